@@ -1,0 +1,37 @@
+# Helpers shared by every folder of src/ and tests/.
+#
+# quillet_library(NAME [DEPS lib...] [PUBLIC_DEPS lib...])
+#   One STATIC library per folder of src/, named quillet_<NAME>, made of every
+#   .cpp below the folder. The folder's parent (src/) is the include root, so
+#   code includes "core/path.h", "swf/swf_tag.h" and so on.
+function(quillet_library name)
+  cmake_parse_arguments(QL "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  add_library(quillet_${name} STATIC ${srcs})
+  target_include_directories(quillet_${name} PUBLIC
+    "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/src")
+  if(QL_DEPS)
+    target_link_libraries(quillet_${name} PUBLIC ${QL_DEPS})
+  endif()
+  if(QL_PRIVATE_DEPS)
+    target_link_libraries(quillet_${name} PRIVATE ${QL_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# quillet_tests(NAME [LIBS lib...] [LABELS label...])
+#   One GoogleTest executable per folder of tests/, named test_<NAME>, made of
+#   every .cpp in the folder, registered with CTest under the label NAME.
+function(quillet_tests name)
+  cmake_parse_arguments(QT "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${QT_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    QUILLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUILLET_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    QUILLET_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(test_${name}
+    PROPERTIES LABELS "${name};${QT_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
