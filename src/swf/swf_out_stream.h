@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SwfRecord;
+
+// Number of bits a packed field needs for value; signed fields get one more
+// for the sign. Writers pass the largest magnitude of a group of fields.
+std::uint32_t SwfBitsNeeded(std::uint32_t value, bool isSigned);
+
+// The one writer of SWF bytes: bit fields most significant bit first, integers
+// little-endian. A tag measures its body by writing it into a stream of its
+// own before writing its header.
+class SwfOutStream {
+public:
+    explicit SwfOutStream(std::uint8_t version = 4);
+    SwfOutStream(const SwfOutStream&) = delete;
+    SwfOutStream& operator=(const SwfOutStream&) = delete;
+
+    void Reset();
+    void Reserve(std::uint32_t n);
+    std::uint32_t Capacity() const;
+    const std::vector<std::uint8_t>& Bytes();
+
+    void WriteBits(std::uint32_t value, std::int32_t count);
+    void FlushBits();
+
+    void WriteU8(std::uint8_t value);
+    void WriteU16(std::uint16_t value);
+    void WriteS16(std::int16_t value);
+    void WriteU32(std::uint32_t value);
+    std::uint32_t WriteBytes(const std::vector<std::uint8_t>& bytes);
+    std::uint32_t Append(SwfOutStream& other);
+    void AppendBits(SwfOutStream& other);
+    void WriteString(const std::string& text);
+    void WriteWideString(const std::wstring& text);
+    std::uint32_t WriteRecord(const SwfRecord* record);
+
+    std::uint32_t PendingBitCount() const { return static_cast<std::uint32_t>(pendingBits_); }
+
+    std::uint32_t byteCount = 0;
+    std::uint8_t version = 4;
+
+private:
+    void PushByte(std::uint8_t b);
+
+    std::vector<std::uint8_t> buffer_;
+    std::uint8_t pending_ = 0;
+    std::int32_t pendingBits_ = 0;
+};
+
+// One byte per character for SWF string fields. Characters above 255 cannot
+// be stored in a single byte; they become '?' so that every other character
+// keeps its one byte.
+std::string SwfNarrow(const std::wstring& text);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "swf/swf_header.h"
+
+class SwfOutStream;
+class SwfTag;
+
+// Reads a movie held in memory. Every primitive returns zeros once the data
+// runs out, so a truncated record reads as zeros and no Read fails.
+class SwfReader {
+public:
+    SwfReader();
+    SwfReader(const SwfReader&) = delete;
+    SwfReader& operator=(const SwfReader&) = delete;
+    virtual ~SwfReader();
+
+    virtual void Close();
+    virtual void Reset();
+
+    // Takes the bytes of an output stream; reads no header.
+    virtual bool LoadStream(SwfOutStream& stream);
+    // Copies a movie from memory (at most size bytes are ever looked at),
+    // reads its header and, when asked, every tag. Compressed data is refused.
+    virtual bool OpenMemory(const std::uint8_t* bytes, std::size_t size, bool checkSignature,
+                            std::uint32_t length, bool parseTags);
+    virtual void DeleteTags(bool deleteThem);
+    virtual void FrameSize(std::int32_t& width, std::int32_t& height) const;
+
+    virtual void Seek(std::uint32_t position);
+    virtual std::uint32_t Skip(std::uint32_t count);
+    virtual void AlignByte();
+    virtual std::int32_t ReadBits(std::uint16_t count, bool isSigned);
+    virtual std::uint8_t PeekByte() const;
+    virtual std::uint8_t ReadU8();
+    virtual std::uint16_t ReadU16();
+    virtual std::uint32_t ReadU32();
+    virtual void ReadString(std::wstring& text, std::uint32_t length);
+
+    // Fills this reader's tag list from source (this reader when null),
+    // stopping after the End tag or after frameLimit frames when not 0.
+    void ParseTags(SwfReader* source, std::uint32_t frameLimit);
+    // How many sprites are being read from this reader right now; bounds the
+    // nesting of sprite bodies in hostile files.
+    std::uint32_t nesting = 0;
+    std::unique_ptr<SwfTag> CreateTag(std::uint16_t code, std::uint32_t length);
+
+    // The tags of the last parse. The reader owns them until a caller moves
+    // one out of the list; whatever is left is deleted with the reader.
+    std::vector<std::unique_ptr<SwfTag>>& Tags() { return tags_; }
+    std::vector<std::unique_ptr<SwfTag>> TakeTags();
+    std::int32_t FrameWidth() const { return header.FrameWidth(); }
+    std::int32_t FrameHeight() const { return header.FrameHeight(); }
+
+    std::uint32_t Position() const { return position_; }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(data_.size()); }
+
+    std::uint32_t currentTagLength = 0;
+    std::uint16_t frameCount = 0;
+    SwfHeader header;
+    std::uint32_t status = 0;
+    bool compressed = false;
+    // The version that version-dependent records consult while reading.
+    std::uint8_t MovieVersion() const { return header.version; }
+
+protected:
+    bool Available(std::uint32_t n) const;
+
+    std::vector<std::uint8_t> data_;
+    std::uint32_t position_ = 0;
+    std::uint32_t bitPosition_ = 0;
+    std::vector<std::unique_ptr<SwfTag>> tags_;
+};

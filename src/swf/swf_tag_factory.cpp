@@ -1,0 +1,35 @@
+#include "swf/swf_tag_factory.h"
+
+#include "swf/button_tags.h"
+#include "swf/control_tags.h"
+#include "swf/define_sprite_tag.h"
+#include "swf/display_list_tags.h"
+#include "swf/do_action_tag.h"
+
+std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t)
+{
+    switch (code) {
+    case 0: return std::make_unique<EndTag>();
+    case 1: return std::make_unique<ShowFrameTag>();
+    case 3: return std::make_unique<FreeCharacterTag>(1);
+    case 4: return std::make_unique<PlaceObjectTag>();
+    case 5: return std::make_unique<RemoveObjectTag>(1, 1);
+    case 7: return std::make_unique<DefineButtonTag>();
+    case 9: return std::make_unique<SetBackgroundColorTag>(0, 0, 0);
+    case 12: return std::make_unique<DoActionTag>();
+    case 17: return std::make_unique<DefineButtonSoundTag>();
+    case 23: return std::make_unique<DefineButtonCxformTag>();
+    case 24: return std::make_unique<ProtectTag>();
+    case 26: return std::make_unique<PlaceObject2Tag>();
+    case 28: return std::make_unique<RemoveObject2Tag>(1);
+    case 34: return std::make_unique<DefineButton2Tag>();
+    case 39: return std::make_unique<DefineSpriteTag>(1, 0);
+    case 43: return std::make_unique<FrameLabelTag>();
+    case 56: return std::make_unique<ExportAssetsTag>();
+    case 57: return std::make_unique<ImportAssetsTag>();
+    case 58: return std::make_unique<EnableDebuggerTag>();
+    case 59: return std::make_unique<DoInitActionTag>();
+    case 64: return std::make_unique<EnableDebugger2Tag>();
+    default: return nullptr;
+    }
+}
