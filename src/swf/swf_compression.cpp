@@ -1,0 +1,175 @@
+#include "swf/swf_compression.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "core/file_ops.h"
+
+namespace {
+
+// Movies stream through small buffers: no more of a file is held in memory.
+constexpr std::size_t kChunk = 64;
+
+struct FileCloser {
+    void operator()(FILE* f) const
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+bool Signature(const Path& path, char first, char* out)
+{
+    FilePtr f(path.OpenFile("rb"));
+    if (!f)
+        return false;
+    char sig[3];
+    if (std::fread(sig, 1, 3, f.get()) != 3)
+        return false;
+    if (out)
+        *out = sig[0];
+    return (first == 0 ? (sig[0] == 'F' || sig[0] == 'C') : sig[0] == first) && sig[1] == 'W' && sig[2] == 'S';
+}
+
+bool WriteFd(int fd, const void* data, std::size_t count)
+{
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (count > 0) {
+        const ssize_t n = ::write(fd, p, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Opens the source, checks its signature and copies the version and length
+// behind the new signature into the destination.
+bool Start(const Path& source, const char* expected, const char* replacement, FilePtr& in, AtomicFile& out,
+           const Path& destination, bool replace)
+{
+    in.reset(source.OpenFile("rb"));
+    if (!in)
+        return false;
+    std::uint8_t head[8];
+    if (std::fread(head, 1, 8, in.get()) != 8 || std::memcmp(head, expected, 3) != 0)
+        return false;
+    if (!out.Open(destination, nullptr, replace))
+        return false;
+    std::memcpy(head, replacement, 3);
+    return WriteFd(out.FileDescriptor(), head, 8);
+}
+
+} // namespace
+
+bool IsSwfFile(const Path& path) { return Signature(path, 0, nullptr); }
+
+bool IsCompressedSwfFile(const Path& path) { return Signature(path, 'C', nullptr); }
+
+bool CompressSwf(const Path& source, const Path& destination, bool replace)
+{
+    FilePtr in;
+    AtomicFile out;
+    if (!Start(source, "FWS", "CWS", in, out, destination, replace))
+        return false;
+    z_stream z{};
+    if (deflateInit(&z, 9) != Z_OK)
+        return false;
+    std::uint8_t inBuf[kChunk];
+    std::uint8_t outBuf[kChunk];
+    bool ok = true;
+    int flush = Z_NO_FLUSH;
+    int rc = Z_OK;
+    while (ok && rc != Z_STREAM_END) {
+        if (z.avail_in == 0 && flush == Z_NO_FLUSH) {
+            const std::size_t n = std::fread(inBuf, 1, kChunk, in.get());
+            if (n == 0) {
+                if (std::ferror(in.get()))
+                    ok = false;
+                flush = Z_FINISH;
+            }
+            z.next_in = inBuf;
+            z.avail_in = static_cast<uInt>(n);
+        }
+        z.next_out = outBuf;
+        z.avail_out = kChunk;
+        rc = deflate(&z, flush);
+        if (rc == Z_STREAM_ERROR || (rc == Z_BUF_ERROR && flush == Z_FINISH && z.avail_out == kChunk))
+            ok = false;
+        if (ok && !WriteFd(out.FileDescriptor(), outBuf, kChunk - z.avail_out))
+            ok = false;
+    }
+    if (deflateEnd(&z) != Z_OK)
+        ok = false;
+    if (!ok) {
+        out.Abort();
+        return false;
+    }
+    return out.Commit();
+}
+
+bool DecompressSwf(const Path& source, const Path& destination, bool replace)
+{
+    FilePtr in;
+    AtomicFile out;
+    if (!Start(source, "CWS", "FWS", in, out, destination, replace))
+        return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    std::uint8_t inBuf[kChunk];
+    std::uint8_t outBuf[kChunk];
+    bool ended = false;
+    bool ok = true;
+    while (ok && !ended) {
+        if (z.avail_in == 0) {
+            const std::size_t n = std::fread(inBuf, 1, kChunk, in.get());
+            if (n == 0) {
+                ok = false; // the zlib stream ends early
+                break;
+            }
+            z.next_in = inBuf;
+            z.avail_in = static_cast<uInt>(n);
+        }
+        do {
+            z.next_out = outBuf;
+            z.avail_out = kChunk;
+            const int rc = inflate(&z, Z_SYNC_FLUSH);
+            if (rc == Z_STREAM_END)
+                ended = true;
+            else if (rc != Z_OK && rc != Z_BUF_ERROR)
+                ok = false;
+            if (ok && !WriteFd(out.FileDescriptor(), outBuf, kChunk - z.avail_out))
+                ok = false;
+        } while (ok && !ended && z.avail_out == 0);
+    }
+    inflateEnd(&z);
+    if (!ok || !ended) {
+        out.Abort();
+        return false;
+    }
+    return out.Commit();
+}
+
+bool DecompressSwfInPlace(const Path& path, bool viaBackup)
+{
+    if (!IsCompressedSwfFile(path))
+        return true;
+    if (viaBackup) {
+        Path backup;
+        if (!backup.RenameToBackup(path, true))
+            return false;
+        return DecompressSwf(backup, path, false);
+    }
+    // The plain movie is written beside the compressed one and renamed over
+    // it, so a failure leaves the compressed file and no temporary file.
+    return DecompressSwf(path, path, true);
+}

@@ -1,0 +1,173 @@
+#include "swf/swf_file_writer.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "core/file_ops.h"
+#include "swf/control_tags.h"
+#include "swf/swf_header.h"
+#include "swf/swf_out_stream.h"
+#include "swf/swf_tag.h"
+
+namespace {
+
+constexpr std::int32_t kMinimumStageWidth = 25600;
+constexpr std::int32_t kMinimumStageHeight = 19200;
+
+bool WriteAt(int fd, const std::uint8_t* bytes, std::size_t count, off_t offset)
+{
+    while (count > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, count, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+} // namespace
+
+SwfFileWriter::SwfFileWriter(bool minimumStage) : minimumStage_(minimumStage) {}
+
+SwfFileWriter::~SwfFileWriter()
+{
+    // A movie abandoned before End is discarded with its temporary file.
+    Clear();
+}
+
+void SwfFileWriter::SetMovie(std::int32_t width, std::int32_t height, float rate, std::uint8_t version)
+{
+    xmin_ = 0;
+    ymin_ = 0;
+    xmax_ = width;
+    ymax_ = height;
+    rate_ = rate;
+    version_ = version;
+}
+
+void SwfFileWriter::SetMovieFromHeader(const SwfHeader& header)
+{
+    xmin_ = header.frame.xmin;
+    xmax_ = header.frame.xmax;
+    ymin_ = header.frame.ymin;
+    ymax_ = header.frame.ymax;
+    rate_ = header.frameRate;
+    version_ = header.version;
+}
+
+bool SwfFileWriter::IsBelowMinimumStage(std::int32_t width, std::int32_t height)
+{
+    return width < kMinimumStageWidth || height < kMinimumStageHeight;
+}
+
+bool SwfFileWriter::WriteAll(const std::vector<std::uint8_t>& bytes)
+{
+    if (!file_ || !file_->IsOpen() || failed_)
+        return false;
+    if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(length_))) {
+        failed_ = true;
+        file_->SetFailed();
+        return false;
+    }
+    length_ += bytes.size();
+    return true;
+}
+
+bool SwfFileWriter::Begin(const Path& path, bool replace)
+{
+    path_ = path;
+    frameCount = 0;
+    length_ = 0;
+    failed_ = false;
+    std::int64_t width = std::int64_t{xmax_} - xmin_;
+    std::int64_t height = std::int64_t{ymax_} - ymin_;
+    if (minimumStage_ && (width < kMinimumStageWidth || height < kMinimumStageHeight)) {
+        width = kMinimumStageWidth;
+        height = kMinimumStageHeight;
+    }
+    SwfHeader header;
+    header.Set(xmin_, ymin_, static_cast<std::int32_t>(xmin_ + width), static_cast<std::int32_t>(ymin_ + height),
+               rate_, version_);
+    // A stage the packed rectangle cannot hold is refused, never wrapped.
+    if (xmin_ + width > kSwfMaxPackedMagnitude || ymin_ + height > kSwfMaxPackedMagnitude || !header.frame.Fits())
+        return false;
+    header.SetFileLength(32);
+    header.SetFrameCount(1);
+
+    // Movies are known by their extension here; they carry no Finder type.
+    file_ = std::make_unique<AtomicFile>();
+    if (!file_->Open(path, nullptr, replace)) {
+        file_.reset();
+        return false;
+    }
+    SwfOutStream s(4);
+    header.Write(s);
+    if (!WriteAll(s.Bytes())) {
+        file_.reset();
+        return false;
+    }
+    headerLength = static_cast<std::uint32_t>(length_);
+    ClearLabels();
+    return true;
+}
+
+std::uint32_t SwfFileWriter::AddTag(std::unique_ptr<SwfTag> tag) { return AddTag(tag.release(), false); }
+
+std::uint32_t SwfFileWriter::AddTag(SwfTag* tag, bool keep)
+{
+    if (!tag)
+        return 0;
+    std::unique_ptr<SwfTag> owned(keep ? nullptr : tag);
+    const std::uint16_t code = tag->TagCode();
+    if (code == 1) {
+        Fire(frameCount);
+        ++frameCount;
+    } else if (code == 43) {
+        const auto* label = dynamic_cast<const FrameLabelTag*>(tag);
+        if (label) {
+            for (const auto& seen : labels_)
+                if (seen == label->label)
+                    return 0;
+            labels_.push_back(label->label);
+        }
+    }
+    SwfOutStream s(4);
+    s.version = version_;
+    tag->Write(s);
+    const auto& bytes = s.Bytes();
+    if (!WriteAll(bytes))
+        return 0;
+    return static_cast<std::uint32_t>(bytes.size());
+}
+
+std::uint32_t SwfFileWriter::End()
+{
+    ClearLabels();
+    if (!file_)
+        return 0;
+    std::unique_ptr<AtomicFile> file = std::move(file_);
+    // The length and frame count fields are 32 and 16 bits: a movie that
+    // outgrows them cannot be written at all.
+    if (failed_ || length_ > 0xFFFFFFFFu || frameCount > 0xFFFF) {
+        file->Abort();
+        return 0;
+    }
+    const auto length = static_cast<std::uint32_t>(length_);
+    const std::uint8_t l[4] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                               static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+    const std::uint8_t f[2] = {static_cast<std::uint8_t>(frameCount), static_cast<std::uint8_t>(frameCount >> 8)};
+    if (!WriteAt(file->FileDescriptor(), l, 4, 4)
+        || !WriteAt(file->FileDescriptor(), f, 2, static_cast<off_t>(headerLength - 2))) {
+        file->Abort();
+        return 0;
+    }
+    if (!file->Commit())
+        return 0;
+    return length;
+}
+
+void SwfFileWriter::ClearLabels() { labels_.clear(); }

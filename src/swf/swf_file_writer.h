@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/path.h"
+#include "swf/callback_set.h"
+
+class AtomicFile;
+class SwfHeader;
+class SwfTag;
+
+// Streams one movie into a file: Begin writes a header with placeholders,
+// AddTag writes each tag the moment it comes, End patches the real length
+// and frame count. The movie is written beside its target and takes the
+// target's place only when End succeeds, so a failed build never leaves a
+// half-written movie (or a temporary file) behind.
+class SwfFileWriter : public CallbackSet {
+public:
+    explicit SwfFileWriter(bool minimumStage = false);
+    ~SwfFileWriter() override;
+
+    void SetMovie(std::int32_t width, std::int32_t height, float rate, std::uint8_t version);
+    void SetMovieFromHeader(const SwfHeader& header);
+    std::int32_t Width() const { return xmax_ - xmin_; }
+    std::int32_t Height() const { return ymax_ - ymin_; }
+    float FrameRate() const { return rate_; }
+    std::uint8_t Version() const { return version_; }
+    static bool IsBelowMinimumStage(std::int32_t width, std::int32_t height);
+
+    bool Begin(const Path& path, bool replace);
+    // Writes the tag; keep false hands it to the writer, which deletes it.
+    // Returns the bytes written, 0 for a null or dropped tag.
+    std::uint32_t AddTag(SwfTag* tag, bool keep);
+    std::uint32_t AddTag(std::unique_ptr<SwfTag> tag);
+    // Patches and saves the movie; returns its length, or 0 when the movie
+    // could not be written (the target is then left as it was).
+    std::uint32_t End();
+    void ClearLabels();
+
+    // The ShowFrames added so far (may pass 16 bits; End then fails).
+    std::uint32_t frameCount = 0;
+    std::uint32_t headerLength = 0;
+
+private:
+    bool WriteAll(const std::vector<std::uint8_t>& bytes);
+
+    std::vector<std::wstring> labels_;
+    std::unique_ptr<AtomicFile> file_;
+    Path path_;
+    std::int32_t xmin_ = 0, xmax_ = 20, ymin_ = 0, ymax_ = 20;
+    float rate_ = 0;
+    std::uint8_t version_ = 4;
+    bool minimumStage_;
+    std::uint64_t length_ = 0;
+    bool failed_ = false;
+};
