@@ -1,0 +1,3 @@
+#include "fla/fla_file.h"
+
+FlaFile::~FlaFile() { compound_file.Close(); }
