@@ -1,6 +1,13 @@
 #include "fla/cf_object.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace {
+constexpr std::size_t kBufferSize = 64 * 1024;
+}  // namespace
 
 
 CfObject* CfObject::NewObject() const { return new CfObject(); }
@@ -40,32 +47,41 @@ void CfOutput::Write(std::uint8_t byte) {
     if (target_) target_->put(static_cast<char>(byte));
 }
 
-CfFileOutput::CfFileOutput() : target_file_(&own_file_) {}
+CfFileOutput::~CfFileOutput() = default;
 
-void CfFileOutput::Close() {
-    if (target_file_ && target_file_->is_open()) target_file_->close();
-}
+void CfFileOutput::Close() { Flush(); }
 
 void CfFileOutput::Flush() {
-    if (target_file_) target_file_->flush();
+    std::size_t done = 0;
+    while (fd_ >= 0 && !failed_ && done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) failed_ = true;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (fd_ < 0) failed_ = true;
+    buffer_.clear();
 }
 
 void CfFileOutput::Write(const CfBytes& bytes) { Write(bytes, 0, bytes.size()); }
 
 void CfFileOutput::Write(const CfBytes& bytes, std::size_t offset, std::size_t count) {
-    if (!target_file_ || offset > bytes.size()) return;
+    if (offset > bytes.size()) return;
     count = std::min(count, bytes.size() - offset);
-    target_file_->write(reinterpret_cast<const char*>(bytes.data() + offset),
-                        static_cast<std::streamsize>(count));
+    buffer_.insert(buffer_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
+    if (buffer_.size() >= kBufferSize) Flush();
 }
 
 void CfFileOutput::Write(std::uint8_t byte) {
-    if (target_file_) target_file_->put(static_cast<char>(byte));
+    buffer_.push_back(byte);
+    if (buffer_.size() >= kBufferSize) Flush();
 }
 
-void CfFileOutput::SetTarget(std::ofstream* file) {
-    target_file_ = file;
-    target_ = file;
+void CfFileOutput::SetTarget(int fd) {
+    fd_ = fd;
+    failed_ = false;
+    buffer_.clear();
 }
 
 void CfMemoryOutput::Write(const CfBytes& bytes) { Write(bytes, 0, bytes.size()); }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <ostream>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,22 +85,26 @@ public:
     std::ostream* target_ = nullptr;
 };
 
+// Writes into an open file descriptor through a buffer of its own and
+// remembers whether any write failed, so a short or failed write is never
+// taken for a finished file.
 class CfFileOutput : public CfOutput {
 public:
-    CfFileOutput();
+    ~CfFileOutput() override;
     void Close() override;
     void Flush() override;
     void Write(const CfBytes& bytes) override;
     void Write(const CfBytes& bytes, std::size_t offset, std::size_t count) override;
     void Write(std::uint8_t byte) override;
-    virtual void SetTarget(std::ofstream* file);
+    // The descriptor stays the caller's; Close only flushes.
+    virtual void SetTarget(int fd);
 
-    // True while every byte so far reached the stream without an error.
-    bool Good() const { return target_file_ && target_file_->good(); }
+    bool Good() const { return fd_ >= 0 && !failed_; }
 
 private:
-    std::ofstream own_file_;
-    std::ofstream* target_file_;
+    int fd_ = -1;
+    bool failed_ = false;
+    CfBytes buffer_;
 };
 
 class CfMemoryOutput : public CfOutput {

@@ -4,16 +4,7 @@
 #include "fla/cf_directory_entry.h"
 #include "fla/cf_object.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 int CfStream::Write(const void* bytes, std::uint32_t count, std::uint32_t* written) {
     if (data_.size() + std::uint64_t(count) > CompoundFile::kMaxStreamBytes) {
@@ -31,51 +22,15 @@ CompoundFile::CompoundFile() : output_(std::make_unique<CfFileOutput>()) {}
 
 CompoundFile::~CompoundFile() { Close(); }
 
-namespace {
-
-// A fresh file beside the target, so the final rename stays on one file
-// system and is atomic. Made with O_EXCL under a random name.
-bool MakeTemporary(const fs::path& target, fs::path& temporary) {
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = mkstemp(buffer.data());
-    if (fd < 0) return false;
-    // mkstemp makes the file private; the saved document gets the usual
-    // permissions of a new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    temporary = buffer.data();
-    return true;
-}
-
-}  // namespace
-
-bool CompoundFile::Create(const fs::path& path, bool replace) {
+bool CompoundFile::Create(const Path& path, bool replace) {
     if (streams_) return false;  // already open
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (fs::exists(status)) {
-        if (!replace) return false;
-        // Only a file (or a link to one) may be replaced; never a folder.
-        if (fs::is_directory(fs::status(path, error))) return false;
-    }
-    fs::path temporary;
-    if (!MakeTemporary(path, temporary)) return false;
-    file_.open(temporary, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!file_.is_open()) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    target_ = path;
-    temporary_ = temporary;
+    FileTypeInfo info;
+    info.creator = FourCC("MFL2");
+    info.type = FourCC("SPA ");
+    if (!file_.Open(path, &info, replace)) return false;
     failed_ = false;
     core_.reset();
-    output_->SetTarget(&file_);
+    output_->SetTarget(file_.FileDescriptor());
     streams_ = std::make_unique<std::vector<std::unique_ptr<CfStream>>>();
     return true;
 }
@@ -93,11 +48,13 @@ CfStream* CompoundFile::AddStream(const std::wstring& name) {
     return streams_->back().get();
 }
 
-bool CompoundFile::WriteAndPlace() {
+bool CompoundFile::WriteDocument() {
     std::uint64_t total = 0;
     for (const auto& stream : *streams_) total += stream->data_.size();
     if (failed_ || total > kMaxTotalBytes) return false;
 
+    // Streams enter the root storage in the order they were added, whatever
+    // the order their bytes arrived in.
     core_ = std::make_unique<CfCore>();
     for (const auto& stream : *streams_) {
         CfMemoryInput input(stream->data_);
@@ -105,19 +62,11 @@ bool CompoundFile::WriteAndPlace() {
     }
     core_->WriteDocument(*output_);
     output_->Flush();
-    if (!output_->Good()) return false;
-    file_.close();
-    if (file_.fail()) return false;
-    std::error_code error;
-    fs::rename(temporary_, target_, error);
-    return !error;
+    return output_->Good();
 }
 
-void CompoundFile::Discard() {
-    if (file_.is_open()) file_.close();
-    std::error_code error;
-    if (!temporary_.empty() && fs::exists(fs::symlink_status(temporary_, error))) fs::remove(temporary_, error);
-    temporary_.clear();
+void CompoundFile::Release() {
+    output_->SetTarget(-1);
     streams_.reset();
     core_.reset();
     CfObjectPool::Instance().DeleteAll();
@@ -125,17 +74,20 @@ void CompoundFile::Discard() {
 
 bool CompoundFile::Close() {
     if (!streams_) {
-        core_.reset();
-        CfObjectPool::Instance().DeleteAll();
+        Release();
         return true;
     }
     bool ok = false;
     try {
-        ok = WriteAndPlace();
+        ok = WriteDocument();
     } catch (const std::exception&) {
         ok = false;  // out of memory while laying out: the old file stays
     }
-    if (ok) temporary_.clear();
-    Discard();
+    if (ok) {
+        ok = file_.Commit();
+    } else {
+        file_.Abort();
+    }
+    Release();
     return ok;
 }

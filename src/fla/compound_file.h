@@ -4,9 +4,10 @@
 // target in one step, so a failed save leaves any old file untouched.
 #pragma once
 
+#include "core/file_ops.h"
+#include "core/path.h"
+
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,31 +47,30 @@ public:
     CompoundFile(const CompoundFile&) = delete;
     CompoundFile& operator=(const CompoundFile&) = delete;
 
-    // Prepares to write path. An existing item there makes this fail unless
-    // replace is set; the old file stays in place until Close succeeds.
-    bool Create(const std::filesystem::path& path, bool replace);
+    // Prepares to write path as an FLA file (type 'SPA ', creator 'MFL2').
+    // An existing item there makes this fail unless replace is set; the old
+    // file stays in place until Close succeeds.
+    bool Create(const Path& path, bool replace);
 
     // Adds an empty stream to the root storage. A name the format cannot
     // hold (empty, longer than 31 characters, or already used) is accepted
     // as a handle but makes Close fail without touching the target.
     CfStream* AddStream(const std::wstring& name);
 
-    // Writes the file and releases every object of it. False when nothing
-    // was opened is not a failure (true); false when any write failed or the
-    // document cannot be represented; the old file then survives.
+    // Writes the file and releases every object of it. True when nothing
+    // was open; false when any write failed or the document cannot be
+    // represented, and the old file then survives.
     bool Close();
 
     bool IsOpen() const { return streams_ != nullptr; }
 
 private:
-    bool WriteAndPlace();
-    void Discard();
+    bool WriteDocument();
+    void Release();
 
     std::unique_ptr<CfCore> core_;
     std::unique_ptr<CfFileOutput> output_;
-    std::ofstream file_;
+    AtomicFile file_;
     std::unique_ptr<std::vector<std::unique_ptr<CfStream>>> streams_;
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
     bool failed_ = false;
 };

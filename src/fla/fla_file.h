@@ -3,9 +3,8 @@
 // file is laid out and put in place when it is closed.
 #pragma once
 
+#include "core/path.h"
 #include "fla/compound_file.h"
-
-#include <filesystem>
 
 class FlaFile {
 public:
@@ -15,7 +14,7 @@ public:
     // Closes the file when Close was not called.
     virtual ~FlaFile();
 
-    bool Open(const std::filesystem::path& path, bool replace) { return compound_file.Create(path, replace); }
+    bool Open(const Path& path, bool replace) { return compound_file.Create(path, replace); }
     // Writes the whole file; false when it could not be written, and the
     // old file at the path is then unchanged.
     bool Close() { return compound_file.Close(); }

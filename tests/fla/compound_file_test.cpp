@@ -3,6 +3,8 @@
 // independent readers that must see the same streams.
 #include "fla/compound_file.h"
 
+#include "core/file_ops.h"
+
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ Bytes Pattern(std::size_t n, unsigned seed = 1) {
 
 bool WriteCompound(const std::filesystem::path& path, const std::vector<StreamSpec>& streams) {
     CompoundFile file;
-    if (!file.Create(path, true)) return false;
+    if (!file.Create(test::AsPath(path), true)) return false;
     for (const auto& s : streams) {
         CfStream* stream = file.AddStream(s.name);
         if (!s.data.empty()) stream->Write(s.data.data(), static_cast<std::uint32_t>(s.data.size()), nullptr);
@@ -282,7 +284,7 @@ TEST_F(CompoundFileTest, MoreThan109FatSectorsAddADifatSector) {
 TEST_F(CompoundFileTest, StreamsAreFilledInAnyOrderAndKeepTheOrderTheyWereAdded) {
     const auto path = folder / "order.fla";
     CompoundFile file;
-    ASSERT_TRUE(file.Create(path, false));
+    ASSERT_TRUE(file.Create(test::AsPath(path), false));
     CfStream* contents = file.AddStream(L"Contents");
     CfStream* page = file.AddStream(L"Page 1");
     CfStream* unused = file.AddStream(L"Media 1");
@@ -305,18 +307,25 @@ TEST_F(CompoundFileTest, CreateRefusesOrReplacesAnExistingFile) {
     test::WriteFile(path, test::Ascii("old"));
     {
         CompoundFile file;
-        EXPECT_FALSE(file.Create(path, false));
+        EXPECT_FALSE(file.Create(test::AsPath(path), false));
         EXPECT_TRUE(file.Close());  // nothing opened: nothing to do
     }
     EXPECT_EQ(test::ReadFile(path), test::Ascii("old"));
     ASSERT_TRUE(WriteCompound(path, {{L"Contents", Pattern(10)}}));
     EXPECT_EQ(test::ReadFile(path).size(), 2560u);
-    // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    // No temporary file is left beside it, and it is typed as an FLA file.
+    EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
+    ForkRef fork;
+    ASSERT_TRUE(fork.SetPath(test::AsPath(path)));
+    FileFinderInfo info;
+    info.mask = FileFinderInfo::kType | FileFinderInfo::kCreator;
+    ASSERT_TRUE(GetFileFinderInfo(fork, info));
+    EXPECT_EQ(info.type, FourCC("SPA "));
+    EXPECT_EQ(info.creator, FourCC("MFL2"));
     // A folder is never replaced.
     std::filesystem::create_directory(folder / "dir.fla");
     CompoundFile file;
-    EXPECT_FALSE(file.Create(folder / "dir.fla", true));
+    EXPECT_FALSE(file.Create(test::AsPath(folder / "dir.fla"), true));
 }
 
 TEST_F(CompoundFileTest, NamesTheFormatCannotHoldFailTheCloseAndKeepTheOldFile) {
@@ -329,7 +338,7 @@ TEST_F(CompoundFileTest, NamesTheFormatCannotHoldFailTheCloseAndKeepTheOldFile) 
     };
     for (const auto& pair : names) {
         CompoundFile file;
-        ASSERT_TRUE(file.Create(path, true));
+        ASSERT_TRUE(file.Create(test::AsPath(path), true));
         file.AddStream(pair[0])->Write("a", 1, nullptr);
         file.AddStream(pair[1])->Write("b", 1, nullptr);
         EXPECT_FALSE(file.Close());
@@ -338,7 +347,7 @@ TEST_F(CompoundFileTest, NamesTheFormatCannotHoldFailTheCloseAndKeepTheOldFile) 
     // 31 characters still fit.
     ASSERT_TRUE(WriteCompound(path, {{std::wstring(31, L'n'), Pattern(5)}}));
     ExpectReadersAgree(path, {{std::wstring(31, L'n'), Pattern(5)}});
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
 }
 
 TEST_F(CompoundFileTest, AFailingWriteMakesCloseFalseAndLeavesTheOldFile) {
@@ -352,7 +361,7 @@ TEST_F(CompoundFileTest, AFailingWriteMakesCloseFalseAndLeavesTheOldFile) {
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         CompoundFile file;
-        if (!file.Create(path, true)) _exit(10);
+        if (!file.Create(test::AsPath(path), true)) _exit(10);
         const Bytes data = Pattern(20000);
         file.AddStream(L"Contents")->Write(data.data(), static_cast<std::uint32_t>(data.size()), nullptr);
         _exit(file.Close() ? 11 : 0);
@@ -362,7 +371,7 @@ TEST_F(CompoundFileTest, AFailingWriteMakesCloseFalseAndLeavesTheOldFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(test::ReadFile(path), test::Ascii("old"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
 }
 
 }  // namespace

@@ -341,8 +341,8 @@ TEST_F(FlaModelTest, DocumentWrittenThroughAnFlaFileReachesTheReaders) {
     std::vector<std::pair<std::string, Bytes>> streams;
     {
         FlaFile file;
-        EXPECT_FALSE(file.Open(path, false));
-        ASSERT_TRUE(file.Open(path, true));
+        EXPECT_FALSE(file.Open(test::AsPath(path), false));
+        ASSERT_TRUE(file.Open(test::AsPath(path), true));
         CfStream* contents = file.compound_file.AddStream(L"Contents");
         auto add = [&](const std::wstring& name, FlaTimeline& timeline) {
             FlaArchive archive;

@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "core/text_encoding.h"
+
 namespace test {
 
 ScratchFolder::ScratchFolder() {
@@ -112,5 +114,16 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 std::string DataPath(const std::string& name) { return std::string(QUILLET_TEST_DATA_DIR) + "/" + name; }
+
+Path AsPath(const std::filesystem::path& path) { return Path(Utf8ToWide(path.string())); }
+
+int LeftoverTemporaries(const std::filesystem::path& folder) {
+    int n = 0;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::string name = item.path().filename().string();
+        if (name.size() > 1 && name[0] == '.' && name.rfind("._", 0) != 0) ++n;
+    }
+    return n;
+}
 
 }  // namespace test

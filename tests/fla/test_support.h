@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/path.h"
+
 namespace test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -46,5 +48,11 @@ Bytes Ascii(const std::string& text);
 Bytes Cat(std::initializer_list<Bytes> parts);
 
 std::string DataPath(const std::string& name);
+
+// The program's own path type for a file system path.
+Path AsPath(const std::filesystem::path& path);
+// Files in the folder other than the saved ones and their "._" sidecars:
+// temporary files a save left behind.
+int LeftoverTemporaries(const std::filesystem::path& folder);
 
 }  // namespace test
