@@ -1,0 +1,51 @@
+// QtMovie: a movie or still picture opened from a file and drawn into
+// memory. Any file the media libraries can read as video will do (movies,
+// and pictures such as BMP, GIF or TIFF). Only standard types cross this
+// interface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct QtMovieRect {
+    std::int32_t top = 0;
+    std::int32_t left = 0;
+    std::int32_t bottom = 0;
+    std::int32_t right = 0;
+};
+
+class QtMovie {
+public:
+    // Time values count this many units per second.
+    static constexpr std::int64_t kTimeScale = 600;
+    // Pictures larger than this in either direction are refused.
+    static constexpr std::int32_t kMaxDimension = 16384;
+
+    QtMovie();
+    ~QtMovie();
+    QtMovie(const QtMovie&) = delete;
+    QtMovie& operator=(const QtMovie&) = delete;
+
+    // Opens a local file (UTF-8 path); false when it cannot be read as a
+    // movie or picture. Never reaches the network or other files.
+    bool OpenFile(const std::string& path);
+    void Close();
+    bool IsOpen() const;
+
+    // The size of the movie's box in pixels (0 × 0 when none is open).
+    void GetSize(std::int32_t& width, std::int32_t& height) const;
+    std::int64_t GetTimeScale() const { return kTimeScale; }
+
+    // Bytes the frame needs: (bits per pixel / 8) × width × height of the
+    // movie box, or of the destination rectangle when given. With a buffer,
+    // the frame at that time is drawn into it, rows from the top, each pixel
+    // R, G, B for 24 bits per pixel, else R, G, B, A. The source rectangle,
+    // when given, picks the part of the frame to draw. 0 means failure.
+    std::uint32_t DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
+                            const QtMovieRect* source, int bits_per_pixel);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
