@@ -1,0 +1,164 @@
+// Plays a movie in Ruffle inside headless Chromium and takes a screenshot.
+//   node play.mjs MOVIE.swf OUT.png [--ms N] [--size WxH]
+// Prints the player's console (errors and trace output) to stdout. Exits 1
+// when the movie does not load, 2 on bad arguments.
+import { createServer } from "node:http";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const ruffleDir = join(here, "node_modules", "@ruffle-rs", "ruffle");
+
+function usage(message) {
+  console.error(`play.mjs: ${message}\nusage: node play.mjs MOVIE.swf OUT.png [--ms N] [--size WxH]`);
+  process.exit(2);
+}
+
+const args = process.argv.slice(2);
+const positional = [];
+let ms = 1000;
+let width = 550;
+let height = 400;
+for (let i = 0; i < args.length; i++) {
+  if (args[i] === "--ms") {
+    ms = Number(args[++i]);
+    if (!Number.isFinite(ms) || ms < 0) usage("--ms needs a number of milliseconds");
+  } else if (args[i] === "--size") {
+    const m = /^(\d+)x(\d+)$/.exec(args[++i] ?? "");
+    if (!m) usage("--size needs WxH");
+    width = Number(m[1]);
+    height = Number(m[2]);
+  } else {
+    positional.push(args[i]);
+  }
+}
+if (positional.length !== 2) usage("a movie and an output file are needed");
+const [moviePath, outPath] = positional.map((p) => resolve(p));
+const movie = readFileSync(moviePath);
+
+const page = `<!doctype html>
+<html><head><meta charset="utf-8">
+<style>html,body{margin:0;padding:0;overflow:hidden;background:#808080}
+#stage{width:${width}px;height:${height}px}</style></head>
+<body><div id="stage"></div>
+<script>
+  window.RufflePlayer = window.RufflePlayer || {};
+  window.RufflePlayer.config = {
+    autoplay: "on", unmuteOverlay: "hidden", splashScreen: false, letterbox: "off",
+    contextMenu: "off", warnOnUnsupportedContent: false, logLevel: "info",
+    allowScriptAccess: false, allowNetworking: "none", openUrlMode: "deny",
+    publicPath: "/ruffle/", polyfills: false, preferredRenderer: "canvas"
+  };
+  window.movieState = "loading";
+  window.addEventListener("DOMContentLoaded", () => {
+    const player = window.RufflePlayer.newest().createPlayer();
+    player.style.width = "${width}px";
+    player.style.height = "${height}px";
+    document.getElementById("stage").appendChild(player);
+    player.addEventListener("loadedmetadata", () => { window.movieState = "loaded"; });
+    player.ruffle().load({ url: "/movie.swf" }).catch((e) => {
+      console.error("load failed: " + e);
+      window.movieState = "failed";
+    });
+  });
+</script>
+<script src="/ruffle/ruffle.js"></script>
+</body></html>`;
+
+const types = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
+const server = createServer((req, res) => {
+  const url = new URL(req.url, "http://127.0.0.1");
+  if (url.pathname === "/") {
+    res.writeHead(200, { "content-type": "text/html" });
+    res.end(page);
+  } else if (url.pathname === "/movie.swf") {
+    res.writeHead(200, { "content-type": "application/x-shockwave-flash" });
+    res.end(movie);
+  } else if (/^\/ruffle\/[A-Za-z0-9_.-]+$/.test(url.pathname)) {
+    const name = url.pathname.slice("/ruffle/".length);
+    try {
+      const body = readFileSync(join(ruffleDir, name));
+      const ext = name.slice(name.lastIndexOf("."));
+      res.writeHead(200, { "content-type": types[ext] ?? "application/octet-stream" });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  } else {
+    res.writeHead(404);
+    res.end();
+  }
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const port = server.address().port;
+
+const profile = mkdtempSync(join(tmpdir(), "quillet-player-"));
+let status = 0;
+let context;
+const lines = [];
+try {
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    viewport: { width, height },
+    args: [
+      "--no-sandbox", "--headless", "--disable-gpu", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-default-apps",
+      "--disable-extensions", "--metrics-recording-only", "--no-default-browser-check",
+      "--disable-domain-reliability", "--disable-breakpad",
+    ],
+  });
+  const tab = context.pages()[0] ?? (await context.newPage());
+  // Ruffle styles its log lines with %c and CSS arguments; print them plain,
+  // in order, so that a trace reads as "... log_adapter.rs:18 TEXT".
+  let reportFailure;
+  const failure = new Promise((ok) => (reportFailure = ok));
+  tab.on("console", (m) => {
+    const type = m.type();
+    // The player reports a movie it cannot read on its console only.
+    if (/Invalid SWF|Asynchronous error occurred|panicked/.test(m.text())) reportFailure("invalid");
+    lines.push(
+      Promise.all(m.args().map((a) => a.jsonValue().catch(() => String(a))))
+        .then((values) => {
+          if (typeof values[0] === "string" && values[0].includes("%c")) {
+            const styles = values[0].split("%c").length - 1;
+            values = [values[0].replaceAll("%c", ""), ...values.slice(1 + styles)];
+          }
+          return `[${type}] ${values.join(" ")}`;
+        })
+        .catch(() => `[${type}] ${m.text()}`),
+    );
+  });
+  tab.on("pageerror", (e) => console.log(`[pageerror] ${e.message}`));
+  // Nothing but our own server may be reached.
+  await tab.route("**/*", (route) => {
+    const u = new URL(route.request().url());
+    if (u.hostname === "127.0.0.1" && Number(u.port) === port) return route.continue();
+    return route.abort();
+  });
+  await tab.goto(`http://127.0.0.1:${port}/`);
+  const state = await Promise.race([
+    tab
+      .waitForFunction(() => window.movieState !== "loading" && window.movieState, null, { timeout: 30000 })
+      .then((h) => h.jsonValue())
+      .catch(() => "timeout"),
+    failure,
+  ]);
+  if (state !== "loaded") {
+    console.log(`movie did not load (${state})`);
+    status = 1;
+  } else {
+    await tab.waitForTimeout(ms);
+    await tab.screenshot({ path: outPath, clip: { x: 0, y: 0, width, height } });
+  }
+} finally {
+  for (const line of await Promise.all(lines)) console.log(line);
+  if (context) await context.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+process.exit(status);

@@ -1,0 +1,408 @@
+// Movies written by our swf/ library, checked by independent readers:
+// swf-parser must read every tag back, and Ruffle must play them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <png.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "swf/actions.h"
+#include "swf/button_tags.h"
+#include "swf/control_tags.h"
+#include "swf/define_sprite_tag.h"
+#include "swf/display_list_tags.h"
+#include "swf/do_action_tag.h"
+#include "swf/swf_compression.h"
+#include "swf/swf_file_writer.h"
+#include "swf/swf_out_stream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kHarness = fs::path(QUILLET_SOURCE_DIR) / "tests" / "player";
+
+// Runs a program with an argument vector and returns its exit status; its
+// standard output (and error) go to out.
+int RunProgram(const std::vector<std::string>& argv, const fs::path& out)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        FILE* f = std::fopen(out.c_str(), "w");
+        if (!f)
+            _exit(127);
+        dup2(fileno(f), 1);
+        dup2(fileno(f), 2);
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    Rgb At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+bool LoadPng(const fs::path& path, Picture& pic)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    pic.width = static_cast<int>(image.width);
+    pic.height = static_cast<int>(image.height);
+    pic.rgba.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, pic.rgba.data(), 0, nullptr) != 0;
+}
+
+// What the player reports as an error: its own ERROR lines, console errors
+// and script errors of the page.
+bool HasErrors(const std::string& log)
+{
+    return log.find(" ERROR ") != std::string::npos || log.find("[error]") != std::string::npos
+           || log.find("[pageerror]") != std::string::npos;
+}
+
+bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24; }
+
+std::string Show(Rgb c)
+{
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// A DefineShape of a square filled with one colour, packed by hand as a raw
+// tag: shapes have no class of their own in this library yet.
+std::unique_ptr<RawTag> Square(std::uint16_t id, std::int32_t size, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    SwfOutStream s;
+    s.WriteU16(id);
+    s.WriteBits(13, 5); // bounds 0..size, 13 bits signed
+    for (std::int32_t v : {0, size, 0, size})
+        s.WriteBits(static_cast<std::uint32_t>(v), 13);
+    s.FlushBits();
+    s.WriteU8(1);    // one fill style
+    s.WriteU8(0x00); // solid
+    s.WriteU8(r);
+    s.WriteU8(g);
+    s.WriteU8(b);
+    s.WriteU8(0);     // no line style
+    s.WriteBits(1, 4); // fill index bits
+    s.WriteBits(0, 4); // line index bits
+    // Style change: move to (0, 0) with fill style 1.
+    s.WriteBits(0b000101, 6);
+    s.WriteBits(1, 5);
+    s.WriteBits(0, 1);
+    s.WriteBits(0, 1);
+    s.WriteBits(1, 1);
+    // Four straight edges along the axes: 1 1, 4-bit count - 2, 0, vertical flag, delta.
+    auto edge = [&s](bool vertical, std::int32_t delta) {
+        s.WriteBits(0b11, 2);
+        s.WriteBits(14 - 2, 4);
+        s.WriteBits(0, 1);
+        s.WriteBits(vertical ? 1 : 0, 1);
+        s.WriteBits(static_cast<std::uint32_t>(delta), 14);
+    };
+    edge(false, size);
+    edge(true, size);
+    edge(false, -size);
+    edge(true, -size);
+    s.WriteBits(0, 6); // end of shape
+    s.FlushBits();
+    auto tag = std::make_unique<RawTag>(2, 0);
+    tag->body = s.Bytes();
+    return tag;
+}
+
+std::unique_ptr<PlaceObject2Tag> Place(std::uint16_t id, std::uint16_t depth, std::int32_t x, std::int32_t y)
+{
+    auto p = std::make_unique<PlaceObject2Tag>();
+    if (id != 0)
+        p->SetCharacterId(id);
+    else
+        p->move = true;
+    p->depth = depth;
+    auto m = std::make_unique<SwfMatrix>();
+    m->translateX = x;
+    m->translateY = y;
+    p->SetMatrix(std::move(m));
+    return p;
+}
+
+class Player : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(kHarness / "node_modules" / "swf-parser"))
+            << "run scripts/install-deps to install the player modules";
+        std::string templ = (fs::temp_directory_path() / "swf-player-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Path At(const std::string& name) const { return Path((dir_ / name).wstring()); }
+
+    // The tag names swf-parser reads, in order, nested sprite tags included.
+    std::vector<std::string> TagNames(const std::string& name)
+    {
+        const fs::path out = dir_ / (name + ".tags");
+        EXPECT_EQ(RunProgram({"node", (kHarness / "parse.mjs").string(), (dir_ / name).string(), "--tags"}, out), 0)
+            << Slurp(out);
+        std::vector<std::string> names;
+        std::istringstream in(Slurp(out));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                names.push_back(line);
+        return names;
+    }
+
+    // Plays a movie; returns the console text and fills the screenshot.
+    std::string Play(const std::string& name, int ms, int width, int height, Picture& pic, int& status)
+    {
+        const fs::path out = dir_ / (name + ".log");
+        const fs::path png = dir_ / (name + ".png");
+        status = RunProgram({"node", (kHarness / "play.mjs").string(), (dir_ / name).string(), png.string(), "--ms",
+                      std::to_string(ms), "--size", std::to_string(width) + "x" + std::to_string(height)},
+                     out);
+        if (status == 0) {
+            EXPECT_TRUE(LoadPng(png, pic));
+        }
+        return Slurp(out);
+    }
+
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(Player, SpriteMovesAShapeOverTheBackground)
+{
+    // 200 x 200 pixels; a 40-pixel red square starts at (20, 20) and moves
+    // 10 pixels right each frame for 10 frames, then stops at (120, 20).
+    SwfFileWriter w(false);
+    w.SetMovie(4000, 4000, 24.0f, 6);
+    ASSERT_TRUE(w.Begin(At("move.swf"), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 255));
+    w.AddTag(Square(1, 800, 255, 0, 0));
+    auto sprite = std::make_unique<DefineSpriteTag>(1, 0);
+    sprite->SetId(2);
+    sprite->AddTag(Place(1, 1, 0, 0), 0);
+    for (int f = 1; f <= 10; ++f)
+        sprite->AddTag(Place(0, 1, f * 200, 0), f);
+    auto stop = std::make_unique<DoActionTag>();
+    stop->AddAction(std::make_unique<ActionStop>());
+    sprite->AddTag(std::move(stop), 10);
+    w.AddTag(std::move(sprite));
+    auto main = Place(2, 1, 400, 400);
+    PlaceObject2::SetName(*main, L"mover");
+    w.AddTag(std::move(main));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+
+    std::vector<std::string> names = TagNames("move.swf");
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "SetBackgroundColor");
+    EXPECT_EQ(names[1], "DefineShape");
+    EXPECT_EQ(names[2], "DefineSprite");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ShowFrame"), 12); // 11 in the sprite, 1 on the stage
+    EXPECT_EQ(std::count(names.begin(), names.end(), "DoAction"), 1);
+
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("move.swf", 2500, 200, 200, pic, status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_FALSE(HasErrors(log)) << log;
+    ASSERT_EQ(pic.width, 200);
+    EXPECT_TRUE(Near(pic.At(5, 5), {0, 0, 255})) << Show(pic.At(5, 5));      // background
+    EXPECT_TRUE(Near(pic.At(40, 40), {0, 0, 255})) << Show(pic.At(40, 40));  // where the square began
+    EXPECT_TRUE(Near(pic.At(140, 40), {255, 0, 0})) << Show(pic.At(140, 40)); // where it stopped
+    EXPECT_TRUE(Near(pic.At(140, 100), {0, 0, 255})) << Show(pic.At(140, 100));
+}
+
+TEST_F(Player, ActionsRunInAnIndependentMachine)
+{
+    // Variables, arithmetic over each numeric Push type, a forward branch made
+    // by branch tracking, and traces of the results.
+    auto actions = std::make_unique<DoActionTag>();
+    auto pool = std::make_unique<ActionConstantPool>();
+    pool->Add(L"a", 0xFFFFFFFF);
+    pool->Add(L"b", 0xFFFFFFFF);
+    actions->AddAction(std::move(pool));
+    auto push = std::make_unique<ActionPush>();
+    push->AddConstant8(0, 0xFFFFFFFF);
+    push->AddInteger(40, 0xFFFFFFFF);
+    actions->AddAction(std::move(push));
+    actions->AddAction(std::make_unique<ActionSetVariable>());
+    push = std::make_unique<ActionPush>();
+    push->AddConstant8(1, 0xFFFFFFFF);
+    push->AddDouble(1.5, 0xFFFFFFFF);
+    actions->AddAction(std::move(push));
+    actions->AddAction(std::make_unique<ActionSetVariable>());
+    push = std::make_unique<ActionPush>();
+    push->AddConstant8(0, 0xFFFFFFFF);
+    actions->AddAction(std::move(push));
+    actions->AddAction(std::make_unique<ActionGetVariable>());
+    push = std::make_unique<ActionPush>();
+    push->AddConstant8(1, 0xFFFFFFFF);
+    actions->AddAction(std::move(push));
+    actions->AddAction(std::make_unique<ActionGetVariable>());
+    actions->AddAction(std::make_unique<ActionAdd2>());
+    push = std::make_unique<ActionPush>();
+    push->AddFloat(0.5f, 0xFFFFFFFF);
+    actions->AddAction(std::move(push));
+    actions->AddAction(std::make_unique<ActionAdd2>());
+    actions->AddAction(std::make_unique<ActionTrace>()); // 42
+    // if (!false) skip the bad trace
+    push = std::make_unique<ActionPush>();
+    push->AddBoolean(0, 0xFFFFFFFF);
+    actions->AddAction(std::move(push));
+    actions->AddAction(std::make_unique<ActionNOT>());
+    actions->AddAction(std::make_unique<ActionIf>(0));
+    actions->AddAction(std::make_unique<ActionPush>(L"quillet-bad"));
+    actions->AddAction(std::make_unique<ActionTrace>());
+    actions->CloseBranch();
+    actions->AddAction(std::make_unique<ActionPush>(L"quillet-good"));
+    actions->AddAction(std::make_unique<ActionTrace>());
+    actions->AddAction(std::make_unique<ActionStop>());
+
+    SwfFileWriter w(false);
+    w.SetMovie(2000, 2000, 12.0f, 6);
+    ASSERT_TRUE(w.Begin(At("plain.swf"), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(0, 255, 0));
+    w.AddTag(std::move(actions));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+    // Played compressed: the player inflates what we deflated.
+    ASSERT_TRUE(CompressSwf(At("plain.swf"), At("actions.swf"), false));
+
+    EXPECT_EQ(TagNames("actions.swf"), (std::vector<std::string>{"SetBackgroundColor", "DoAction", "ShowFrame"}));
+
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("actions.swf", 500, 100, 100, pic, status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_FALSE(HasErrors(log)) << log;
+    // Each trace ends its own console line.
+    EXPECT_NE(log.find(" 42\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" quillet-good\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("quillet-bad"), std::string::npos) << log;
+    EXPECT_TRUE(Near(pic.At(50, 50), {0, 255, 0})) << Show(pic.At(50, 50));
+}
+
+TEST_F(Player, EveryTagOfTheLibraryParses)
+{
+    // One movie holding each tag this library writes, with clip actions and
+    // button conditions, read back by swf-parser.
+    SwfFileWriter w(false);
+    w.SetMovie(2000, 2000, 12.0f, 6);
+    ASSERT_TRUE(w.Begin(At("all.swf"), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(1, 2, 3));
+    w.AddTag(std::make_unique<ProtectTag>());
+    auto debug = std::make_unique<EnableDebugger2Tag>();
+    debug->password = L"$1$x";
+    w.AddTag(std::move(debug));
+    w.AddTag(Square(1, 400, 9, 9, 9));
+
+    auto button = std::make_unique<DefineButton2Tag>();
+    button->SetId(2);
+    auto record = std::make_unique<ButtonRecord>();
+    record->stateFlags = 0x08;
+    record->characterId = 1;
+    record->matrix = std::make_unique<SwfMatrix>();
+    record->matrix->SetIdentity();
+    record->cxform = std::make_unique<SwfCxformWithAlpha>();
+    record->cxform->SetAlpha(1.0);
+    button->AddRecord(std::move(record));
+    auto release = std::make_unique<DoActionTag>();
+    release->AddAction(std::make_unique<ActionGetURL>(L"http://127.0.0.1/", L"_blank"));
+    button->AddCondAction(0x0008, std::move(release));
+    button->AddCondAction(0x0004, std::make_unique<DoActionTag>());
+    w.AddTag(std::move(button));
+
+    auto sprite = std::make_unique<DefineSpriteTag>(3, 0);
+    sprite->AddTag(std::make_unique<FrameLabelTag>(L"start"), 0);
+    sprite->AddTag(Place(1, 1, 0, 0), 0);
+    sprite->AddTag(std::make_unique<RemoveObject2Tag>(1), 1);
+    auto goTo = std::make_unique<DoActionTag>();
+    goTo->AddAction(std::make_unique<ActionGotoFrame2>(1));
+    goTo->AddAction(std::make_unique<ActionGotoFrame>(0));
+    goTo->AddAction(std::make_unique<ActionSetTarget>(L""));
+    sprite->AddTag(std::move(goTo), 1);
+    w.AddTag(std::move(sprite));
+
+    auto exports = std::make_unique<ExportAssetsTag>();
+    exports->AddAsset(std::make_unique<AssetEntry>(3, L"clip"), 0);
+    w.AddTag(std::move(exports));
+    auto init = std::make_unique<DoInitActionTag>();
+    init->spriteId = 3;
+    init->actions.push_back(std::make_unique<ActionPlay>());
+    w.AddTag(std::move(init));
+
+    auto placed = Place(3, 1, 100, 100);
+    auto c = std::make_unique<SwfCxformWithAlpha>();
+    c->SetAlpha(0.5);
+    placed->SetColorTransform(std::move(c));
+    PlaceObject2::SetName(*placed, L"FX_1");
+    placed->hasRatio = true;
+    placed->ratio = 3;
+    auto load = std::make_unique<SwfClipAction>(1);
+    load->actions->AddAction(std::make_unique<ActionStop>());
+    placed->AddClipAction(std::move(load));
+    placed->AddClipAction(std::make_unique<SwfClipAction>(2));
+    w.AddTag(std::move(placed));
+    w.AddTag(Place(2, 2, 0, 0));
+    auto old = std::make_unique<PlaceObjectTag>();
+    old->SetCharacterId(1);
+    old->depth = 3;
+    old->matrix = std::make_unique<SwfMatrix>();
+    old->cxform = std::make_unique<SwfCxform>();
+    old->cxform->SetTint(0x00FF00);
+    w.AddTag(std::move(old));
+    w.AddTag(std::make_unique<FrameLabelTag>(L"main"));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<RemoveObjectTag>(1, 3));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+
+    const std::vector<std::string> expected = {
+        "SetBackgroundColor", "Protect", "EnableDebugger", "DefineShape", "DefineButton", "DefineSprite",
+        "FrameLabel", "PlaceObject", "ShowFrame", "RemoveObject", "DoAction", "ShowFrame", "ExportAssets",
+        "DoInitAction", "PlaceObject", "PlaceObject", "PlaceObject", "FrameLabel", "ShowFrame", "RemoveObject",
+        "ShowFrame"};
+    EXPECT_EQ(TagNames("all.swf"), expected);
+}
