@@ -114,14 +114,9 @@ public:
         archive.WriteU16(id);
         return 2;
     }
-    std::uint32_t WriteData(FlaArchive& archive) override { return 0; }
 };
 
-class Sound : public FlaSound {
-public:
-    std::uint32_t WriteRecord(FlaArchive& archive) override { return 0; }
-    std::uint32_t WriteData(FlaArchive& archive) override { return 0; }
-};
+class Sound : public FlaSound {};
 
 class Document : public FlaDocument {
 public:
