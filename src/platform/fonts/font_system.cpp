@@ -1,0 +1,304 @@
+#include "platform/fonts/font_system.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace platform_fonts {
+namespace {
+
+constexpr const char* kSystemFamily = "DejaVu Sans";
+
+// Families that documents written on other systems name and that are rarely
+// installed here, with the installed families of the same metrics.
+struct Substitute {
+  const char* name;
+  const char* installed;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"Arial", "Liberation Sans"},        {"Helvetica", "Liberation Sans"},
+    {"Helvetica Neue", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},       {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+};
+
+std::string Fold(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+struct Face {
+  FT_Face face = nullptr;
+  std::string file;
+  int index = 0;
+};
+
+struct Family {
+  std::string name;      // as registered (the caller's spelling of a stand-in)
+  std::string resolved;  // the installed family fontconfig is asked for
+};
+
+class FontSystem {
+ public:
+  static FontSystem& Get() {
+    static FontSystem instance;
+    return instance;
+  }
+
+  ~FontSystem() {
+    for (auto& [key, face] : faces_)
+      if (face.face != nullptr) FT_Done_Face(face.face);
+    for (auto& [key, face] : fallbackFaces_)
+      if (face.face != nullptr) FT_Done_Face(face.face);
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+    if (config_ != nullptr) FcConfigDestroy(config_);
+  }
+
+  int16_t Find(const std::string& name) {
+    if (name.empty()) return 0;
+    const std::string folded = Fold(name);
+    auto known = numbers_.find(folded);
+    if (known != numbers_.end()) return known->second;
+
+    LoadInstalled();
+    Family family;
+    auto installed = installed_.find(folded);
+    if (installed != installed_.end()) {
+      family.name = installed->second;
+      family.resolved = installed->second;
+    } else {
+      for (const auto& s : kSubstitutes) {
+        if (Fold(s.name) != folded) continue;
+        auto target = installed_.find(Fold(s.installed));
+        if (target == installed_.end()) continue;
+        family.name = s.name;
+        family.resolved = target->second;
+        break;
+      }
+    }
+    if (family.resolved.empty()) return 0;
+    return Register(folded, family);
+  }
+
+  std::string Name(int16_t number) const {
+    auto it = families_.find(number);
+    return it == families_.end() ? std::string() : it->second.name;
+  }
+
+  // The face of a family and style, opened once and kept.
+  Face* FaceFor(int16_t number, uint16_t style) {
+    auto fam = families_.find(number);
+    if (fam == families_.end() || !Init()) return nullptr;
+    const bool bold = (style & 0x01) != 0, italic = (style & 0x02) != 0;
+    auto key = std::make_tuple(number, bold, italic);
+    auto cached = faces_.find(key);
+    if (cached != faces_.end()) return cached->second.face != nullptr ? &cached->second : nullptr;
+    Face face = Match(fam->second.resolved, bold, italic, 0);
+    Face& stored = faces_[key] = face;
+    return stored.face != nullptr ? &stored : nullptr;
+  }
+
+  // A face of any installed family that has the character, preferring ones
+  // like the given family.
+  Face* FallbackFor(int16_t number, uint16_t style, char32_t c) {
+    auto fam = families_.find(number);
+    if (fam == families_.end() || !Init()) return nullptr;
+    const bool bold = (style & 0x01) != 0, italic = (style & 0x02) != 0;
+    Face face = Match(fam->second.resolved, bold, italic, c);
+    if (face.face == nullptr) return nullptr;
+    auto key = std::make_tuple(face.file, face.index);
+    auto cached = fallbackFaces_.find(key);
+    if (cached != fallbackFaces_.end()) {
+      FT_Done_Face(face.face);
+      return &cached->second;
+    }
+    return &(fallbackFaces_[key] = face);
+  }
+
+ private:
+  FontSystem() = default;
+
+  bool Init() {
+    if (initTried_) return config_ != nullptr && library_ != nullptr;
+    initTried_ = true;
+    config_ = FcInitLoadConfigAndFonts();
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    return config_ != nullptr && library_ != nullptr;
+  }
+
+  void LoadInstalled() {
+    if (installedLoaded_ || !Init()) return;
+    installedLoaded_ = true;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_OUTLINE, nullptr);
+    FcFontSet* set = FcFontList(config_, pattern, objects);
+    if (set != nullptr) {
+      for (int i = 0; i < set->nfont; ++i) {
+        FcBool outline = FcFalse;
+        if (FcPatternGetBool(set->fonts[i], FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+          std::string name(reinterpret_cast<const char*>(family));
+          installed_.emplace(Fold(name), name);
+        }
+      }
+      FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+  }
+
+  int16_t Register(const std::string& folded, const Family& family) {
+    // FNV-1a of the folded name: the same name gets the same number in every
+    // run. Numbers below 1024 are left free.
+    uint32_t hash = 2166136261u;
+    for (unsigned char ch : folded) {
+      hash ^= ch;
+      hash *= 16777619u;
+    }
+    constexpr uint32_t kFirst = 1024, kRange = 32767 - 1024 + 1;
+    uint32_t slot = hash % kRange;
+    for (uint32_t tries = 0; tries < kRange; ++tries, slot = (slot + 1) % kRange) {
+      const int16_t number = int16_t(kFirst + slot);
+      if (families_.count(number) != 0) continue;
+      families_[number] = family;
+      numbers_[folded] = number;
+      return number;
+    }
+    return 0;
+  }
+
+  Face Match(const std::string& family, bool bold, bool italic, char32_t c) {
+    Face result;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcCharSet* chars = nullptr;
+    if (c != 0) {
+      chars = FcCharSetCreate();
+      FcCharSetAddChar(chars, FcChar32(c));
+      FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    }
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult status = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config_, pattern, &status);
+    if (match != nullptr) {
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &face) == 0) {
+          if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
+              (c == 0 || FT_Get_Char_Index(face, FT_ULong(c)) != 0)) {
+            result.face = face;
+            result.file = reinterpret_cast<const char*>(file);
+            result.index = index;
+          } else {
+            FT_Done_Face(face);
+          }
+        }
+      }
+      FcPatternDestroy(match);
+    }
+    if (chars != nullptr) FcCharSetDestroy(chars);
+    FcPatternDestroy(pattern);
+    return result;
+  }
+
+  bool initTried_ = false;
+  bool installedLoaded_ = false;
+  FcConfig* config_ = nullptr;
+  FT_Library library_ = nullptr;
+  std::map<std::string, std::string> installed_;  // folded → installed spelling
+  std::map<std::string, int16_t> numbers_;        // folded → number
+  std::map<int16_t, Family> families_;
+  std::map<std::tuple<int16_t, bool, bool>, Face> faces_;
+  std::map<std::tuple<std::string, int>, Face> fallbackFaces_;
+};
+
+int32_t ToFixed(double units, uint32_t size, int upem) {
+  return int32_t(std::llround(units * double(size) * 65536.0 / double(upem)));
+}
+
+// Loads the glyph unscaled and unhinted: its metrics are then in font units.
+bool LoadGlyph(FT_Face face, char32_t c) {
+  FT_UInt index = FT_Get_Char_Index(face, FT_ULong(c));
+  if (index == 0) return false;
+  return FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
+}
+
+}  // namespace
+
+int16_t FindFamily(const std::string& name) { return FontSystem::Get().Find(name); }
+
+std::string FamilyName(int16_t family) { return FontSystem::Get().Name(family); }
+
+int16_t SystemFamily() { return FontSystem::Get().Find(kSystemFamily); }
+
+bool GetLineMetrics(int16_t family, uint16_t style, uint32_t size, LineMetrics* out) {
+  Face* face = FontSystem::Get().FaceFor(family, style);
+  if (face == nullptr || out == nullptr) return false;
+  FT_Face f = face->face;
+  const int upem = f->units_per_EM;
+  const double ascent = f->ascender, descent = -double(f->descender);
+  double gap = double(f->height) - (ascent + descent);
+  if (gap < 0) gap = 0;
+  out->ascent = ToFixed(ascent, size, upem);
+  out->descent = ToFixed(descent, size, upem);
+  out->leading = ToFixed(gap, size, upem);
+  return true;
+}
+
+bool GetGlyphMetrics(int16_t family, uint16_t style, uint32_t size, char32_t c, GlyphMetrics* out) {
+  Face* face = FontSystem::Get().FaceFor(family, style);
+  if (face == nullptr || out == nullptr || !LoadGlyph(face->face, c)) return false;
+  FT_Face f = face->face;
+  const int upem = f->units_per_EM;
+  const FT_GlyphSlot slot = f->glyph;
+  out->advance = ToFixed(double(slot->metrics.horiAdvance), size, upem);
+  out->leftSideBearing = ToFixed(double(slot->metrics.horiBearingX), size, upem);
+  out->boundsLeft = out->boundsRight = 0;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const double scale = double(size) / double(upem);
+    out->boundsLeft = int32_t(std::floor(double(box.xMin) * scale));
+    out->boundsRight = int32_t(std::ceil(double(box.xMax) * scale));
+  }
+  return true;
+}
+
+bool GetIdealAdvance(int16_t family, uint16_t style, uint32_t size, char32_t c, double* out) {
+  if (out == nullptr) return false;
+  Face* face = FontSystem::Get().FaceFor(family, style);
+  if (face == nullptr || !LoadGlyph(face->face, c)) {
+    face = FontSystem::Get().FallbackFor(family, style, c);
+    if (face == nullptr || !LoadGlyph(face->face, c)) return false;
+  }
+  *out = double(face->face->glyph->metrics.horiAdvance) * double(size) / double(face->face->units_per_EM);
+  return true;
+}
+
+bool GetFaceFile(int16_t family, uint16_t style, std::string* path, int* faceIndex) {
+  Face* face = FontSystem::Get().FaceFor(family, style);
+  if (face == nullptr) return false;
+  if (path != nullptr) *path = face->file;
+  if (faceIndex != nullptr) *faceIndex = face->index;
+  return true;
+}
+
+}  // namespace platform_fonts
