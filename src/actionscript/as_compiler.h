@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "actionscript/as_name_tables.h"
 #include "actionscript/as_node.h"
 
 // The root of the compiler's interfaces: destruction only.
@@ -35,6 +36,9 @@ public:
     // The root of the syntax tree (owned by the caller) or null; on an error
     // the error fields say what went wrong.
     virtual AsNode* compile(const char* text) = 0;
+    // The action bytes of the tree for an SWF version; 0 below version 5 and
+    // when the tree cannot be written as valid actions (an error then).
+    virtual std::uint32_t generate(AsNode* tree, std::int32_t version) = 0;
     virtual std::uint32_t copyCode(std::uint8_t* destination) const = 0;
     virtual void release() { delete this; }
 };
@@ -44,6 +48,8 @@ public:
     // Error codes of the last failed compile.
     static constexpr std::int32_t kStreamError = 2;
     static constexpr std::int32_t kRecognitionError = 4;
+    // A tree that cannot become valid actions.
+    static constexpr std::int32_t kGenerateError = 5;
     // Includes nest at most this deep; a script that goes deeper is refused
     // rather than exhausting the stack.
     static constexpr int kMaxIncludeDepth = 16;
@@ -59,6 +65,7 @@ public:
     const char* errorLineText() const override { return lastErrorLineText.c_str(); }
     std::int32_t errorCode() const override { return lastErrorCode; }
     AsNode* compile(const char* text) override;
+    std::uint32_t generate(AsNode* tree, std::int32_t version) override;
     std::uint32_t copyCode(std::uint8_t* destination) const override;
 
     // Preprocesses one stream into scriptStream, appending one line record per
@@ -68,12 +75,14 @@ public:
     // include folder holds it as a regular file.
     std::string ResolveInclude(const std::string& name) const;
 
-    bool IsProperty(const std::string& name) const { return PropertyTable.count(name) != 0; }
-    std::int32_t PropertyIndex(const std::string& name) const { return Lookup(PropertyTable, name); }
-    std::int32_t ButtonEventFlag(const std::string& name) const { return Lookup(ButtonEventTable, name); }
-    std::int32_t ClipEventFlag(const std::string& name) const { return Lookup(ClipEventTable, name); }
-    bool IsBuiltinFunction(const std::string& name) const { return BuiltinFunctionSet.count(name) != 0; }
-    bool ReturnsNoValue(const std::string& name) const { return NoValueFunctionSet.count(name) != 0; }
+    bool IsConstant(const std::string& name) const { return names.IsConstant(name); }
+    AsPushValue* ConstantValue(const std::string& name) const { return names.ConstantValue(name); }
+    bool IsProperty(const std::string& name) const { return names.IsProperty(name); }
+    std::int32_t PropertyIndex(const std::string& name) const { return names.PropertyIndex(name); }
+    std::int32_t ButtonEventFlag(const std::string& name) const { return names.ButtonEventFlag(name); }
+    std::int32_t ClipEventFlag(const std::string& name) const { return names.ClipEventFlag(name); }
+    bool IsBuiltinFunction(const std::string& name) const { return names.IsBuiltinFunction(name); }
+    bool ReturnsNoValue(const std::string& name) const { return names.ReturnsNoValue(name); }
     bool IsDefined(const std::string& name) const { return defines.count(name) != 0; }
 
     const std::vector<std::string>& LineFiles() const { return lineFiles; }
@@ -83,10 +92,6 @@ public:
     std::string ScriptText() const { return scriptStream.str(); }
 
 private:
-    static std::int32_t Lookup(const std::map<std::string, std::int32_t>& table, const std::string& name) {
-        auto it = table.find(name);
-        return it == table.end() ? 0 : it->second;
-    }
     void WriteLine(const std::string& file, std::int32_t line, const std::string& text);
     void SetError(std::int32_t code, const std::string& message, std::int32_t line, std::int32_t column);
 
@@ -98,13 +103,9 @@ private:
     std::int32_t lastErrorColumn = 0;
     std::int32_t lastErrorCode = 0;
     std::vector<std::uint8_t> codeBytes;
-    // Filled by the code generator's name tables.
-    std::map<std::string, std::int32_t> ButtonEventTable;
-    std::map<std::string, std::int32_t> ClipEventTable;
-    std::map<std::string, std::int32_t> PropertyTable;
+    // The event, constant, property and function names the generator knows.
+    AsNameTables names;
     std::map<std::string, std::string> defines;
-    std::set<std::string> BuiltinFunctionSet;
-    std::set<std::string> NoValueFunctionSet;
     std::vector<std::string> lineFiles;
     std::vector<std::int32_t> lineNumbers;
     std::vector<std::string> lineTexts;
