@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "actionscript/as_compiler.h"
@@ -65,6 +66,32 @@ TEST(AsCompiler, Errors) {
         EXPECT_EQ(compiler.errorLine(), c.line);
         EXPECT_EQ(compiler.errorColumn(), c.column);
         EXPECT_STREQ(compiler.errorLineText(), c.lineText);
+    }
+}
+
+// Truncated and bit-flipped scripts either compile or fail with an error
+// code; nothing crashes and (under the sanitizers) nothing leaks.
+TEST(AsCompiler, DamagedScripts) {
+    const std::string script =
+        "#define A 1\n#ifdef A\nvar t = [1, 'two', {k: 0x1F}];\n#endif\n"
+        "on (release, keyPress \"<Enter>\") { if (_root.clickTAG.substr(0,5)==\"http:\") {\n"
+        "getURL(_root.clickTAG, \"_blank\"); } else { for (k in o) { delete o[k]; } } }\n"
+        "function f(a, b) { return a ? b : -a * 2.5e3; } /* end */ x = new Date(f(1, 2)).y++;\n";
+    std::mt19937 random(1234);
+    for (int i = 0; i < 3000; ++i) {
+        std::string damaged = script;
+        if (i % 3 == 0) {
+            damaged.resize(random() % damaged.size());
+        } else {
+            for (int flips = 1 + random() % 3; flips > 0; --flips) {
+                damaged[random() % damaged.size()] ^= static_cast<char>(1u << (random() % 8));
+            }
+        }
+        AsCompiler compiler;
+        AsNodeHolder tree(compiler.compile(damaged.c_str()));
+        if (!tree && !damaged.empty() && damaged[0] != '\0') {
+            EXPECT_TRUE(compiler.errorCode() == 2 || compiler.errorCode() == 4) << damaged;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tree_dump.h"
 #include <antlr/MismatchedTokenException.hpp>
 #include <antlr/NoViableAltException.hpp>
+#include <antlr/RecognitionException.hpp>
 #include <antlr/TokenStreamException.hpp>
 
 namespace {
@@ -356,6 +357,39 @@ TEST(AsParser, MismatchMessageNamesTheTokens) {
     } catch (const antlr::MismatchedTokenException& e) {
         EXPECT_NE(e.getMessage().find("\";\""), std::string::npos) << e.getMessage();
     }
+}
+
+// Nesting is capped so a hostile script cannot exhaust the stack, and each
+// brace is guessed once so nested blocks do not take exponential time. The cap
+// is far above anything a real script needs.
+TEST(AsParser, NestingIsBounded) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const int deep = 100000;
+    const std::string hostile[] = {
+        "x = " + repeat("(", deep) + "1" + repeat(")", deep) + ";",
+        "x = " + repeat("- ", deep) + "1;",
+        repeat("{ ", deep) + "x = 1;" + repeat(" }", deep),
+        repeat("if (a) ", deep) + "x = 1;",
+        "x = " + repeat("[", deep) + repeat("]", deep) + ";",
+        repeat("a = ", deep) + "1;",
+        "x = " + repeat("a ? b : ", deep) + "c;",
+        "x = " + repeat("f(", deep) + repeat(")", deep) + ";",
+    };
+    for (const auto& script : hostile) {
+        EXPECT_THROW(Parse(script), antlr::RecognitionException) << script.substr(0, 20);
+    }
+    const int fine = 100;
+    const std::string ordinary[] = {
+        "x = " + repeat("(", fine) + "1" + repeat(")", fine) + ";",
+        repeat("{ ", fine) + "x = 1;" + repeat(" }", fine),
+        repeat("if (a) ", fine) + "x = 1;",
+        repeat("a = ", fine) + "1;",
+    };
+    for (const auto& script : ordinary) EXPECT_NO_THROW(Parse(script)) << script;
 }
 
 TEST(AsParser, ScannerErrorsPassThrough) {

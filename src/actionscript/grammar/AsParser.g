@@ -11,6 +11,8 @@ header "pre_include_hpp" {
 
 header "post_include_hpp" {
 #include <cstdint>
+#include <map>
+#include <utility>
 #include "actionscript/as_node.h"
 }
 
@@ -28,7 +30,64 @@ options {
 }
 
 {
+public:
+    // Every recursion of the grammar passes through statement,
+    // assignmentExpression, conditionalExpression or unaryExpression; capping
+    // their nesting keeps a hostile script from exhausting the stack. Real
+    // scripts stay far below it.
+    static constexpr int kMaxNesting = 256;
+
 private:
+    int nesting_ = 0;
+
+    class NestingGuard {
+    public:
+        explicit NestingGuard(AsParser& parser) : parser_(parser)
+        {
+            if (++parser_.nesting_ > kMaxNesting) {
+                --parser_.nesting_;
+                antlr::RefToken token = parser_.LT(1);
+                throw antlr::RecognitionException("Script nested too deeply", parser_.getFilename(),
+                                                  token->getLine(), token->getColumn());
+            }
+        }
+        ~NestingGuard() { --parser_.nesting_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        AsParser& parser_;
+    };
+
+    // Whether "{" and a statement follow, tried in guessing mode with the
+    // input rewound afterwards. A "{" that does not begin a block begins an
+    // object literal. Each opening brace is tried once and the answer kept:
+    // nested blocks would otherwise be guessed again at every level, which
+    // takes time exponential in the nesting.
+    static constexpr int kOpenBrace = 4;  // the "{" literal
+    std::map<std::pair<int, int>, bool> blockGuesses_;
+
+    bool BlockFollows()
+    {
+        antlr::RefToken brace = LT(1);
+        const std::pair<int, int> where(brace->getLine(), brace->getColumn());
+        auto known = blockGuesses_.find(where);
+        if (known != blockGuesses_.end()) return known->second;
+        bool matched = true;
+        const unsigned int start = mark();
+        ++inputState->guessing;
+        try {
+            match(kOpenBrace);
+            statement();
+        } catch (antlr::RecognitionException&) {
+            matched = false;
+        }
+        rewind(start);
+        --inputState->guessing;
+        blockGuesses_.emplace(where, matched);
+        return matched;
+    }
+
     static AsNodeHolder Wrap(std::uint32_t kind, AsNodeHolder operand)
     {
         AsNodeHolder node(AsNode::Create(kind));
@@ -95,6 +154,7 @@ program returns [AsNodeHolder n]
     ;
 
 statement returns [AsNodeHolder n]
+{ NestingGuard guard(*this); }
     :   n=ifStatement
     |   n=withStatement
     |   n=whileStatement
@@ -105,7 +165,7 @@ statement returns [AsNodeHolder n]
     |   n=breakStatement
     |   n=continueStatement
     |   n=returnStatement
-    |   ( "{" statement ) => n=block
+    |   { BlockFollows() }? n=block
     |   ( "function" IDENTIFIER ) => n=functionDefinition
     |   n=expressionStatement
     ;
@@ -238,7 +298,7 @@ conditionalList returns [AsNodeHolder n]
     ;
 
 assignmentExpression returns [AsNodeHolder n]
-{ AsNodeHolder r; bool declares = false; std::uint32_t kind = kAsAssign; }
+{ NestingGuard guard(*this); AsNodeHolder r; bool declares = false; std::uint32_t kind = kAsAssign; }
     :   ( "var" { declares = true; } )?
         n=conditionalExpression
         { if (declares) n->SetKind(kAsDefineVariable); }
@@ -261,7 +321,7 @@ assignmentExpression returns [AsNodeHolder n]
     ;
 
 conditionalExpression returns [AsNodeHolder n]
-{ AsNodeHolder t, f; }
+{ NestingGuard guard(*this); AsNodeHolder t, f; }
     :   n=logicalOrExpression
         (   "?" t=assignmentExpression ":" f=conditionalExpression
             {
@@ -358,7 +418,7 @@ multiplicativeExpression returns [AsNodeHolder n]
     ;
 
 unaryExpression returns [AsNodeHolder n]
-{ AsNodeHolder o; }
+{ NestingGuard guard(*this); AsNodeHolder o; }
     :   PLUS o=unaryExpression        { n = Wrap(kAsUnaryPlus, std::move(o)); }
     |   MINUS o=unaryExpression       { n = Wrap(kAsUnaryMinus, std::move(o)); }
     |   BIT_NOT o=unaryExpression     { n = Wrap(kAsBitNot, std::move(o)); }
