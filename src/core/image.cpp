@@ -3,7 +3,23 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/file_ops.h"
 #include "core/offscreen.h"
+#include "core/path.h"
+#include "core/png_image.h"
+
+namespace {
+
+// Picture files larger than this are refused before they are read.
+constexpr off_t kMaxImageFileBytes = 128 * 1024 * 1024;
+
+}  // namespace
 
 uint64_t ImageByteCount(uint64_t width, uint64_t height, uint32_t bytesPerPixel) {
   if (width == 0 || height == 0 || bytesPerPixel == 0) return 0;
@@ -25,6 +41,71 @@ void Image::AdoptPixels(uint8_t* pixels, uint32_t size) {
   if (pixels != pixels_) FreePixels();
   pixels_ = pixels;
   size_ = size;
+}
+
+bool Image::Load(const Path&) { return false; }
+
+bool ReadImageFile(const Path& path, std::vector<uint8_t>* bytes) {
+  std::string native;
+  if (bytes == nullptr || !path.GetNativePath(native)) return false;
+  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxImageFileBytes;
+  if (ok) {
+    try {
+      bytes->resize(size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  size_t done = 0;
+  while (ok && done < bytes->size()) {
+    ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += size_t(n);
+  }
+  ::close(fd);
+  if (!ok) bytes->clear();
+  return ok;
+}
+
+bool WriteGWorldPng(const GWorld& world, const Path& path) {
+  const int32_t w = world.Width(), h = world.Height();
+  if (!world.HasPixMap() || w <= 0 || h <= 0 || uint64_t(world.rowBytes) < uint64_t(w) * 4 ||
+      world.pixels.size() < uint64_t(world.rowBytes) * uint64_t(h) || ImageByteCount(uint64_t(w), uint64_t(h), 3) == 0)
+    return false;
+  std::vector<uint8_t> rgb;
+  try {
+    rgb.resize(size_t(w) * size_t(h) * 3);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = world.pixels.data() + size_t(y) * world.rowBytes;
+    uint8_t* out = rgb.data() + size_t(y) * size_t(w) * 3;
+    for (int32_t x = 0; x < w; ++x) {
+      out[x * 3] = row[x * 4 + 1];
+      out[x * 3 + 1] = row[x * 4 + 2];
+      out[x * 3 + 2] = row[x * 4 + 3];
+    }
+  }
+  std::vector<uint8_t> png;
+  if (!EncodeRgbPng(rgb.data(), uint32_t(w), uint32_t(h), size_t(w) * 3, &png)) return false;
+  AtomicFile file;
+  if (!file.Open(path, nullptr, true)) return false;
+  size_t done = 0;
+  while (done < png.size()) {
+    ssize_t n = ::write(file.FileDescriptor(), png.data() + done, png.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      file.SetFailed();
+      break;
+    }
+    done += size_t(n);
+  }
+  return file.Commit();
 }
 
 void Image::Clear() {

@@ -3,7 +3,9 @@
 // of pixel bytes, rows top to bottom without gaps; 24-bit pixels are R, G, B
 // and 32-bit pixels R, G, B, A.
 #include <cstdint>
+#include <vector>
 
+class Path;
 struct GWorld;
 
 // Pictures come from files the user picks: every size is computed in 64 bit
@@ -24,6 +26,8 @@ class Image {
 
   // Frees the pixels; the size becomes 0.
   virtual void Clear();
+  // Reads a picture file; a plain Image reads none.
+  virtual bool Load(const Path& path);
 
   // With pixels and copy, the image keeps a copy; with pixels and no copy it
   // adopts the block (allocated with new[]) and frees it later; without
@@ -55,6 +59,13 @@ class Image {
   uint16_t bitsPerPixel_ = 0;
   uint8_t* pixels_ = nullptr;
 };
+
+// Reads a whole picture file (a regular file of at most 128 MiB).
+bool ReadImageFile(const Path& path, std::vector<uint8_t>* bytes);
+
+// Writes the world's pixels as an 8-bit RGB PNG at compression level 9,
+// replacing the file whole (a failed write leaves an old file as it was).
+bool WriteGWorldPng(const GWorld& world, const Path& path);
 
 // QuickDraw-style rectangle; only the sizes matter to the resampler.
 struct Rect16 {

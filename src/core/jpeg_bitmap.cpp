@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -143,6 +144,11 @@ bool JpegBitmap::Encode(uint32_t width, uint32_t height, uint16_t, const uint8_t
   AdoptPixels(s->dest.block, uint32_t(s->dest.capacity));
   s->dest.block = nullptr;
   return true;
+}
+
+bool JpegBitmap::LoadFile(const Path& path) {
+  std::vector<uint8_t> bytes;
+  return ReadImageFile(path, &bytes) && Decode(bytes.data(), bytes.size());
 }
 
 bool JpegBitmap::Decode(const uint8_t* bytes, size_t length) {

@@ -25,6 +25,10 @@ class JpegBitmap : public Image {
   bool Encode(uint32_t width, uint32_t height, uint16_t bitsPerPixel, const uint8_t* pixels);
   uint32_t GetEncodedLength() const { return encodedLength_; }
 
+  bool Load(const Path& path) override { return LoadFile(path); }
+  // Reads and decodes a JPEG file as Decode does.
+  bool LoadFile(const Path& path);
+
   // Decodes a JPEG held in memory to 24-bit RGB (greyscale pictures are
   // widened). CMYK and YCCK pictures, truncated or corrupt data and pictures
   // above the size limits give false and leave the image as it was.

@@ -57,6 +57,11 @@ void PngImage::Clear() {
   background_ = nullptr;
 }
 
+bool PngImage::LoadFile(const Path& path) {
+  std::vector<uint8_t> bytes;
+  return ReadImageFile(path, &bytes) && Decode(bytes.data(), bytes.size());
+}
+
 bool PngImage::Decode(const uint8_t* bytes, size_t length) {
   if (bytes == nullptr || length < 8 || png_sig_cmp(bytes, 0, 8) != 0) return false;
 

@@ -16,6 +16,10 @@ class PngImage : public Image {
   // Frees the background colour only; the pixels stay.
   void Clear() override;
 
+  bool Load(const Path& path) override { return LoadFile(path); }
+  // Reads and decodes a PNG file; false when it cannot be read or decoded.
+  bool LoadFile(const Path& path);
+
   // Decodes a PNG held in memory. False for null or short data, a wrong
   // signature, a picture above the size limits or a corrupt body; the image is
   // then left empty.

@@ -8,6 +8,8 @@
 
 #include <jpeglib.h>
 
+#include "core/path.h"
+#include "core/text_encoding.h"
 #include "tool_runner.h"
 
 namespace {
@@ -169,4 +171,18 @@ TEST(FindJpegSpan, FindsTheStreamBetweenTheMarkers) {
       EXPECT_EQ(length, c.length);
     }
   }
+}
+
+TEST(JpegBitmap, LoadsFiles) {
+  auto rgb = Gradient(8, 8);
+  JpegBitmap encoder;
+  ASSERT_TRUE(encoder.Encode(8, 8, 24, rgb.data()));
+  ScratchDir dir;
+  ASSERT_TRUE(WriteBytes(dir.path() / "p.jpg", Encoded(encoder)));
+  JpegBitmap jpeg;
+  Image& asImage = jpeg;
+  EXPECT_TRUE(asImage.Load(Path(Utf8ToWide((dir.path() / "p.jpg").string()))));
+  EXPECT_EQ(jpeg.GetWidth(), 8u);
+  EXPECT_FALSE(jpeg.LoadFile(Path(Utf8ToWide((dir.path() / "none.jpg").string()))));
+  EXPECT_FALSE(jpeg.LoadFile(Path(Utf8ToWide(dir.path().string()))));  // a folder
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/offscreen.h"
+#include "core/path.h"
+#include "core/text_encoding.h"
 #include "tool_runner.h"
 
 namespace {
@@ -13,7 +16,8 @@ namespace {
 // PNG files written chunk by chunk here, with zlib for the data and the CRC,
 // so that the decoder is checked against files it did not make itself.
 struct PngBuilder {
-  std::vector<uint8_t> bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(kSignature, kSignature + 8);
 
   static void Put32(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(uint8_t(x >> 24));
@@ -171,4 +175,38 @@ TEST(PngImage, WrittenPngsPassPngcheckAndDecodeAgain) {
   EXPECT_EQ(Pixels(image), rgb);
 
   EXPECT_FALSE(EncodeRgbPng(rgb.data(), 0, h, 0, &png));
+}
+
+TEST(PngImage, FilesAreReadAndWorldsWritten) {
+  ScratchDir dir;
+  GWorld* world = nullptr;
+  ASSERT_TRUE(CreateOffscreen(&world, 3, 2, 32));
+  for (size_t i = 0; i < world->pixels.size(); i += 4) {
+    world->pixels[i] = 0x7F;  // alpha is not written
+    world->pixels[i + 1] = uint8_t(i);
+    world->pixels[i + 2] = uint8_t(i + 1);
+    world->pixels[i + 3] = uint8_t(i + 2);
+  }
+  const Path file(Utf8ToWide((dir.path() / "world.png").string()));
+  EXPECT_TRUE(WriteGWorldPng(*world, file));
+  ToolResult check = RunTool({"pngcheck", "-v", (dir.path() / "world.png").string()});
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("3 x 2 image, 24-bit RGB"), std::string::npos) << check.output;
+
+  PngImage image;
+  ASSERT_TRUE(image.Load(file));
+  ASSERT_EQ(image.GetSize(), 18u);
+  EXPECT_EQ(image.GetPixels()[3], 4);
+  EXPECT_EQ(image.GetPixels()[5], 6);
+  DisposeOffscreen(&world);
+
+  GWorld noPixels;
+  EXPECT_FALSE(WriteGWorldPng(noPixels, file));
+  EXPECT_TRUE(image.Load(file));  // the earlier file is intact
+  for (const char* bad : {"missing.png", ""}) {
+    PngImage other;
+    EXPECT_FALSE(other.LoadFile(Path(Utf8ToWide((dir.path() / bad).string()))));
+  }
+  Image plain;
+  EXPECT_FALSE(plain.Load(file));
 }
