@@ -116,7 +116,9 @@ void AsCodeGenerator::GenerateBuiltin(const std::string& name, AsNode* node, AsG
         } else if (n != 1) {
             read = false;
         }
-        if (IsKind(arg(0), kAsNumber) || IsKind(arg(0), kAsString)) read = false;
+        // A number evaluates to itself; a quoted name is still read, which
+        // is what eval of a name is for.
+        if (IsKind(arg(0), kAsNumber)) read = false;
         if (read) Append(list, kActionGetVariable);
     } else if (name == "fscommand") {
         const bool commandLiteral = IsKind(arg(0), kAsString);
