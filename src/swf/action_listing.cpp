@@ -43,10 +43,15 @@ std::wstring PushValue(const ActionPushValue& v)
     }
 }
 
+// The listed action as its own class, copied into the line; null when the
+// object is not of that class.
 template <typename T>
-const T* As(const SwfAction& a)
+const T* Copy(const SwfAction& a, ActionListingLine& line)
 {
-    return dynamic_cast<const T*>(&a);
+    const auto* typed = dynamic_cast<const T*>(&a);
+    if (typed)
+        line.action = std::make_unique<T>(*typed);
+    return typed;
 }
 
 } // namespace
@@ -76,8 +81,7 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
 
     // A generic record of a payload code is not its class: it has no fields
     // to show, so it is listed by its code alone.
-    if (const auto* generic = As<ActionGeneric>(action)) {
-        line->action = std::make_unique<ActionGeneric>(*generic);
+    if (Copy<ActionGeneric>(action, *line)) {
         line->text = L"\tAction 0x";
         const wchar_t* hex = L"0123456789ABCDEF";
         line->text += hex[code >> 4];
@@ -88,16 +92,14 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
     std::wstring text;
     switch (code) {
     case 0x81: {
-        const auto* a = As<ActionGotoFrame>(action);
+        const auto* a = Copy<ActionGotoFrame>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionGotoFrame>(*a);
         text = L"GotoFrame " + Int(a->frame);
         break;
     }
     case 0x83: {
-        const auto* a = As<ActionGetURL>(action);
+        const auto* a = Copy<ActionGetURL>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionGetURL>(*a);
         if (a->url.empty())
             text = L"GetURL";
         else if (a->target.empty())
@@ -107,16 +109,14 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
         break;
     }
     case 0x87: {
-        const auto* a = As<ActionStoreRegister>(action);
+        const auto* a = Copy<ActionStoreRegister>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionStoreRegister>(*a);
         text = L"StoreRegister " + Int(a->reg);
         break;
     }
     case 0x88: {
-        const auto* a = As<ActionConstantPool>(action);
+        const auto* a = Copy<ActionConstantPool>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionConstantPool>(*a);
         text = L"ConstantPool ";
         for (std::size_t i = 0; i < a->entries.size(); ++i) {
             if (i)
@@ -126,44 +126,38 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
         break;
     }
     case 0x8A: {
-        const auto* a = As<ActionWaitForFrame>(action);
+        const auto* a = Copy<ActionWaitForFrame>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionWaitForFrame>(*a);
         text = L"WaitForFrame " + Int(a->frame);
         break;
     }
     case 0x8B: {
-        const auto* a = As<ActionSetTarget>(action);
+        const auto* a = Copy<ActionSetTarget>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionSetTarget>(*a);
         text = L"SetTarget " + Quoted(a->target);
         break;
     }
     case 0x8C: {
-        const auto* a = As<ActionGoToLabel>(action);
+        const auto* a = Copy<ActionGoToLabel>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionGoToLabel>(*a);
         text = a->label.empty() ? L"GotoLabel" : L"GotoLabel " + Quoted(a->label);
         break;
     }
     case 0x8D: {
-        const auto* a = As<ActionWaitForFrame2>(action);
+        const auto* a = Copy<ActionWaitForFrame2>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionWaitForFrame2>(*a);
         text = L"WaitForFrame2";
         break;
     }
     case 0x94: {
-        const auto* a = As<ActionWith>(action);
+        const auto* a = Copy<ActionWith>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionWith>(*a);
         text = L"With";
         break;
     }
     case 0x96: {
-        const auto* a = As<ActionPush>(action);
+        const auto* a = Copy<ActionPush>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionPush>(*a);
         text = L"Push ";
         for (std::size_t i = 0; i < a->Values().size(); ++i) {
             if (i)
@@ -173,23 +167,20 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
         break;
     }
     case 0x99: {
-        const auto* a = As<ActionJump>(action);
+        const auto* a = Copy<ActionJump>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionJump>(*a);
         text = L"Branch";
         break;
     }
     case 0x9A: {
-        const auto* a = As<ActionGetURL2>(action);
+        const auto* a = Copy<ActionGetURL2>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionGetURL2>(*a);
         text = L"GetURL2";
         break;
     }
     case 0x9B: {
-        const auto* a = As<ActionDefineFunction>(action);
+        const auto* a = Copy<ActionDefineFunction>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionDefineFunction>(*a);
         text = L"DefineFunction " + (a->name.empty() ? std::wstring(L"Anonymous") : a->name) + L"(";
         for (std::size_t i = 0; i < a->parameters.size(); ++i) {
             if (i)
@@ -200,16 +191,14 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
         break;
     }
     case 0x9D: {
-        const auto* a = As<ActionIf>(action);
+        const auto* a = Copy<ActionIf>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionIf>(*a);
         text = L"BranchIfTrue";
         break;
     }
     case 0x9F: {
-        const auto* a = As<ActionGotoFrame2>(action);
+        const auto* a = Copy<ActionGotoFrame2>(action, *line);
         if (!a) return nullptr;
-        line->action = std::make_unique<ActionGotoFrame2>(*a);
         text = L"GotoFrame2";
         break;
     }
