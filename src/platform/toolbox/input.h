@@ -1,0 +1,42 @@
+// User input. A display backend calls these when the user clicks, types or
+// chooses; tests call them in its place. Each runs the dispatch a real event
+// runs: the handlers installed on the control, the controls it is embedded
+// in, its window and the application, then the standard behaviour.
+#pragma once
+
+#include <string>
+
+#include "platform/toolbox/toolbox.h"
+
+namespace toolbox {
+
+// A click on an active, visible control: a check box that toggles by itself
+// changes its value first, then the control-hit event is sent.
+OSStatus ClickControl(ControlRef control, uint32_t modifiers = 0);
+// The user picks item number `item` (from 1) of a pop-up button.
+OSStatus ChoosePopupItem(ControlRef control, int32_t item);
+// A key pressed in a control (normally the focused edit field): the raw
+// key-down event first; when no handler takes it, the standard text input
+// (key filter, then editing at the selection; Tab moves the focus).
+OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code = 0);
+OSStatus TypeText(ControlRef control, const std::wstring& text);
+// A menu item chosen: its command goes to the front window, then the
+// application. Disabled items do nothing.
+OSStatus ChooseMenuItem(MenuRef menu, int32_t item);
+// The command of the first enabled item of the menu bar that carries it.
+OSStatus ChooseMenuCommand(FourCharCode command);
+OSStatus SendCommand(WindowRef window, FourCharCode command);
+OSStatus ClickCloseBox(WindowRef window);
+OSStatus DragWindowTo(WindowRef window, int16_t x, int16_t y);
+OSStatus ResizeWindowTo(WindowRef window, int16_t width, int16_t height);
+// kind 1 down, 2 up, 5 moved; the point in global coordinates.
+OSStatus MouseInWindow(WindowRef window, uint32_t kind, Point where, uint32_t modifiers,
+                       uint16_t button);
+OSStatus DropOnWindow(WindowRef window, Drag& drag);
+OSStatus SetFocus(WindowRef window, ControlRef control);
+
+// Test helpers: the first control of a window of the kind whose text is the
+// given one; null when none.
+ControlRef FindControlByText(WindowRef window, ControlKind kind, const std::wstring& text);
+
+}  // namespace toolbox

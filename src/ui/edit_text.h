@@ -1,0 +1,63 @@
+// A single-line text field with a key filter, number getters and setters and
+// a commit callback fired on Return, Enter and Tab.
+#pragma once
+
+#include <functional>
+
+#include "ui/control.h"
+
+// Key filter modes.
+constexpr int32_t kFilterLetters = 2;
+constexpr int32_t kFilterSignedInteger = 3;
+constexpr int32_t kFilterDigits = 4;
+constexpr int32_t kFilterSignedDecimal = 5;
+constexpr int32_t kFilterUnsignedDecimal = 6;
+constexpr int32_t kFilterIdentifier = 7;
+
+class EditText : public Control {
+ public:
+  using CommitCallback = std::function<void(EditText* field, void* argument)>;
+
+  ~EditText() override;
+  bool Create(Window* window, uint32_t command, const toolbox::Rect& bounds,
+              const std::wstring& text);
+  bool OnAttached() override;
+  int32_t GetDefaultHeight() override;
+
+  void SetFilterMode(int32_t mode) { filter_mode = mode; }
+  int32_t GetFilterMode() const { return filter_mode; }
+  void SetAcceptReturn(bool accept) { accept_return = accept; }
+  void SetCommitHandler(CommitCallback callback, void* argument);
+
+  bool SetText(const std::wstring& text, bool redraw);
+  // A length-prefixed 8-bit string, each byte one character.
+  bool SetPascalText(const uint8_t* pascal, bool redraw);
+  bool Clear(bool redraw);
+  std::wstring GetText();
+  int32_t GetTextLength();
+  bool SetInt(int32_t value, bool redraw);
+  int32_t GetInt();
+  // Fixed-point with `precision` decimals, right-aligned in `width`
+  // characters; 0 for either means not given.
+  bool SetDouble(double value, int32_t width, int32_t precision, bool redraw);
+  double GetDouble();
+
+  // The filter: true lets the typed character into the field.
+  bool FilterKey(char16_t c);
+
+  // The leading integer or decimal number of a text, 0 when there is none.
+  static int32_t ParseInt(const std::wstring& text);
+  static double ParseDouble(const std::wstring& text);
+  static std::wstring FormatDouble(double value, int32_t width, int32_t precision);
+
+ protected:
+  bool OnePointAllowed();
+
+  toolbox::KeyFilterProc saved_filter;
+  bool filter_saved = false;
+  toolbox::EventHandlerRef key_handler;
+  CommitCallback commit_callback;
+  void* commit_argument = nullptr;
+  int32_t filter_mode = 0;
+  bool accept_return = false;
+};
