@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "swf/control_tags.h"
+#include "swf/display_list_tags.h"
+#include "swf/swf_compression.h"
+#include "swf/swf_file_reader.h"
+#include "swf/swf_file_writer.h"
+#include "test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SwfFileReading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string templ = (fs::temp_directory_path() / "swf-read-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir_);
+        Path::RemoveAppTempFolder();
+    }
+    Path At(const std::string& name) const { return Path((dir_ / name).wstring()); }
+    void Put(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(SwfFileReading, HeaderOfPlainAndCompressedMovies)
+{
+    // A header written by hand: version 7, length 99, frame 0..11000 by
+    // 0..8000 (n = 15), 24.5 frames a second, 3 frames.
+    Put("plain.swf", B({'F', 'W', 'S', 0x07, 99, 0x00, 0x00, 0x00, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0,
+                        0x00, 0x80, 0x18, 0x03, 0x00}));
+    SwfFileReader r;
+    ASSERT_TRUE(r.Open(At("plain.swf"), true));
+    std::int32_t w = 0, h = 0;
+    r.FrameSize(w, h);
+    EXPECT_EQ(w, 11000);
+    EXPECT_EQ(h, 8000);
+    EXPECT_EQ(r.header.version, 7);
+    EXPECT_EQ(r.header.fileLength, 99u);
+    EXPECT_EQ(r.header.frameRate, 24.5f);
+    EXPECT_EQ(r.frameCount, 3);
+    EXPECT_FALSE(r.compressed);
+    EXPECT_EQ(r.ReadU16(), 0); // nothing after the header
+    r.Close();
+
+    // A compressed movie is read through a private copy that goes with it.
+    SwfFileWriter writer(false);
+    writer.SetMovie(6400, 4800, 12.0f, 6);
+    ASSERT_TRUE(writer.Begin(At("m.swf"), false));
+    writer.AddTag(std::make_unique<ShowFrameTag>());
+    writer.AddTag(std::make_unique<ShowFrameTag>());
+    writer.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(writer.End(), 0u);
+    ASSERT_TRUE(CompressSwf(At("m.swf"), At("c.swf"), false));
+    Path copy;
+    ASSERT_TRUE(copy.MakeTempPath(L"_xxswfxx__.bin", true));
+    {
+        SwfFileReader c;
+        ASSERT_TRUE(c.Open(At("c.swf"), true));
+        EXPECT_TRUE(c.compressed);
+        EXPECT_EQ(c.frameCount, 2);
+        c.FrameSize(w, h);
+        EXPECT_EQ(w, 6400);
+        EXPECT_TRUE(copy.Exists());
+    }
+    EXPECT_FALSE(copy.Exists());
+}
+
+TEST_F(SwfFileReading, Failures)
+{
+    SwfFileReader r;
+    EXPECT_FALSE(r.Open(At("missing.swf"), true));
+    EXPECT_EQ(r.status, 1u);
+    Put("fxx.swf", B({'F', 'X', 'X', 6}));
+    EXPECT_FALSE(r.Open(At("fxx.swf"), true));
+    EXPECT_EQ(r.status, 2u);
+    Put("broken.swf", B({'C', 'W', 'S', 6, 25, 0, 0, 0, 0x78, 0x9C, 0x01}));
+    EXPECT_FALSE(r.Open(At("broken.swf"), true));
+    EXPECT_EQ(r.status, 1u);
+    // A file cut inside its header reads zeros for what is missing.
+    Put("short.swf", B({'F', 'W', 'S', 6, 25}));
+    ASSERT_TRUE(r.Open(At("short.swf"), true));
+    EXPECT_EQ(r.header.fileLength, 0u);
+    EXPECT_EQ(r.frameCount, 0);
+}
