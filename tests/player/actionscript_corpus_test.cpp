@@ -213,3 +213,62 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ActionScriptCorpus, ::testing::ValuesIn(kCorpu
                          [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct ClickTagCase {
+    const char* name;
+    const char* flashvars;
+    const char* opened;  // the expected "[open]" line, or "" for none
+};
+
+void PrintTo(const ClickTagCase& c, std::ostream* os) { *os << c.name; }
+
+const ClickTagCase kClickTagCases[] = {
+    {"web_address", "clickTAG=http%3A%2F%2Fexample.test%2Fad%3Fid%3D7", "[open] http://example.test/ad?id=7 _blank\n"},
+    {"script_address", "clickTAG=javascript%3Aalert(1)", ""},
+    {"other_scheme", "clickTAG=ftp%3A%2F%2Fexample.test%2F", ""},
+};
+
+class ClickTagSnippet : public ::testing::TestWithParam<ClickTagCase> {};
+
+// The handler the movies carry for the address handed to them in clickTAG,
+// compiled as a frame script so that it runs as soon as the movie loads: it
+// opens web addresses in a new window and nothing else.
+TEST_P(ClickTagSnippet, OpensOnlyWebAddresses) {
+    const ClickTagCase& c = GetParam();
+    ASSERT_TRUE(fs::exists(kHarness / "node_modules" / "@ruffle-rs" / "ruffle"))
+        << "run scripts/install-deps to install the player modules";
+    std::string templ = (fs::temp_directory_path() / "as-clicktag-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    const fs::path dir = templ;
+
+    auto tag = CompileSnippet(L"if(_root.clickTAG.substr(0,5)==\"http:\") {\ngetURL(_root.clickTAG, \"_blank\");\n}", 5);
+    ASSERT_TRUE(tag);
+    const fs::path movie = dir / "clicktag.swf";
+    SwfFileWriter w(false);
+    w.SetMovie(2000, 2000, 12.0f, 5);
+    ASSERT_TRUE(w.Begin(Path(movie.wstring()), false));
+    w.AddTag(std::move(tag));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+
+    const fs::path log = dir / "play.log";
+    const int status = RunArgs({"node", (kHarness / "play.mjs").string(), movie.string(), (dir / "shot.png").string(),
+                                "--ms", "300", "--size", "100x100", "--flashvars", c.flashvars, "--open-urls"},
+                               log);
+    const std::string text = Read(log);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0) << text;
+    std::string opened;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("[open] ") != std::string::npos) opened += line.substr(line.find("[open] ")) + "\n";
+    EXPECT_EQ(opened, c.opened) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ClickTagSnippet, ::testing::ValuesIn(kClickTagCases),
+                         [](const ::testing::TestParamInfo<ClickTagCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

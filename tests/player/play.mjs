@@ -1,5 +1,8 @@
 // Plays a movie in Ruffle inside headless Chromium and takes a screenshot.
-//   node play.mjs MOVIE.swf OUT.png [--ms N] [--size WxH]
+//   node play.mjs MOVIE.swf OUT.png [--ms N] [--size WxH] [--flashvars Q] [--open-urls]
+// --flashvars hands the movie variables as a query string; with --open-urls
+// the movie may ask to open pages, and each window.open call is printed as
+// "[open] URL TARGET" instead of opening anything.
 // Prints the player's console (errors and trace output) to stdout. Exits 1
 // when the movie does not load, 2 on bad arguments.
 import { createServer } from "node:http";
@@ -22,6 +25,8 @@ const positional = [];
 let ms = 1000;
 let width = 550;
 let height = 400;
+let flashvars = "";
+let openUrls = false;
 for (let i = 0; i < args.length; i++) {
   if (args[i] === "--ms") {
     ms = Number(args[++i]);
@@ -31,6 +36,10 @@ for (let i = 0; i < args.length; i++) {
     if (!m) usage("--size needs WxH");
     width = Number(m[1]);
     height = Number(m[2]);
+  } else if (args[i] === "--flashvars") {
+    flashvars = args[++i] ?? "";
+  } else if (args[i] === "--open-urls") {
+    openUrls = true;
   } else {
     positional.push(args[i]);
   }
@@ -49,17 +58,18 @@ const page = `<!doctype html>
   window.RufflePlayer.config = {
     autoplay: "on", unmuteOverlay: "hidden", splashScreen: false, letterbox: "off",
     contextMenu: "off", warnOnUnsupportedContent: false, logLevel: "info",
-    allowScriptAccess: false, allowNetworking: "none", openUrlMode: "deny",
+    allowScriptAccess: false, allowNetworking: ${openUrls ? '"all"' : '"none"'}, openUrlMode: ${openUrls ? '"allow"' : '"deny"'},
     publicPath: "/ruffle/", polyfills: false, preferredRenderer: "canvas"
   };
   window.movieState = "loading";
+  ${openUrls ? 'window.open = (url, target) => { console.log("[open] " + url + " " + target); return null; };' : ""}
   window.addEventListener("DOMContentLoaded", () => {
     const player = window.RufflePlayer.newest().createPlayer();
     player.style.width = "${width}px";
     player.style.height = "${height}px";
     document.getElementById("stage").appendChild(player);
     player.addEventListener("loadedmetadata", () => { window.movieState = "loaded"; });
-    player.ruffle().load({ url: "/movie.swf" }).catch((e) => {
+    player.ruffle().load({ url: "/movie.swf", parameters: ${JSON.stringify(flashvars)} }).catch((e) => {
       console.error("load failed: " + e);
       window.movieState = "failed";
     });
