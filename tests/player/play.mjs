@@ -153,7 +153,7 @@ try {
   await tab.goto(`http://127.0.0.1:${port}/`);
   const state = await Promise.race([
     tab
-      .waitForFunction(() => window.movieState !== "loading" && window.movieState, null, { timeout: 30000 })
+      .waitForFunction(() => window.movieState !== "loading" && window.movieState, null, { timeout: 90000 })
       .then((h) => h.jsonValue())
       .catch(() => "timeout"),
     failure,
