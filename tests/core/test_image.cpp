@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -143,4 +144,35 @@ TEST(ResampleImage, TheUprightPassWorksOnColumns) {
   EXPECT_EQ(Resample(column, 1, 2, 1, 4, 24),
             (std::vector<uint8_t>{10, 10, 10, 30, 30, 30, 50, 50, 50, 50, 50, 50}));
   EXPECT_TRUE(Resample(column, 1, 2, 0, 4, 24).empty());
+}
+
+TEST(Offscreen, TextIsDrawnOnTheBaselineInTheForegroundColour) {
+  GWorld* world = nullptr;
+  ASSERT_TRUE(CreateOffscreen(&world, 120, 30, 32));
+  GWorld* previous = SetCurrentPort(world);
+  world->textSize = 10;
+  DrawTextAt(5, 20, L"Version 1.121", 13);
+  EXPECT_EQ(world->penY, 20);
+  EXPECT_GT(world->penX, 5 + 40);  // thirteen characters at 10 points
+  int dark = 0, minRow = 30, maxRow = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const uint8_t* p = &world->pixels[size_t(y) * world->rowBytes + size_t(x) * 4];
+      if (p[1] < 128) {
+        ++dark;
+        minRow = std::min(minRow, y);
+        maxRow = std::max(maxRow, y);
+      }
+      ASSERT_EQ(p[1], p[2]);  // black on white stays grey
+    }
+  EXPECT_GT(dark, 30);
+  EXPECT_GE(minRow, 10);  // capitals are about 7 points tall
+  EXPECT_LE(maxRow, 22);  // the comma-free text barely goes below the baseline
+
+  // Text past the edges is clipped, never written outside the pixels.
+  DrawTextAt(-50, 2, L"WWWWWWWWWWWWWWWWWWWWWWWW", 24);
+  DrawTextAt(100, 40, L"clipped", 7);
+  SetCurrentPort(previous);
+  DisposeOffscreen(&world);
+  DrawTextAt(0, 0, L"no port", 7);
 }

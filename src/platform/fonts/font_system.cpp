@@ -5,7 +5,9 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -290,6 +292,33 @@ bool GetIdealAdvance(int16_t family, uint16_t style, uint32_t size, char32_t c, 
     if (face == nullptr || !LoadGlyph(face->face, c)) return false;
   }
   *out = double(face->face->glyph->metrics.horiAdvance) * double(size) / double(face->face->units_per_EM);
+  return true;
+}
+
+bool RenderGlyph(int16_t family, uint16_t style, uint32_t size, char32_t c, GlyphBitmap* out) {
+  if (out == nullptr || size == 0 || size > 1000) return false;
+  *out = GlyphBitmap{};
+  Face* face = FontSystem::Get().FaceFor(family, style);
+  if (face == nullptr || FT_Get_Char_Index(face->face, FT_ULong(c)) == 0) {
+    face = FontSystem::Get().FallbackFor(family, style, c);
+    if (face == nullptr) return false;
+  }
+  FT_Face f = face->face;
+  if (FT_Set_Char_Size(f, 0, FT_F26Dot6(size) * 64, 72, 72) != 0) return false;
+  if (FT_Load_Char(f, FT_ULong(c), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return false;
+  const FT_GlyphSlot slot = f->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.width != 0) return false;
+  out->width = int32_t(bitmap.width);
+  out->height = int32_t(bitmap.rows);
+  out->left = slot->bitmap_left;
+  out->top = slot->bitmap_top;
+  out->advance = int32_t((slot->advance.x + 32) >> 6);
+  out->coverage.resize(size_t(out->width) * size_t(out->height));
+  for (int32_t y = 0; y < out->height; ++y) {
+    const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
+    std::copy(row, row + out->width, out->coverage.begin() + ptrdiff_t(y) * out->width);
+  }
   return true;
 }
 

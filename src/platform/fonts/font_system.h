@@ -14,6 +14,7 @@
 // they do not depend on a rasteriser's hinting.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform_fonts {
 
@@ -47,6 +48,17 @@ bool GetGlyphMetrics(int16_t family, uint16_t style, uint32_t size, char32_t c, 
 // The advance of the character in points, from the family's face or, when
 // that lacks the glyph, from an installed face that has it; false when none.
 bool GetIdealAdvance(int16_t family, uint16_t style, uint32_t size, char32_t c, double* out);
+// One glyph rendered for drawing: 8-bit coverage rows, the offset of the
+// bitmap's top left corner from the pen (y grows downward) and the advance.
+struct GlyphBitmap {
+  int32_t width = 0, height = 0;
+  int32_t left = 0, top = 0;  // pen to bitmap: x + left, baseline − top
+  int32_t advance = 0;        // whole pixels
+  std::vector<uint8_t> coverage;  // width × height
+};
+// Renders the character with the family's face, or another that has it.
+bool RenderGlyph(int16_t family, uint16_t style, uint32_t size, char32_t c, GlyphBitmap* out);
+
 // The file and face index behind a family and style (for outlines).
 bool GetFaceFile(int16_t family, uint16_t style, std::string* path, int* faceIndex);
 
