@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "core/wide_string.h"
+
 using namespace toolbox;
 
 EditText::~EditText() {
@@ -131,75 +133,13 @@ bool EditText::SetInt(int32_t value, bool redraw) {
   return SetText(std::wstring(digits, end), redraw);
 }
 
-int32_t EditText::GetInt() { return ParseInt(GetText()); }
+int32_t EditText::GetInt() { return ParseWideInt(GetText().c_str(), nullptr); }
 
 bool EditText::SetDouble(double value, int32_t width, int32_t precision, bool redraw) {
   return SetText(FormatDouble(value, width, precision), redraw);
 }
 
-double EditText::GetDouble() { return ParseDouble(GetText()); }
-
-namespace {
-
-// Leading white space, as the number readers skip it.
-size_t SkipSpace(const std::wstring& text) {
-  size_t i = 0;
-  while (i < text.size() && std::iswspace(wint_t(text[i]))) ++i;
-  return i;
-}
-
-}  // namespace
-
-int32_t EditText::ParseInt(const std::wstring& text) {
-  size_t i = SkipSpace(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-    value = value * 10 + (text[i] - L'0');
-    if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) value = int64_t(std::numeric_limits<int32_t>::max()) + 1;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
-  return int32_t(value);
-}
-
-double EditText::ParseDouble(const std::wstring& text) {
-  size_t i = SkipSpace(text);
-  // Take the longest prefix shaped like a decimal number and read it without
-  // the locale: a German user's settings must not turn "1.5" into 1.
-  std::string number;
-  if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) {
-    if (text[i] == L'-') number.push_back('-');
-    ++i;
-  }
-  size_t digits = 0;
-  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i, ++digits) number.push_back(char(text[i]));
-  if (i < text.size() && text[i] == L'.') {
-    number.push_back('.');
-    for (++i; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i, ++digits) number.push_back(char(text[i]));
-  }
-  if (digits == 0) return 0.0;
-  if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
-    size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < text.size() && (text[j] == L'-' || text[j] == L'+')) exponent.push_back(char(text[j++]));
-    size_t exponent_digits = 0;
-    for (; j < text.size() && text[j] >= L'0' && text[j] <= L'9'; ++j, ++exponent_digits) exponent.push_back(char(text[j]));
-    if (exponent_digits) number += exponent;
-  }
-  double value = 0.0;
-  const char* first = number.data();
-  auto [p, ec] = std::from_chars(first, first + number.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    // Too large or too small to hold: the nearest value that can be held.
-    bool negative = !number.empty() && number[0] == '-';
-    bool tiny = number.find("e-") != std::string::npos;
-    if (tiny) return negative ? -0.0 : 0.0;
-    return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-  }
-  return value;
-}
+double EditText::GetDouble() { return WideToDouble(GetText().c_str()); }
 
 std::wstring EditText::FormatDouble(double value, int32_t width, int32_t precision) {
   // A precision of 0 means none given: no decimals with a width, the six of

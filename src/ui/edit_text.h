@@ -45,9 +45,6 @@ class EditText : public Control {
   // The filter: true lets the typed character into the field.
   bool FilterKey(char16_t c);
 
-  // The leading integer or decimal number of a text, 0 when there is none.
-  static int32_t ParseInt(const std::wstring& text);
-  static double ParseDouble(const std::wstring& text);
   static std::wstring FormatDouble(double value, int32_t width, int32_t precision);
 
  protected:

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/localized_strings.h"
+
 namespace ui {
 
 namespace {
@@ -17,7 +19,13 @@ void SetLocalizedSource(LocalizedSource source) { Source() = std::move(source); 
 
 bool FindLocalized(int32_t number, std::wstring* out) {
   std::wstring text;
-  if (!Source() || !Source()(number, &text)) return false;
+  if (Source()) {
+    if (!Source()(number, &text)) return false;
+  } else {
+    auto found = LookupLocalizedString(number);
+    if (!found) return false;
+    text = *found;
+  }
   if (out) *out = text;
   return true;
 }

@@ -13,8 +13,8 @@ bool FindLocalized(int32_t number, std::wstring* out);
 // The translation, or the key's own decimal digits when there is none.
 std::wstring LocalizedOrKey(int32_t number);
 
-// Where translations come from; the application installs the string table.
-// Without one, no key has a translation.
+// Where translations come from: the program's string table, unless a test
+// puts another source in its place (null puts the table back).
 using LocalizedSource = std::function<bool(int32_t number, std::wstring* out)>;
 void SetLocalizedSource(LocalizedSource source);
 

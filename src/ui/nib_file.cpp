@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/path.h"
+
 namespace {
 
 std::string& Folder() {
@@ -17,11 +19,17 @@ std::unique_ptr<NibFile>& Instance() {
 }  // namespace
 
 void NibFile::SetFolder(const std::string& folder) { Folder() = folder; }
-const std::string& NibFile::GetFolder() { return Folder(); }
+const std::string& NibFile::GetFolder() {
+  if (Folder().empty()) {
+    std::string root;
+    if (GetResourceRoot().GetNativePath(root)) Folder() = root + "/layouts/main";
+  }
+  return Folder();
+}
 
 bool NibFile::Open(int flag) {
   if (flag != 0) return false;
-  return toolbox::CreateNibReference(Folder(), &nib_ref) == toolbox::noErr;
+  return toolbox::CreateNibReference(GetFolder(), &nib_ref) == toolbox::noErr;
 }
 
 NibFile* GetNibRef() {

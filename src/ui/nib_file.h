@@ -11,8 +11,8 @@ class NibFile {
   bool Open(int flag);
   const toolbox::NibRef& GetRef() const { return nib_ref; }
 
-  // Where the layouts of "main" are; the application sets it from its
-  // resource folder before the first window is made.
+  // Where the layouts of "main" are: <resource root>/layouts/main unless
+  // set otherwise (tests).
   static void SetFolder(const std::string& folder);
   static const std::string& GetFolder();
 

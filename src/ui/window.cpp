@@ -1,8 +1,8 @@
 #include "ui/window.h"
 
 #include <algorithm>
-#include <cwctype>
 
+#include "core/text_encoding.h"
 #include "platform/toolbox/nib.h"
 #include "ui/control.h"
 #include "ui/nib_file.h"
@@ -21,13 +21,6 @@ const std::vector<EventType> kWindowEventTypes = {
     {Code("wind"), 5},    {Code("keyb"), 3}, {Code("keyb"), 1}, {Code("mous"), 1},
     {Code("mous"), 2},    {Code("mous"), 5}, {Code("font"), 1}, {Code("font"), 2},
 };
-
-// A file name compared without regard to case.
-std::wstring FoldedName(const std::filesystem::path& p) {
-  std::wstring name = p.filename().wstring();
-  for (auto& c : name) c = wchar_t(std::towlower(wint_t(c)));
-  return name;
-}
 
 }  // namespace
 
@@ -52,12 +45,12 @@ bool Window::OnRightMouseDown(int32_t, int32_t, uint32_t) { return false; }
 bool Window::OnRightMouseUp(int32_t, int32_t, uint32_t) { return false; }
 bool Window::OnMouseMoved(int32_t, int32_t, uint32_t) { return false; }
 bool Window::SpareHook7() { return false; }
-void Window::OnFileDropped(const std::filesystem::path*, const Point*) {}
+void Window::OnFileDropped(const Path*, const Point*) {}
 bool Window::SpareHook8() { return false; }
 bool Window::SpareHook9() { return false; }
 bool Window::OnKeyDown(Event*) { return false; }
 bool Window::OnKeyUp(Event*) { return false; }
-bool Window::OnOpenFile(const std::filesystem::path*) { return false; }
+bool Window::OnOpenFile(const Path*) { return false; }
 bool Window::OnHotKey(const uint32_t*) { return false; }
 bool Window::OnOtherEvent(uint32_t, uint32_t, Event*) { return false; }
 bool Window::OnControlChanged(ControlRef, ControlRef) { return false; }
@@ -234,14 +227,14 @@ bool Window::Destroy() {
 }
 
 OSStatus Window::OnDragReceive(Drag& drag) {
-  std::vector<std::filesystem::path> paths;
+  PathList paths;
   for (const DragItem& item : drag.items) {
-    if (item.has_file) paths.emplace_back(item.path);
+    if (item.has_file) paths.Add(Path(Utf8ToWide(item.path)));
   }
-  std::stable_sort(paths.begin(), paths.end(),
-                   [](const auto& a, const auto& b) { return FoldedName(a) < FoldedName(b); });
+  // By file name, without regard to case; the callee copies what it keeps.
+  paths.Sort();
   const Point far{kNoDropPosition, kNoDropPosition};
-  for (size_t i = 0; i < paths.size(); ++i) OnFileDropped(&paths[i], i == 0 ? &drag.mouse : &far);
+  for (size_t i = 0; i < paths.size(); ++i) OnFileDropped(paths[i], i == 0 ? &drag.mouse : &far);
   return noErr;
 }
 

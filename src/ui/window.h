@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/path.h"
 #include "platform/toolbox/toolbox.h"
 
 class Control;
@@ -54,13 +54,13 @@ class Window {
   virtual bool OnRightMouseUp(int32_t x, int32_t y, uint32_t modifiers);
   virtual bool OnMouseMoved(int32_t x, int32_t y, uint32_t modifiers);
   virtual bool SpareHook7();
-  virtual void OnFileDropped(const std::filesystem::path* path, const toolbox::Point* point);
+  virtual void OnFileDropped(const Path* path, const toolbox::Point* point);
   virtual toolbox::OSStatus OnDragReceive(toolbox::Drag& drag);
   virtual bool SpareHook8();
   virtual bool SpareHook9();
   virtual bool OnKeyDown(toolbox::Event* event);
   virtual bool OnKeyUp(toolbox::Event* event);
-  virtual bool OnOpenFile(const std::filesystem::path* path);
+  virtual bool OnOpenFile(const Path* path);
   virtual bool OnHotKey(const uint32_t* hot_key_id);
   virtual bool OnOtherEvent(uint32_t event_class, uint32_t event_kind, toolbox::Event* event);
   virtual bool OnControlChanged(toolbox::ControlRef hit, toolbox::ControlRef previous);

@@ -64,8 +64,9 @@ class RecordingWindow : public Window {
     log.push_back("key " + std::to_string(uint32_t(e->character)));
     return false;
   }
-  void OnFileDropped(const std::filesystem::path* path, const toolbox::Point* point) override {
-    drops.push_back(path->filename().string() + " " + std::to_string(point->x) + "," +
+  void OnFileDropped(const Path* path, const toolbox::Point* point) override {
+    std::wstring name = path->GetFileName();
+    drops.push_back(std::string(name.begin(), name.end()) + " " + std::to_string(point->x) + "," +
                     std::to_string(point->y));
   }
 

@@ -1,0 +1,29 @@
+// Small helpers that live beside the window class: cursors, the main
+// screen's size and a one-pointer holder.
+#pragma once
+
+#include <cstdint>
+
+bool SetArrowCursor();
+bool SetWatchCursor();
+
+// Shows the watch cursor while it exists; long operations hold one.
+class BusyCursor {
+ public:
+  BusyCursor() { SetWatchCursor(); }
+  ~BusyCursor() { SetArrowCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+bool GetMainScreenSize(int32_t& width, int32_t& height);
+
+// Holds one pointer; does not own what it points to.
+struct PointerSlot {
+  void* pointer = nullptr;
+};
+
+// Whether font buttons use the system font panel. There is none here, so
+// the answer is always false and the font dialog is used.
+bool GetUseFontPanel();
+void SetUseFontPanel(bool use);
