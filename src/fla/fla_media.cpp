@@ -1,5 +1,7 @@
 #include "fla/fla_media.h"
 
+#include "core/app_services.h"
+#include "core/file_ops.h"
 #include "core/jpeg_bitmap.h"
 #include "core/png_image.h"
 #include "fla/fla_class_tags.h"
@@ -61,19 +63,23 @@ std::size_t FindChunk(const std::vector<std::uint8_t>& b, const char* id) {
     return std::string::npos;
 }
 
-const std::int32_t* fixedTimeStamp = nullptr;
-std::int32_t fixedTimeStampValue = 0;
+// Seconds from 1970 to the clock's reference date, 2001-01-01.
+constexpr double kUnixToReference = 978307200.0;
 
 }  // namespace
 
-std::int32_t FlaTimeStamp() {
-    if (fixedTimeStamp) return fixedTimeStampValue;
-    return static_cast<std::int32_t>(std::time(nullptr));
-}
+std::int32_t FlaTimeStamp() { return static_cast<std::int32_t>(GetAbsoluteTime() + kUnixToReference); }
 
-void SetFlaTimeStampForTesting(const std::int32_t* fixed) {
-    fixedTimeStamp = fixed ? &fixedTimeStampValue : nullptr;
-    if (fixed) fixedTimeStampValue = *fixed;
+bool FlaBitmap::LoadResource(std::int16_t resource_id) {
+    path.clear();
+    image_bytes.clear();
+    has_image_bytes = false;
+    AppResourceHandle handle = nullptr;
+    if (!GetAppResource(FourCC("xDAF"), resource_id, &handle) || !handle) return false;
+    image_bytes = handle->bytes;
+    has_image_bytes = true;
+    ReleaseAppResource(handle);
+    return true;
 }
 
 bool ReadJpegSize(const std::vector<std::uint8_t>& file, std::int32_t& width, std::int32_t& height) {

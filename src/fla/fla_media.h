@@ -29,6 +29,9 @@ public:
     // picture cannot be read, sized or converted, and nothing is written.
     virtual std::uint32_t WriteData(FlaArchive& archive);
 
+    // Takes the image bytes from the application's 'xDAF' resource of that
+    // id; false, with no bytes and no path, when there is none.
+    bool LoadResource(std::int16_t resource_id);
     void SetPath(const std::wstring& text) { path = text; }
     void SetQuality(std::uint8_t value) { quality = value; }
 
@@ -89,6 +92,6 @@ public:
 // header scan finds none before the image data.
 bool ReadJpegSize(const std::vector<std::uint8_t>& file, std::int32_t& width, std::int32_t& height);
 
-// Seconds since 1970 for records that carry a time stamp. Tests fix it.
+// Seconds since 1970 from the program's clock, for records that carry a
+// time stamp.
 std::int32_t FlaTimeStamp();
-void SetFlaTimeStampForTesting(const std::int32_t* fixed);

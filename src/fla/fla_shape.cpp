@@ -1,5 +1,8 @@
 #include "fla/fla_shape.h"
 
+#include "core/app_services.h"
+#include "core/file_ops.h"
+
 std::uint32_t FlaFillStyle::Serialise(FlaArchive& archive) const {
     const std::uint32_t before = archive.Size();
     archive.WriteU32(colour);
@@ -153,6 +156,14 @@ void FlaShape::AddCircle(std::int32_t x, std::int32_t y, std::int32_t r, FlaFill
         edge->SetAnchor(q[2], q[3]);
         edges.emplace_back(edge);
     }
+}
+
+bool FlaShape::LoadResource(std::int16_t resource_id) {
+    AppResourceHandle handle = nullptr;
+    if (!GetAppResource(FourCC("xDAF"), resource_id, &handle) || !handle) return false;
+    SetPredefinedRecord(handle->bytes);
+    ReleaseAppResource(handle);
+    return true;
 }
 
 void FlaShape::SetPredefinedRecord(const std::vector<std::uint8_t>& bytes) {

@@ -86,6 +86,10 @@ public:
     void AddSolidRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t colour);
     void AddBitmapRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint16_t bitmap_id);
     void AddCircle(std::int32_t x, std::int32_t y, std::int32_t radius, FlaFillStyle* fill);
+    // A finished shape record from the application's 'xDAF' resource of
+    // that id, written in place of styles and edges; false when there is
+    // none.
+    bool LoadResource(std::int16_t resource_id);
     // The same from bytes at hand.
     void SetPredefinedRecord(const std::vector<std::uint8_t>& bytes);
 

@@ -3,7 +3,9 @@
 // JPEG that djpeg accepts; what cannot be read writes nothing.
 #include "fla/fla_class_tags.h"
 #include "fla/fla_media.h"
+#include "fla/fla_shape.h"
 
+#include "core/app_services.h"
 #include "core/png_image.h"
 #include "test_generation.h"
 #include "test_support.h"
@@ -22,7 +24,7 @@ Bytes Le32(std::uint32_t v) { return {Bytes{std::uint8_t(v), std::uint8_t(v >> 8
 class FlaMediaTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetFlaCounters(); }
-    void TearDown() override { SetFlaTimeStampForTesting(nullptr); }
+    void TearDown() override { ResetAppServicesForTests(); }
 
     // A P6 picture of w × h made into a JPEG by cjpeg.
     std::filesystem::path MakeJpeg(const std::string& name, int w, int h) {
@@ -172,11 +174,37 @@ TEST_F(FlaMediaTest, WhatCannotBeReadWritesNothing) {
         bitmap->SetPath(test::AsPath(folder / c.file).GetText());
         EXPECT_TRUE(Data(*bitmap).empty());
     }
-    // Bytes from the application's resources go out as they are.
-    FlaBitmap* resource = doc.AddBitmap();
-    resource->image_bytes = Hex("01 02 03");
-    resource->has_image_bytes = true;
-    EXPECT_EQ(Data(*resource), Hex("01 02 03"));
+}
+
+// Resource bitmaps and shapes come from <resource root>/rsrc/xDAF/<id> and
+// go out as they are.
+TEST_F(FlaMediaTest, ResourceBitmapsAndShapesAreWrittenAsStored) {
+    std::filesystem::create_directories(folder / "rsrc" / "xDAF");
+    test::WriteFile(folder / "rsrc" / "xDAF" / "1001", Hex("01 02 03"));
+    const char* old = std::getenv("QUILLET_RESOURCE_DIR");
+    const std::string saved = old ? old : "";
+    setenv("QUILLET_RESOURCE_DIR", folder.Path().c_str(), 1);
+    ResetAppServicesForTests();
+
+    FlaBitmap* bitmap = doc.AddBitmap();
+    EXPECT_TRUE(bitmap->LoadResource(1001));
+    EXPECT_TRUE(bitmap->path.empty());
+    EXPECT_EQ(Data(*bitmap), Hex("01 02 03"));
+    FlaBitmap* missing = doc.AddBitmap();
+    EXPECT_FALSE(missing->LoadResource(1002));
+    EXPECT_TRUE(missing->path.empty());
+    EXPECT_TRUE(Data(*missing).empty());
+
+    FlaShape shape;
+    shape.AddCircle(0, 0, 10, new FlaFillStyle(0));
+    EXPECT_FALSE(shape.LoadResource(1002));
+    EXPECT_TRUE(shape.LoadResource(1001));
+    FlaArchive archive;
+    EXPECT_EQ(shape.Serialise(archive), 3u);
+    EXPECT_EQ(archive.TakeBuffer(true), Hex("01 02 03"));
+
+    if (old) setenv("QUILLET_RESOURCE_DIR", saved.c_str(), 1);
+    else unsetenv("QUILLET_RESOURCE_DIR");
 }
 
 TEST_F(FlaMediaTest, SoundRecordAndDataOfWavFilesMadeBySox) {
@@ -191,8 +219,7 @@ TEST_F(FlaMediaTest, SoundRecordAndDataOfWavFilesMadeBySox) {
         {{"-r", "8000", "-c", "1", "-b", "16"}, 0x02, 2},
         {{"-r", "11025", "-c", "2", "-b", "8"}, 0x05, 2},
     };
-    const std::int32_t stamp = 0x01020304;
-    SetFlaTimeStampForTesting(&stamp);
+    SetFixedClock(std::time_t(0x01020304));
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.format_byte));
         const auto wav = folder / "s.wav";
@@ -227,8 +254,7 @@ TEST_F(FlaMediaTest, SoundRecordAndDataOfWavFilesMadeBySox) {
 }
 
 TEST_F(FlaMediaTest, SoundWithoutAReadableWavWritesZerosAndNoData) {
-    const std::int32_t stamp = 7;
-    SetFlaTimeStampForTesting(&stamp);
+    SetFixedClock(std::time_t(7));
     // RIFF but no "fmt " chunk.
     test::WriteFile(folder / "nofmt.wav", test::Cat({test::Ascii("RIFF"), Le32(12), test::Ascii("WAVEdata"), Le32(0)}));
     for (const char* name : {"nofmt.wav", "missing.wav"}) {
