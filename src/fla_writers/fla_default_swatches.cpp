@@ -2,6 +2,7 @@
 
 #include "fla/fla_class_tags.h"
 #include "fla/fla_value_records.h"
+#include "fla_writers/fla_entry_records.h"
 #include "fla_writers/fla_unicode.h"
 
 #include <algorithm>
@@ -110,10 +111,6 @@ constexpr std::uint8_t kClosing8Tail[121] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
 
-void WriteBytes(FlaArchive& archive, const std::uint8_t* bytes, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) archive.WriteU8(bytes[i]);
-}
-
 void WriteClassReference(FlaArchive& archive, std::uint8_t class_index) {
     archive.WriteU8(class_index);
     archive.WriteU8(0x80);
@@ -148,7 +145,7 @@ void WriteSwatchTables(FlaArchive& archive, std::uint8_t class_index) {
         archive.WriteU8(0x03);
         archive.WriteU32(PackRgba(0, 0, 0, 0xFF));
         archive.WriteU8(gradient.kind);
-        WriteBytes(archive, kGradientMatrix, sizeof kGradientMatrix);
+        WriteFlaBytes(archive, kGradientMatrix, sizeof kGradientMatrix);
         archive.WriteU8(0x00);
         archive.WriteU8(gradient.count);
         for (int i = 0; i < gradient.count; ++i) {
@@ -220,6 +217,6 @@ std::uint32_t WriteDefaultSwatches8(FlaArchive& archive, std::uint8_t class_inde
     archive.WriteU16(0xFFFF);
     archive.WriteU16(0x0001);
     archive.WriteString(L"CQTAudioSettings");
-    WriteBytes(archive, kClosing8Tail, sizeof kClosing8Tail);
+    WriteFlaBytes(archive, kClosing8Tail, sizeof kClosing8Tail);
     return archive.Size() - before;
 }

@@ -1,0 +1,31 @@
+#include "fla_writers/fla_class_state.h"
+
+#include "fla/fla_class_tags.h"
+#include "fla_writers/fla_writer_status.h"
+
+void ResetTimelineClassState() {
+    ResetStreamClassCounters();
+    ResetLayerBookkeeping();
+    flaClassCounters.button = 0;
+}
+
+namespace {
+std::uint8_t IndexBase(std::uint32_t base, std::uint32_t written_count, std::uint32_t offset) {
+    // The first object of a class names it in full and needs no index.
+    if (written_count > 0) FlaClassIndexByte(base + offset);
+    return static_cast<std::uint8_t>(base);
+}
+}  // namespace
+
+std::uint8_t FlaElementIndexBase(std::uint32_t base, std::uint32_t written_count) {
+    return IndexBase(base, written_count, 7);
+}
+
+std::uint8_t FlaFrameIndexBase(std::uint32_t base, std::uint32_t written_count) {
+    return IndexBase(base, written_count, 5);
+}
+
+void CountKeyframeElements(bool has_elements) {
+    if (has_elements) frameContentSeen = true;
+    else if (!frameContentSeen) ++leadingEmptyFrames;
+}

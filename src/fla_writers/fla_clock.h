@@ -1,0 +1,6 @@
+// The time stamp media entries carry: seconds since 1970, UTC.
+#pragma once
+
+#include <cstdint>
+
+std::int32_t FlaCurrentTime();

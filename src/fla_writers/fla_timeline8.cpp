@@ -1,0 +1,284 @@
+#include "fla_writers/fla_timeline8.h"
+
+#include "fla_writers/fla_class_state.h"
+#include "fla_writers/fla_entry_records.h"
+#include "fla_writers/fla_shared_records.h"
+#include "fla_writers/fla_unicode.h"
+#include "fla_writers/fla_writer_status.h"
+
+#include <string>
+
+namespace {
+
+template <class List, class T>
+T* Append(List& list, T* item) {
+    list.emplace_back(item);
+    return item;
+}
+
+std::uint32_t GroupEntries(std::size_t n) { return n > 0 ? static_cast<std::uint32_t>(n) + 1 : 0; }
+
+std::uint32_t WriteTag8(FlaArchive& archive, const wchar_t* name, std::uint32_t& counter, std::uint8_t reference,
+                       std::initializer_list<std::uint8_t> trailing) {
+    const std::uint32_t before = archive.Size();
+    if (counter == 0) {
+        WriteFlaNewClass(archive, name);
+    } else {
+        archive.WriteU8(reference);
+        archive.WriteU8(0x80);
+    }
+    WriteFlaBytes(archive, trailing);
+    ++counter;
+    return archive.Size() - before;
+}
+
+std::uint8_t ElementReference(std::uint8_t index_base) { return static_cast<std::uint8_t>(index_base + 7); }
+
+}  // namespace
+
+std::uint32_t FlaPageTag8::Write(FlaArchive& archive) {
+    const std::uint32_t before = archive.Size();
+    archive.WriteU8(0x01);
+    WriteFlaNewClass(archive, L"CPicPage");
+    WriteFlaBytes(archive, {0x02, 0x00});
+    return archive.Size() - before;
+}
+
+std::uint32_t FlaLayerTag8::Write(FlaArchive& archive, std::uint8_t) {
+    return WriteTag8(archive, L"CPicLayer", flaClassCounters.layer, 0x03, {0x02, 0x00});
+}
+
+std::uint32_t FlaSpriteTag8::Write(FlaArchive& archive, std::uint8_t index_base) {
+    return WriteTag8(archive, L"CPicSprite", flaClassCounters.sprite, ElementReference(index_base), {0x02});
+}
+
+std::uint32_t FlaTextTag8::Write(FlaArchive& archive, std::uint8_t index_base) {
+    return WriteTag8(archive, L"CPicText", flaClassCounters.text, ElementReference(index_base), {0x01});
+}
+
+std::uint32_t FlaButtonTag8::Write(FlaArchive& archive, std::uint8_t index_base) {
+    return WriteTag8(archive, L"CPicButton", flaClassCounters.button, ElementReference(index_base), {0x02});
+}
+
+std::uint32_t FlaBitmapTag8::Write(FlaArchive& archive, std::uint8_t index_base) {
+    return WriteTag8(archive, L"CPicBitmap", flaClassCounters.bitmap, ElementReference(index_base), {0x02});
+}
+
+std::uint32_t FlaTimeline8::Serialise(FlaArchive& archive) {
+    const std::uint32_t before = archive.Size();
+    ResetTimelineClassState();
+    if (!layers.empty()) SerialiseLayers(archive);
+    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x05});
+    WriteFlaEntryCount(archive, layers.size());
+    WriteFlaBytes(archive, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
+    return archive.Size() - before;
+}
+
+std::uint32_t FlaTimeline8::SerialiseLayers(FlaArchive& archive) {
+    const std::uint32_t before = archive.Size();
+    for (const auto& layer : layers) {
+        FlaLayerTag8().Write(archive, 0);
+        layer->Serialise(archive);
+    }
+    return archive.Size() - before;
+}
+
+FlaLayer* FlaTimeline8::AddLayer() {
+    ++layer_count;
+    auto* layer = Append(layers, new FlaLayer8(this));
+    layer->SetName(L"Layer " + std::to_wstring(layer_count));
+    return layer;
+}
+
+std::uint32_t FlaLayer8::Serialise(FlaArchive& archive) {
+    const std::uint32_t before = archive.Size();
+    if (!keyframes.empty()) {
+        FlaFrameIndexBase(leadingEmptyLayers, flaClassCounters.frame + static_cast<std::uint32_t>(keyframes.size()) - 1);
+        SerialiseKeyframes(archive);
+        layerContentSeen = true;
+    } else if (!layerContentSeen) {
+        ++leadingEmptyLayers;
+    }
+    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x0B});
+    WriteUnicodeString(archive, name, 64);
+    archive.WriteU8(first_layer);
+    archive.WriteU8(shown ^ 1);
+    archive.WriteU8(state_flag);
+    WriteFlaBytes(archive, {0xFF, 0xFF, 0xFF, 0xFF});
+    archive.WriteU32(outline_colour);
+    archive.WriteU8(fourth_flag);
+    WriteFlaZeros(archive, 3);
+    archive.WriteU8(static_cast<std::uint8_t>(layer_kind));
+    WriteFlaZeros(archive, 3);
+    archive.WriteU8(static_cast<std::uint8_t>(layer_flags));
+    WriteFlaBytes(archive, {0x00, 0x00, 0x01, 0x01});
+    return archive.Size() - before;
+}
+
+FlaKeyframe* FlaLayer8::AddKeyframe() { return Append(keyframes, new FlaKeyframe8); }
+
+FlaKeyframe8::FlaKeyframe8() : FlaKeyframe(std::make_unique<FlaScript8>()) {}
+
+FlaText* FlaKeyframe8::AddText() { return Append(texts, new FlaText8); }
+
+FlaBitmapInstance* FlaKeyframe8::AddBitmapInstance() { return Append(bitmap_instances, new FlaBitmapInstance8); }
+
+FlaInstance* FlaKeyframe8::AddInstance() { return Append(instances, new FlaInstance8); }
+
+FlaButtonInstance* FlaKeyframe8::AddButtonInstance() { return Append(button_instances, new FlaButtonInstance8); }
+
+void FlaKeyframe8::ResetTween() {
+    script = std::make_unique<FlaScript8>();
+    shape = std::make_unique<FlaShape>();
+    FlaKeyframe::ResetTween();
+}
+
+std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive) {
+    const std::uint32_t before = archive.Size();
+    const std::size_t total = instances.size() + texts.size() + button_instances.size() + bitmap_instances.size();
+    CountKeyframeElements(total > 0);
+    std::size_t remaining = total;
+    // The keyframe's last element says so; every element then has two
+    // zero bytes before its body.
+    auto element_lead = [&](FlaArchive& a) {
+        a.WriteU8(--remaining == 0 ? 0x02 : 0x00);
+        WriteFlaZeros(a, 2);
+    };
+    const std::uint32_t sprite_base = leadingEmptyLayers + leadingEmptyFrames;
+    const std::uint32_t text_base = sprite_base + GroupEntries(instances.size());
+    const std::uint32_t button_base = text_base + GroupEntries(texts.size());
+    const std::uint32_t bitmap_base = button_base + GroupEntries(button_instances.size());
+    for (const auto& instance : instances) {
+        FlaSpriteTag8().Write(archive, FlaElementIndexBase(sprite_base, flaClassCounters.sprite));
+        element_lead(archive);
+        instance->Serialise(archive);
+    }
+    for (const auto& text : texts) {
+        FlaTextTag8().Write(archive, FlaElementIndexBase(text_base, flaClassCounters.text));
+        element_lead(archive);
+        text->Serialise(archive);
+    }
+    for (const auto& button : button_instances) {
+        FlaButtonTag8().Write(archive, FlaElementIndexBase(button_base, flaClassCounters.button));
+        element_lead(archive);
+        button->Serialise(archive);
+    }
+    for (const auto& bitmap : bitmap_instances) {
+        FlaBitmapTag8().Write(archive, FlaElementIndexBase(bitmap_base, flaClassCounters.bitmap));
+        element_lead(archive);
+        bitmap->Serialise(archive);
+    }
+    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x01});
+    WriteFlaZeros(archive, 11);
+    archive.WriteU8(0x01);
+    WriteFlaZeros(archive, 9);
+    archive.WriteU8(0x05);
+    shape->Serialise(archive);
+    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x17});
+    if (duration == 0xFFFF) FlaWriterFail("a keyframe spans more than 65535 frames");
+    archive.WriteU16(static_cast<std::uint16_t>(duration + 1));
+    archive.WriteU8(tween_option);
+    archive.WriteU8(tween_kind);
+    archive.WriteS16(ease);
+    WriteFlaZeros(archive, 11);
+    WriteFlaBytes(archive, {0xFF, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF});
+    WriteUnicodeString(archive, label, 255);
+    WriteFlaBytes(archive, {0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x5D, 0x6E, 0x00, 0x00, 0x00, 0x00, 0x00,
+                            0x00});
+    WriteFlaBytes(archive, {0xFF, 0xFE, 0xFF});
+    if (script && script->HasContent()) {
+        script->Serialise(archive);
+        WriteFlaZeros(archive, 3);
+    } else {
+        WriteFlaZeros(archive, 4);
+    }
+    archive.WriteU8(rotation);
+    WriteFlaZeros(archive, 3);
+    archive.WriteU16(rotation_count);
+    archive.WriteU8(frame_value == 1 ? 0x01 : 0x00);
+    WriteFlaZeros(archive, 10);
+    WriteFlaBytes(archive, {0xFF, 0xFE, 0xFF, 0x00, 0x01});
+    WriteFlaZeros(archive, 7);
+    archive.WriteU8(frame_value == 2 ? 0x01 : 0x00);
+    WriteFlaZeros(archive, 3);
+    return archive.Size() - before;
+}
+
+FlaInstance8::FlaInstance8() : FlaInstance(std::make_unique<FlaScript8>()) {}
+
+std::uint32_t FlaInstance8::Serialise(FlaArchive& archive) {
+    const std::uint32_t before = archive.Size();
+    archive.WriteS32(x);
+    archive.WriteS32(y);
+    archive.WriteU8(0x0E);
+    matrix->Serialise(archive);
+    WriteFlaBytes(archive, {0x00, 0x00, 0x02, 0x00, 0x01});
+    if (color_transform) color_transform->Serialise(archive);
+    else FlaColorTransform().Serialise(archive);
+    archive.WriteU16(color_transform_kind);
+    archive.WriteU16(extra_word);
+    archive.WriteU32(colour);
+    WriteEmptyUnicodeString(archive);
+    archive.WriteU16(symbol_id);
+    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x04, 0x00, 0x00, 0x00, 0x01,
+                            0x00, 0x00, 0x00, 0xDB, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    WriteFlaBytes(archive, {0xFF, 0xFE, 0xFF});
+    if (script && script->HasContent()) script->Serialise(archive);
+    else archive.WriteU8(0x00);
+    WriteUnicodeString(archive, name);
+    WriteFlaBytes(archive, {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+                            0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00});
+    WriteEmptyUnicodeString(archive);
+    return archive.Size() - before;
+}
+
+std::uint32_t FlaText8::Serialise(FlaArchive& archive) {
+    const std::uint32_t before = archive.Size();
+    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x0C});
+    matrix->Serialise(archive);
+    archive.WriteU32(0);
+    archive.WriteS32(box_width);
+    archive.WriteU32(0);
+    archive.WriteS32(box_height);
+    WriteFlaBytes(archive, {0x01, 0x00});
+    archive.WriteU16(static_cast<std::uint16_t>(text_kind | text_options | 0x2100));
+    WriteFlaBytes(archive, {0x00, 0x00});
+    archive.WriteU16(element_word);
+    WriteFlaBytes(archive, {0xFF, 0xFE, 0xFF});
+    if (text_kind == 0) archive.WriteU8(0x00);
+    else WriteUtf16WithByteCount(archive, variable_name, 255);
+    WriteUnicodeString(archive, character_set);
+    SerialiseRun(archive);
+    WriteFlaBytes(archive, {0x00, 0x00});
+    // A second text of the element that the program never fills.
+    WriteEmptyUnicodeString(archive);
+    WriteFlaZeros(archive, 8);
+    WriteEmptyUnicodeString(archive);
+    WriteEmptyUnicodeString(archive);
+    return archive.Size() - before;
+}
+
+std::uint32_t FlaText8::SerialiseRun(FlaArchive& archive) {
+    const std::uint32_t before = archive.Size();
+    const std::u16string units = FlaUtf16(text, 0x10000);
+    if (units.size() > 0xFFFF) FlaWriterFail("a text is longer than 65535 UTF-16 units");
+    archive.WriteU16(static_cast<std::uint16_t>(units.size()));
+    archive.WriteU8(0x0A);
+    archive.WriteU16(size);
+    WriteUtf16WithByteCount(archive, font_name, 255);
+    archive.WriteU32(colour);
+    WriteFlaBytes(archive, {0x00, 0x00});
+    archive.WriteU8(bold);
+    archive.WriteU8(italic);
+    archive.WriteU8(0x00);
+    archive.WriteU8(style_byte3);
+    archive.WriteU8(style_byte4);
+    archive.WriteU8(alignment);
+    archive.WriteU16(run_word4);
+    archive.WriteU16(run_word3);
+    archive.WriteU16(run_word1);
+    archive.WriteU16(run_word2);
+    WriteFlaZeros(archive, 8);
+    WriteUtf16Units(archive, units);
+    return archive.Size() - before;
+}
