@@ -1,5 +1,12 @@
 #include "fla_writers/fla_clock.h"
 
-#include <ctime>
+#include "core/app_services.h"
 
-std::int32_t FlaCurrentTime() { return static_cast<std::int32_t>(std::time(nullptr)); }
+#include <cmath>
+
+namespace {
+// From 2001-01-01, the clock's epoch, back to 1970-01-01.
+constexpr double kUnixEpochOffset = 978307200.0;
+}  // namespace
+
+std::int32_t FlaCurrentTime() { return static_cast<std::int32_t>(std::floor(GetAbsoluteTime() + kUnixEpochOffset)); }
