@@ -4,6 +4,7 @@
 #include "fla_writers/fla_clock.h"
 #include "fla_writers/fla_default_swatches.h"
 #include "fla_writers/fla_entry_records.h"
+#include "fla_writers/fla_keyframe_elements.h"
 #include "fla_writers/fla_media_entry.h"
 #include "fla_writers/fla_stream_pass.h"
 #include "fla_writers/fla_timeline5.h"
@@ -12,12 +13,6 @@
 #include <string>
 
 namespace {
-
-template <class List, class T>
-T* Append(List& list, T* item) {
-    list.emplace_back(item);
-    return item;
-}
 
 // The layout shared by the page's entry and the library symbols' entries;
 // only the names, id, kind and the stamp differ.
@@ -57,13 +52,15 @@ FlaDocument5::FlaDocument5() {
     format_version = 5;
 }
 
-FlaPage* FlaDocument5::AddPage() { return Append(pages, new FlaPage5(static_cast<std::uint32_t>(pages.size() + 1))); }
+FlaPage* FlaDocument5::AddPage() {
+    return FlaAppend(pages, new FlaPage5(static_cast<std::uint32_t>(pages.size() + 1)));
+}
 
-FlaSymbol* FlaDocument5::AddSymbol() { return Append(symbols, new FlaSymbol5); }
+FlaSymbol* FlaDocument5::AddSymbol() { return FlaAppend(symbols, new FlaSymbol5); }
 
-FlaBitmap* FlaDocument5::AddBitmap() { return Append(bitmaps, new FlaBitmap5); }
+FlaBitmap* FlaDocument5::AddBitmap() { return FlaAppend(bitmaps, new FlaBitmap5); }
 
-FlaSound* FlaDocument5::AddSound() { return Append(sounds, new FlaSound5); }
+FlaSound* FlaDocument5::AddSound() { return FlaAppend(sounds, new FlaSound5); }
 
 FlaPage5::FlaPage5(std::uint32_t number) : FlaPage(number) { timeline = std::make_unique<FlaTimeline5>(); }
 

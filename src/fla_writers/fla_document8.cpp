@@ -3,6 +3,7 @@
 #include "fla_writers/fla_clock.h"
 #include "fla_writers/fla_default_swatches.h"
 #include "fla_writers/fla_entry_records.h"
+#include "fla_writers/fla_keyframe_elements.h"
 #include "fla_writers/fla_media_entry.h"
 #include "fla_writers/fla_page_archive.h"
 #include "fla_writers/fla_publish_profile.h"
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-
-template <class List, class T>
-T* Append(List& list, T* item) {
-    list.emplace_back(item);
-    return item;
-}
 
 // The settings of a page entry after its names; the same in every file.
 constexpr std::uint8_t kPageSettings[262] = {
@@ -83,13 +78,15 @@ FlaDocument8::FlaDocument8() {
     format_version = 7;
 }
 
-FlaPage* FlaDocument8::AddPage() { return Append(pages, new FlaPage8(static_cast<std::uint32_t>(pages.size() + 1))); }
+FlaPage* FlaDocument8::AddPage() {
+    return FlaAppend(pages, new FlaPage8(static_cast<std::uint32_t>(pages.size() + 1)));
+}
 
-FlaSymbol* FlaDocument8::AddSymbol() { return Append(symbols, new FlaSymbol8); }
+FlaSymbol* FlaDocument8::AddSymbol() { return FlaAppend(symbols, new FlaSymbol8); }
 
-FlaBitmap* FlaDocument8::AddBitmap() { return Append(bitmaps, new FlaBitmap8); }
+FlaBitmap* FlaDocument8::AddBitmap() { return FlaAppend(bitmaps, new FlaBitmap8); }
 
-FlaSound* FlaDocument8::AddSound() { return Append(sounds, new FlaSound8); }
+FlaSound* FlaDocument8::AddSound() { return FlaAppend(sounds, new FlaSound8); }
 
 std::uint32_t FlaDocument8::WritePublishProfile(FlaArchive& archive) { return WritePublishProfilePairs(archive); }
 

@@ -2,22 +2,13 @@
 
 #include "fla_writers/fla_class_state.h"
 #include "fla_writers/fla_entry_records.h"
+#include "fla_writers/fla_keyframe_elements.h"
 #include "fla_writers/fla_shared_records.h"
 #include "fla_writers/fla_writer_status.h"
 
 #include <string>
 
 namespace {
-
-template <class List, class T>
-T* Append(List& list, T* item) {
-    list.emplace_back(item);
-    return item;
-}
-
-// The counts of earlier element groups shift the later groups' class
-// indexes: a group of n objects adds its class and n objects to the map.
-std::uint32_t GroupEntries(std::size_t n) { return n > 0 ? static_cast<std::uint32_t>(n) + 1 : 0; }
 
 }  // namespace
 
@@ -41,57 +32,36 @@ std::uint32_t FlaTimeline5::SerialiseLayers(FlaArchive& archive) {
 
 FlaLayer* FlaTimeline5::AddLayer() {
     ++layer_count;
-    auto* layer = Append(layers, new FlaLayer5(this));
+    auto* layer = FlaAppend(layers, new FlaLayer5(this));
     layer->SetName(L"Layer " + std::to_wstring(layer_count));
     return layer;
 }
 
 std::uint32_t FlaLayer5::Serialise(FlaArchive& archive) {
-    if (!keyframes.empty())
-        FlaFrameIndexBase(leadingEmptyLayers, flaClassCounters.frame + static_cast<std::uint32_t>(keyframes.size()) - 1);
+    CheckFrameIndexes(*this);
     return FlaLayer::Serialise(archive);
 }
 
-FlaKeyframe* FlaLayer5::AddKeyframe() { return Append(keyframes, new FlaKeyframe5); }
+FlaKeyframe* FlaLayer5::AddKeyframe() { return FlaAppend(keyframes, new FlaKeyframe5); }
 
 FlaKeyframe5::FlaKeyframe5() : FlaKeyframe(std::make_unique<FlaScript5>()) {}
 
-FlaText* FlaKeyframe5::AddText() { return Append(texts, new FlaText); }
+FlaText* FlaKeyframe5::AddText() { return FlaAppend(texts, new FlaText); }
 
-FlaBitmapInstance* FlaKeyframe5::AddBitmapInstance() { return Append(bitmap_instances, new FlaBitmapInstance5); }
+FlaBitmapInstance* FlaKeyframe5::AddBitmapInstance() { return FlaAppend(bitmap_instances, new FlaBitmapInstance5); }
 
-FlaInstance* FlaKeyframe5::AddInstance() { return Append(instances, new FlaInstance5); }
+FlaInstance* FlaKeyframe5::AddInstance() { return FlaAppend(instances, new FlaInstance5); }
 
-FlaButtonInstance* FlaKeyframe5::AddButtonInstance() { return Append(button_instances, new FlaButtonInstance5); }
+FlaButtonInstance* FlaKeyframe5::AddButtonInstance() { return FlaAppend(button_instances, new FlaButtonInstance5); }
 
 std::uint32_t FlaKeyframe5::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
-    CountKeyframeElements(!instances.empty() || !texts.empty() || !button_instances.empty() ||
-                          !bitmap_instances.empty());
-    const std::uint32_t sprite_base = leadingEmptyLayers + leadingEmptyFrames;
-    const std::uint32_t text_base = sprite_base + GroupEntries(instances.size());
-    const std::uint32_t button_base = text_base + GroupEntries(texts.size());
-    const std::uint32_t bitmap_base = button_base + GroupEntries(button_instances.size());
-    for (const auto& instance : instances) {
-        FlaSpriteTag().Write(archive, FlaElementIndexBase(sprite_base, flaClassCounters.sprite));
-        WriteFlaZeros(archive, 2);
-        instance->Serialise(archive);
-    }
-    for (const auto& text : texts) {
-        FlaTextTag().Write(archive, FlaElementIndexBase(text_base, flaClassCounters.text));
-        WriteFlaZeros(archive, 2);
-        text->Serialise(archive);
-    }
-    for (const auto& button : button_instances) {
-        FlaButtonTag().Write(archive, FlaElementIndexBase(button_base, flaClassCounters.button));
-        WriteFlaZeros(archive, 2);
-        button->Serialise(archive);
-    }
-    for (const auto& bitmap : bitmap_instances) {
-        FlaBitmapTag5().Write(archive, FlaElementIndexBase(bitmap_base, flaClassCounters.bitmap));
-        WriteFlaZeros(archive, 2);
-        bitmap->Serialise(archive);
-    }
+    FlaSpriteTag sprite;
+    FlaTextTag text;
+    FlaButtonTag button;
+    FlaBitmapTag5 bitmap;
+    WriteKeyframeElements(*this, archive, {sprite, text, button, bitmap},
+                          [](FlaArchive& a, bool) { WriteFlaZeros(a, 2); });
     WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x01});
     WriteFlaZeros(archive, 11);
     archive.WriteU8(0x01);

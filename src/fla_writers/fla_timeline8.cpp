@@ -2,6 +2,7 @@
 
 #include "fla_writers/fla_class_state.h"
 #include "fla_writers/fla_entry_records.h"
+#include "fla_writers/fla_keyframe_elements.h"
 #include "fla_writers/fla_shared_records.h"
 #include "fla_writers/fla_unicode.h"
 #include "fla_writers/fla_writer_status.h"
@@ -9,14 +10,6 @@
 #include <string>
 
 namespace {
-
-template <class List, class T>
-T* Append(List& list, T* item) {
-    list.emplace_back(item);
-    return item;
-}
-
-std::uint32_t GroupEntries(std::size_t n) { return n > 0 ? static_cast<std::uint32_t>(n) + 1 : 0; }
 
 std::uint32_t WriteTag8(FlaArchive& archive, const wchar_t* name, std::uint32_t& counter, std::uint8_t reference,
                        std::initializer_list<std::uint8_t> trailing) {
@@ -85,7 +78,7 @@ std::uint32_t FlaTimeline8::SerialiseLayers(FlaArchive& archive) {
 
 FlaLayer* FlaTimeline8::AddLayer() {
     ++layer_count;
-    auto* layer = Append(layers, new FlaLayer8(this));
+    auto* layer = FlaAppend(layers, new FlaLayer8(this));
     layer->SetName(L"Layer " + std::to_wstring(layer_count));
     return layer;
 }
@@ -93,7 +86,7 @@ FlaLayer* FlaTimeline8::AddLayer() {
 std::uint32_t FlaLayer8::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
     if (!keyframes.empty()) {
-        FlaFrameIndexBase(leadingEmptyLayers, flaClassCounters.frame + static_cast<std::uint32_t>(keyframes.size()) - 1);
+        CheckFrameIndexes(*this);
         SerialiseKeyframes(archive);
         layerContentSeen = true;
     } else if (!layerContentSeen) {
@@ -115,17 +108,17 @@ std::uint32_t FlaLayer8::Serialise(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-FlaKeyframe* FlaLayer8::AddKeyframe() { return Append(keyframes, new FlaKeyframe8); }
+FlaKeyframe* FlaLayer8::AddKeyframe() { return FlaAppend(keyframes, new FlaKeyframe8); }
 
 FlaKeyframe8::FlaKeyframe8() : FlaKeyframe(std::make_unique<FlaScript8>()) {}
 
-FlaText* FlaKeyframe8::AddText() { return Append(texts, new FlaText8); }
+FlaText* FlaKeyframe8::AddText() { return FlaAppend(texts, new FlaText8); }
 
-FlaBitmapInstance* FlaKeyframe8::AddBitmapInstance() { return Append(bitmap_instances, new FlaBitmapInstance8); }
+FlaBitmapInstance* FlaKeyframe8::AddBitmapInstance() { return FlaAppend(bitmap_instances, new FlaBitmapInstance8); }
 
-FlaInstance* FlaKeyframe8::AddInstance() { return Append(instances, new FlaInstance8); }
+FlaInstance* FlaKeyframe8::AddInstance() { return FlaAppend(instances, new FlaInstance8); }
 
-FlaButtonInstance* FlaKeyframe8::AddButtonInstance() { return Append(button_instances, new FlaButtonInstance8); }
+FlaButtonInstance* FlaKeyframe8::AddButtonInstance() { return FlaAppend(button_instances, new FlaButtonInstance8); }
 
 void FlaKeyframe8::ResetTween() {
     script = std::make_unique<FlaScript8>();
@@ -135,39 +128,15 @@ void FlaKeyframe8::ResetTween() {
 
 std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
-    const std::size_t total = instances.size() + texts.size() + button_instances.size() + bitmap_instances.size();
-    CountKeyframeElements(total > 0);
-    std::size_t remaining = total;
-    // The keyframe's last element says so; every element then has two
-    // zero bytes before its body.
-    auto element_lead = [&](FlaArchive& a) {
-        a.WriteU8(--remaining == 0 ? 0x02 : 0x00);
+    FlaSpriteTag8 sprite;
+    FlaTextTag8 text;
+    FlaButtonTag8 button;
+    FlaBitmapTag8 bitmap;
+    // The keyframe's last element says so.
+    WriteKeyframeElements(*this, archive, {sprite, text, button, bitmap}, [](FlaArchive& a, bool last) {
+        a.WriteU8(last ? 0x02 : 0x00);
         WriteFlaZeros(a, 2);
-    };
-    const std::uint32_t sprite_base = leadingEmptyLayers + leadingEmptyFrames;
-    const std::uint32_t text_base = sprite_base + GroupEntries(instances.size());
-    const std::uint32_t button_base = text_base + GroupEntries(texts.size());
-    const std::uint32_t bitmap_base = button_base + GroupEntries(button_instances.size());
-    for (const auto& instance : instances) {
-        FlaSpriteTag8().Write(archive, FlaElementIndexBase(sprite_base, flaClassCounters.sprite));
-        element_lead(archive);
-        instance->Serialise(archive);
-    }
-    for (const auto& text : texts) {
-        FlaTextTag8().Write(archive, FlaElementIndexBase(text_base, flaClassCounters.text));
-        element_lead(archive);
-        text->Serialise(archive);
-    }
-    for (const auto& button : button_instances) {
-        FlaButtonTag8().Write(archive, FlaElementIndexBase(button_base, flaClassCounters.button));
-        element_lead(archive);
-        button->Serialise(archive);
-    }
-    for (const auto& bitmap : bitmap_instances) {
-        FlaBitmapTag8().Write(archive, FlaElementIndexBase(bitmap_base, flaClassCounters.bitmap));
-        element_lead(archive);
-        bitmap->Serialise(archive);
-    }
+    });
     WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x01});
     WriteFlaZeros(archive, 11);
     archive.WriteU8(0x01);
