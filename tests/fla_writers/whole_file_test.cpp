@@ -144,13 +144,8 @@ protected:
         ExportTest::SetUp();
         // Media entries carry the time of the export.
         SetFixedClock(1700000000);
-        const std::int32_t fixed = 1700000000;
-        SetFlaTimeStampForTesting(&fixed);
     }
-    void TearDown() override {
-        SetFixedClock(std::nullopt);
-        SetFlaTimeStampForTesting(nullptr);
-    }
+    void TearDown() override { SetFixedClock(std::nullopt); }
 };
 
 TEST_P(WholeFileTest, ReadBackByIndependentReaders) {
