@@ -322,6 +322,105 @@ bool RenderGlyph(int16_t family, uint16_t style, uint32_t size, char32_t c, Glyp
   return true;
 }
 
+namespace {
+
+struct Decomposer {
+  std::vector<OutlineContour>* contours;
+  double scale;
+  OutlinePoint current;
+
+  OutlinePoint Map(const FT_Vector* v) const { return {double(v->x) * scale, -double(v->y) * scale}; }
+  void Add(bool curve, OutlinePoint control, OutlinePoint end) {
+    if (contours->empty()) contours->emplace_back();
+    contours->back().push_back(OutlineSegment{curve, current, control, end});
+    current = end;
+  }
+};
+
+// Splits a cubic until one quadratic, with its control where the cubic's
+// two controls point, stays within a tenth of a unit of it.
+void SplitCubic(OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePoint p3, int depth,
+                std::vector<OutlineSegment>* out) {
+  const double ex = p3.x - 3 * c2.x + 3 * c1.x - p0.x;
+  const double ey = p3.y - 3 * c2.y + 3 * c1.y - p0.y;
+  const double error = std::sqrt(ex * ex + ey * ey) * std::sqrt(3.0) / 36.0;
+  if (error <= 0.1 || depth >= 8) {
+    OutlinePoint q{(3 * (c1.x + c2.x) - p0.x - p3.x) / 4, (3 * (c1.y + c2.y) - p0.y - p3.y) / 4};
+    out->push_back(OutlineSegment{true, p0, q, p3});
+    return;
+  }
+  auto mid = [](OutlinePoint a, OutlinePoint b) { return OutlinePoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  OutlinePoint a = mid(p0, c1), b = mid(c1, c2), c = mid(c2, p3);
+  OutlinePoint d = mid(a, b), e = mid(b, c), m = mid(d, e);
+  SplitCubic(p0, a, d, m, depth + 1, out);
+  SplitCubic(m, e, c, p3, depth + 1, out);
+}
+
+int MoveTo(const FT_Vector* to, void* user) {
+  auto* d = static_cast<Decomposer*>(user);
+  d->contours->emplace_back();
+  d->current = d->Map(to);
+  return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+  auto* d = static_cast<Decomposer*>(user);
+  d->Add(false, OutlinePoint{}, d->Map(to));
+  return 0;
+}
+
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* d = static_cast<Decomposer*>(user);
+  d->Add(true, d->Map(control), d->Map(to));
+  return 0;
+}
+
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* d = static_cast<Decomposer*>(user);
+  if (d->contours->empty()) d->contours->emplace_back();
+  SplitCubic(d->current, d->Map(c1), d->Map(c2), d->Map(to), 0, &d->contours->back());
+  d->current = d->Map(to);
+  return 0;
+}
+
+}  // namespace
+
+void CubicToQuadratics(OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePoint p3,
+                       std::vector<OutlineSegment>* out) {
+  if (out != nullptr) SplitCubic(p0, c1, c2, p3, 0, out);
+}
+
+bool GetGlyphOutline(int16_t family, uint16_t style, uint32_t size, char32_t c,
+                     std::vector<OutlineContour>* contours, double* idealAdvance) {
+  if (contours == nullptr) return false;
+  contours->clear();
+  Face* face = FontSystem::Get().FaceFor(family, style);
+  if (face == nullptr || FT_Get_Char_Index(face->face, FT_ULong(c)) == 0) {
+    face = FontSystem::Get().FallbackFor(family, style, c);
+    if (face == nullptr) return false;
+  }
+  if (!LoadGlyph(face->face, c)) return false;
+  const FT_GlyphSlot slot = face->face->glyph;
+  const double scale = double(size) / double(face->face->units_per_EM);
+  if (idealAdvance != nullptr) *idealAdvance = double(slot->metrics.horiAdvance) * scale;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return slot->outline.n_points == 0;
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = MoveTo;
+  funcs.line_to = LineTo;
+  funcs.conic_to = ConicTo;
+  funcs.cubic_to = CubicTo;
+  Decomposer decomposer{contours, scale, {}};
+  if (FT_Outline_Decompose(&slot->outline, &funcs, &decomposer) != 0) {
+    contours->clear();
+    return false;
+  }
+  // Contours that hold no segment (a lone point) carry no area.
+  contours->erase(std::remove_if(contours->begin(), contours->end(),
+                                 [](const OutlineContour& k) { return k.empty(); }),
+                  contours->end());
+  return true;
+}
+
 bool GetFaceFile(int16_t family, uint16_t style, std::string* path, int* faceIndex) {
   Face* face = FontSystem::Get().FaceFor(family, style);
   if (face == nullptr) return false;

@@ -59,6 +59,28 @@ struct GlyphBitmap {
 // Renders the character with the family's face, or another that has it.
 bool RenderGlyph(int16_t family, uint16_t style, uint32_t size, char32_t c, GlyphBitmap* out);
 
+// A glyph's outline as contours of straight and quadratic segments with
+// explicit end points, in points at the size (at 1024 points one unit is
+// 1/1024 em), y growing downward. Each contour ends back at its start.
+// Cubic outlines (CFF fonts) are approximated by quadratics to within a
+// fraction of a unit.
+struct OutlinePoint {
+  double x = 0;
+  double y = 0;
+};
+struct OutlineSegment {
+  bool curve = false;
+  OutlinePoint start, control, end;  // control only for curves
+};
+using OutlineContour = std::vector<OutlineSegment>;
+// False when neither the family's face nor another installed face has a
+// glyph for the character. idealAdvance, when given, receives the advance.
+// One cubic as quadratic segments, appended to out (exposed for its tests).
+void CubicToQuadratics(OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePoint p3,
+                       std::vector<OutlineSegment>* out);
+bool GetGlyphOutline(int16_t family, uint16_t style, uint32_t size, char32_t c,
+                     std::vector<OutlineContour>* contours, double* idealAdvance);
+
 // The file and face index behind a family and style (for outlines).
 bool GetFaceFile(int16_t family, uint16_t style, std::string* path, int* faceIndex);
 
