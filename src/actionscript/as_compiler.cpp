@@ -53,6 +53,11 @@ AsNode* AsCompiler::compile(const char* text) {
     lineNumbers.clear();
     lineTexts.clear();
     if (text == nullptr || text[0] == '\0') return nullptr;
+    // Each compile starts from its own script: the scanner of an earlier one
+    // left the stream at its end, and its definitions must not steer this one.
+    scriptStream.str(std::string());
+    scriptStream.clear();
+    defines.clear();
 
     try {
         std::istringstream input{std::string(text)};

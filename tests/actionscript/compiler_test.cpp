@@ -21,6 +21,17 @@ TEST(AsCompiler, CompilesToATree) {
     c->release();
 }
 
+TEST(AsCompiler, ASecondCompileSeesOnlyItsOwnScript) {
+    AsCompiler c;
+    AsNodeHolder first(c.compile("#define A\nx = 1;\n"));
+    ASSERT_TRUE(first);
+    AsNodeHolder second(c.compile("#ifdef A\nlost = 1;\n#endif\ny = 2;"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(DumpTree(second.get()), "Array\n  =\n    Identifier = y;\n    Number = 2;\n");
+    EXPECT_EQ(c.ScriptText(), " \n\n\ny = 2;\n");
+    EXPECT_EQ(c.LineNumbers(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+}
+
 TEST(AsCompiler, EmptyTextGivesNoTreeAndKeepsTheErrorFields) {
     AsCompiler c;
     EXPECT_EQ(c.compile("x = ;"), nullptr);
