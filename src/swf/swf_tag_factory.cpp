@@ -2,6 +2,7 @@
 
 #include "swf/button_tags.h"
 #include "swf/control_tags.h"
+#include "swf/define_shape_tag.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
@@ -11,6 +12,7 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t)
     switch (code) {
     case 0: return std::make_unique<EndTag>();
     case 1: return std::make_unique<ShowFrameTag>();
+    case 2: return std::make_unique<DefineShapeTag>();
     case 3: return std::make_unique<FreeCharacterTag>(1);
     case 4: return std::make_unique<PlaceObjectTag>();
     case 5: return std::make_unique<RemoveObjectTag>(1, 1);
@@ -18,10 +20,12 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t)
     case 9: return std::make_unique<SetBackgroundColorTag>(0, 0, 0);
     case 12: return std::make_unique<DoActionTag>();
     case 17: return std::make_unique<DefineButtonSoundTag>();
+    case 22: return std::make_unique<DefineShape2Tag>();
     case 23: return std::make_unique<DefineButtonCxformTag>();
     case 24: return std::make_unique<ProtectTag>();
     case 26: return std::make_unique<PlaceObject2Tag>();
     case 28: return std::make_unique<RemoveObject2Tag>(1);
+    case 32: return std::make_unique<DefineShape3Tag>();
     case 34: return std::make_unique<DefineButton2Tag>();
     case 39: return std::make_unique<DefineSpriteTag>(1, 0);
     case 43: return std::make_unique<FrameLabelTag>();

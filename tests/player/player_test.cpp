@@ -15,6 +15,7 @@
 #include "swf/actions.h"
 #include "swf/button_tags.h"
 #include "swf/control_tags.h"
+#include "swf/define_shape_tag.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
@@ -405,4 +406,53 @@ TEST_F(Player, EveryTagOfTheLibraryParses)
         "DoInitAction", "PlaceObject", "PlaceObject", "PlaceObject", "FrameLabel", "ShowFrame", "RemoveObject",
         "ShowFrame"};
     EXPECT_EQ(TagNames("all.swf"), expected);
+}
+
+TEST_F(Player, ReadyMadeShapesDraw)
+{
+    // 200 x 200 pixels on blue: a red circle of radius 40 px centred on
+    // (50, 50), a green 60 px square at (120, 20) to (180, 80), and a black
+    // line 5 px thick across y = 170.
+    SwfFileWriter w(false);
+    w.SetMovie(4000, 4000, 12.0f, 6);
+    ASSERT_TRUE(w.Begin(At("shapes.swf"), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 255));
+    auto circle = std::make_unique<DefineShape3Tag>();
+    circle->SetId(1);
+    auto red = std::make_unique<SwfFillStyle>(true);
+    red->colour = std::make_unique<SwfRgba>(255, 0, 0, 255);
+    circle->MakeCircle(0, 0, 800, std::move(red), nullptr);
+    w.AddTag(std::move(circle));
+    auto square = std::make_unique<DefineShape2Tag>();
+    square->SetId(2);
+    auto green = std::make_unique<SwfFillStyle>(false);
+    green->colour = std::make_unique<SwfRgb>(0, 255, 0);
+    square->MakeRectangle(0, 0, 1200, 1200, std::move(green), nullptr);
+    w.AddTag(std::move(square));
+    auto line = std::make_unique<DefineShapeTag>();
+    line->SetId(3);
+    line->MakeLine(0, 0, 3600, 0, nullptr, std::make_unique<SwfLineStyle>(100, std::make_unique<SwfRgb>(0, 0, 0)));
+    w.AddTag(std::move(line));
+    w.AddTag(Place(1, 1, 1000, 1000));
+    w.AddTag(Place(2, 2, 2400, 400));
+    w.AddTag(Place(3, 3, 2000, 3400));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+
+    EXPECT_EQ(TagNames("shapes.swf"),
+              (std::vector<std::string>{"SetBackgroundColor", "DefineShape", "DefineShape", "DefineShape",
+                                        "PlaceObject", "PlaceObject", "PlaceObject", "ShowFrame"}));
+
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("shapes.swf", 500, 200, 200, pic, status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_FALSE(HasErrors(log)) << log;
+    ASSERT_EQ(pic.width, 200);
+    struct Probe { int x, y; Rgb colour; };
+    for (const Probe& p : {Probe{50, 50, {255, 0, 0}}, Probe{50, 18, {255, 0, 0}}, Probe{14, 14, {0, 0, 255}},
+                           Probe{150, 50, {0, 255, 0}}, Probe{110, 50, {0, 0, 255}}, Probe{100, 170, {0, 0, 0}},
+                           Probe{30, 170, {0, 0, 0}}, Probe{100, 160, {0, 0, 255}}})
+        EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
 }
