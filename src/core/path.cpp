@@ -143,6 +143,49 @@ bool IsSingleComponentName(const std::wstring& name) {
   return true;
 }
 
+bool Path::AssignFromURL(const std::wstring& url) {
+  static const std::wstring kLocal = L"file://localhost/";
+  static const std::wstring kPlain = L"file:///";
+  size_t start;
+  if (CompareNoCase(url.substr(0, kPlain.size()).c_str(), kPlain.c_str()) == 0) start = kPlain.size() - 1;
+  else if (CompareNoCase(url.substr(0, kLocal.size()).c_str(), kLocal.c_str()) == 0) start = kLocal.size() - 1;
+  else return false;
+  // Percent escapes stand for UTF-8 bytes.
+  std::string bytes;
+  for (size_t i = start; i < url.size(); ++i) {
+    const wchar_t c = url[i];
+    if (c == L'?' || c == L'#') break;
+    if (c == L'%') {
+      auto hex = [](wchar_t h) {
+        return h >= L'0' && h <= L'9' ? h - L'0' : h >= L'a' && h <= L'f' ? h - L'a' + 10
+                                               : h >= L'A' && h <= L'F' ? h - L'A' + 10 : -1;
+      };
+      if (i + 2 >= url.size() || hex(url[i + 1]) < 0 || hex(url[i + 2]) < 0) return false;
+      const int byte = hex(url[i + 1]) * 16 + hex(url[i + 2]);
+      if (byte == 0) return false;
+      bytes.push_back(static_cast<char>(byte));
+      i += 2;
+    } else {
+      std::string utf8;
+      if (!WideToUtf8(std::wstring(1, c), utf8)) return false;
+      bytes += utf8;
+    }
+  }
+  text_ = Utf8ToWide(bytes);
+  if (!HasDirectoryPath() && IsFolder()) AddTrailingSlash();
+  return true;
+}
+
+bool Path::AssignFromFSRef(const Path& reference) {
+  std::string native;
+  if (!reference.GetNativePath(native)) return false;
+  std::error_code ec;
+  const fs::path resolved = fs::canonical(native, ec);
+  if (ec) return false;
+  text_ = Utf8ToWide(resolved.string());
+  return true;
+}
+
 // ---- text operations
 
 std::wstring Path::GetFullPath(int style) const {

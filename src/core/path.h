@@ -24,6 +24,13 @@ class Path {
   void Assign(const wchar_t* text) { text_ = text ? text : L""; }
   void Assign(const std::wstring& text) { text_ = text; }
   void AssignFull(const Path& other) { text_ = other.GetFullPath(); }
+  // A file URL ("file:///a/b%20c"): its decoded path, with a trailing "/"
+  // when the URL names a folder. False (path unchanged) for other schemes,
+  // remote hosts or a bad escape.
+  bool AssignFromURL(const std::wstring& url);
+  // The item the reference names, symbolic links followed to their end;
+  // false when it does not exist.
+  bool AssignFromFSRef(const Path& reference);
 
   const std::wstring& GetText() const { return text_; }
   const wchar_t* c_str() const { return text_.c_str(); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/file_ops.h"
 #include "core/path.h"
@@ -243,4 +244,25 @@ TEST_F(ScratchTest, PrivateTemporaryFolderIsMadeFreshAndClosed) {
 
   unsetenv("TMPDIR");
   if (runtime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+TEST_F(ScratchTest, UrlsAndLinksResolveToPaths) {
+  ASSERT_TRUE(At(L"my folder").CreateFolder());
+  WriteFile(L"my folder/caf\u00e9.qlt", "");
+  const std::string rootUtf8 = WideToUtf8Lossy(root_);
+  Path p;
+  ASSERT_TRUE(p.AssignFromURL(L"file://" + Utf8ToWide(rootUtf8) + L"/my%20folder/caf%C3%A9.qlt"));
+  EXPECT_EQ(p.GetText(), root_ + L"/my folder/caf\u00e9.qlt");
+  ASSERT_TRUE(p.AssignFromURL(L"file://localhost" + root_ + L"/my%20folder"));
+  EXPECT_EQ(p.GetText(), root_ + L"/my folder/");  // a folder gets its slash
+  for (const wchar_t* bad : {L"http://host/x", L"file://other/x", L"file:///a%2", L"file:///a%00b", L"relative"}) {
+    Path unchanged(L"/keep");
+    EXPECT_FALSE(unchanged.AssignFromURL(bad)) << bad;
+    EXPECT_EQ(unchanged.GetText(), L"/keep");
+  }
+
+  ASSERT_EQ(symlink("my folder", NativeAt(L"link").c_str()), 0);
+  ASSERT_TRUE(p.AssignFromFSRef(At(L"link")));
+  EXPECT_EQ(p.GetText(), root_ + L"/my folder");
+  EXPECT_FALSE(p.AssignFromFSRef(At(L"missing")));
 }

@@ -103,6 +103,7 @@ TEST_F(ScratchTest, WriterEscapesByBitSeven) {
     w.WriteEscaped(c.text);
     ASSERT_TRUE(w.Close());
     EXPECT_EQ(ReadFile(L"e.xml"), std::string(kHead) + c.bytes + kTail) << WideToUtf8Lossy(c.text);
+    EXPECT_TRUE(XmllintAccepts(NativeAt(L"e.xml"))) << WideToUtf8Lossy(c.text);
   }
 }
 
@@ -171,6 +172,7 @@ TEST_F(ScratchTest, WriterRefusesAndKeepsOldFiles) {
   good << L"<a/>";
   EXPECT_TRUE(good.Close());
   EXPECT_EQ(ReadFile(L"old.qlt"), std::string(kHead) + "<a/>" + kTail);
+  EXPECT_TRUE(XmllintAccepts(NativeAt(L"old.qlt")));
   EXPECT_EQ(ReadFile(L"._old.qlt").substr(38, 8), "QLTdQLT!");
 }
 
@@ -189,6 +191,7 @@ TEST_F(ScratchTest, WriterPathsRelativeOrFull) {
     const std::string expected =
         relative ? "../c/img &amp; co.png" : WideToUtf8Lossy(root_) + "/a/c/img &amp; co.png";
     EXPECT_EQ(ReadFile(L"a/b/doc.qlt"), std::string(kHead) + "<image path=\"" + expected + "\"/>" + kTail);
+    EXPECT_TRUE(XmllintAccepts(NativeAt(L"a/b/doc.qlt")));
 
     Loaded loaded;
     ASSERT_TRUE(loaded.Open(At(L"a/b/doc.qlt")));
