@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "core/font.h"
 #include "core/wide_string.h"
 
 using namespace toolbox;
@@ -140,6 +141,13 @@ bool EditText::SetDouble(double value, int32_t width, int32_t precision, bool re
 }
 
 double EditText::GetDouble() { return WideToDouble(GetText().c_str()); }
+
+bool EditText::SetFont(const Font& font) {
+  int16_t size = control ? control->font_size : 0;
+  if (SetControlFont(control, font.GetName(), font.GetStyle(), size) != noErr) return false;
+  Draw1Control(control);
+  return true;
+}
 
 std::wstring EditText::FormatDouble(double value, int32_t width, int32_t precision) {
   // A precision of 0 means none given: no decimals with a width, the six of

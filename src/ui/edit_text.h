@@ -6,6 +6,8 @@
 
 #include "ui/control.h"
 
+class Font;
+
 // Key filter modes.
 constexpr int32_t kFilterLetters = 2;
 constexpr int32_t kFilterSignedInteger = 3;
@@ -41,6 +43,9 @@ class EditText : public Control {
   // characters; 0 for either means not given.
   bool SetDouble(double value, int32_t width, int32_t precision, bool redraw);
   double GetDouble();
+  // The field shows its text in the font's family and style; its size
+  // stays.
+  bool SetFont(const Font& font);
 
   // The filter: true lets the typed character into the field.
   bool FilterKey(char16_t c);

@@ -1,3 +1,4 @@
+#include "core/font.h"
 #include "ui/edit_text.h"
 #include "ui/popup_menu.h"
 #include "ui_fixture.h"
@@ -255,6 +256,20 @@ TEST_F(EditPopupTest, PopupOfALayoutKeepsItsMenu) {
   ControlRef c2 = nullptr;
   GetControlByID(loaded, ControlID{Code("kind"), 0}, &c2);
   EXPECT_EQ(CountMenuItems(c2->menu), 2);
+}
+
+TEST_F(EditPopupTest, FieldFont) {
+  Font font;
+  font.SetFamilyByName(L"Liberation Serif");
+  font.SetStyle(0x1 | 0x2);
+  int draws = c->draw_count;
+  EXPECT_TRUE(field.SetFont(font));
+  EXPECT_EQ(c->font_family, font.GetName());
+  EXPECT_EQ(c->font_style, 0x3);
+  EXPECT_FALSE(c->small_system_font);
+  EXPECT_EQ(c->draw_count, draws + 1);
+  EditText empty;
+  EXPECT_FALSE(empty.SetFont(font));
 }
 
 }  // namespace
