@@ -1,5 +1,6 @@
 #include "swf/swf_tag_factory.h"
 
+#include "swf/bitmap_tags.h"
 #include "swf/button_tags.h"
 #include "swf/control_tags.h"
 #include "swf/define_shape_tag.h"
@@ -7,7 +8,7 @@
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
 
-std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t)
+std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t length)
 {
     switch (code) {
     case 0: return std::make_unique<EndTag>();
@@ -16,10 +17,18 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t)
     case 3: return std::make_unique<FreeCharacterTag>(1);
     case 4: return std::make_unique<PlaceObjectTag>();
     case 5: return std::make_unique<RemoveObjectTag>(1, 1);
+    case 6: return std::make_unique<DefineBitsTag>(length);
     case 7: return std::make_unique<DefineButtonTag>();
+    case 8: return std::make_unique<JpegTablesTag>(length);
     case 9: return std::make_unique<SetBackgroundColorTag>(0, 0, 0);
     case 12: return std::make_unique<DoActionTag>();
     case 17: return std::make_unique<DefineButtonSoundTag>();
+    case 20: return std::make_unique<DefineBitsLosslessTag>(5);
+    case 21: {
+        auto jpeg = std::make_unique<DefineBitsJPEG2Tag>();
+        jpeg->SetLength(length);
+        return jpeg;
+    }
     case 22: return std::make_unique<DefineShape2Tag>();
     case 23: return std::make_unique<DefineButtonCxformTag>();
     case 24: return std::make_unique<ProtectTag>();
@@ -27,6 +36,8 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t)
     case 28: return std::make_unique<RemoveObject2Tag>(1);
     case 32: return std::make_unique<DefineShape3Tag>();
     case 34: return std::make_unique<DefineButton2Tag>();
+    case 35: return std::make_unique<DefineBitsJPEG3Tag>();
+    case 36: return std::make_unique<DefineBitsLossless2Tag>(5);
     case 39: return std::make_unique<DefineSpriteTag>(1, 0);
     case 43: return std::make_unique<FrameLabelTag>();
     case 56: return std::make_unique<ExportAssetsTag>();

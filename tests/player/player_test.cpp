@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "swf/actions.h"
+#include "swf/bitmap_tags.h"
 #include "swf/button_tags.h"
 #include "swf/control_tags.h"
 #include "swf/define_shape_tag.h"
@@ -454,5 +455,81 @@ TEST_F(Player, ReadyMadeShapesDraw)
     for (const Probe& p : {Probe{50, 50, {255, 0, 0}}, Probe{50, 18, {255, 0, 0}}, Probe{14, 14, {0, 0, 255}},
                            Probe{150, 50, {0, 255, 0}}, Probe{110, 50, {0, 0, 255}}, Probe{100, 170, {0, 0, 0}},
                            Probe{30, 170, {0, 0, 0}}, Probe{100, 160, {0, 0, 255}}})
+        EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
+}
+
+namespace {
+
+// A zlib stream holding data in one stored block: enough for a tiny bitmap.
+std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> z = {0x78, 0x01, 0x01};
+    const auto n = static_cast<std::uint16_t>(data.size());
+    z.push_back(static_cast<std::uint8_t>(n));
+    z.push_back(static_cast<std::uint8_t>(n >> 8));
+    z.push_back(static_cast<std::uint8_t>(~n));
+    z.push_back(static_cast<std::uint8_t>(~n >> 8));
+    z.insert(z.end(), data.begin(), data.end());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t c : data) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    const std::uint32_t adler = (b << 16) | a;
+    for (int i = 3; i >= 0; --i)
+        z.push_back(static_cast<std::uint8_t>(adler >> (8 * i)));
+    return z;
+}
+
+} // namespace
+
+TEST_F(Player, LosslessBitmapFillDraws)
+{
+    // A 2 x 2 bitmap, opaque magenta on top and opaque yellow below, drawn by
+    // a non-smoothed clipped fill scaled so each bitmap pixel is 20 px.
+    std::vector<std::uint8_t> argb;
+    for (int i = 0; i < 2; ++i)
+        argb.insert(argb.end(), {0xFF, 0xFF, 0x00, 0xFF});
+    for (int i = 0; i < 2; ++i)
+        argb.insert(argb.end(), {0xFF, 0xFF, 0xFF, 0x00});
+    auto bitmap = std::make_unique<DefineBitsLossless2Tag>(5);
+    const std::vector<std::uint8_t> packed = StoredZlib(argb);
+    bitmap->SetData(packed.data(), static_cast<std::uint32_t>(packed.size()));
+    bitmap->SetWidth(2);
+    bitmap->SetHeight(2);
+    bitmap->SetId(1);
+
+    auto fill = std::make_unique<SwfFillStyle>(true);
+    fill->type = 0x43;
+    fill->bitmapId = 1;
+    fill->matrix = std::make_unique<SwfMatrix>();
+    fill->matrix->hasScale = true;
+    fill->matrix->scaleX = fill->matrix->scaleY = 400 << 16;
+    auto shape = std::make_unique<DefineShape3Tag>();
+    shape->SetId(2);
+    shape->MakeRectangle(0, 0, 800, 800, std::move(fill), nullptr);
+
+    SwfFileWriter w(false);
+    w.SetMovie(2000, 2000, 12.0f, 8);
+    ASSERT_TRUE(w.Begin(At("bitmap.swf"), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 255));
+    w.AddTag(std::move(bitmap));
+    w.AddTag(std::move(shape));
+    w.AddTag(Place(2, 1, 400, 400));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+
+    EXPECT_EQ(TagNames("bitmap.swf"), (std::vector<std::string>{"SetBackgroundColor", "DefineBitmap",
+                                                                "DefineShape", "PlaceObject", "ShowFrame"}));
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("bitmap.swf", 500, 100, 100, pic, status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_FALSE(HasErrors(log)) << log;
+    ASSERT_EQ(pic.width, 100);
+    struct Probe { int x, y; Rgb colour; };
+    for (const Probe& p : {Probe{30, 30, {255, 0, 255}}, Probe{50, 30, {255, 0, 255}}, Probe{30, 50, {255, 255, 0}},
+                           Probe{80, 80, {0, 0, 255}}})
         EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
 }
