@@ -95,8 +95,9 @@ int32_t ListView::GetSelected() const {
 
 bool ListView::SelectItem(uint32_t row, bool select) {
   selected_ids.clear();
-  // Only a row the browser holds can be selected.
-  if (select && row < rows.size()) selected_ids.push_back(row + 1);
+  // Only a row the browser holds can be selected; the browser reports a
+  // selection made in code as it reports a click.
+  if (select && row < rows.size()) BrowserSelected(row + 1);
   Refresh();
   return true;
 }

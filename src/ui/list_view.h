@@ -51,7 +51,8 @@ class ListView : public Control {
     uint32_t id = 0;
     std::vector<Cell> cells;
   };
-  // Told of the row the user selected; null when that row does not exist.
+  // Told of each row selected, by the user or in code; null when that row
+  // does not exist.
   using Listener = std::function<void(const ListItem*)>;
 
   using Control::Create;
