@@ -801,3 +801,26 @@ void AtomicFile::Abort() {
   if (!tempName_.empty()) ::unlink(tempName_.c_str());
   tempName_.clear();
 }
+
+bool ReadRegularFile(const std::string& native, int64_t maxBytes, std::vector<uint8_t>* bytes) {
+  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes;
+  if (ok) {
+    try {
+      bytes->resize(size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  size_t done = 0;
+  while (ok && done < bytes->size()) {
+    ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += size_t(n);
+  }
+  ::close(fd);
+  return ok;
+}

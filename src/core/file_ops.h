@@ -6,6 +6,7 @@
 // Path of an existing item.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/path.h"
 
@@ -160,3 +161,8 @@ class AtomicFile {
   std::string tempName_;
   Path target_;
 };
+
+// Reads a whole regular file (never a pipe or device, which could block) of at
+// most maxBytes bytes. False when it cannot be opened, is not a regular file,
+// is larger than the cap or a read fails.
+bool ReadRegularFile(const std::string& native, int64_t maxBytes, std::vector<uint8_t>* bytes);
