@@ -233,3 +233,10 @@ TEST_F(LocalizedStringTest, ResourceRootFollowsTheEnvironment) {
   // From the build tree the source tree's data is used.
   EXPECT_TRUE(Path(GetResourceRoot().GetText() + L"/strings/en.xml").IsRegularFile());
 }
+
+TEST_F(LocalizedStringTest, ShippedStringsNameTheAlertButtons) {
+  unsetenv("QUILLET_RESOURCE_DIR");
+  ResetLocalizedStrings();
+  const wchar_t* expected[] = {L"OK", L"Cancel", L"Yes", L"No"};
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(WString(11100 + i).Get(), expected[i]) << i;
+}

@@ -185,16 +185,22 @@ TEST_F(AlertTest, MessageFormatting) {
   }
 }
 
-TEST_F(AlertTest, MissingButtonTextsStayEmpty) {
-  ui::SetLocalizedSource(nullptr);
-  Headless().Script([this] {
-    for (auto& c : FrontWindow()->controls) {
-      if (c->kind == ControlKind::PushButton) shown.buttons.push_back(c->text);
-    }
-    ClickControl(FrontWindow()->controls.back().get());
-  });
-  AlertBox::Show(nullptr, 0x8, L"T", L"M");
-  EXPECT_EQ(shown.buttons, (std::vector<std::wstring>{L"", L""}));
+TEST_F(AlertTest, ButtonTextsComeFromTheStringsAndStayEmptyWhenMissing) {
+  auto buttons_of_yes_no = [this] {
+    shown.buttons.clear();
+    Headless().Script([this] {
+      for (auto& c : FrontWindow()->controls) {
+        if (c->kind == ControlKind::PushButton) shown.buttons.push_back(c->text);
+      }
+      ClickControl(FrontWindow()->controls.back().get());
+    });
+    AlertBox::Show(nullptr, 0x8, L"T", L"M");
+    return shown.buttons;
+  };
+  ui::SetLocalizedSource(nullptr);  // the shipped strings
+  EXPECT_EQ(buttons_of_yes_no(), (std::vector<std::wstring>{L"Yes", L"No"}));
+  ui::SetLocalizedSource([](int32_t, std::wstring*) { return false; });
+  EXPECT_EQ(buttons_of_yes_no(), (std::vector<std::wstring>{L"", L""}));
 }
 
 TEST_F(AlertTest, SheetOfAParentThatGoesAwayIsDeclined) {
