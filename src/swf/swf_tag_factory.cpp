@@ -3,10 +3,13 @@
 #include "swf/bitmap_tags.h"
 #include "swf/button_tags.h"
 #include "swf/control_tags.h"
+#include "swf/define_edit_text_tag.h"
 #include "swf/define_shape_tag.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
+#include "swf/font_tags.h"
+#include "swf/text_tags.h"
 
 std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t length)
 {
@@ -21,7 +24,10 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t leng
     case 7: return std::make_unique<DefineButtonTag>();
     case 8: return std::make_unique<JpegTablesTag>(length);
     case 9: return std::make_unique<SetBackgroundColorTag>(0, 0, 0);
+    case 10: return std::make_unique<DefineFontTag>();
+    case 11: return std::make_unique<DefineTextTag>();
     case 12: return std::make_unique<DoActionTag>();
+    case 13: return std::make_unique<DefineFontInfoTag>(1, L"Times New Roman", L"", 0);
     case 17: return std::make_unique<DefineButtonSoundTag>();
     case 20: return std::make_unique<DefineBitsLosslessTag>(5);
     case 21: {
@@ -35,15 +41,19 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t leng
     case 26: return std::make_unique<PlaceObject2Tag>();
     case 28: return std::make_unique<RemoveObject2Tag>(1);
     case 32: return std::make_unique<DefineShape3Tag>();
+    case 33: return std::make_unique<DefineText2Tag>();
     case 34: return std::make_unique<DefineButton2Tag>();
     case 35: return std::make_unique<DefineBitsJPEG3Tag>();
     case 36: return std::make_unique<DefineBitsLossless2Tag>(5);
+    case 37: return std::make_unique<DefineEditTextTag>();
     case 39: return std::make_unique<DefineSpriteTag>(1, 0);
     case 43: return std::make_unique<FrameLabelTag>();
+    case 48: return std::make_unique<DefineFont2Tag>();
     case 56: return std::make_unique<ExportAssetsTag>();
     case 57: return std::make_unique<ImportAssetsTag>();
     case 58: return std::make_unique<EnableDebuggerTag>();
     case 59: return std::make_unique<DoInitActionTag>();
+    case 62: return std::make_unique<DefineFontInfo2Tag>();
     case 64: return std::make_unique<EnableDebugger2Tag>();
     default: return nullptr;
     }

@@ -16,13 +16,16 @@
 #include "swf/bitmap_tags.h"
 #include "swf/button_tags.h"
 #include "swf/control_tags.h"
+#include "swf/define_edit_text_tag.h"
 #include "swf/define_shape_tag.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
+#include "swf/font_tags.h"
 #include "swf/swf_compression.h"
 #include "swf/swf_file_writer.h"
 #include "swf/swf_out_stream.h"
+#include "swf/text_tags.h"
 
 namespace fs = std::filesystem;
 
@@ -531,5 +534,93 @@ TEST_F(Player, LosslessBitmapFillDraws)
     struct Probe { int x, y; Rgb colour; };
     for (const Probe& p : {Probe{30, 30, {255, 0, 255}}, Probe{50, 30, {255, 0, 255}}, Probe{30, 50, {255, 255, 0}},
                            Probe{80, 80, {0, 0, 255}}})
+        EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
+}
+
+TEST_F(Player, EmbeddedFontDrawsStaticAndEditText)
+{
+    // A font of two square glyphs ('A' and 'B', 800 of 1024 em units), a
+    // static text of two red 'A's at (20, 20) px, and a yellow letter field
+    // at (120, 20) px whose variable a DoAction sets to "B". At 40 px a
+    // glyph is 31 px square, standing on the baseline.
+    auto font = std::make_unique<DefineFont2Tag>(L"Squares", 1, 0xC4);
+    for (std::uint16_t code : {'A', 'B'}) {
+        auto glyph = std::make_unique<SwfShape>();
+        glyph->SetBits(1, 0);
+        auto start = std::make_unique<StyleChangeRecord>(0, glyph.get());
+        start->Init(0, -800, glyph.get());
+        start->SetFillStyle(1, true);
+        start->ComputeFlags();
+        glyph->Add(std::move(start));
+        glyph->Add(std::make_unique<StraightEdgeRecord>(800, 0, kLineHorizontal));
+        glyph->Add(std::make_unique<StraightEdgeRecord>(0, 800, kLineVertical));
+        glyph->Add(std::make_unique<StraightEdgeRecord>(-800, 0, kLineHorizontal));
+        glyph->Add(std::make_unique<StraightEdgeRecord>(0, -800, kLineVertical));
+        glyph->Add(std::make_unique<EndShapeRecord>());
+        font->glyphShapes.push_back(std::move(glyph));
+        font->codes.push_back(code);
+        font->advances.push_back(1000);
+        font->bounds.push_back(std::make_unique<SwfRect>(0, -800, 800, 0));
+    }
+    font->ascent = 900;
+    font->descent = 124;
+
+    auto text = std::make_unique<DefineText2Tag>();
+    text->Set(2, std::make_unique<SwfRect>(0, 0, 2000, 800), std::make_unique<SwfMatrix>(), 0, 0);
+    text->matrix->SetIdentity();
+    auto style = std::make_unique<TextStyleRecord>(0x80);
+    style->SetFontId(1);
+    style->SetColor(std::make_unique<SwfRgba>(255, 0, 0, 255));
+    style->SetXOffset(0);
+    style->SetYOffset(800);
+    style->SetTextHeight(800);
+    text->records.push_back(std::move(style));
+    auto glyphs = std::make_unique<GlyphEntryRecord>(0, false);
+    glyphs->entries = {{0, 1000}, {0, 1000}};
+    text->records.push_back(std::move(glyphs));
+
+    auto field = std::make_unique<DefineEditTextTag>();
+    field->Set(3, std::make_unique<SwfRgba>(255, 255, 0, 255), L"dummyletter");
+    field->bounds = std::make_unique<SwfRect>(0, 0, 2000, 1000);
+    field->SetFontId(1);
+    field->SetFontHeight(800);
+    field->SetUseOutlines(true);
+    field->SetNoSelect(true);
+    field->SetReadOnly(true);
+
+    auto set = std::make_unique<DoActionTag>();
+    auto push = std::make_unique<ActionPush>(L"dummyletter");
+    push->AddString(L"B", 0xFFFFFFFF);
+    set->AddAction(std::move(push));
+    set->AddAction(std::make_unique<ActionSetVariable>());
+
+    SwfFileWriter w(false);
+    w.SetMovie(4800, 2400, 12.0f, 6);
+    ASSERT_TRUE(w.Begin(At("text.swf"), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 255));
+    w.AddTag(std::move(font));
+    w.AddTag(std::move(text));
+    w.AddTag(std::move(field));
+    w.AddTag(Place(2, 1, 400, 400));
+    w.AddTag(Place(3, 2, 2400, 400));
+    w.AddTag(std::move(set));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+
+    EXPECT_EQ(TagNames("text.swf"),
+              (std::vector<std::string>{"SetBackgroundColor", "DefineFont", "DefineText", "DefineDynamicText",
+                                        "PlaceObject", "PlaceObject", "DoAction", "ShowFrame"}));
+
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("text.swf", 1000, 240, 120, pic, status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_FALSE(HasErrors(log)) << log;
+    ASSERT_EQ(pic.width, 240);
+    struct Probe { int x, y; Rgb colour; };
+    for (const Probe& p : {Probe{35, 45, {255, 0, 0}}, Probe{60, 45, {0, 0, 255}}, Probe{85, 45, {255, 0, 0}},
+                           Probe{35, 15, {0, 0, 255}}, Probe{135, 45, {255, 255, 0}}, Probe{180, 45, {0, 0, 255}},
+                           Probe{135, 90, {0, 0, 255}}})
         EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
 }

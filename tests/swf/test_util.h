@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "swf/swf_out_stream.h"
+#include "swf/swf_reader.h"
 #include "swf/swf_record.h"
+#include "swf/swf_tag.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -23,4 +26,15 @@ inline Bytes WriteOf(const SwfRecord& r, std::uint8_t version = 4)
     SwfOutStream s(version);
     r.Write(s);
     return s.Bytes();
+}
+
+// The tags the reader makes of tag bytes (no file header), End included.
+inline std::vector<std::unique_ptr<SwfTag>> ParseTagBytes(const Bytes& bytes)
+{
+    SwfOutStream s;
+    s.WriteBytes(bytes);
+    SwfReader r;
+    r.LoadStream(s);
+    r.ParseTags(nullptr, 0);
+    return r.TakeTags();
 }
