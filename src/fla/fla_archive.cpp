@@ -116,3 +116,7 @@ std::vector<std::uint8_t>& FlaArchive::TakeBuffer(bool flush, std::uint8_t* pend
     if (pending_out) *pending_out = pending_;
     return bytes_;
 }
+
+void FlaWriteBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) archive.WriteU8(b);
+}

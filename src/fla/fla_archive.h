@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,3 +55,6 @@ protected:
     std::vector<std::uint8_t> bytes_;
     std::uint8_t pending_ = 0;
 };
+
+// Fixed bytes of a record, each through WriteU8.
+void FlaWriteBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes);

@@ -52,24 +52,18 @@ FlaButtonInstance::FlaButtonInstance(std::unique_ptr<FlaScript> s)
       color_transform(std::make_unique<FlaColorTransform>()),
       script(std::move(s)) {}
 
-namespace {
-void WriteBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) archive.WriteU8(b);
-}
-}  // namespace
-
 std::uint32_t FlaButtonInstance::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
-    WriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x08});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x08});
     matrix->Serialise(archive);
-    WriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01});
     color_transform->Serialise(archive);
-    WriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
     archive.WriteU16(symbol_id);
-    WriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
                          0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00});
     if (script && script->HasContent()) script->SerialiseHandler(event_word, archive);
-    else WriteBytes(archive, {0x02, 0x00, 0x00, 0x00});
+    else FlaWriteBytes(archive, {0x02, 0x00, 0x00, 0x00});
     archive.WriteU8(0x00);
     return archive.Size() - before;
 }
@@ -89,16 +83,16 @@ void FlaText::SetPosition(std::int32_t x, std::int32_t y) {
 
 std::uint32_t FlaText::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
-    WriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x05});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x05});
     matrix->Serialise(archive);
     archive.WriteU32(0);
     archive.WriteS32(box_width);
     archive.WriteU32(0);
     archive.WriteS32(box_height);
-    WriteBytes(archive, {0x01, 0x00});
+    FlaWriteBytes(archive, {0x01, 0x00});
     if (text_kind != 0) archive.WriteU16(static_cast<std::uint16_t>(text_kind | text_options | 0x2100));
     else archive.WriteU8(0x00);
-    WriteBytes(archive, {0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU16(element_word);
     archive.WritePascalString(PascalFromWide(variable_name));
     archive.WritePascalString(PascalFromWide(character_set));
@@ -114,7 +108,7 @@ std::uint32_t FlaText::SerialiseRun(FlaArchive& archive) {
     archive.WriteU16(size);
     archive.WritePascalString(PascalFromWide(font_name));
     archive.WriteU32(colour);
-    WriteBytes(archive, {0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU8(bold);
     archive.WriteU8(italic);
     archive.WriteU8(0x00);
@@ -125,7 +119,7 @@ std::uint32_t FlaText::SerialiseRun(FlaArchive& archive) {
     archive.WriteU16(run_word3);
     archive.WriteU16(run_word1);
     archive.WriteU16(run_word2);
-    WriteBytes(archive, {0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00});
     // One byte per character, as the run's length counts them.
     for (std::size_t i = 0; i < text_length && i < text.size(); ++i)
         archive.WriteU8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(text[i])));

@@ -35,10 +35,6 @@ bool ReadWholeFile(const Path& path, std::vector<std::uint8_t>& bytes) {
     return !in.bad() && bytes.size() <= kMaxMediaFileBytes;
 }
 
-void WriteBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) archive.WriteU8(b);
-}
-
 void WriteEach(FlaArchive& archive, const std::uint8_t* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) archive.WriteU8(bytes[i]);
 }
@@ -223,12 +219,12 @@ std::uint32_t FlaSound::WriteRecord(FlaArchive& archive) {
     archive.WritePascalString(name);
     archive.WriteU16(id);
     archive.WritePascalString(path);
-    WriteBytes(archive, {5, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    FlaWriteBytes(archive, {5, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
     archive.WriteS32(FlaTimeStamp());
-    WriteBytes(archive, {4, 0, 0, 0});
+    FlaWriteBytes(archive, {4, 0, 0, 0});
     archive.WriteU32(0);
     archive.WriteU32(0);
-    WriteBytes(archive, {0, 0, 0, 1, 0, 0, 0, 7});
+    FlaWriteBytes(archive, {0, 0, 0, 1, 0, 0, 0, 7});
     const Path source(WideFromPascal(path));
     if (format == 0) {
         // A sound that cannot be loaded is described with zeros.
@@ -252,9 +248,9 @@ std::uint32_t FlaSound::WriteRecord(FlaArchive& archive) {
         archive.WriteU16(0xFFFF);
         archive.WriteU16(0xFFFF);
         archive.WriteU32(0);
-        WriteBytes(archive, {0, 0, 0, 0, 0, 0, 0});
+        FlaWriteBytes(archive, {0, 0, 0, 0, 0, 0, 0});
     } else if (format == 2) {
-        WriteBytes(archive, {0x2A, 0, 0x80, 0x0E, 2, 0});
+        FlaWriteBytes(archive, {0x2A, 0, 0x80, 0x0E, 2, 0});
         archive.WriteU16(static_cast<std::uint16_t>(word_a | (second_form_flag ? 1 : 0)));
         archive.WriteU16(word_b);
         std::string native;
@@ -263,7 +259,7 @@ std::uint32_t FlaSound::WriteRecord(FlaArchive& archive) {
             archive.WriteS32(static_cast<std::int32_t>(st.st_size));
         else
             archive.WriteU32(0);
-        WriteBytes(archive, {1, 0, 0, 0xA0, 0x83, 0, 0});
+        FlaWriteBytes(archive, {1, 0, 0, 0xA0, 0x83, 0, 0});
     }
     return archive.Size() - before;
 }

@@ -36,12 +36,6 @@ std::uint32_t FlaLayer::SerialiseKeyframes(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-namespace {
-void WriteBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) archive.WriteU8(b);
-}
-}  // namespace
-
 std::uint32_t FlaLayer::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
     if (!keyframes.empty()) {
@@ -50,17 +44,17 @@ std::uint32_t FlaLayer::Serialise(FlaArchive& archive) {
     } else if (!layerContentSeen) {
         ++leadingEmptyLayers;
     }
-    WriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x08});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x08});
     archive.WritePascalString(PascalFromWide(name));
     archive.WriteBool(first_layer);
     archive.WriteBool(shown ^ 1);
     archive.WriteBool(state_flag);
-    WriteBytes(archive, {0xFF, 0xFF, 0xFF, 0xFF});
+    FlaWriteBytes(archive, {0xFF, 0xFF, 0xFF, 0xFF});
     archive.WriteU32(outline_colour);
-    WriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
     archive.WriteU8((layer_flags & 0x1) ? 1 : 0);
-    WriteBytes(archive, {0x00, 0x00});
-    if (!(layer_flags & 0x4)) WriteBytes(archive, {0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
+    if (!(layer_flags & 0x4)) FlaWriteBytes(archive, {0x00, 0x00, 0x00});
     return archive.Size() - before;
 }
 
