@@ -120,3 +120,7 @@ std::vector<std::uint8_t>& FlaArchive::TakeBuffer(bool flush, std::uint8_t* pend
 void FlaWriteBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) archive.WriteU8(b);
 }
+
+void FlaWriteBytes(FlaArchive& archive, const std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) archive.WriteU8(bytes[i]);
+}

@@ -58,3 +58,4 @@ protected:
 
 // Fixed bytes of a record, each through WriteU8.
 void FlaWriteBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes);
+void FlaWriteBytes(FlaArchive& archive, const std::uint8_t* bytes, std::size_t n);

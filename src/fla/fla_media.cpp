@@ -35,10 +35,6 @@ bool ReadWholeFile(const Path& path, std::vector<std::uint8_t>& bytes) {
     return !in.bad() && bytes.size() <= kMaxMediaFileBytes;
 }
 
-void WriteEach(FlaArchive& archive, const std::uint8_t* bytes, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) archive.WriteU8(bytes[i]);
-}
-
 void WriteBounds(FlaArchive& archive, std::int32_t width, std::int32_t height) {
     archive.WriteU32(0);
     archive.WriteS32(width * 20);
@@ -121,7 +117,7 @@ FlaBitmap::FlaBitmap() : id(static_cast<std::uint16_t>(nextBitmapMediaNumber++))
 std::uint32_t FlaBitmap::WriteData(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
     if (has_image_bytes) {
-        WriteEach(archive, image_bytes.data(), image_bytes.size());
+        FlaWriteBytes(archive, image_bytes.data(), image_bytes.size());
         return archive.Size() - before;
     }
     const Path source(path.substr(0, 255));
@@ -139,7 +135,7 @@ std::uint32_t FlaBitmap::WriteJpegData(FlaArchive& archive, const std::vector<st
     std::int32_t width = 0, height = 0;
     ReadJpegSize(file, width, height);
     if (width != 0 || height != 0) {
-        WriteEach(archive, file.data(), file.size());
+        FlaWriteBytes(archive, file.data(), file.size());
         WriteBounds(archive, width, height);
         return archive.Size() - before;
     }
@@ -159,7 +155,7 @@ std::uint32_t FlaBitmap::WriteJpegData(FlaArchive& archive, const std::vector<st
         jpeg.GetEncodedLength() == 0)
         return 0;
     data_size = jpeg.GetEncodedLength();
-    WriteEach(archive, jpeg.GetPixels(), jpeg.GetEncodedLength());
+    FlaWriteBytes(archive, jpeg.GetPixels(), jpeg.GetEncodedLength());
     WriteBounds(archive, width, height);
     return archive.Size() - before;
 }
@@ -179,7 +175,7 @@ std::uint32_t FlaBitmap::WritePngData(FlaArchive& archive, const std::vector<std
     archive.WriteU16(static_cast<std::uint16_t>(width));
     archive.WriteU16(static_cast<std::uint16_t>(height));
     WriteBounds(archive, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-    WriteEach(archive, file.data(), file.size());
+    FlaWriteBytes(archive, file.data(), file.size());
     return archive.Size() - before;
 }
 

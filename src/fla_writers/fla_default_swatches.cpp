@@ -145,7 +145,7 @@ void WriteSwatchTables(FlaArchive& archive, std::uint8_t class_index) {
         archive.WriteU8(0x03);
         archive.WriteU32(PackRgba(0, 0, 0, 0xFF));
         archive.WriteU8(gradient.kind);
-        WriteFlaBytes(archive, kGradientMatrix, sizeof kGradientMatrix);
+        FlaWriteBytes(archive, kGradientMatrix, sizeof kGradientMatrix);
         archive.WriteU8(0x00);
         archive.WriteU8(gradient.count);
         for (int i = 0; i < gradient.count; ++i) {
@@ -217,6 +217,6 @@ std::uint32_t WriteDefaultSwatches8(FlaArchive& archive, std::uint8_t class_inde
     archive.WriteU16(0xFFFF);
     archive.WriteU16(0x0001);
     archive.WriteString(L"CQTAudioSettings");
-    WriteFlaBytes(archive, kClosing8Tail, sizeof kClosing8Tail);
+    FlaWriteBytes(archive, kClosing8Tail, sizeof kClosing8Tail);
     return archive.Size() - before;
 }

@@ -23,14 +23,14 @@ void WritePageEntry(FlaArchive& archive, const FlaPascal& first_name, const FlaP
     archive.WritePascalString(second_name);
     archive.WriteU32(id);
     archive.WriteU8(kind);
-    WriteFlaBytes(archive, {0x00, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01});
     WriteFlaZeros(archive, 11);
-    WriteFlaBytes(archive, {0x01, 0x00, 0x00, 0x00});
-    WriteFlaBytes(archive, stamp);
+    FlaWriteBytes(archive, {0x01, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, stamp);
     archive.WriteU8(marker);
     WriteFlaZeros(archive, 14);
-    WriteFlaBytes(archive, stamp);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01});
+    FlaWriteBytes(archive, stamp);
+    FlaWriteBytes(archive, {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01});
     WriteFlaZeros(archive, 10);
 }
 
@@ -84,13 +84,13 @@ std::uint32_t FlaBitmap5::WriteRecord(FlaArchive& archive) {
     archive.WriteU16(id);
     archive.WritePascalString(PascalFromWide(path));
     archive.WriteU32(static_cast<std::uint32_t>(FlaCurrentTime()));
-    WriteFlaBytes(archive, {0x05, 0x00, 0x00, 0x00, 0x01});
+    FlaWriteBytes(archive, {0x05, 0x00, 0x00, 0x00, 0x01});
     WriteFlaZeros(archive, 11);
-    WriteFlaBytes(archive, {0x01, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, {0x01, 0x00, 0x00, 0x00});
     archive.WriteU32(static_cast<std::uint32_t>(FlaCurrentTime()));
     archive.WriteU8(0x05);
     WriteFlaZeros(archive, 14);
-    WriteFlaBytes(archive, {0x01, 0x00, 0x00, 0x00, 0x03});
+    FlaWriteBytes(archive, {0x01, 0x00, 0x00, 0x00, 0x03});
     archive.WriteU8(kind);
     archive.WriteU8(quality);
     archive.WriteU8(flag);
@@ -108,7 +108,7 @@ std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive&
     WriteFlaZeros(archive, 9);
     WriteFlaNewClass(archive, L"CDocumentPage");
     WritePageEntry(archive, page_name, scene_name, 0, 0, {0x36, 0xCE, 0x62, 0x3D}, 0x4C);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00});
 
     // The library lists the newest symbol first.
     for (auto symbol = document.symbols.rbegin(); symbol != document.symbols.rend(); ++symbol) {
@@ -142,17 +142,17 @@ std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive&
     archive.WriteU32(static_cast<std::uint32_t>(document.Width(FlaDocument::kTwips)));
     archive.WriteU32(0);
     archive.WriteU32(static_cast<std::uint32_t>(document.Height(FlaDocument::kTwips)));
-    WriteFlaBytes(archive, {0x00, 0x00, 0x68, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x68, 0x01});
     archive.WriteU8(document.setting_bytes[1]);
-    WriteFlaBytes(archive, {0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU8(document.setting_bytes[2]);
-    WriteFlaBytes(archive, {0x01, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01,
+    FlaWriteBytes(archive, {0x01, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01,
                             0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
     archive.WriteU32(document.background);
     archive.WriteU32(document.second_colour);
-    WriteFlaBytes(archive, {0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU8(document.frame_rate);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x03, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF,
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x03, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF,
                             0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
 
     WriteSwatchBlockStart(archive);

@@ -98,20 +98,20 @@ std::uint32_t FlaDocument8::Serialise(FlaArchive& archive) {
     archive.WriteU32(static_cast<std::uint32_t>(Width(kTwips)));
     archive.WriteU32(0);
     archive.WriteU32(static_cast<std::uint32_t>(Height(kTwips)));
-    WriteFlaBytes(archive, {0x00, 0x00, 0x68, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x68, 0x01});
     archive.WriteU8(setting_bytes[1]);
-    WriteFlaBytes(archive, {0x00, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x01});
     archive.WriteU8(setting_bytes[2]);
-    WriteFlaBytes(archive, {0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01,
+    FlaWriteBytes(archive, {0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01,
                             0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00});
     archive.WriteU32(background);
     archive.WriteU32(second_colour);
     archive.WriteU16(0);
     archive.WriteU16(frame_rate);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x03, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x03, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
     archive.WriteU16(kFlaPublishProfilePairs);
     WritePublishProfile(archive);
-    WriteFlaBytes(archive, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x01, 0x00, 0x00,
+    FlaWriteBytes(archive, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x01, 0x00, 0x00,
                             0x00, 0x00, 0x00});
     WriteSwatchBlockStart(archive);
     return archive.Size() - before;
@@ -126,9 +126,9 @@ std::uint32_t FlaPage8::Serialise(FlaArchive& archive) {
     WriteUnicodeString(archive, scene_name);
     WriteFlaZeros(archive, 5);
     WriteEmptyUnicodeString(archive);
-    WriteFlaBytes(archive, {0x01, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, {0x01, 0x00, 0x00, 0x00});
     archive.WriteU8(static_cast<std::uint8_t>(FlaPageArchive::kPageFormat));
-    WriteFlaBytes(archive, kPageSettings, sizeof kPageSettings);
+    FlaWriteBytes(archive, kPageSettings, sizeof kPageSettings);
     return archive.Size() - before;
 }
 
@@ -146,11 +146,11 @@ std::uint32_t FlaSymbol8::Serialise(FlaArchive& archive) {
     WriteUtf16WithByteCount(archive, stream_name, 255);
     WriteUnicodeString(archive, name);
     archive.WriteU16(id);
-    WriteFlaBytes(archive, {0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU8(kind);
-    WriteFlaBytes(archive, kSymbolSettings, sizeof kSymbolSettings);
+    FlaWriteBytes(archive, kSymbolSettings, sizeof kSymbolSettings);
     WriteUtf16WithByteCount(archive, stream_name, 255);
-    WriteFlaBytes(archive, kSymbolSettingsAfterName, sizeof kSymbolSettingsAfterName);
+    FlaWriteBytes(archive, kSymbolSettingsAfterName, sizeof kSymbolSettingsAfterName);
     return archive.Size() - before;
 }
 
@@ -162,10 +162,10 @@ std::uint32_t FlaBitmap8::WriteRecord(FlaArchive& archive) {
     archive.WriteU16(id);
     WriteUnicodeString(archive, path);
     archive.WriteS32(FlaCurrentTime());
-    WriteFlaBytes(archive, {0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+    FlaWriteBytes(archive, {0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
     archive.WriteS32(FlaCurrentTime());
-    WriteFlaBytes(archive, kBitmapSettings, sizeof kBitmapSettings);
+    FlaWriteBytes(archive, kBitmapSettings, sizeof kBitmapSettings);
     archive.WriteU8(kind);
     archive.WriteU8(quality);
     archive.WriteU8(flag);

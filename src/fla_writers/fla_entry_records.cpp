@@ -2,14 +2,6 @@
 
 #include "fla_writers/fla_writer_status.h"
 
-void WriteFlaBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) archive.WriteU8(b);
-}
-
-void WriteFlaBytes(FlaArchive& archive, const std::uint8_t* bytes, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) archive.WriteU8(bytes[i]);
-}
-
 void WriteFlaZeros(FlaArchive& archive, int count) {
     for (int i = 0; i < count; ++i) archive.WriteU8(0x00);
 }

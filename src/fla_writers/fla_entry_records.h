@@ -4,11 +4,8 @@
 #include "fla/fla_archive.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
-void WriteFlaBytes(FlaArchive& archive, std::initializer_list<std::uint8_t> bytes);
-void WriteFlaBytes(FlaArchive& archive, const std::uint8_t* bytes, std::size_t n);
 void WriteFlaZeros(FlaArchive& archive, int count);
 // FF FF, schema 1, the class name.
 void WriteFlaNewClass(FlaArchive& archive, const wchar_t* name);

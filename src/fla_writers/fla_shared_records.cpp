@@ -25,14 +25,14 @@ std::uint32_t WriteHandler(FlaScript& script, std::uint32_t event_word, FlaArchi
 
 std::uint32_t WriteBitmapInstance(const FlaBitmapInstance& instance, FlaArchive& archive, bool second) {
     const std::uint32_t before = archive.Size();
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80});
-    if (second) WriteFlaBytes(archive, {0x02, 0x00, 0x00});
-    else WriteFlaBytes(archive, {0x01, 0x04, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80});
+    if (second) FlaWriteBytes(archive, {0x02, 0x00, 0x00});
+    else FlaWriteBytes(archive, {0x01, 0x04, 0x00});
     archive.WriteU8(0x01);
     for (int i = 0; i < 9; ++i) archive.WriteU8(0x00);
-    if (second) WriteFlaBytes(archive, {0x00, 0x00});
-    else WriteFlaBytes(archive, {0x04, 0x00});
-    WriteFlaBytes(archive, {0x01, 0x00});
+    if (second) FlaWriteBytes(archive, {0x00, 0x00});
+    else FlaWriteBytes(archive, {0x04, 0x00});
+    FlaWriteBytes(archive, {0x01, 0x00});
     archive.WriteS32(instance.value_a);
     archive.WriteS32(instance.value_b);
     archive.WriteU16(static_cast<std::uint16_t>(instance.id));

@@ -16,7 +16,7 @@ std::uint32_t FlaTimeline5::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
     ResetTimelineClassState();
     if (!layers.empty()) SerialiseLayers(archive);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x03, 0x02, 0x00, 0x00, 0x00,
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x03, 0x02, 0x00, 0x00, 0x00,
                          0x00, 0x00});
     return archive.Size() - before;
 }
@@ -62,24 +62,24 @@ std::uint32_t FlaKeyframe5::Serialise(FlaArchive& archive) {
     FlaBitmapTag5 bitmap;
     WriteKeyframeElements(*this, archive, {sprite, text, button, bitmap},
                           [](FlaArchive& a, bool) { WriteFlaZeros(a, 2); });
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x01});
     WriteFlaZeros(archive, 11);
     archive.WriteU8(0x01);
     WriteFlaZeros(archive, 9);
     archive.WriteU8(0x05);
     shape->Serialise(archive);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x15});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x15});
     if (duration == 0xFFFF) FlaWriterFail("a keyframe spans more than 65535 frames");
     archive.WriteU16(static_cast<std::uint16_t>(duration + 1));
     archive.WriteU8(tween_option);
     archive.WriteU8(tween_kind);
     archive.WriteU16(static_cast<std::uint16_t>(ease));
     WriteFlaZeros(archive, 11);
-    WriteFlaBytes(archive, {0xFF, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF});
+    FlaWriteBytes(archive, {0xFF, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF});
     archive.WritePascalString(PascalFromWide(label));
     WriteFlaZeros(archive, 4);
     if (script && script->HasContent()) script->Serialise(archive);
-    else WriteFlaBytes(archive, {0x02, 0x00, 0x00, 0x00});
+    else FlaWriteBytes(archive, {0x02, 0x00, 0x00, 0x00});
     archive.WriteU8(rotation);
     WriteFlaZeros(archive, 3);
     archive.WriteU16(rotation_count);
@@ -97,7 +97,7 @@ std::uint32_t FlaInstance5::Serialise(FlaArchive& archive) {
     archive.WriteS32(y);
     archive.WriteU8(0x08);
     matrix->Serialise(archive);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x02, 0x00, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x02, 0x00, 0x01});
     if (color_transform) color_transform->Serialise(archive);
     else FlaColorTransform().Serialise(archive);
     archive.WriteU16(color_transform_kind);
@@ -105,12 +105,12 @@ std::uint32_t FlaInstance5::Serialise(FlaArchive& archive) {
     archive.WriteU32(colour);
     archive.WriteU8(0x00);
     archive.WriteU16(symbol_id);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00,
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00,
                          0x00, 0x00, 0x00});
     if (script && script->HasContent()) script->Serialise(archive);
     else WriteFlaZeros(archive, 12);
     archive.WritePascalString(PascalFromWide(name));
-    WriteFlaBytes(archive, {0x01, 0x00, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, {0x01, 0x00, 0x00, 0x00, 0x00});
     return archive.Size() - before;
 }
 
@@ -118,9 +118,9 @@ std::uint32_t FlaLayerTag5::Write(FlaArchive& archive, std::uint8_t) {
     const std::uint32_t before = archive.Size();
     if (flaClassCounters.layer == 0) {
         WriteFlaNewClass(archive, L"CPicLayer");
-        WriteFlaBytes(archive, {0x01, 0x00});
+        FlaWriteBytes(archive, {0x01, 0x00});
     } else {
-        WriteFlaBytes(archive, {0x03, 0x80, 0x10, 0x00});
+        FlaWriteBytes(archive, {0x03, 0x80, 0x10, 0x00});
     }
     ++flaClassCounters.layer;
     return archive.Size() - before;
@@ -134,7 +134,7 @@ std::uint32_t FlaBitmapTag5::Write(FlaArchive& archive, std::uint8_t index_base)
         archive.WriteU8(static_cast<std::uint8_t>(index_base + 7));
         archive.WriteU8(0x80);
     }
-    WriteFlaBytes(archive, {0x01, 0x00});
+    FlaWriteBytes(archive, {0x01, 0x00});
     ++flaClassCounters.bitmap;
     return archive.Size() - before;
 }

@@ -20,7 +20,7 @@ std::uint32_t WriteTag8(FlaArchive& archive, const wchar_t* name, std::uint32_t&
         archive.WriteU8(reference);
         archive.WriteU8(0x80);
     }
-    WriteFlaBytes(archive, trailing);
+    FlaWriteBytes(archive, trailing);
     ++counter;
     return archive.Size() - before;
 }
@@ -33,7 +33,7 @@ std::uint32_t FlaPageTag8::Write(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
     archive.WriteU8(0x01);
     WriteFlaNewClass(archive, L"CPicPage");
-    WriteFlaBytes(archive, {0x02, 0x00});
+    FlaWriteBytes(archive, {0x02, 0x00});
     return archive.Size() - before;
 }
 
@@ -61,9 +61,9 @@ std::uint32_t FlaTimeline8::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
     ResetTimelineClassState();
     if (!layers.empty()) SerialiseLayers(archive);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x05});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x05});
     WriteFlaEntryCount(archive, layers.size());
-    WriteFlaBytes(archive, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
     return archive.Size() - before;
 }
 
@@ -92,19 +92,19 @@ std::uint32_t FlaLayer8::Serialise(FlaArchive& archive) {
     } else if (!layerContentSeen) {
         ++leadingEmptyLayers;
     }
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x0B});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x0B});
     WriteUnicodeString(archive, name, 64);
     archive.WriteU8(first_layer);
     archive.WriteU8(shown ^ 1);
     archive.WriteU8(state_flag);
-    WriteFlaBytes(archive, {0xFF, 0xFF, 0xFF, 0xFF});
+    FlaWriteBytes(archive, {0xFF, 0xFF, 0xFF, 0xFF});
     archive.WriteU32(outline_colour);
     archive.WriteU8(fourth_flag);
     WriteFlaZeros(archive, 3);
     archive.WriteU8(static_cast<std::uint8_t>(layer_kind));
     WriteFlaZeros(archive, 3);
     archive.WriteU8(static_cast<std::uint8_t>(layer_flags));
-    WriteFlaBytes(archive, {0x00, 0x00, 0x01, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x01, 0x01});
     return archive.Size() - before;
 }
 
@@ -137,24 +137,24 @@ std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive) {
         a.WriteU8(last ? 0x02 : 0x00);
         WriteFlaZeros(a, 2);
     });
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x01});
     WriteFlaZeros(archive, 11);
     archive.WriteU8(0x01);
     WriteFlaZeros(archive, 9);
     archive.WriteU8(0x05);
     shape->Serialise(archive);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x17});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x17});
     if (duration == 0xFFFF) FlaWriterFail("a keyframe spans more than 65535 frames");
     archive.WriteU16(static_cast<std::uint16_t>(duration + 1));
     archive.WriteU8(tween_option);
     archive.WriteU8(tween_kind);
     archive.WriteS16(ease);
     WriteFlaZeros(archive, 11);
-    WriteFlaBytes(archive, {0xFF, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF});
+    FlaWriteBytes(archive, {0xFF, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF});
     WriteUnicodeString(archive, label, 255);
-    WriteFlaBytes(archive, {0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x5D, 0x6E, 0x00, 0x00, 0x00, 0x00, 0x00,
+    FlaWriteBytes(archive, {0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x5D, 0x6E, 0x00, 0x00, 0x00, 0x00, 0x00,
                             0x00});
-    WriteFlaBytes(archive, {0xFF, 0xFE, 0xFF});
+    FlaWriteBytes(archive, {0xFF, 0xFE, 0xFF});
     if (script && script->HasContent()) {
         script->Serialise(archive);
         WriteFlaZeros(archive, 3);
@@ -166,7 +166,7 @@ std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive) {
     archive.WriteU16(rotation_count);
     archive.WriteU8(frame_value == 1 ? 0x01 : 0x00);
     WriteFlaZeros(archive, 10);
-    WriteFlaBytes(archive, {0xFF, 0xFE, 0xFF, 0x00, 0x01});
+    FlaWriteBytes(archive, {0xFF, 0xFE, 0xFF, 0x00, 0x01});
     WriteFlaZeros(archive, 7);
     archive.WriteU8(frame_value == 2 ? 0x01 : 0x00);
     WriteFlaZeros(archive, 3);
@@ -181,7 +181,7 @@ std::uint32_t FlaInstance8::Serialise(FlaArchive& archive) {
     archive.WriteS32(y);
     archive.WriteU8(0x0E);
     matrix->Serialise(archive);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x02, 0x00, 0x01});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x02, 0x00, 0x01});
     if (color_transform) color_transform->Serialise(archive);
     else FlaColorTransform().Serialise(archive);
     archive.WriteU16(color_transform_kind);
@@ -189,13 +189,13 @@ std::uint32_t FlaInstance8::Serialise(FlaArchive& archive) {
     archive.WriteU32(colour);
     WriteEmptyUnicodeString(archive);
     archive.WriteU16(symbol_id);
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x04, 0x00, 0x00, 0x00, 0x01,
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x04, 0x00, 0x00, 0x00, 0x01,
                             0x00, 0x00, 0x00, 0xDB, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
-    WriteFlaBytes(archive, {0xFF, 0xFE, 0xFF});
+    FlaWriteBytes(archive, {0xFF, 0xFE, 0xFF});
     if (script && script->HasContent()) script->Serialise(archive);
     else archive.WriteU8(0x00);
     WriteUnicodeString(archive, name);
-    WriteFlaBytes(archive, {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+    FlaWriteBytes(archive, {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
                             0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00});
     WriteEmptyUnicodeString(archive);
     return archive.Size() - before;
@@ -203,22 +203,22 @@ std::uint32_t FlaInstance8::Serialise(FlaArchive& archive) {
 
 std::uint32_t FlaText8::Serialise(FlaArchive& archive) {
     const std::uint32_t before = archive.Size();
-    WriteFlaBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x0C});
+    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x0C});
     matrix->Serialise(archive);
     archive.WriteU32(0);
     archive.WriteS32(box_width);
     archive.WriteU32(0);
     archive.WriteS32(box_height);
-    WriteFlaBytes(archive, {0x01, 0x00});
+    FlaWriteBytes(archive, {0x01, 0x00});
     archive.WriteU16(static_cast<std::uint16_t>(text_kind | text_options | 0x2100));
-    WriteFlaBytes(archive, {0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU16(element_word);
-    WriteFlaBytes(archive, {0xFF, 0xFE, 0xFF});
+    FlaWriteBytes(archive, {0xFF, 0xFE, 0xFF});
     if (text_kind == 0) archive.WriteU8(0x00);
     else WriteUtf16WithByteCount(archive, variable_name, 255);
     WriteUnicodeString(archive, character_set);
     SerialiseRun(archive);
-    WriteFlaBytes(archive, {0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
     // A second text of the element that the program never fills.
     WriteEmptyUnicodeString(archive);
     WriteFlaZeros(archive, 8);
@@ -236,7 +236,7 @@ std::uint32_t FlaText8::SerialiseRun(FlaArchive& archive) {
     archive.WriteU16(size);
     WriteUtf16WithByteCount(archive, font_name, 255);
     archive.WriteU32(colour);
-    WriteFlaBytes(archive, {0x00, 0x00});
+    FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU8(bold);
     archive.WriteU8(italic);
     archive.WriteU8(0x00);
