@@ -29,6 +29,7 @@ bool CompoundFile::Create(const Path& path, bool replace) {
     info.type = FourCC("SPA ");
     if (!file_.Open(path, &info, replace)) return false;
     failed_ = false;
+    discarded_ = false;
     core_.reset();
     output_->SetTarget(file_.FileDescriptor());
     streams_ = std::make_unique<std::vector<std::unique_ptr<CfStream>>>();
@@ -72,10 +73,19 @@ void CompoundFile::Release() {
     CfObjectPool::Instance().DeleteAll();
 }
 
+void CompoundFile::Discard() {
+    if (!streams_) return;
+    file_.Abort();
+    Release();
+    discarded_ = true;
+}
+
 bool CompoundFile::Close() {
     if (!streams_) {
         Release();
-        return true;
+        const bool ok = !discarded_;
+        discarded_ = false;
+        return ok;
     }
     bool ok = false;
     try {

@@ -62,6 +62,12 @@ public:
     // represented, and the old file then survives.
     bool Close();
 
+    // Abandons the file being made: its streams are dropped, the partly
+    // written temporary file is removed at once and whatever stood at the
+    // path stays as it was. A Close that follows reports false, as nothing
+    // was written.
+    void Discard();
+
     bool IsOpen() const { return streams_ != nullptr; }
 
 private:
@@ -73,4 +79,5 @@ private:
     AtomicFile file_;
     std::unique_ptr<std::vector<std::unique_ptr<CfStream>>> streams_;
     bool failed_ = false;
+    bool discarded_ = false;
 };

@@ -18,6 +18,9 @@ public:
     // Writes the whole file; false when it could not be written, and the
     // old file at the path is then unchanged.
     bool Close() { return compound_file.Close(); }
+    // Drops the export: no file and no partial file is left, and any old
+    // file at the path is unchanged.
+    void Discard() { compound_file.Discard(); }
 
     CompoundFile compound_file;
 };

@@ -21,11 +21,6 @@ std::vector<std::uint8_t> Timeline(FlaArchive& archive, FlaTimeline* timeline, c
     return Take(archive);
 }
 
-// A stream name the compound file cannot hold makes its close fail without
-// touching the target, which is what a refused export needs: nothing is
-// written and any old file stays.
-void Abandon(CompoundFile& file) { file.AddStream(L""); }
-
 }  // namespace
 
 bool WriteFlaStreams(CompoundFile& file, FlaDocument& document, const FlaGeneration& generation) {
@@ -56,8 +51,9 @@ bool WriteFlaStreams(CompoundFile& file, FlaDocument& document, const FlaGenerat
     generation.write_contents(document, contents);
     streams.front().bytes = Take(contents);
 
+    // A refused export writes nothing: any old file stays as it was.
     if (FlaWriterFailed()) {
-        Abandon(file);
+        file.Discard();
         return false;
     }
     bool written = true;
@@ -75,6 +71,10 @@ bool WriteFlaStreams(CompoundFile& file, FlaDocument& document, const FlaGenerat
         }
         target->Commit();
     }
-    if (!written) FlaWriterFail("a stream could not take its bytes");
+    if (!written) {
+        FlaWriterFail("a stream could not take its bytes");
+        // Half a document is no document: drop what the other streams took.
+        file.Discard();
+    }
     return written;
 }

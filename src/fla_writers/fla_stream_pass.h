@@ -20,7 +20,7 @@ struct FlaGeneration {
 };
 
 // Adds "Contents", "Page %d", "Symbol %d" and "Media %d" (bitmaps first,
-// then sounds) in that order. False, with no stream added and the file
-// abandoned, when a record cannot be represented (FlaWriterError says
-// why); false too when a stream refused its bytes.
+// then sounds) in that order. False, with the file discarded (nothing left
+// at or beside the path, an old file unchanged), when a record cannot be
+// represented (FlaWriterError says why) or a stream refused its bytes.
 bool WriteFlaStreams(CompoundFile& file, FlaDocument& document, const FlaGeneration& generation);

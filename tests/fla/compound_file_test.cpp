@@ -350,6 +350,36 @@ TEST_F(CompoundFileTest, NamesTheFormatCannotHoldFailTheCloseAndKeepTheOldFile) 
     EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
 }
 
+TEST_F(CompoundFileTest, DiscardLeavesNoFileAndKeepsTheOldOne) {
+    const auto fresh = folder / "new.fla";
+    const auto old = folder / "old.fla";
+    test::WriteFile(old, test::Ascii("old"));
+    for (const auto& path : {fresh, old}) {
+        SCOPED_TRACE(path.filename().string());
+        CompoundFile file;
+        ASSERT_TRUE(file.Create(test::AsPath(path), true));
+        // The partial file is there while the document is being made...
+        EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 1);
+        file.AddStream(L"Contents")->Write("abc", 3, nullptr);
+        file.Discard();
+        // ...and gone at once when it is dropped, before any close.
+        EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_FALSE(file.Close());  // nothing was written
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(test::ReadFile(old), test::Ascii("old"));
+    // The object can make a file again afterwards.
+    CompoundFile file;
+    ASSERT_TRUE(file.Create(test::AsPath(fresh), false));
+    file.Discard();
+    ASSERT_TRUE(file.Create(test::AsPath(fresh), false));
+    file.AddStream(L"Contents")->Write("x", 1, nullptr);
+    ASSERT_TRUE(file.Close());
+    ExpectReadersAgree(fresh, {{L"Contents", test::Ascii("x")}});
+}
+
 TEST_F(CompoundFileTest, AFailingWriteMakesCloseFalseAndLeavesTheOldFile) {
     const auto path = folder / "full.fla";
     test::WriteFile(path, test::Ascii("old"));

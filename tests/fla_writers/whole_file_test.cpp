@@ -222,25 +222,35 @@ TEST_P(WholeFileTest, RefusedDocumentLeavesTheOldFile) {
     const int generation = GetParam();
     test::ScratchFolder folder;
     test::WriteFile(folder / "old.fla", Hex("01 02 03"));
-    ResetFlaCounters();
-    std::unique_ptr<FlaDocument> doc = NewDocument(generation);
-    for (int i = 0; i < 300; ++i) doc->AddSymbol();
-    const Path path((folder.Path() / "old.fla").wstring());
-    bool written;
-    if (generation == 2) {
-        FlaWriter8 writer;
-        ASSERT_TRUE(writer.Open(path, true));
-        written = writer.Write(*doc);
-        EXPECT_FALSE(writer.Close());
-    } else {
-        FlaWriter5 writer;
-        ASSERT_TRUE(writer.Open(path, true));
-        written = writer.Write(*doc);
-        EXPECT_FALSE(writer.Close());
+    // Over an old file and at a fresh name: the refusal leaves the old file
+    // as it was, makes no new one and leaves no partial file beside them.
+    for (const char* name : {"old.fla", "new.fla"}) {
+        SCOPED_TRACE(name);
+        ResetFlaCounters();
+        std::unique_ptr<FlaDocument> doc = NewDocument(generation);
+        for (int i = 0; i < 300; ++i) doc->AddSymbol();
+        const Path path((folder.Path() / name).wstring());
+        std::unique_ptr<FlaFile> writer;
+        bool written;
+        if (generation == 2) {
+            auto w = std::make_unique<FlaWriter8>();
+            ASSERT_TRUE(w->Open(path, true));
+            written = w->Write(*doc);
+            writer = std::move(w);
+        } else {
+            auto w = std::make_unique<FlaWriter5>();
+            ASSERT_TRUE(w->Open(path, true));
+            written = w->Write(*doc);
+            writer = std::move(w);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(FlaWriterError().empty());
+        EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);  // gone before the close
+        EXPECT_FALSE(writer->Close());
     }
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(FlaWriterError().empty());
     EXPECT_EQ(test::ReadFile(folder / "old.fla"), Hex("01 02 03"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.fla"));
+    EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, WholeFileTest, ::testing::Values(1, 2),
