@@ -52,36 +52,3 @@ void FlaScript::AddLine(const std::wstring& line) {
     joined_text += line;
     lines.push_back(line);
 }
-
-std::string FlaScriptTextBytes(const std::vector<std::wstring>& lines) {
-    std::string text;
-    for (const std::wstring& line : lines) {
-        const std::string bytes = FlaSystemBytes(line) + "\r\n";
-        if (text.size() + bytes.size() > 65535) break;
-        text += bytes;
-    }
-    return text;
-}
-
-std::uint32_t FlaScript::SerialiseHandler(std::uint32_t event_word, FlaArchive& archive) {
-    const std::uint32_t before = archive.Size();
-    if (mode == kTextMode) {
-        archive.WriteU32(1);
-        const std::string text = FlaScriptTextBytes(lines);
-        if (text.size() < 255) {
-            archive.WriteU8(static_cast<std::uint8_t>(text.size()));
-        } else {
-            archive.WriteU8(255);
-            archive.WriteU16(static_cast<std::uint16_t>(text.size()));
-        }
-        archive.WriteRaw(text.data(), text.size());
-    } else {
-        archive.WriteU32(0);
-        archive.WriteU32(0);
-        archive.WriteU32(static_cast<std::uint32_t>(actions.size() + 2));
-        FlaActionNumber(static_cast<std::int32_t>(event_word)).Serialise(archive);
-        for (const auto& action : actions) action->Serialise(archive);
-        FlaActionEnd().Serialise(archive);
-    }
-    return archive.Size() - before;
-}

@@ -56,7 +56,7 @@ public:
     // The frame-script record of a writer generation.
     virtual std::uint32_t Serialise(FlaArchive& archive) = 0;
     // The record of a button's handler, with its event word.
-    virtual std::uint32_t SerialiseHandler(std::uint32_t event_word, FlaArchive& archive);
+    virtual std::uint32_t SerialiseHandler(std::uint32_t event_word, FlaArchive& archive) = 0;
     virtual void UseText() { mode = kTextMode; }
 
     void AddLine(const std::wstring& line);
@@ -68,8 +68,3 @@ public:
     std::wstring joined_text;
     std::uint32_t mode = kTextMode;
 };
-
-// The lines of a text script as record bytes: each line in the system
-// encoding followed by CR LF. Lines that would push the total past what a
-// 16-bit length can count are left out, so the length always matches.
-std::string FlaScriptTextBytes(const std::vector<std::wstring>& lines);

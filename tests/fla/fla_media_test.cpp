@@ -7,7 +7,7 @@
 
 #include "core/app_services.h"
 #include "core/png_image.h"
-#include "test_generation.h"
+#include "fla_writers/fla_document5.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ protected:
     }
 
     test::ScratchFolder folder;
-    testgen::Document doc;
+    FlaDocument5 doc;
 };
 
 TEST(ReadJpegSizeTest, FindsTheFrameHeaderOnlyWhereItStands) {
@@ -230,7 +230,7 @@ TEST_F(FlaMediaTest, SoundRecordAndDataOfWavFilesMadeBySox) {
         const test::RunResult soxi = test::Run({"soxi", "-s", wav.string()});
         const std::uint32_t samples = static_cast<std::uint32_t>(std::stoul(soxi.out));
 
-        testgen::Sound sound;
+        FlaSound5 sound;
         sound.id = 3;
         const std::wstring path = test::AsPath(wav).GetText();
         sound.path = PascalFromWide(path);
@@ -259,7 +259,7 @@ TEST_F(FlaMediaTest, SoundWithoutAReadableWavWritesZerosAndNoData) {
     test::WriteFile(folder / "nofmt.wav", test::Cat({test::Ascii("RIFF"), Le32(12), test::Ascii("WAVEdata"), Le32(0)}));
     for (const char* name : {"nofmt.wav", "missing.wav"}) {
         SCOPED_TRACE(name);
-        testgen::Sound sound;
+        FlaSound5 sound;
         sound.path = PascalFromWide(test::AsPath(folder / name).GetText());
         WavFile wav;
         EXPECT_FALSE(wav.Load(test::AsPath(folder / name)));
@@ -271,7 +271,7 @@ TEST_F(FlaMediaTest, SoundWithoutAReadableWavWritesZerosAndNoData) {
         EXPECT_EQ(Bytes(bytes.end() - 21, bytes.end()), Hex("00 00 00 00 00 00 FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00"));
     }
     // The second form names the file's length.
-    testgen::Sound second;
+    FlaSound5 second;
     second.format = 2;
     second.path = PascalFromWide(test::AsPath(folder / "nofmt.wav").GetText());
     FlaArchive record;

@@ -1,12 +1,16 @@
-// The FLA document model through the test-only generation: defaults and
-// numbering, timelines, the records the model writes itself (layers,
-// buttons, texts, scripts, shapes), checked against bytes written by hand.
+// The FLA document model, through the first writer generation where it
+// needs concrete classes: defaults and numbering, timelines, the records the
+// model writes itself (layers, buttons, texts, scripts, shapes), checked
+// against bytes written by hand.
 #include "fla/fla_class_tags.h"
 #include "fla/fla_document.h"
 #include "fla/fla_file.h"
 #include "fla/fla_shape.h"
+#include "fla_writers/fla_document5.h"
+#include "fla_writers/fla_document8.h"
+#include "fla_writers/fla_shared_records.h"
+#include "fla_writers/fla_timeline5.h"
 
-#include "test_generation.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +39,7 @@ protected:
 };
 
 TEST_F(FlaModelTest, NewDocumentHasOnePageAndTheDefaultStage) {
-    testgen::Document doc;
+    FlaDocument5 doc;
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.Page(0)->number, 1u);
     EXPECT_EQ(doc.Page(0)->scene_name, L"Scene 1");
@@ -64,7 +68,7 @@ TEST_F(FlaModelTest, NewDocumentHasOnePageAndTheDefaultStage) {
 TEST_F(FlaModelTest, IdsAndNamesCountFromOneInEachExport) {
     for (int run = 0; run < 2; ++run) {
         ResetFlaCounters();
-        testgen::Document doc;
+        FlaDocument5 doc;
         FlaSymbol* first = doc.AddSymbol();
         FlaSymbol* second = doc.AddSymbol();
         EXPECT_EQ(first->Id(), 1);
@@ -91,7 +95,7 @@ TEST_F(FlaModelTest, IdsAndNamesCountFromOneInEachExport) {
 }
 
 TEST_F(FlaModelTest, KeyframesSpanTweenAndOwnTheirShape) {
-    testgen::Document doc;
+    FlaDocument5 doc;
     FlaLayer* layer = doc.Page(0)->timeline->AddLayer();
     EXPECT_EQ(layer->FirstKeyframe(), nullptr);
     EXPECT_EQ(layer->LastKeyframe(), nullptr);
@@ -137,10 +141,10 @@ TEST_F(FlaModelTest, KeyframesSpanTweenAndOwnTheirShape) {
 }
 
 TEST_F(FlaModelTest, LayerRecordAndLeadingEmptyLayers) {
-    testgen::Document doc;
+    FlaDocument5 doc;
     FlaTimeline& timeline = *doc.Page(0)->timeline;
     FlaLayer* empty = timeline.AddLayer();
-    empty->SetName(L"Layer 1");
+    EXPECT_EQ(empty->name, L"Layer 1");
     // The export's first layer, without keyframes: the 44-byte record.
     EXPECT_EQ(Written([&](FlaArchive& a) { return empty->Serialise(a); }),
               Hex("00 00 00 00 00 80 00 00 00 80 08 07 4C 61 79 65 72 20 31 01 00 00 FF FF FF FF 00 00 FF FF"
@@ -157,24 +161,15 @@ TEST_F(FlaModelTest, LayerRecordAndLeadingEmptyLayers) {
     EXPECT_EQ(leadingEmptyLayers, 1u);  // only the layer before content counts
     EXPECT_TRUE(layerContentSeen);
 
-    // The full layer's keyframes come first, each behind its frame tag with
-    // the leading-empty count as index base.
-    const Bytes bytes = archive.TakeBuffer(true);
-    const Bytes empty_layer = Written([&](FlaArchive& a) {
-        ResetStreamClassCounters();
-        ResetLayerBookkeeping();
-        return empty->Serialise(a);
-    });
-    const Bytes keyframes = test::Cat({Hex("FF FF 01 00 09 00"), test::Ascii("CPicFrame"), Hex("01 00"),
-                                       Hex("00 00 00 04 00 00 00 00 00 00 00 00"), Hex("06 80 01 00"),
-                                       Hex("02 00 00 04 00 00 00 00 00 00 00 00")});
-    ASSERT_GT(bytes.size(), empty_layer.size() + keyframes.size());
-    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(empty_layer.size()),
-                    bytes.begin() + static_cast<long>(empty_layer.size() + keyframes.size())),
-              keyframes);
-    const Bytes tail = Hex("FF FF FF FF 00 00 FF FF 00 00 00 00 01 00 00 00 01 00 00");
+    // The last layer's record, then the end of the timeline: not the
+    // export's first layer, shown 0 stored as 1, flag bit 0 written and the
+    // three closing zeros left out.
+    const Bytes tail = test::Cat({Hex("00 00 00 00 00 80 00 00 00 80 08 07"), test::Ascii("Layer 3"),
+                                  Hex("00 01 00 FF FF FF FF 00 00 FF FF 00 00 00 00 01 00 00 00 01 00 00"),
+                                  Hex("00 00 00 00 00 80 00 00 00 80 03 02 00 00 00 00 00")});
+    const Bytes& bytes = archive.TakeBuffer(true);
+    ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(Bytes(bytes.end() - static_cast<long>(tail.size()), bytes.end()), tail);
-    EXPECT_EQ(bytes[bytes.size() - tail.size() - 2], 1);  // shown 0 is stored as 1
 }
 
 TEST_F(FlaModelTest, ScriptHandlerRecords) {
@@ -196,13 +191,17 @@ TEST_F(FlaModelTest, ScriptHandlerRecords) {
         {"long text", [](FlaScript& s) { s.AddLine(std::wstring(148, L'a')); s.AddLine(std::wstring(148, L'b')); }, 0,
          test::Cat({Hex("01 00 00 00 FF 2C 01"), test::Ascii(std::string(148, 'a') + "\r\n" + std::string(148, 'b') + "\r\n")})},
     };
+    // Both generations write a button's handler in this one form.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testgen::Script script;
-        c.fill(script);
-        EXPECT_EQ(Written([&](FlaArchive& a) { return script.SerialiseHandler(c.event_word, a); }), c.bytes);
+        FlaScript5 first;
+        FlaScript8 second;
+        for (FlaScript* script : {static_cast<FlaScript*>(&first), static_cast<FlaScript*>(&second)}) {
+            c.fill(*script);
+            EXPECT_EQ(Written([&](FlaArchive& a) { return script->SerialiseHandler(c.event_word, a); }), c.bytes);
+        }
     }
-    testgen::Script empty;
+    FlaScript5 empty;
     EXPECT_EQ(empty.HasContent(), 0u);
     empty.mode = 0;
     EXPECT_EQ(empty.HasContent(), 0u);
@@ -253,7 +252,7 @@ TEST_F(FlaModelTest, ShapeRecords) {
 }
 
 TEST_F(FlaModelTest, InstancesTakeMatricesPositionsAndAlpha) {
-    testgen::Instance instance;
+    FlaInstance5 instance;
     EXPECT_EQ(instance.symbol_id, 1);
     EXPECT_EQ(instance.color_transform_kind, 0);
     instance.SetX(15);
@@ -285,7 +284,7 @@ TEST_F(FlaModelTest, InstancesTakeMatricesPositionsAndAlpha) {
 }
 
 TEST_F(FlaModelTest, ButtonInstanceRecord) {
-    testgen::ButtonInstance button;
+    FlaButtonInstance5 button;
     button.symbol_id = 5;
     const Bytes head = test::Cat({Hex("00 00 00 80 00 00 00 80 08"), Hex(kIdentityMatrix), Hex("00 00 00 00 01"),
                                   Hex(kIdentityTransform), Hex("00 00 00 00 FF FF FF FF 00 05 00"),
@@ -329,7 +328,7 @@ TEST_F(FlaModelTest, TextRecordOfALetterClip) {
 }
 
 TEST_F(FlaModelTest, DocumentWrittenThroughAnFlaFileReachesTheReaders) {
-    testgen::Document doc;
+    FlaDocument5 doc;
     FlaSymbol* symbol = doc.AddSymbol();
     FlaKeyframe* key = doc.Page(0)->timeline->AddLayer()->AddKeyframe();
     key->AddInstance()->symbol_id = symbol->Id();
