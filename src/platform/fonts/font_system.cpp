@@ -402,8 +402,22 @@ bool GetGlyphOutline(int16_t family, uint16_t style, uint32_t size, char32_t c,
   if (!LoadGlyph(face->face, c)) return false;
   const FT_GlyphSlot slot = face->face->glyph;
   const double scale = double(size) / double(face->face->units_per_EM);
-  if (idealAdvance != nullptr) *idealAdvance = double(slot->metrics.horiAdvance) * scale;
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return slot->outline.n_points == 0;
+  double advance = double(slot->metrics.horiAdvance);
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
+    if (idealAdvance != nullptr) *idealAdvance = advance * scale;
+    return slot->outline.n_points == 0;
+  }
+  // A family without a bold or italic face is drawn emboldened or slanted,
+  // as the style asks.
+  if ((style & 0x01) != 0 && (face->face->style_flags & FT_STYLE_FLAG_BOLD) == 0) {
+    const FT_Pos strength = face->face->units_per_EM / 24;
+    if (FT_Outline_EmboldenXY(&slot->outline, strength, 0) == 0) advance += double(strength);
+  }
+  if ((style & 0x02) != 0 && (face->face->style_flags & FT_STYLE_FLAG_ITALIC) == 0) {
+    FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
+    FT_Outline_Transform(&slot->outline, &shear);
+  }
+  if (idealAdvance != nullptr) *idealAdvance = advance * scale;
   FT_Outline_Funcs funcs{};
   funcs.move_to = MoveTo;
   funcs.line_to = LineTo;

@@ -63,7 +63,8 @@ bool RenderGlyph(int16_t family, uint16_t style, uint32_t size, char32_t c, Glyp
 // explicit end points, in points at the size (at 1024 points one unit is
 // 1/1024 em), y growing downward. Each contour ends back at its start.
 // Cubic outlines (CFF fonts) are approximated by quadratics to within a
-// fraction of a unit.
+// fraction of a unit. Bold and italic styles that the family has no face for
+// are made by emboldening and slanting the regular outline.
 struct OutlinePoint {
   double x = 0;
   double y = 0;
