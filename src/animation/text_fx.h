@@ -1,0 +1,398 @@
+#pragma once
+// The base class of every text effect. An effect holds its parameters and its
+// exit effect, splits an item's text into units, orders them, and builds the
+// item as one SWF sprite (or one FLA symbol) from letter clips, glyphs, tweens,
+// the exit pass and the loop actions. Subclasses override the virtual slots
+// and call the shared helpers declared here; the shared mechanisms (parameter
+// table, clip tracks, keyframe table, action lists with labels) live beside
+// this file.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/path.h"
+#include "platform/toolbox/toolbox.h"
+#include "ui/buttons.h"
+#include "ui/edit_text.h"
+#include "ui/popup_menu.h"
+#include "ui/static_text.h"
+
+class Control;
+class DefineSpriteTag;
+class FlaDocument;
+class FlaKeyframe;
+class FlaLayer;
+class FlaMatrix;
+class FlaTimeline;
+class Font;
+class SwfFileWriter;
+class SwfMatrix;
+class Window;
+class XmlAttributes;
+class XmlElement;
+class XmlWriter;
+class text_item;
+struct FxParamTable;
+
+// One character of an item's text (line breaks make none). The letters of one
+// word, line or paragraph share a delay and so start together.
+struct TextUnit {
+    std::uint32_t delay = 0;     // frames, in the natural order
+    std::uint32_t start = 0;     // frames, after the display order (and, in the exit pass, the hold)
+    std::int32_t x = 0;          // twips, centre of the letter's cell, from the item's origin
+    std::int32_t y = 0;          // twips, middle of the letter's line
+    FlaLayer* layer = nullptr;   // set by the FLA placement
+    std::uint16_t depth = 0;     // set by the SWF placement
+    std::uint32_t character = 0;
+    std::uint32_t line = 0;      // index of the unit's line among all lines, empty ones included
+};
+using TextUnitList = std::vector<std::unique_ptr<TextUnit>>;
+
+// What a placement recorded for a unit, for the exit effect and the loop
+// actions. The two words are the effect's own; exit effects read them as two
+// angles in whole degrees.
+struct PlacedUnit {
+    std::uint32_t character = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    double scale_x = 1.0;
+    double scale_y = 1.0;
+    std::int32_t angle0 = 0;
+    std::int32_t angle1 = 0;
+
+    void Set(std::uint32_t c, std::int32_t px, std::int32_t py, double sx, double sy,
+             std::int32_t a0, std::int32_t a1)
+    {
+        character = c;
+        x = px;
+        y = py;
+        scale_x = sx;
+        scale_y = sy;
+        angle0 = a0;
+        angle1 = a1;
+    }
+};
+
+// Start and end state of one tween run, handed to text_fx::TweenFrames.
+struct TweenRecord {
+    static constexpr std::uint32_t kMove = 1;
+    static constexpr std::uint32_t kScale = 2;
+    static constexpr std::uint32_t kRotate = 4;
+    static constexpr std::uint32_t kAlpha = 8;
+
+    std::uint32_t flags = 0;
+    std::int32_t start_x = 0, start_y = 0;
+    std::int32_t end_x = 0, end_y = 0;
+    double start_scale_x = 1.0, start_scale_y = 1.0;
+    double end_scale_x = 1.0, end_scale_y = 1.0;
+    double start_angle0 = 0.0, start_angle1 = 0.0;
+    double end_angle0 = 0.0, end_angle1 = 0.0;
+    std::int32_t start_add[4] = {0, 0, 0, 0};
+    std::int32_t end_add[4] = {0, 0, 0, 0};
+    double start_mult[4] = {1.0, 1.0, 1.0, 1.0};
+    double end_mult[4] = {1.0, 1.0, 1.0, 1.0};
+
+    // The start state becomes previous's end state; flags and end stay.
+    void ContinueFrom(const TweenRecord& previous);
+};
+
+// What a build reads of its item. Filled from the text_item at each build
+// entry (text_fx::FactsOf); tests fill it directly.
+struct FxItemFacts {
+    std::wstring text;
+    const Font* font = nullptr;  // size in points and the advance of each character
+    std::int32_t leading = 0;    // pixels
+    std::int32_t tracking = 0;   // pixels
+    std::uint32_t halign = 0;    // 0 left, 1 center, 2 right
+    std::uint32_t valign = 0;    // 0 top, 1 center, 2 bottom
+    std::uint32_t duration = 0;  // ms the text stays after its entry
+    std::uint32_t loop = 0;      // 0 none, 1 times, 2 forever
+    std::uint32_t loop_count = 1;
+    std::uint32_t index = 0;     // the item's position in the project
+    // The font registry of the item's document for the item's style: the
+    // glyph sprite of a character (SWF) and its glyph symbol id (FLA).
+    std::function<std::uint16_t(std::uint32_t character, SwfFileWriter* writer,
+                                std::uint16_t* id_counter)> char_shape_id;
+    std::function<std::uint16_t(std::uint32_t character)> glyph_index;
+    // The style's letter clip (SWF; written on first use) and its dummy-letter
+    // symbol (FLA), for effects that show their units through letter clips.
+    std::function<std::uint16_t(SwfFileWriter* writer, std::uint16_t* id_counter)> letter_clip_id;
+    std::function<std::uint16_t()> letter_symbol_id;
+};
+
+class text_fx {
+public:
+    enum Apply : std::uint32_t { kLetter = 0, kWord = 1, kLine = 2, kParagraph = 3, kAll = 4 };
+    enum Display : std::uint32_t {
+        kLeftToRight = 0,
+        kRightToLeft = 1,
+        kMiddleIn = 2,
+        kMiddleOut = 3,
+        kMiddleInLR = 4,
+        kMiddleInRL = 5,
+        kMiddleOutLR = 6,
+        kMiddleOutRL = 7,
+        kRandom = 8,
+    };
+    enum Loop : std::uint32_t { kLoopNone = 0, kLoopTimes = 1, kLoopForever = 2 };
+    // fx_flags: the entry effect animates the whole text; its exit effect
+    // hides its apply and display rows and applies to all.
+    static constexpr std::uint32_t kWholeText = 2;
+    // Control ids of the base rows (plus control_base for the first seven).
+    static constexpr std::uint32_t kApplyLabelId = 5900;
+    static constexpr std::uint32_t kApplyPopupId = 5901;
+    static constexpr std::uint32_t kDelayLabelId = 5902;
+    static constexpr std::uint32_t kSecondsLabelId = 5903;
+    static constexpr std::uint32_t kDelayFieldId = 5904;
+    static constexpr std::uint32_t kDisplayLabelId = 5905;
+    static constexpr std::uint32_t kDisplayPopupId = 5906;
+    static constexpr std::uint32_t kOutGroupId = 5907;
+    static constexpr std::uint32_t kOutLabelId = 5908;
+    static constexpr std::uint32_t kOutPopupId = 5909;
+
+    text_fx();
+    text_fx(const text_fx&) = delete;
+    text_fx& operator=(const text_fx&) = delete;
+    virtual ~text_fx();
+
+    // ---- virtual slots, in their fixed order
+
+    // A new object of the effect's own class with this one's values.
+    virtual text_fx* Clone() const;
+    virtual bool OnCommand(std::uint32_t command, toolbox::Event* event);
+    virtual bool OnPanelNotify(std::uint32_t word0, std::uint32_t word1);
+    virtual bool DefineSwfSymbols(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter);
+    virtual bool DefineFlaSymbols(text_item* item, FlaDocument* document);
+    virtual std::uint32_t UnitFrames() const;
+    virtual std::uint32_t UnitMs() const;
+    virtual std::uint32_t DelayFrames() const;
+    virtual std::uint32_t DelayMs() const;
+    virtual std::uint32_t StepFrames() const;
+    virtual std::uint32_t StepMs() const;
+    virtual std::uint32_t TextFrames(const std::wstring& text, bool include_exit) const;
+    virtual std::uint32_t TextMs(const std::wstring& text, bool include_exit) const;
+    virtual void ParamsToControls();
+    virtual bool ControlsToParams();
+    virtual void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed,
+                                 std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
+    virtual void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
+    virtual void CopyParams(const text_fx* source);
+    virtual void SetDefaults();
+    virtual std::uint16_t BuildSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
+                                   std::uint16_t* movie_depth_counter);
+    virtual std::uint16_t BuildFla(text_item* item, FlaDocument* document);
+    virtual FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph,
+                                   std::uint32_t start, std::int32_t x, std::int32_t y,
+                                   FlaTimeline* timeline);
+    virtual void BeginUnitsSwf(text_item* item, TextUnitList& units, DefineSpriteTag* item_sprite);
+    virtual void BeginUnitsFla(text_item* item, TextUnitList& units, FlaTimeline* timeline);
+    virtual void EndUnitsFla(text_item* item, TextUnitList& units, FlaTimeline* timeline);
+    virtual void BeginLineFla(text_item* item, TextUnit* unit, std::uint32_t line, FlaTimeline* timeline);
+    virtual std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph,
+                                       std::uint32_t start, std::int32_t x, std::int32_t y,
+                                       SwfFileWriter* writer);
+    virtual bool CreateControls(Window* window, Control* pane, const toolbox::Rect& origin);
+    virtual bool DestroyControls();
+    virtual bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes);
+    virtual bool WriteXmlAttributes(XmlWriter& writer);
+    // The effect's own parameters, one row each (fx_params.h); none in the base.
+    virtual const FxParamTable* Params() const;
+
+    // ---- lifecycle (text_fx.cpp)
+
+    // apply letter, display left to right, apply delay 500 ms, then the
+    // class's own SetDefaults.
+    void InitDefaults();
+    void SetName(const std::wstring& text, bool also_alias);
+    void SetAlias(const std::wstring& text) { alias = text; }
+    void SetPresetPath(const Path& path) { preset_path = path; }
+    const std::wstring& ExtraChars() const { return extra_chars; }
+    bool FadesOut() const;
+    // Copies the shared values, a clone of source's exit effect (when it has
+    // one) and, through CopyParams, the class's own parameters.
+    void CopyFrom(const text_fx* source);
+    void ClearPlacedUnits();
+    // Replaces the exit effect (deleting the previous one); null leaves none.
+    void SetOutFx(text_fx* effect);
+    PlacedUnit* FindSwfUnit(std::uint16_t depth) const;
+    PlacedUnit* FindFlaUnit(FlaLayer* layer) const;
+
+    // ---- timing and units (text_fx_timing.cpp)
+
+    // frame rate × ms / 1000 + 0.5, truncated, with the rate of the build
+    // under way; 0 outside a build and for a negative time.
+    std::uint32_t MsToFrames(std::int64_t ms) const;
+    static std::uint32_t MsToFramesAt(double rate, std::int64_t ms);
+    // Groups of the text by an apply mode (letters, words, lines, paragraphs, all).
+    static std::uint32_t CountGroups(const std::wstring& text, std::uint32_t apply_mode);
+    static bool IsLineBreak(std::uint32_t c) { return c == 13 || c == 10; }
+    static bool IsWhitespace(std::uint32_t c);
+    bool SplitUnits(text_item* item, TextUnitList& units);
+    bool SplitUnits(const FxItemFacts& facts, TextUnitList& units);
+    void MeasureLines(const FxItemFacts& facts, std::int32_t* x_offset, std::int32_t* y_offset,
+                      std::vector<std::int32_t>& widths) const;
+    bool OrderUnits(TextUnitList& units) const;
+    static void FreeUnits(TextUnitList& units) { units.clear(); }
+    // Next unit delay after character c, by an apply mode (break_run carries
+    // the run of line breaks for paragraphs).
+    static std::uint32_t AdvanceDelay(std::uint32_t delay, std::uint32_t c, std::uint32_t apply_mode,
+                                      std::uint32_t step, std::uint32_t* break_run);
+
+    // ---- SWF build (text_fx_swf.cpp)
+
+    // The item sprite's id, or 0 when the build failed (build_error says why).
+    std::uint16_t BuildItemSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
+                               std::uint16_t* movie_depth_counter);
+    std::uint16_t BuildItemSwf(const FxItemFacts& facts, text_item* item, SwfFileWriter* writer,
+                               std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
+    std::uint16_t PlaceLetterSwf(text_item* item, std::uint32_t index, std::uint16_t glyph,
+                                 std::uint32_t start, std::int32_t x, std::int32_t y,
+                                 SwfFileWriter* writer, bool clip_is_letter);
+    void PlaceOutLetterSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
+    void BuildOutFxSwf(text_item* item, TextUnitList& units, SwfFileWriter* writer,
+                       std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
+    void OutFxPassSwf(text_item* item, TextUnitList& units,
+                      const std::map<std::uint16_t, std::unique_ptr<PlacedUnit>>& entry_units,
+                      std::uint32_t base_frame, SwfFileWriter* writer, std::uint16_t* id_counter,
+                      std::uint16_t* movie_depth_counter);
+    void AddLoopActionsSwf(text_item* item, DefineSpriteTag* item_sprite);
+    // n move placements at depth, frames *counter .. *counter + n − 1.
+    static void TweenFrames(DefineSpriteTag* target, const TweenRecord& record, std::uint16_t depth,
+                            std::uint32_t* frame_counter, std::int32_t n, std::int32_t easing);
+    static std::unique_ptr<SwfMatrix> MakeSwfMatrix(std::int32_t tx, std::int32_t ty, double sx,
+                                                    double sy, double angle0, double angle1);
+    void BuildLineSpritesSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
+                             TextUnitList& units, std::vector<std::uint16_t>& sprite_ids);
+
+    // ---- FLA build (text_fx_fla.cpp)
+
+    std::uint16_t BuildItemFla(text_item* item, FlaDocument* document);
+    std::uint16_t BuildItemFla(const FxItemFacts& facts, text_item* item, FlaDocument* document);
+    FlaLayer* PlaceLetterFla(text_item* item, std::uint32_t index, std::uint16_t glyph,
+                             std::uint32_t start, std::int32_t x, std::int32_t y,
+                             FlaTimeline* timeline, bool symbol_is_letter);
+    void PlaceOutLetterFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
+    // Appends `path.variable = "c";` (or `variable = "c";`), c escaped as an
+    // ActionScript string.
+    static void AddFlaVariableScript(FlaKeyframe* keyframe, const wchar_t* path,
+                                     const std::wstring& variable, std::uint32_t c);
+    void AddLoopScriptFla(text_item* item, FlaTimeline* timeline);
+    void BuildOutFxFla(text_item* item, TextUnitList& units);
+    void OutFxPassFla(text_item* item, TextUnitList& units,
+                      const std::map<FlaLayer*, std::unique_ptr<PlacedUnit>>& entry_units,
+                      FlaDocument* document);
+    static std::unique_ptr<FlaMatrix> MakeFlaMatrix(std::int32_t tx, std::int32_t ty, double sx,
+                                                    double sy, double angle0, double angle1);
+    void BuildLineSymbolsFla(text_item* item, FlaDocument* document, TextUnitList& units,
+                             std::vector<std::uint16_t>& symbol_ids);
+
+    // ---- build limits (text_fx_swf.cpp)
+
+    // Counter + 1 as a new character id; false (and the build failed) when
+    // the counter is already at 65535.
+    bool NextId(std::uint16_t* id_counter, std::uint16_t* id);
+    // ++depth_counter; 0 (and the build failed) past 65535.
+    std::uint16_t NextDepth();
+    // Marks the build failed; the first message is kept.
+    void FailBuild(const std::wstring& message);
+    bool BuildFailed() const;
+
+    // ---- the item behind a build (text_fx_item.cpp)
+
+    // The facts of an item; false for a null item.
+    static bool FactsOf(text_item* item, FxItemFacts& facts);
+
+    // ---- properties panel (text_fx_panel.cpp)
+
+    void ShowControls(Window* window, Control* pane, const toolbox::Rect& origin);
+    bool RemoveControls();
+    void CreateApplyControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y,
+                             bool with_delay_field);
+    void CreateDisplayControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y);
+    void CreateOutFxControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y);
+    void ShowApplyParams();
+    void ShowDisplayParam();
+    void ShowOutFxParams();
+    void ReadApplyParams();
+    void ReadDisplayParam();
+    void ReadOutFxParams();
+    bool DestroyApplyControls();
+    bool DestroyDisplayControls();
+    bool DestroyOutFxControls();
+    bool OnOutFxCommand(std::uint32_t command);
+    void InstallOutFx();
+
+    // ---- XML element (text_fx_xml.cpp)
+
+    bool WriteXml(XmlWriter& writer);
+    bool ReadXml(const XmlElement& element);
+    void WriteApplyAttributes(XmlWriter& writer);
+    void WriteDisplayAttribute(XmlWriter& writer);
+    void ReadApplyAttributes(const XmlElement& element, const XmlAttributes& attributes);
+    void ReadDisplayAttribute(const XmlElement& element, const XmlAttributes& attributes);
+
+    // ---- data, in declaration order
+
+    std::map<FlaLayer*, std::unique_ptr<PlacedUnit>> fla_units;
+    std::map<std::uint16_t, std::unique_ptr<PlacedUnit>> swf_units;
+    std::uint8_t with_delay_row = 1;
+    std::unique_ptr<text_fx> out_fx;
+    FlaDocument* fla_document = nullptr;
+    SwfFileWriter* swf_writer = nullptr;
+    // The item sprite being filled (the entry effect's; an exit effect is
+    // lent it for its pass).
+    DefineSpriteTag* sprite = nullptr;
+    std::uint16_t depth_counter = 0;
+    std::uint32_t apply = kLetter;
+    std::uint32_t display = kLeftToRight;
+    std::uint32_t apply_delay = 500;
+    std::uint32_t fx_flags = 0;
+    std::uint32_t in_frames = 0;
+    std::uint32_t out_frames = 0;
+    toolbox::Rect unit_bounds;
+    std::wstring name = L"None";
+    std::wstring alias;
+    std::wstring extra_chars;
+    Path preset_path;
+    StaticText apply_label;
+    PopupMenu apply_popup;
+    StaticText delay_label;
+    StaticText seconds_label;
+    EditText delay_field;
+    StaticText display_label;
+    PopupMenu display_popup;
+    GroupBox out_group;
+    StaticText out_label;
+    PopupMenu out_popup;
+    Window* panel_window = nullptr;
+    Control* panel_pane = nullptr;
+    toolbox::Rect out_fx_origin;
+    std::vector<std::int32_t> line_widths;
+    std::uint32_t control_base = 0;
+    std::uint16_t letter_clip_id = 0;
+    std::uint16_t effect_clip_id = 0;
+    std::uint8_t uses_letter_clip = 0;
+    std::uint16_t version_major = 1;
+    std::uint16_t version_minor = 0;
+    std::uint8_t fades_out = 0;
+    std::uint8_t is_preset = 0;
+    std::uint32_t current_char = 0;
+    text_item* current_item = nullptr;
+    // The item of the build under way, as the build entry read it.
+    FxItemFacts build_item;
+    // The controls of the parameter table's rows while the panel shows them.
+    std::vector<std::unique_ptr<Control>> param_controls;
+    // Why the last build failed; empty when it did not.
+    std::wstring build_error;
+
+protected:
+    // Hands the finished item sprite to the writer (or drops it when the
+    // build failed); its id, 0 on failure.
+    std::uint16_t FinishItemSprite(SwfFileWriter* writer);
+
+private:
+    std::unique_ptr<DefineSpriteTag> owned_sprite_;
+};
