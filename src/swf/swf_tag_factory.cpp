@@ -9,7 +9,9 @@
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
 #include "swf/font_tags.h"
+#include "swf/sound_tags.h"
 #include "swf/text_tags.h"
+#include "swf/video_tags.h"
 
 std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t length)
 {
@@ -28,7 +30,11 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t leng
     case 11: return std::make_unique<DefineTextTag>();
     case 12: return std::make_unique<DoActionTag>();
     case 13: return std::make_unique<DefineFontInfoTag>(1, L"Times New Roman", L"", 0);
+    case 14: return std::make_unique<DefineSoundTag>();
+    case 15: return std::make_unique<StartSoundTag>();
     case 17: return std::make_unique<DefineButtonSoundTag>();
+    case 18: return std::make_unique<SoundStreamHeadTag>();
+    case 19: return std::make_unique<SoundStreamBlockTag>();
     case 20: return std::make_unique<DefineBitsLosslessTag>(5);
     case 21: {
         auto jpeg = std::make_unique<DefineBitsJPEG2Tag>();
@@ -48,11 +54,14 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t leng
     case 37: return std::make_unique<DefineEditTextTag>();
     case 39: return std::make_unique<DefineSpriteTag>(1, 0);
     case 43: return std::make_unique<FrameLabelTag>();
+    case 45: return std::make_unique<SoundStreamHead2Tag>();
     case 48: return std::make_unique<DefineFont2Tag>();
     case 56: return std::make_unique<ExportAssetsTag>();
     case 57: return std::make_unique<ImportAssetsTag>();
     case 58: return std::make_unique<EnableDebuggerTag>();
     case 59: return std::make_unique<DoInitActionTag>();
+    case 60: return std::make_unique<DefineVideoStreamTag>();
+    case 61: return std::make_unique<VideoFrameTag>(length);
     case 62: return std::make_unique<DefineFontInfo2Tag>();
     case 64: return std::make_unique<EnableDebugger2Tag>();
     default: return nullptr;

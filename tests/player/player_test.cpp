@@ -22,10 +22,12 @@
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
 #include "swf/font_tags.h"
+#include "swf/sound_tags.h"
 #include "swf/swf_compression.h"
 #include "swf/swf_file_writer.h"
 #include "swf/swf_out_stream.h"
 #include "swf/text_tags.h"
+#include "swf/video_tags.h"
 
 namespace fs = std::filesystem;
 
@@ -623,4 +625,88 @@ TEST_F(Player, EmbeddedFontDrawsStaticAndEditText)
                            Probe{35, 15, {0, 0, 255}}, Probe{135, 45, {255, 255, 0}}, Probe{180, 45, {0, 0, 255}},
                            Probe{135, 90, {0, 0, 255}}})
         EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
+}
+
+TEST_F(Player, SoundVideoAndOldFontTagsParse)
+{
+    // The tags a rewritten movie may carry that the text test leaves out:
+    // the old font with its information, a text without alpha, sounds and
+    // a video stream.
+    SwfFileWriter w(false);
+    w.SetMovie(2000, 2000, 12.0f, 6);
+    ASSERT_TRUE(w.Begin(At("media.swf"), false));
+    auto font = std::make_unique<DefineFontTag>();
+    std::vector<std::unique_ptr<SwfShape>> glyphs;
+    for (int i = 0; i < 2; ++i) {
+        auto glyph = std::make_unique<SwfShape>();
+        glyph->SetBits(1, 0);
+        glyph->Add(std::make_unique<StraightEdgeRecord>(400, 0, kLineHorizontal));
+        glyph->Add(std::make_unique<EndShapeRecord>());
+        glyphs.push_back(std::move(glyph));
+    }
+    font->Set({}, std::move(glyphs), 1, false);
+    w.AddTag(std::move(font));
+    auto info = std::make_unique<DefineFontInfo2Tag>();
+    info->Set(1, L"Old", L"AB", kFontInfoWideCodes);
+    info->language = 1;
+    w.AddTag(std::move(info));
+    auto text = std::make_unique<DefineTextTag>();
+    text->Set(2, std::make_unique<SwfRect>(0, 0, 400, 400), std::make_unique<SwfMatrix>(), 0, 0);
+    auto style = std::make_unique<TextStyleRecord>(0x80);
+    style->SetFontId(1);
+    style->SetColor(std::make_unique<SwfRgb>(1, 2, 3));
+    style->SetTextHeight(400);
+    text->records.push_back(std::move(style));
+    auto entries = std::make_unique<GlyphEntryRecord>(0, true);
+    entries->entries = {{1, 400}};
+    text->records.push_back(std::move(entries));
+    w.AddTag(std::move(text));
+
+    auto sound = std::make_unique<DefineSoundTag>();
+    sound->SetId(3);
+    sound->formatFlags = 0x3A; // little-endian PCM, 22 kHz, 16 bits, mono
+    sound->sampleCount = 4;
+    sound->data.assign(8, 0);
+    w.AddTag(std::move(sound));
+    auto start = std::make_unique<StartSoundTag>();
+    start->soundId = 3;
+    start->soundInfo.flags = 0x0C;
+    start->soundInfo.loopCount = 2;
+    start->soundInfo.envelope = {{0, 32768, 32768}, {4, 0, 0}};
+    w.AddTag(std::move(start));
+    auto head = std::make_unique<SoundStreamHead2Tag>();
+    head->playbackFlags = 0x0E;
+    head->streamFlags = 0x2E; // MP3, 44 kHz, 16 bits, mono
+    head->sampleCount = 1152;
+    head->latencySeek = -32;
+    w.AddTag(std::move(head));
+    auto block = std::make_unique<SoundStreamBlockTag>();
+    block->data = {0x00, 0x00, 0x00, 0x00};
+    w.AddTag(std::move(block));
+
+    auto video = std::make_unique<DefineVideoStreamTag>();
+    video->SetId(4);
+    video->frameCount = 1;
+    video->width = video->height = 16;
+    video->codecId = 2;
+    w.AddTag(std::move(video));
+    auto frameBytes = std::make_unique<VideoFrameTag>(7);
+    frameBytes->streamId = 4;
+    frameBytes->data = std::make_unique<SwfOutStream>(4);
+    frameBytes->data->WriteBytes({1, 2, 3});
+    w.AddTag(std::move(frameBytes));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+
+    EXPECT_EQ(TagNames("media.swf"),
+              (std::vector<std::string>{"DefineGlyphFont", "DefineFontInfo", "DefineText", "DefineSound",
+                                        "StartSound", "SoundStreamHead", "SoundStreamBlock", "DefineVideoStream",
+                                        "VideoFrame", "ShowFrame"}));
+    const fs::path json = dir_ / "media.json";
+    ASSERT_EQ(RunProgram({"node", (kHarness / "parse.mjs").string(), (dir_ / "media.swf").string()}, json), 0)
+        << Slurp(json);
+    const std::string parsed = Slurp(json);
+    EXPECT_NE(parsed.find("\"latencySeek\": -32"), std::string::npos) << parsed;
+    EXPECT_NE(parsed.find("\"loopCount\": 2"), std::string::npos) << parsed;
 }
