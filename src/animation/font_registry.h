@@ -106,6 +106,7 @@ class FontRegistry {
   const Entry* FindEntryByName(const Font& font) const;
   void EmitFont(Entry* entry, SwfFileWriter* writer);
   bool TakeIds(uint16_t* counter, int count);
+  // The sprite's id; 0 when the ids ran out.
   uint16_t BuildGlyphSprite(wchar_t c, uint32_t size, const Entry& entry, SwfFileWriter* writer,
                             uint16_t* counter);
 

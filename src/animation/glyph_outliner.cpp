@@ -4,6 +4,7 @@
 
 #include "animation/text_style.h"
 #include "platform/fonts/font_system.h"
+#include "swf/font_tags.h"
 #include "swf/swf_shape.h"
 #include "swf/swf_values.h"
 
@@ -183,4 +184,46 @@ bool GlyphShapeRecords(ShapeRecordList& list, const TextStyle& style, char32_t c
   }
   list.push_back(std::make_unique<EndShapeRecord>());
   return true;
+}
+
+std::unique_ptr<DefineFont2Tag> OutlineToShape(ShapeRecordList& list, const TextStyle& style,
+                                               const std::wstring& characters, uint16_t fontId,
+                                               bool nameWithId) {
+  Font f = style.font;
+  f.SetSize(1024);
+  std::wstring name = f.GetName();
+  if (nameWithId) name += std::to_wstring(fontId);
+  auto font = std::make_unique<DefineFont2Tag>(name, fontId, kFont2HasLayout | kFont2ShiftJis | kFont2WideCodes);
+  font->language = 0;
+  for (const wchar_t ch : characters) {
+    const char32_t c = char32_t(ch);
+    SwfRect bounds;
+    GlyphShapeRecords(list, style, c, bounds);
+    auto shape = std::make_unique<SwfShape>();
+    shape->SetBits(1, 0);
+    for (auto& record : list) {
+      if (record->Kind() == kShapeRecordStyleChange) static_cast<StyleChangeRecord*>(record.get())->shape = shape.get();
+      shape->Add(std::move(record));
+    }
+    list.clear();
+    // The advance is the mean of the outline metrics' advance and the
+    // layout's ideal advance.
+    const int32_t outlineAdvance = f.GetOutlineAdvance1024(ch);
+    GlyphOutliner outliner;
+    outliner.SetFont(f);
+    outliner.Outline(c);
+    const int32_t idealAdvance = outliner.Advance();
+    const int16_t sum = int16_t(uint16_t(uint64_t(int64_t(outlineAdvance) + idealAdvance)));
+    font->codes.push_back(uint16_t(uint32_t(c) & 0xFFFF));
+    font->glyphShapes.push_back(std::move(shape));
+    font->advances.push_back(int16_t(sum / 2));
+    font->bounds.push_back(std::make_unique<SwfRect>(bounds));
+  }
+  font->ascent = int16_t(uint16_t(uint32_t(f.GetAscent1024() + 512)));
+  font->descent = int16_t(uint16_t(uint32_t(f.GetDescent1024())));
+  font->leading = int16_t(uint16_t(uint32_t(f.GetLeading1024())));
+  font->flags |= kFont2HasLayout;
+  if (f.IsItalic()) font->flags |= kFont2Italic;
+  if (f.IsBold()) font->flags |= kFont2Bold;
+  return font;
 }
