@@ -2,9 +2,24 @@
 
 #include <cstring>
 
+#include "core/file_ops.h"
+#include "core/path.h"
+#include "swf/control_tags.h"
+#include "swf/swf_compression.h"
 #include "swf/swf_out_stream.h"
 #include "swf/swf_tag.h"
 #include "swf/swf_tag_factory.h"
+
+namespace {
+
+// The private copy a compressed movie is inflated into while it is loaded.
+constexpr const wchar_t* kTemporaryName = L"_xxswfxx__.bin";
+
+// The movies read are the program's own published movies and resource
+// snippets; anything far larger is not one of them.
+constexpr std::int64_t kMaxMovieFileBytes = std::int64_t{256} << 20;
+
+} // namespace
 
 SwfReader::SwfReader() { SwfReader::Reset(); }
 
@@ -17,6 +32,7 @@ void SwfReader::Reset()
     data_.clear();
     position_ = 0;
     bitPosition_ = 0;
+    limit_ = 0xFFFFFFFFu;
     tags_.clear();
     frameCount = 0;
     compressed = false;
@@ -41,6 +57,15 @@ bool SwfReader::OpenMemory(const std::uint8_t* bytes, std::size_t size, bool che
                            std::uint32_t length, bool parseTags)
 {
     Reset();
+    if (!CopyMovie(bytes, size, checkSignature, length))
+        return false;
+    if (parseTags)
+        ParseTags(nullptr, 0);
+    return true;
+}
+
+bool SwfReader::CopyMovie(const std::uint8_t* bytes, std::size_t size, bool checkSignature, std::uint32_t length)
+{
     if (bytes == nullptr)
         size = 0;
     std::size_t at = 0;
@@ -69,8 +94,43 @@ bool SwfReader::OpenMemory(const std::uint8_t* bytes, std::size_t size, bool che
         take(total - 8);
     position_ = 0;
     header.Read(*this, checkSignature);
-    if (parseTags)
+    return true;
+}
+
+bool SwfReader::LoadFile(const Path& path, bool checkSignature, std::uint32_t length, bool parseTags)
+{
+    return LoadFileAs(path, checkSignature, length, parseTags ? Parse::All : Parse::None);
+}
+
+bool SwfReader::LoadFileTopLevel(const Path& path) { return LoadFileAs(path, true, 0, Parse::TopLevel); }
+
+bool SwfReader::LoadFileAs(const Path& path, bool checkSignature, std::uint32_t length, Parse parse)
+{
+    Reset();
+    std::string native;
+    std::vector<std::uint8_t> bytes;
+    if (!path.GetNativePath(native) || !ReadRegularFile(native, kMaxMovieFileBytes, &bytes)) {
+        status = 1;
+        return false;
+    }
+    if (checkSignature && !bytes.empty() && bytes[0] == 'C') {
+        bytes.clear();
+        Path copy;
+        if (!copy.MakeTempPath(kTemporaryName, true) || !DecompressSwf(path, copy, true)) {
+            status = 1;
+            return false;
+        }
+        const bool ok = LoadFileAs(copy, true, length, parse);
+        copy.DeleteFile(false);
+        compressed = true;
+        return ok;
+    }
+    if (!CopyMovie(bytes.data(), bytes.size(), checkSignature, length))
+        return false;
+    if (parse == Parse::All)
         ParseTags(nullptr, 0);
+    else if (parse == Parse::TopLevel)
+        ParseTopLevelTags();
     return true;
 }
 
@@ -86,9 +146,23 @@ void SwfReader::FrameSize(std::int32_t& width, std::int32_t& height) const
     height = header.FrameHeight();
 }
 
+std::uint32_t SwfReader::Size() const
+{
+    const auto size = static_cast<std::uint32_t>(data_.size());
+    return size < limit_ ? size : limit_;
+}
+
 bool SwfReader::Available(std::uint32_t n) const
 {
-    return position_ <= data_.size() && data_.size() - position_ >= n;
+    const std::uint32_t end = Size();
+    return position_ <= end && end - position_ >= n;
+}
+
+std::uint32_t SwfReader::LimitTo(std::uint32_t end)
+{
+    const std::uint32_t old = limit_;
+    limit_ = end;
+    return old;
 }
 
 void SwfReader::Seek(std::uint32_t position) { position_ = position; }
@@ -116,7 +190,7 @@ std::int32_t SwfReader::ReadBits(std::uint16_t count, bool isSigned)
         if (bitPosition_ > 7)
             AlignByte();
         std::uint32_t bit = 0;
-        if (position_ < data_.size())
+        if (position_ < Size())
             bit = (data_[position_] >> (7 - bitPosition_)) & 1u;
         ++bitPosition_;
         result = (result << 1) | bit;
@@ -129,7 +203,7 @@ std::int32_t SwfReader::ReadBits(std::uint16_t count, bool isSigned)
 std::uint8_t SwfReader::PeekByte() const
 {
     const std::uint32_t at = bitPosition_ != 0 ? position_ + 1 : position_;
-    return at < data_.size() ? data_[at] : 0;
+    return at < Size() ? data_[at] : 0;
 }
 
 std::uint8_t SwfReader::ReadU8()
@@ -187,19 +261,31 @@ void SwfReader::ReadString(std::wstring& text, std::uint32_t length)
         text.pop_back();
 }
 
+void SwfReader::ReadTagHeader(std::uint16_t& code, std::uint32_t& length, std::uint32_t& end)
+{
+    const std::uint16_t word = ReadU16();
+    code = static_cast<std::uint16_t>(word >> 6);
+    length = word & 0x3F;
+    if (length == 0x3F)
+        length = ReadU32();
+    // A length is never trusted: the body ends where the readable data ends
+    // at the latest (the data's end, or the end of an enclosing sprite), and
+    // a length that would pass the 32-bit range cannot bring the loop back.
+    const std::uint64_t expected = std::uint64_t{position_} + length;
+    const std::uint32_t bound = Size();
+    end = expected > bound ? bound : static_cast<std::uint32_t>(expected);
+}
+
 void SwfReader::ParseTags(SwfReader* source, std::uint32_t frameLimit)
 {
     SwfReader& s = source ? *source : *this;
     tags_.clear();
     std::uint32_t frames = 0;
     for (;;) {
-        const std::uint16_t word = s.ReadU16();
-        const auto code = static_cast<std::uint16_t>(word >> 6);
-        std::uint32_t length = word & 0x3F;
-        if (length == 0x3F)
-            length = s.ReadU32();
+        std::uint16_t code = 0;
+        std::uint32_t length = 0, end = 0;
+        s.ReadTagHeader(code, length, end);
         s.currentTagLength = length;
-        const std::uint64_t expected = std::uint64_t{s.position_} + length;
         std::unique_ptr<SwfTag> tag = CreateTag(code, length);
         bool goOn = code != 0;
         if (code == 1) {
@@ -207,16 +293,44 @@ void SwfReader::ParseTags(SwfReader* source, std::uint32_t frameLimit)
             if (frameLimit != 0 && frames == frameLimit)
                 goOn = false;
         }
+        // The tag reads its body and nothing beyond it, so a lying field
+        // inside cannot reach into the tags that follow.
+        const std::uint32_t outer = s.LimitTo(end);
         tag->Read(s);
         s.AlignByte();
-        // Resynchronise to the body's end, whatever the tag consumed. A body
-        // that claims to run past the data ends the data.
-        const std::uint32_t end =
-            expected > s.data_.size() ? static_cast<std::uint32_t>(s.data_.size()) : static_cast<std::uint32_t>(expected);
+        s.LimitTo(outer);
+        // Resynchronise to the body's end, whatever the tag consumed.
         if (s.position_ != end)
             s.Seek(end);
         tags_.push_back(std::move(tag));
         if (!goOn)
+            break;
+    }
+}
+
+void SwfReader::ParseTopLevelTags()
+{
+    tags_.clear();
+    for (;;) {
+        std::uint16_t code = 0;
+        std::uint32_t length = 0, end = 0;
+        ReadTagHeader(code, length, end);
+        currentTagLength = length;
+        std::unique_ptr<SwfTag> tag;
+        if (code == 9)
+            tag = std::make_unique<SetBackgroundColorTag>(0, 0, 0);
+        else if (code == 43)
+            tag = std::make_unique<FrameLabelTag>();
+        else
+            tag = std::make_unique<RawTag>(code, length);
+        const std::uint32_t outer = LimitTo(end);
+        tag->Read(*this);
+        AlignByte();
+        LimitTo(outer);
+        if (position_ != end)
+            Seek(end);
+        tags_.push_back(std::move(tag));
+        if (code == 0)
             break;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "swf/swf_header.h"
 
+class Path;
 class SwfOutStream;
 class SwfTag;
 
@@ -29,6 +30,13 @@ public:
     // reads its header and, when asked, every tag. Compressed data is refused.
     virtual bool OpenMemory(const std::uint8_t* bytes, std::size_t size, bool checkSignature,
                             std::uint32_t length, bool parseTags);
+    // Reads a whole movie file, inflating a compressed one through a private
+    // temporary copy, reads its header and, when asked, every tag. length 0
+    // takes the header's file length; no more than the file holds is read.
+    virtual bool LoadFile(const Path& path, bool checkSignature, std::uint32_t length, bool parseTags);
+    // The same with the signature checked, keeping only the top level: every
+    // tag but SetBackgroundColor and FrameLabel stays raw bytes.
+    virtual bool LoadFileTopLevel(const Path& path);
     virtual void DeleteTags(bool deleteThem);
     virtual void FrameSize(std::int32_t& width, std::int32_t& height) const;
 
@@ -45,6 +53,7 @@ public:
     // Fills this reader's tag list from source (this reader when null),
     // stopping after the End tag or after frameLimit frames when not 0.
     void ParseTags(SwfReader* source, std::uint32_t frameLimit);
+    void ParseTopLevelTags();
     // How many sprites are being read from this reader right now; bounds the
     // nesting of sprite bodies in hostile files.
     std::uint32_t nesting = 0;
@@ -58,7 +67,9 @@ public:
     std::int32_t FrameHeight() const { return header.FrameHeight(); }
 
     std::uint32_t Position() const { return position_; }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(data_.size()); }
+    // The end of what may be read now: the data's end, or the end of the tag
+    // body being read when that comes first.
+    std::uint32_t Size() const;
 
     std::uint32_t currentTagLength = 0;
     std::uint16_t frameCount = 0;
@@ -70,9 +81,22 @@ public:
 
 protected:
     bool Available(std::uint32_t n) const;
+    // Copies a movie from bytes and reads its header; tags are left to the
+    // caller.
+    bool CopyMovie(const std::uint8_t* bytes, std::size_t size, bool checkSignature, std::uint32_t length);
+    // Reads a whole file into the data (the temporary copy when compressed);
+    // null status on success.
+    enum class Parse { None, All, TopLevel };
+    bool LoadFileAs(const Path& path, bool checkSignature, std::uint32_t length, Parse parse);
+    // Reads the record header of the next tag; the body's end is clamped to
+    // what may be read.
+    void ReadTagHeader(std::uint16_t& code, std::uint32_t& length, std::uint32_t& end);
+    // Lets record reads see no further than end while a tag body is read.
+    std::uint32_t LimitTo(std::uint32_t end);
 
     std::vector<std::uint8_t> data_;
     std::uint32_t position_ = 0;
     std::uint32_t bitPosition_ = 0;
+    std::uint32_t limit_ = 0xFFFFFFFFu;
     std::vector<std::unique_ptr<SwfTag>> tags_;
 };

@@ -24,6 +24,65 @@ std::uint32_t EdgeBits(std::initializer_list<std::int32_t> values)
     return std::clamp<std::uint32_t>(SwfBitsNeeded(m, true), 2, 17);
 }
 
+// The largest delta one edge record can hold (17 signed bits).
+constexpr std::uint32_t kMaxEdgeDelta = 65535;
+
+// How many sub-edges an edge whose largest delta is m must be cut into so
+// that every sub-edge fits an edge record, rounding included.
+std::int64_t SplitCountFor(std::uint32_t m)
+{
+    return m <= kMaxEdgeDelta ? 1 : (std::int64_t{m} + (kMaxEdgeDelta - 1) - 1) / (kMaxEdgeDelta - 1);
+}
+
+// num / den rounded half away from zero; den > 0.
+std::int64_t RoundDiv(std::int64_t num, std::int64_t den)
+{
+    return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+}
+
+void WriteStraight(SwfOutStream& stream, std::int32_t dx, std::int32_t dy, std::uint8_t kind)
+{
+    const std::uint32_t n = EdgeBits({dx, dy});
+    const auto w = static_cast<std::int32_t>(n);
+    stream.WriteBits(0b11, 2);
+    stream.WriteBits(n - 2, 4);
+    if (kind == kLineGeneral) {
+        stream.WriteBits(1, 1);
+        stream.WriteBits(static_cast<std::uint32_t>(dx), w);
+        stream.WriteBits(static_cast<std::uint32_t>(dy), w);
+    } else if (kind == kLineVertical) {
+        stream.WriteBits(0b01, 2);
+        stream.WriteBits(static_cast<std::uint32_t>(dy), w);
+    } else {
+        stream.WriteBits(0b00, 2);
+        stream.WriteBits(static_cast<std::uint32_t>(dx), w);
+    }
+}
+
+void WriteCurved(SwfOutStream& stream, std::int32_t cx, std::int32_t cy, std::int32_t ax, std::int32_t ay)
+{
+    const std::uint32_t n = EdgeBits({cx, cy, ax, ay});
+    const auto w = static_cast<std::int32_t>(n);
+    stream.WriteBits(0b10, 2);
+    stream.WriteBits(n - 2, 4);
+    for (std::int32_t v : {cx, cy, ax, ay})
+        stream.WriteBits(static_cast<std::uint32_t>(v), w);
+}
+
+// A point of the quadratic from the pen (0) through control c to end e, at
+// t = i / n, times n * n: 2 i (n - i) c + i * i * e.
+std::int64_t CurvePoint(std::int64_t c, std::int64_t e, std::int64_t i, std::int64_t n)
+{
+    return 2 * i * (n - i) * c + i * i * e;
+}
+
+// The control point of the sub-edge of that quadratic from t = i / n to
+// (i + 1) / n, times n * n.
+std::int64_t SubCurveControl(std::int64_t c, std::int64_t e, std::int64_t i, std::int64_t n)
+{
+    return (i * (n - i - 1) + (i + 1) * (n - i)) * c + i * (i + 1) * e;
+}
+
 } // namespace
 
 std::uint8_t SwfStyleIndexBits(std::uint16_t count)
@@ -225,20 +284,23 @@ std::uint32_t StraightEdgeRecord::Read(SwfReader& reader)
 std::uint32_t StraightEdgeRecord::Write(SwfOutStream& stream) const
 {
     const std::uint32_t before = stream.byteCount;
-    const std::uint32_t n = EdgeBits({dx, dy});
-    const auto w = static_cast<std::int32_t>(n);
-    stream.WriteBits(0b11, 2);
-    stream.WriteBits(n - 2, 4);
-    if (lineKind == kLineGeneral) {
-        stream.WriteBits(1, 1);
-        stream.WriteBits(static_cast<std::uint32_t>(dx), w);
-        stream.WriteBits(static_cast<std::uint32_t>(dy), w);
-    } else if (lineKind == kLineVertical) {
-        stream.WriteBits(0b01, 2);
-        stream.WriteBits(static_cast<std::uint32_t>(dy), w);
-    } else {
-        stream.WriteBits(0b00, 2);
-        stream.WriteBits(static_cast<std::uint32_t>(dx), w);
+    // Only the deltas the record carries decide whether it fits.
+    const std::uint32_t m = lineKind == kLineGeneral    ? std::max(Magnitude(dx), Magnitude(dy))
+                            : lineKind == kLineVertical ? Magnitude(dy)
+                                                        : Magnitude(dx);
+    const std::int64_t n = SplitCountFor(m);
+    if (n == 1) {
+        WriteStraight(stream, dx, dy, lineKind);
+        return stream.byteCount - before;
+    }
+    // An edge longer than one record can hold is drawn as n collinear
+    // sub-edges ending exactly where the whole edge ends.
+    const std::int32_t x = lineKind == kLineVertical ? 0 : dx;
+    const std::int32_t y = lineKind == kLineHorizontal ? 0 : dy;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const auto px = static_cast<std::int32_t>(RoundDiv(x * (i + 1), n) - RoundDiv(x * i, n));
+        const auto py = static_cast<std::int32_t>(RoundDiv(y * (i + 1), n) - RoundDiv(y * i, n));
+        WriteStraight(stream, px, py, lineKind);
     }
     return stream.byteCount - before;
 }
@@ -270,12 +332,29 @@ std::uint32_t CurvedEdgeRecord::Read(SwfReader& reader)
 std::uint32_t CurvedEdgeRecord::Write(SwfOutStream& stream) const
 {
     const std::uint32_t before = stream.byteCount;
-    const std::uint32_t n = EdgeBits({controlDx, controlDy, anchorDx, anchorDy});
-    const auto w = static_cast<std::int32_t>(n);
-    stream.WriteBits(0b10, 2);
-    stream.WriteBits(n - 2, 4);
-    for (std::int32_t v : {controlDx, controlDy, anchorDx, anchorDy})
-        stream.WriteBits(static_cast<std::uint32_t>(v), w);
+    const std::uint32_t m = std::max({Magnitude(controlDx), Magnitude(controlDy), Magnitude(anchorDx), Magnitude(anchorDy)});
+    const std::int64_t n = SplitCountFor(m);
+    if (n == 1) {
+        WriteCurved(stream, controlDx, controlDy, anchorDx, anchorDy);
+        return stream.byteCount - before;
+    }
+    // A curve larger than one record can hold is cut into n sub-edges of equal
+    // parameter span. Each sub-edge's deltas are at most the largest delta / n,
+    // and the sub-edges meet at points rounded once, so they end exactly where
+    // the whole curve ends.
+    const std::int64_t cx = controlDx, cy = controlDy;
+    const std::int64_t ex = cx + anchorDx, ey = cy + anchorDy;
+    const std::int64_t nn = n * n;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::int64_t x0 = RoundDiv(CurvePoint(cx, ex, i, n), nn);
+        const std::int64_t y0 = RoundDiv(CurvePoint(cy, ey, i, n), nn);
+        const std::int64_t qx = RoundDiv(SubCurveControl(cx, ex, i, n), nn);
+        const std::int64_t qy = RoundDiv(SubCurveControl(cy, ey, i, n), nn);
+        const std::int64_t x1 = RoundDiv(CurvePoint(cx, ex, i + 1, n), nn);
+        const std::int64_t y1 = RoundDiv(CurvePoint(cy, ey, i + 1, n), nn);
+        WriteCurved(stream, static_cast<std::int32_t>(qx - x0), static_cast<std::int32_t>(qy - y0),
+                    static_cast<std::int32_t>(x1 - qx), static_cast<std::int32_t>(y1 - qy));
+    }
     return stream.byteCount - before;
 }
 

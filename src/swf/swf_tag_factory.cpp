@@ -4,6 +4,7 @@
 #include "swf/button_tags.h"
 #include "swf/control_tags.h"
 #include "swf/define_edit_text_tag.h"
+#include "swf/define_morph_shape_tag.h"
 #include "swf/define_shape_tag.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
@@ -55,6 +56,7 @@ std::unique_ptr<SwfTag> SwfCreateKnownTag(std::uint16_t code, std::uint32_t leng
     case 39: return std::make_unique<DefineSpriteTag>(1, 0);
     case 43: return std::make_unique<FrameLabelTag>();
     case 45: return std::make_unique<SoundStreamHead2Tag>();
+    case 46: return std::make_unique<DefineMorphShapeTag>();
     case 48: return std::make_unique<DefineFont2Tag>();
     case 56: return std::make_unique<ExportAssetsTag>();
     case 57: return std::make_unique<ImportAssetsTag>();

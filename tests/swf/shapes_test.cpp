@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "swf/define_shape_tag.h"
@@ -386,6 +388,21 @@ TEST(DefineShape, RoundTripCopyAndShift)
         tags[i]->Write(again);
     EXPECT_EQ(again.Bytes(), written);
 
+    // The 70000-twip sides do not fit one edge record: each is drawn as two
+    // sub-edges, and the outline still closes on a 1000 x 70000 rectangle.
+    {
+        auto* r = static_cast<DefineShapeTag*>(tags[1].get());
+        ASSERT_NE(r->shape, nullptr);
+        std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+        for (const auto& rec : r->shape->records)
+            if (rec->Kind() == kShapeRecordStraightEdge) {
+                const auto* e = static_cast<const StraightEdgeRecord*>(rec.get());
+                edges.emplace_back(e->dx, e->dy);
+            }
+        EXPECT_EQ(edges, (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                             {1000, 0}, {0, 35000}, {0, 35000}, {-1000, 0}, {0, -35000}, {0, -35000}}));
+    }
+
     auto* back = static_cast<DefineShapeTag*>(tags[0].get());
     ASSERT_NE(back->shape, nullptr);
     EXPECT_TRUE(back->shape->alphaFlag);
@@ -398,4 +415,66 @@ TEST(DefineShape, RoundTripCopyAndShift)
     EXPECT_EQ(copy.shape->fillStyles->styles[0]->bitmapId, 8);
     EXPECT_EQ(back->shape->fillStyles->styles[0]->bitmapId, 3); // the copy is deep
     EXPECT_FALSE(copy.ShiftIds(65535, 0, 0));                   // never written wrapped
+}
+
+// Edges longer than one record can hold are cut into sub-edges that fit, end
+// where the whole edge ends and keep the curve's path.
+TEST(ShapeRecords, OversizedEdgesAreSplit)
+{
+    struct Case {
+        std::int32_t cx, cy, ax, ay;
+        bool curved;
+        std::size_t edges;
+    };
+    const Case cases[] = {
+        {65535, -65535, 0, 0, false, 1},       // the largest delta that fits
+        {65536, 3, 0, 0, false, 2},
+        {-200000, 7, 0, 0, false, 4},
+        {2147483647, -2147483647 - 1, 0, 0, false, 32770},
+        {65535, 0, 0, -65535, true, 1},
+        {100000, 0, 0, 100000, true, 2},
+        {-300001, 5, 17, 299999, true, 5},
+    };
+    for (const Case& c : cases) {
+        SwfShape shape;
+        if (c.curved)
+            shape.Add(std::make_unique<CurvedEdgeRecord>(c.cx, c.cy, c.ax, c.ay));
+        else
+            shape.Add(std::make_unique<StraightEdgeRecord>(c.cx, c.cy, kLineGeneral));
+        shape.Add(std::make_unique<EndShapeRecord>());
+        SwfOutStream s;
+        shape.Write(s);
+        SwfReader r;
+        r.LoadStream(s);
+        SwfShape back;
+        back.Read(r);
+        ASSERT_EQ(back.records.size(), c.edges + 1) << c.cx;
+        std::int64_t x = 0, y = 0;
+        std::int64_t worst = 0;
+        for (std::size_t i = 0; i < c.edges; ++i) {
+            const auto* rec = back.records[i].get();
+            ASSERT_EQ(rec->Kind(), c.curved ? kShapeRecordCurvedEdge : kShapeRecordStraightEdge);
+            if (c.curved) {
+                const auto* e = static_cast<const CurvedEdgeRecord*>(rec);
+                for (std::int64_t v : {e->controlDx, e->controlDy, e->anchorDx, e->anchorDy})
+                    worst = std::max(worst, std::abs(v));
+                // Every joint lies on the whole curve, within rounding.
+                x += e->controlDx + e->anchorDx;
+                y += e->controlDy + e->anchorDy;
+                const double t = static_cast<double>(i + 1) / static_cast<double>(c.edges);
+                const double ex = 2 * t * (1 - t) * c.cx + t * t * (c.cx + c.ax);
+                const double ey = 2 * t * (1 - t) * c.cy + t * t * (c.cy + c.ay);
+                EXPECT_NEAR(static_cast<double>(x), ex, 1.0);
+                EXPECT_NEAR(static_cast<double>(y), ey, 1.0);
+            } else {
+                const auto* e = static_cast<const StraightEdgeRecord*>(rec);
+                worst = std::max({worst, std::abs(std::int64_t{e->dx}), std::abs(std::int64_t{e->dy})});
+                x += e->dx;
+                y += e->dy;
+            }
+        }
+        EXPECT_LE(worst, 65535);
+        EXPECT_EQ(x, std::int64_t{c.cx} + c.ax);
+        EXPECT_EQ(y, std::int64_t{c.cy} + c.ay);
+    }
 }
