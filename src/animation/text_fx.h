@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/path.h"
+#include "fla/fla_value_records.h"
 #include "platform/toolbox/toolbox.h"
+#include "swf/swf_values.h"
 #include "ui/buttons.h"
 #include "ui/edit_text.h"
 #include "ui/popup_menu.h"
@@ -25,11 +27,9 @@ class DefineSpriteTag;
 class FlaDocument;
 class FlaKeyframe;
 class FlaLayer;
-class FlaMatrix;
 class FlaTimeline;
 class Font;
 class SwfFileWriter;
-class SwfMatrix;
 class Window;
 class XmlAttributes;
 class XmlElement;
@@ -385,6 +385,9 @@ public:
     FxItemFacts build_item;
     // The controls of the parameter table's rows while the panel shows them.
     std::vector<std::unique_ptr<Control>> param_controls;
+    // Letter copies the effect clip shows from its first frame, besides
+    // "ltr"; the letter placements give them the unit's character too.
+    std::vector<std::wstring> letter_copies;
     // Why the last build failed; empty when it did not.
     std::wstring build_error;
 

@@ -220,9 +220,17 @@ std::uint16_t text_fx::PlaceLetterSwf(text_item*, std::uint32_t index, std::uint
         return 0;
     const std::wstring name = UnitName(index);
     const auto frame = static_cast<std::int32_t>(std::min<std::uint32_t>(start, 0x7FFFFFFF));
-    bool ok = sprite->AddTag(
-        SetVariableAction(name + (clip_is_letter ? L":dummyletter" : L"/ltr:dummyletter"), OneCharacter(current_char)),
-        frame);
+    auto letter =
+        SetVariableAction(name + (clip_is_letter ? L":dummyletter" : L"/ltr:dummyletter"), OneCharacter(current_char));
+    if (!clip_is_letter) {
+        for (const auto& copy : letter_copies) {
+            auto push = std::make_unique<ActionPush>(name + L"/" + copy + L":dummyletter");
+            push->AddString(OneCharacter(current_char), 0xFFFFFFFF);
+            letter->AddAction(std::move(push));
+            letter->AddAction(std::make_unique<ActionSetVariable>());
+        }
+    }
+    bool ok = sprite->AddTag(std::move(letter), frame);
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = depth;
     place->SetCharacterId(effect_clip_id);
