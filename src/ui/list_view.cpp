@@ -12,7 +12,11 @@ constexpr uint32_t kDefaultColumnWidth = 100;
 constexpr size_t kTitleLimit = 255;
 }  // namespace
 
-ListView::~ListView() { DeleteAllItems(); }
+ListView::~ListView() {
+  // The control may outlive this object; its browser must not ask it again.
+  if (control) SetBrowserSource(control, nullptr);
+  DeleteAllItems();
+}
 
 bool ListView::Create(Window* window, uint32_t command, const Rect& bounds) {
   if (!Control::Create(window, command, bounds, std::wstring())) return false;
@@ -24,6 +28,7 @@ bool ListView::Create(Window* window, uint32_t command, const Rect& bounds) {
 bool ListView::OnAttached() {
   if (!control) return false;
   SetControlReference(control, this);
+  SetBrowserSource(control, this);
   return true;
 }
 
@@ -135,4 +140,19 @@ void ListView::Fire(const ListItem* item) {
   auto copy = listeners;
   for (auto& listener : copy) listener(item);
   firing = false;
+}
+
+std::vector<BrowserColumn> ListView::BrowserColumns() const {
+  std::vector<BrowserColumn> shown;
+  for (const ColumnEntry& column : columns)
+    shown.push_back(BrowserColumn{column.title.value_or(std::wstring()), int32_t(column.width),
+                                  (column.format & kListFormatRight) != 0});
+  return shown;
+}
+
+std::vector<uint32_t> ListView::BrowserItems(uint32_t container) const {
+  std::vector<uint32_t> ids;
+  if (container == 0)
+    for (const Row& row : rows) ids.push_back(row.id);
+  return ids;
 }

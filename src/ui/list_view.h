@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolbox/browser.h"
 #include "ui/control.h"
 
 // Column record of ListView::InsertColumn.
@@ -37,7 +38,7 @@ struct ListItem {
   uint32_t value = 0;
 };
 
-class ListView : public Control {
+class ListView : public Control, public toolbox::BrowserSource {
  public:
   struct ColumnEntry {
     uint32_t mask = 0, format = 0, width = 0, index = 0;
@@ -74,7 +75,16 @@ class ListView : public Control {
   // property 0 or a cell outside the table.
   std::optional<std::wstring> CellText(uint32_t row_id, uint32_t property_id) const;
   // The browser reports that the user selected the row.
-  void BrowserSelected(uint32_t row_id);
+  void BrowserSelected(uint32_t row_id) override;
+
+  // What a browser on screen asks: one container (the top level) of row
+  // ids, the columns, the cells and the selection.
+  std::vector<toolbox::BrowserColumn> BrowserColumns() const override;
+  std::vector<uint32_t> BrowserItems(uint32_t container) const override;
+  std::optional<std::wstring> BrowserText(uint32_t id, uint32_t property) const override {
+    return CellText(id, property);
+  }
+  std::vector<uint32_t> BrowserSelection() const override { return selected_ids; }
   const std::vector<ColumnEntry>& Columns() const { return columns; }
   const std::vector<Row>& Rows() const { return rows; }
   // The browser's selection, as row ids.

@@ -25,7 +25,11 @@ bool TextBefore(const TreeItem* a, const TreeItem* b) {
 
 }  // namespace
 
-TreeList::~TreeList() { DeleteAll(); }
+TreeList::~TreeList() {
+  // The control may outlive this object; its browser must not ask it again.
+  if (control) SetBrowserSource(control, nullptr);
+  DeleteAll();
+}
 
 bool TreeList::Create(Window* window, uint32_t command, const Rect& bounds) {
   if (!Control::Create(window, command, bounds, std::wstring())) return false;
@@ -39,6 +43,7 @@ bool TreeList::OnAttached() {
   selected_id = 0;
   if (!control) return false;
   SetControlReference(control, this);
+  SetBrowserSource(control, this);
   return true;
 }
 
@@ -145,12 +150,14 @@ TreeItemHandle TreeList::GetSelectedItem() const {
 
 bool TreeList::SelectItem(TreeItemHandle item) {
   browser_selection.clear();
-  if (!item) return false;
-  if (!Contains(item) || !browser_ids.count(item->id)) return false;
-  browser_selection.push_back(item->id);
-  // The browser reports its own selection changes, as a click would.
-  BrowserSelected(item->id);
-  return true;
+  const bool selectable = item && Contains(item) && browser_ids.count(item->id);
+  if (selectable) {
+    browser_selection.push_back(item->id);
+    // The browser reports its own selection changes, as a click would.
+    BrowserSelected(item->id);
+  }
+  if (control) Draw1Control(control);
+  return selectable;
 }
 
 void TreeList::BrowserSelected(uint32_t id) {
@@ -201,6 +208,7 @@ bool TreeList::DeleteAll() {
   browser_selection.clear();
   top_items.clear();
   next_id = 1;
+  if (control) Draw1Control(control);
   return true;
 }
 
@@ -220,13 +228,17 @@ bool TreeList::IsContainer(uint32_t id) const {
   return item && !item->children.empty();
 }
 
-void TreeList::ShowChildren(const std::vector<std::unique_ptr<TreeItem>>& list, int depth,
-                            std::vector<Row>& rows) const {
+std::vector<TreeItem*> TreeList::ShownOrder(const std::vector<std::unique_ptr<TreeItem>>& list) const {
   std::vector<TreeItem*> order;
   for (const auto& item : list)
     if (browser_ids.count(item->id)) order.push_back(item.get());
   if (sorted) std::stable_sort(order.begin(), order.end(), TextBefore);
-  for (TreeItem* item : order) {
+  return order;
+}
+
+void TreeList::ShowChildren(const std::vector<std::unique_ptr<TreeItem>>& list, int depth,
+                            std::vector<Row>& rows) const {
+  for (TreeItem* item : ShownOrder(list)) {
     rows.push_back(Row{item, depth});
     if (open_ids.count(item->id)) ShowChildren(item->children, depth + 1, rows);
   }
@@ -236,4 +248,20 @@ std::vector<TreeList::Row> TreeList::ShownRows() const {
   std::vector<Row> rows;
   ShowChildren(top_items, 0, rows);
   return rows;
+}
+
+std::vector<BrowserColumn> TreeList::BrowserColumns() const {
+  return {BrowserColumn{std::wstring(), int32_t(column_max_width), false}};
+}
+
+std::vector<uint32_t> TreeList::BrowserItems(uint32_t container) const {
+  std::vector<uint32_t> ids;
+  const std::vector<std::unique_ptr<TreeItem>>* list = &top_items;
+  if (container != 0) {
+    TreeItemHandle item = Find(container);
+    if (!item || !browser_ids.count(container) || !open_ids.count(container)) return ids;
+    list = &item->children;
+  }
+  for (TreeItem* item : ShownOrder(*list)) ids.push_back(item->id);
+  return ids;
 }

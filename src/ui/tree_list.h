@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolbox/browser.h"
 #include "ui/control.h"
 
 constexpr uint32_t kTreeItemText = 0x1;
@@ -48,7 +49,7 @@ constexpr int32_t kTreeClose = 0;
 constexpr int32_t kTreeOpen = 2;
 constexpr int32_t kTreeToggle = 4;
 
-class TreeList : public Control {
+class TreeList : public Control, public toolbox::BrowserSource {
  public:
   // A row the browser shows: the item and its depth.
   struct Row {
@@ -84,11 +85,23 @@ class TreeList : public Control {
   toolbox::IconRef ItemIcon(uint32_t id) const;
   bool IsContainer(uint32_t id) const;
   // What it reports: a selection, and the user opening or closing an item.
-  void BrowserSelected(uint32_t id);
-  bool BrowserOpen(uint32_t id, bool open);
+  void BrowserSelected(uint32_t id) override;
+  bool BrowserOpen(uint32_t id, bool open) override;
   // The rows the browser shows, top to bottom.
   std::vector<Row> ShownRows() const;
   bool IsOpen(uint32_t id) const { return open_ids.count(id) != 0; }
+
+  // The same, as a browser on screen asks: one column of items with icon
+  // and text, the ids shown in each open container.
+  std::vector<toolbox::BrowserColumn> BrowserColumns() const override;
+  std::vector<uint32_t> BrowserItems(uint32_t container) const override;
+  std::optional<std::wstring> BrowserText(uint32_t id, uint32_t property) const override {
+    return property == 1 ? ItemText(id) : std::nullopt;
+  }
+  toolbox::IconRef BrowserIcon(uint32_t id) const override { return ItemIcon(id); }
+  bool BrowserIsContainer(uint32_t id) const override { return IsContainer(id); }
+  bool BrowserIsOpen(uint32_t id) const override { return IsOpen(id); }
+  std::vector<uint32_t> BrowserSelection() const override { return browser_selection; }
 
   uint32_t SelectedId() const { return selected_id; }
   void SetSuppressSelection(bool suppress) { suppress_selection = suppress; }
@@ -99,6 +112,8 @@ class TreeList : public Control {
   const std::vector<std::unique_ptr<TreeItem>>* SiblingsOf(TreeItemHandle item) const;
   void AddToBrowser(uint32_t id, uint32_t container);
   void RemoveFromBrowser(TreeItemHandle item);
+  // The items of the list that the browser holds, in the order it shows them.
+  std::vector<TreeItem*> ShownOrder(const std::vector<std::unique_ptr<TreeItem>>& list) const;
   void ShowChildren(const std::vector<std::unique_ptr<TreeItem>>& list, int depth,
                     std::vector<Row>& rows) const;
 

@@ -138,3 +138,49 @@ TEST_F(ListViewTest, WithoutBrowserNothingIsInserted) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a browser on screen sees of the list, through the control alone.
+TEST_F(ListViewTest, BrowserSourceServesTheControlUntilTheListGoes) {
+  ControlRef handle = *list.GetControlHandle();
+  BrowserSource* source = GetBrowserSource(handle);
+  ASSERT_EQ(source, static_cast<BrowserSource*>(&list));
+  ListColumn size;
+  size.mask = kListColumnTitle | kListColumnWidth;
+  size.format = kListFormatRight;
+  size.title = L"Size %d";
+  size.width = 0x10050;  // 16 bits used
+  list.InsertColumn(1, size);
+  Add(0, L"b");
+  Add(0, L"a");
+  const std::vector<BrowserColumn> columns = source->BrowserColumns();
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0].title, L"Name");
+  EXPECT_EQ(columns[0].width, 100);
+  EXPECT_FALSE(columns[0].right_aligned);
+  EXPECT_EQ(columns[1].title, L"Size %d");
+  EXPECT_EQ(columns[1].width, 0x50);
+  EXPECT_TRUE(columns[1].right_aligned);
+  EXPECT_EQ(source->BrowserItems(0), (std::vector<uint32_t>{1, 2}));
+  EXPECT_TRUE(source->BrowserItems(1).empty());  // rows are no containers
+  EXPECT_EQ(source->BrowserText(1, 1), L"a");
+  EXPECT_EQ(source->BrowserText(2, 2), std::nullopt);
+  source->BrowserSelected(2);
+  EXPECT_EQ(list.GetSelected(), 1);
+  EXPECT_EQ(source->BrowserSelection(), (std::vector<uint32_t>{2}));
+
+  // A list bound to a layout's control goes before the control: it leaves
+  // no source behind.
+  ControlRef kept = nullptr;
+  WindowRef w = *window.GetWindowRefPtr();
+  ASSERT_EQ(CreateControl(w, ControlKind::ListView, Rect{0, 0, 50, 50}, L"", &kept), noErr);
+  SetControlID(kept, ControlID{Code("lst2"), 0});
+  auto bound = std::make_unique<ListView>();
+  ASSERT_TRUE(bound->Attach(Code("lst2"), &w, 0));
+  EXPECT_EQ(GetBrowserSource(kept), static_cast<BrowserSource*>(bound.get()));
+  bound.reset();
+  EXPECT_EQ(GetBrowserSource(kept), nullptr);
+}
+
+}  // namespace

@@ -106,3 +106,38 @@ TEST_F(TabTest, ToolBarGroupBindsButtonsByCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tab widget of a layout: its pages are the panes, titled as the tabs,
+// and its value counts from 1 as the tab shown.
+TEST_F(UiTest, TabControlFromALayoutHasItsPagesAndTitles) {
+  RecordingWindow window;
+  ASSERT_TRUE(window.CreateFromNib(GetNibRef(), "IDD_BROWSE", nullptr, 0));
+  ControlRef tabs_ref = nullptr;
+  ASSERT_EQ(GetControlByID(*window.GetWindowRefPtr(), ControlID{Code("tabs"), 0}, &tabs_ref), noErr);
+  EXPECT_EQ(tabs_ref->minimum, 1);
+  EXPECT_EQ(tabs_ref->maximum, 3);
+  EXPECT_EQ(tabs_ref->value, 2);
+  std::vector<std::wstring> titles;
+  for (ControlRef pane : tabs_ref->embedded) titles.push_back(pane->text);
+  EXPECT_EQ(titles, (std::vector<std::wstring>{L"Text", L"Document", L"Actions & links"}));
+  // Pages without a geometry of their own fill the widget below the tabs;
+  // their controls are placed from there.
+  ControlRef first = tabs_ref->embedded[0];
+  EXPECT_EQ(first->bounds, (Rect{204, 10, 390, 550}));
+  ControlRef name = nullptr;
+  ASSERT_EQ(GetControlByID(*window.GetWindowRefPtr(), ControlID{Code("name"), 0}, &name), noErr);
+  EXPECT_EQ(name->bounds, (Rect{214, 20, 234, 140}));
+
+  TabControl tabs;
+  ASSERT_TRUE(window.BindControl(Code("tabs"), &tabs));
+  for (int32_t id : {1000, 1001, 1002}) tabs.AddPane(&window, id);
+  SetControlValue(tabs_ref, 3);
+  ClickControl(tabs_ref);
+  EXPECT_FALSE(IsControlVisible(name));
+  EXPECT_TRUE(IsControlVisible(tabs_ref->embedded[2]));
+  window.Destroy();
+}
+
+}  // namespace

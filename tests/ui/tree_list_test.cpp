@@ -63,6 +63,23 @@ TEST_F(TreeTest, ContainersOpenLazilyAndSort) {
   EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Basic", L"effects", L"plain"}));
   EXPECT_FALSE(tree.IsOpen(zoom->id));
 
+  // A browser on screen asks the same by container: a closed one holds
+  // nothing, an open one its children in the shown order.
+  BrowserSource* source = GetBrowserSource(*tree.GetControlHandle());
+  ASSERT_EQ(source, static_cast<BrowserSource*>(&tree));
+  EXPECT_EQ(source->BrowserItems(0), (std::vector<uint32_t>{basic->id, effects->id, 6}));
+  EXPECT_TRUE(source->BrowserItems(effects->id).empty());
+  EXPECT_TRUE(source->BrowserIsContainer(effects->id));
+  EXPECT_FALSE(source->BrowserIsContainer(basic->id));
+  EXPECT_TRUE(source->BrowserOpen(effects->id, true));
+  EXPECT_TRUE(source->BrowserIsOpen(effects->id));
+  EXPECT_EQ(source->BrowserItems(effects->id), (std::vector<uint32_t>{7, 4, zoom->id}));  // blur, Fade, zoom
+  EXPECT_TRUE(source->BrowserItems(zoom->id).empty());
+  EXPECT_EQ(source->BrowserText(zoom->id, 1), L"zoom");
+  EXPECT_EQ(source->BrowserText(zoom->id, 2), std::nullopt);
+  EXPECT_EQ(source->BrowserColumns().size(), 1u);
+  EXPECT_TRUE(source->BrowserOpen(effects->id, false));
+
   EXPECT_FALSE(tree.Expand(basic, kTreeOpen));  // no children: nothing to open
   EXPECT_FALSE(tree.Expand(effects, 5));
   EXPECT_FALSE(tree.Expand(nullptr, kTreeOpen));

@@ -21,6 +21,7 @@
 
 #include <map>
 
+#include "platform/qt/qt_browser_peers.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/input.h"
 
@@ -312,6 +313,13 @@ class QtBackend : public Backend {
       case ControlKind::EditText:
         peer = new FieldPeer(c, parent);
         break;
+      case ControlKind::ListView:
+      case ControlKind::TreeList:
+        peer = MakeBrowserPeer(c, parent);
+        break;
+      case ControlKind::TabControl:
+        peer = MakeTabPeer(c, parent);
+        break;
       default:
         peer = new QWidget(parent);
         break;
@@ -391,6 +399,13 @@ class QtBackend : public Backend {
           field->setCursorPosition(c->selection_start);
         break;
       }
+      case ControlKind::ListView:
+      case ControlKind::TreeList:
+        SyncBrowserPeer(c, peer);
+        break;
+      case ControlKind::TabControl:
+        SyncTabPeer(c, peer);
+        break;
       default:
         break;
     }

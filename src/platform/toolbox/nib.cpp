@@ -19,6 +19,8 @@ namespace {
 constexpr int kMaxDepth = 24;
 constexpr size_t kMaxControls = 4000;
 constexpr std::uintmax_t kMaxLayoutBytes = 4u << 20;
+// The row of tabs above the panes of a tab control.
+constexpr long kTabRowHeight = 24;
 
 bool SafeName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -42,6 +44,14 @@ long ParseLong(const char* s, long fallback) {
 pugi::xml_node Property(pugi::xml_node widget, const char* name) {
   for (pugi::xml_node p : widget.children("property")) {
     if (std::string(p.attribute("name").value()) == name) return p;
+  }
+  return {};
+}
+
+// A tab page's title is an attribute of the page, not a property.
+std::string TitleAttribute(pugi::xml_node widget) {
+  for (pugi::xml_node a : widget.children("attribute")) {
+    if (std::string(a.attribute("name").value()) == "title") return a.child("string").text().get();
   }
   return {};
 }
@@ -117,9 +127,16 @@ struct Loader {
       ControlKind kind;
       if (!KindOf(child.attribute("class").value(), &kind)) kind = ControlKind::UserPane;
       long x = 0, y = 0, w = 0, h = 0;
-      Geometry(child, &x, &y, &w, &h);
+      const bool tab_page = embedder && embedder->kind == ControlKind::TabControl;
+      if (!Geometry(child, &x, &y, &w, &h) && tab_page) {
+        // Pages laid out by the tab widget fill it below its row of tabs.
+        y = kTabRowHeight;
+        w = embedder->bounds.right - embedder->bounds.left;
+        h = std::max(0L, embedder->bounds.bottom - embedder->bounds.top - kTabRowHeight);
+      }
       Rect bounds{Clamp16(oy + y), Clamp16(ox + x), Clamp16(oy + y + h), Clamp16(ox + x + w)};
-      std::string text = StringProperty(child, kind == ControlKind::GroupBox ? "title" : "text");
+      std::string text = tab_page ? TitleAttribute(child)
+                                  : StringProperty(child, kind == ControlKind::GroupBox ? "title" : "text");
       ControlRef c = nullptr;
       if (CreateControl(window, kind, bounds, WideFromUtf8(text), &c) != noErr) return false;
       c->name = child.attribute("name").value();
@@ -153,6 +170,14 @@ struct Loader {
       }
       if (embedder) EmbedControl(c, embedder);
       if (!Children(child, ox + x, oy + y, c, depth + 1)) return false;
+      if (kind == ControlKind::TabControl) {
+        // One tab per page; the value is the one-based number of the tab shown.
+        int32_t pages = int32_t(c->embedded.size());
+        c->minimum = pages ? 1 : 0;
+        c->maximum = pages;
+        c->value = std::clamp<int32_t>(int32_t(NumberProperty(child, "currentIndex", 0)) + 1, c->minimum,
+                                       c->maximum);
+      }
     }
     return true;
   }

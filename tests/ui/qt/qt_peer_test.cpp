@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/qt/qt_backend.h"
+#include "qt_app.h"
 #include "platform/toolbox/input.h"
 #include "ui/buttons.h"
 #include "ui/color_button.h"
@@ -32,15 +33,7 @@ using namespace toolbox;
 
 namespace {
 
-// One application for the process, never destroyed: tearing it down among
-// the exit handlers would race Qt's own globals.
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_ui_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using qttest::App;
 
 // The test dialog with every control bound to its wrapper.
 class TestDialog : public Window {
