@@ -1,0 +1,370 @@
+// The shared mechanisms, proven by test-only effects: action lists with
+// labels, clip tracks (several depths, a copy of the letter, removal, the
+// rest rule at speeds where runs have no frames) and their FLA keyframe
+// table.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "animation/fx_action_list.h"
+#include "animation/fx_clip_tracks.h"
+#include "animation/text_fx.h"
+#include "fla/fla_document.h"
+#include "fla/fla_elements.h"
+#include "fla/fla_timeline.h"
+#include "fla_writers/fla_document5.h"
+#include "fx_test_support.h"
+#include "swf/control_tags.h"
+
+namespace {
+
+using fxtest::DumpSprite;
+using V = std::vector<std::string>;
+
+TEST(FxActionLists, LabelsBecomeOffsetsFromEncodedSizes)
+{
+    // n = 0; while (n < 3) n++; stop
+    FxActionList list;
+    list.Push({FxPushValue::Constant(L"n"), FxPushValue::Integer(0)})
+        .Do<ActionSetVariable>()
+        .Label("top")
+        .Push({FxPushValue::Constant(L"n")})
+        .Do<ActionGetVariable>()
+        .Push({FxPushValue::Integer(3)})
+        .Do<ActionLess2>()
+        .Do<ActionNOT>()
+        .If("done")
+        .Push({FxPushValue::Constant(L"n"), FxPushValue::Constant(L"n")})
+        .Do<ActionGetVariable>()
+        .Do<ActionIncrement>()
+        .Do<ActionSetVariable>()
+        .Jump("top")
+        .Label("done")
+        .Do<ActionStop>();
+    auto tag = list.Finish();
+    ASSERT_NE(tag, nullptr) << list.error();
+    const std::vector<std::uint8_t> golden = {
+        0x88, 0x04, 0x00, 0x01, 0x00, 'n', 0x00,                    //  0 ConstantPool "n"
+        0x96, 0x07, 0x00, 0x08, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00,  //  7 Push c0, 0
+        0x1D,                                                        // 17 SetVariable
+        0x96, 0x02, 0x00, 0x08, 0x00,                                // 18 top: Push c0
+        0x1C,                                                        // 23 GetVariable
+        0x96, 0x05, 0x00, 0x07, 0x03, 0x00, 0x00, 0x00,              // 24 Push 3
+        0x48, 0x12,                                                  // 32 Less2, Not
+        0x9D, 0x02, 0x00, 0x0F, 0x00,                                // 34 If → 54
+        0x96, 0x04, 0x00, 0x08, 0x00, 0x08, 0x00,                    // 39 Push c0, c0
+        0x1C, 0x50, 0x1D,                                            // 46 GetVariable, Increment, SetVariable
+        0x99, 0x02, 0x00, 0xDC, 0xFF,                                // 49 Jump → 18
+        0x07,                                                        // 54 done: Stop
+    };
+    EXPECT_EQ(fxtest::ActionBytes(*tag), golden);
+    std::string listing;
+    EXPECT_EQ(fxtest::DecodeActions(golden, listing), 0) << listing;
+
+    FxActionList missing;
+    missing.Jump("nowhere");
+    EXPECT_EQ(missing.Finish(), nullptr);
+    EXPECT_NE(missing.error().find("nowhere"), std::string::npos);
+    FxActionList twice;
+    twice.Label("a").Do<ActionPlay>().Label("a");
+    EXPECT_EQ(twice.Finish(), nullptr);
+}
+
+// ---- a test-only effect with two tracks and a copy of the letter
+
+FxState At(std::int32_t x, std::int32_t y, double sx = 1.0, double sy = 1.0, double alpha = 1.0)
+{
+    FxState s;
+    s.x = x;
+    s.y = y;
+    s.scale_x = sx;
+    s.scale_y = sy;
+    s.alpha = alpha;
+    return s;
+}
+
+FxSegment Run(std::int64_t frames, std::int32_t easing, std::uint32_t flags, FxState end)
+{
+    FxSegment s;
+    s.frames = frames;
+    s.easing = easing;
+    s.fla_ease = static_cast<std::int16_t>(easing);
+    s.flags = flags;
+    s.end = end;
+    return s;
+}
+
+// The letter drops in fading, squashes and springs back; a copy of the
+// letter, larger and half transparent, fades away behind it and is removed.
+class TwoTrackFx : public text_fx {
+public:
+    std::uint32_t speed = 2000;
+    bool copy_from_start = false;
+    TwoTrackFx() { uses_letter_clip = 1; }
+
+    FxClipTracks Tracks() const
+    {
+        const std::int64_t f = MsToFrames(speed);
+        const std::int64_t g = static_cast<std::int64_t>(f * 0.2);
+        const std::int64_t h = static_cast<std::int64_t>(f * 0.1);
+        constexpr std::uint32_t kMove = TweenRecord::kMove, kScale = TweenRecord::kScale,
+                                kAlpha = TweenRecord::kAlpha;
+        FxClipTracks t;
+        FxTrack letter;
+        letter.depth = 1;
+        letter.character = letter_clip_id;
+        letter.name = L"ltr";
+        letter.start = At(0, -400, 1.0, 1.0, 0.0);
+        letter.segments = {Run(f, -80, kMove | kAlpha, At(0, 0)), Run(g, 40, kMove | kScale, At(0, 100, 2.0, 0.5)),
+                           Run(h, 0, kMove | kScale, At(0, 0))};
+        t.tracks.push_back(letter);
+        FxTrack copy;
+        copy.depth = 2;
+        copy.character = letter_clip_id;
+        copy.name = L"ltr2";
+        copy.letter_copy = true;
+        copy.layer_name = L"Copy";
+        copy.start_frame = copy_from_start ? 0 : f;
+        copy.start = At(0, 0, 1.5, 1.5, 0.5);
+        copy.segments = {Run(g, 0, kScale | kAlpha, At(0, 0, 1.0, 1.0, 0.0))};
+        copy.remove_frame = copy.start_frame + g;
+        t.tracks.push_back(copy);
+        return t;
+    }
+    std::uint32_t UnitFrames() const override
+    {
+        const std::uint32_t f = MsToFrames(speed);
+        return f + static_cast<std::uint32_t>(f * 0.2) + static_cast<std::uint32_t>(f * 0.1);
+    }
+    bool DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* ids) override
+    {
+        letter_clip_id = 40;
+        return Tracks().DefineSwfClip(*this, writer, ids) != 0;
+    }
+    bool DefineFlaSymbols(text_item*, FlaDocument* document) override
+    {
+        letter_clip_id = 40;
+        return Tracks().DefineFlaClip(*this, document, L"TwoTrack_FX0") != 0;
+    }
+    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
+                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
+    {
+        return PlaceLetterSwf(item, i, glyph, start, x, y, writer, false);
+    }
+    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
+                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override
+    {
+        return PlaceLetterFla(item, i, glyph, start, x, y, timeline, false);
+    }
+};
+
+// What each depth shows at a frame, replaying a sprite's display list.
+struct Shown {
+    std::int32_t x = 0, y = 0, sx = 65536, sy = 65536, alpha = 256;
+};
+std::map<std::uint16_t, Shown> ShownAt(const DefineSpriteTag& sprite, int at)
+{
+    std::map<std::uint16_t, Shown> shown;
+    int frame = 0;
+    for (const SwfTag* tag : sprite.Tags()) {
+        if (tag->TagCode() == 1 && ++frame > at)
+            break;
+        if (tag->TagCode() == 28)
+            shown.erase(static_cast<const RemoveObject2Tag*>(tag)->depth);
+        if (tag->TagCode() != 26)
+            continue;
+        const auto* p = static_cast<const PlaceObject2Tag*>(tag);
+        Shown& s = shown[p->depth];
+        if (p->matrix) {
+            s.x = p->matrix->translateX;
+            s.y = p->matrix->translateY;
+            s.sx = p->matrix->hasScale ? p->matrix->scaleX : 65536;
+            s.sy = p->matrix->hasScale ? p->matrix->scaleY : 65536;
+        }
+        if (p->cxformWithAlpha)
+            s.alpha = p->cxformWithAlpha->alphaMult;
+    }
+    return shown;
+}
+
+int StopFrame(const DefineSpriteTag& sprite)
+{
+    int frame = 0;
+    for (const SwfTag* tag : sprite.Tags()) {
+        if (tag->TagCode() == 1)
+            ++frame;
+        if (tag->TagCode() == 12)
+            for (const auto& a : static_cast<const DoActionTag*>(tag)->Actions())
+                if (a->ActionCode() == 0x07)
+                    return frame;
+    }
+    return -1;
+}
+
+std::unique_ptr<DefineSpriteTag> Clip(TwoTrackFx& fx, std::uint32_t speed)
+{
+    fx.speed = speed;
+    fx.letter_clip_id = 40;
+    auto clip = std::make_unique<DefineSpriteTag>();
+    EXPECT_TRUE(fx.Tracks().BuildSwf(*clip));
+    return clip;
+}
+
+TEST(FxClipTracks, EveryRunWithFramesKeepsTheSegmentsBytes)
+{
+    TwoTrackFx fx;
+    auto writer = RateOnlyWriter(12.0f);
+    fx.swf_writer = writer.get();
+    auto clip = Clip(fx, 2000);  // F 24, G 4, H 2
+    const int stop = StopFrame(*clip);
+    EXPECT_EQ(stop, 30);
+    int letter_moves = 0;
+    for (const SwfTag* tag : clip->Tags())
+        if (tag->TagCode() == 26 && static_cast<const PlaceObject2Tag*>(tag)->depth == 1)
+            ++letter_moves;
+    EXPECT_EQ(letter_moves, 1 + 24 + 4 + 2) << "one placement and one move per frame, nothing more";
+    const V lines = DumpSprite(*clip);
+    EXPECT_EQ(lines.front(), "0: place d1 c40 'ltr' t0,-400 a0");
+    // The copy takes the letter from "ltr" where it is placed, and goes
+    // when its fade ends.
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "24: do [Push \"ltr2:dummyletter\", \"ltr:dummyletter\"] [GetVariable] [SetVariable]"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "28: remove d2"), lines.end());
+    const auto shown = ShownAt(*clip, stop);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.at(1).x, 0);
+    EXPECT_EQ(shown.at(1).y, 0);
+    EXPECT_EQ(shown.at(1).sx, 65536);
+    EXPECT_EQ(shown.at(1).alpha, 256);
+}
+
+TEST(FxClipTracks, RunsWithoutFramesStillEndAtRest)
+{
+    auto writer = RateOnlyWriter(12.0f);
+    // 500 ms: F 6, G 1, H 0 (the spring back has no frames); 300 ms: F 4,
+    // G 0, H 0; 0 ms: nothing but the placements.
+    for (std::uint32_t speed : {500u, 300u, 0u}) {
+        TwoTrackFx fx;
+        fx.swf_writer = writer.get();
+        auto clip = Clip(fx, speed);
+        const int stop = StopFrame(*clip);
+        EXPECT_EQ(stop, static_cast<int>(fx.UnitFrames())) << speed << " ms";
+        const auto shown = ShownAt(*clip, stop);
+        ASSERT_EQ(shown.count(1), 1u) << speed << " ms";
+        EXPECT_EQ(shown.at(1).x, 0) << speed << " ms";
+        EXPECT_EQ(shown.at(1).y, 0) << speed << " ms";
+        EXPECT_EQ(shown.at(1).sx, 65536) << speed << " ms";
+        EXPECT_EQ(shown.at(1).sy, 65536) << speed << " ms";
+        EXPECT_EQ(shown.at(1).alpha, 256) << speed << " ms";
+        EXPECT_EQ(shown.count(2), 0u) << "the copy is gone at " << speed << " ms";
+    }
+}
+
+std::vector<std::uint32_t> Spans(const FlaLayer& layer)
+{
+    std::vector<std::uint32_t> spans;
+    for (const auto& k : layer.keyframes)
+        spans.push_back(k->duration + 1u);
+    return spans;
+}
+
+TEST(FxClipTracks, KeyframeTableLeavesOutRunsWithoutFrames)
+{
+    using S = std::vector<std::uint32_t>;
+    struct Case {
+        std::uint32_t speed;
+        S letter;  // frames of each keyframe of the letter's layer
+        S copy;
+    } const cases[] = {
+        // Every run has frames: one keyframe per run and the final one.
+        {2000, {24, 4, 2, 1}, {24, 4, 3}},
+        // The spring back has none: its keyframe is left out.
+        {500, {6, 1, 1}, {6, 1, 1}},
+        {0, {1}, {1}},
+    };
+    for (const auto& c : cases) {
+        FlaDocument5 document;
+        document.SetFrameRate(12);
+        TwoTrackFx fx;
+        fx.fla_document = &document;
+        fx.speed = c.speed;
+        ASSERT_TRUE(fx.DefineFlaSymbols(nullptr, &document));
+        const FlaSymbol& symbol = *document.symbols.back();
+        EXPECT_EQ(symbol.name, L"TwoTrack_FX0");
+        ASSERT_EQ(symbol.timeline->layers.size(), 2u);
+        const FlaLayer& letter = *symbol.timeline->layers[0];
+        const FlaLayer& copy = *symbol.timeline->layers[1];
+        EXPECT_EQ(letter.name, L"Letter");
+        EXPECT_EQ(Spans(letter), c.letter) << c.speed << " ms";
+        EXPECT_EQ(Spans(copy), c.copy) << c.speed << " ms";
+        // Both layers end on the stop frame, which holds "stop();".
+        std::uint32_t total = 0;
+        for (auto n : Spans(letter))
+            total += n;
+        EXPECT_EQ(total, fx.UnitFrames() + 1) << c.speed << " ms";
+        ASSERT_FALSE(letter.keyframes.back()->script->lines.empty());
+        EXPECT_EQ(letter.keyframes.back()->script->lines.back(), L"stop();");
+        // The name "ltr" sits on the first keyframe kept; the final state is rest.
+        ASSERT_FALSE(letter.keyframes.front()->instances.empty());
+        EXPECT_EQ(letter.keyframes.front()->instances[0]->name, L"ltr");
+        const FlaInstance& rest = *letter.keyframes.back()->instances.at(0);
+        EXPECT_EQ(rest.x, 0);
+        EXPECT_EQ(rest.y, 0);
+        EXPECT_EQ(rest.matrix ? rest.matrix->scale_x : 65536, 65536);
+        EXPECT_EQ(rest.color_transform ? rest.color_transform->alpha_multiplier : 256, 256);
+        // The copy's name and its letter line move with the keyframe kept.
+        const FlaKeyframe* named = nullptr;
+        for (const auto& k : copy.keyframes)
+            if (!k->instances.empty() && k->instances[0]->name == L"ltr2")
+                named = k.get();
+        if (c.speed != 0) {
+            ASSERT_NE(named, nullptr) << c.speed << " ms";
+            ASSERT_FALSE(named->script->lines.empty());
+            EXPECT_EQ(named->script->lines[0], L"ltr2.dummyletter = ltr.dummyletter;");
+        }
+    }
+}
+
+TEST(FxClipTracks, ItemPlacementsSetTheLettersOfFirstFrameCopies)
+{
+    FontFixture fonts;
+    Font font;
+    font.SetSize(20);
+    fxtest::TempDir dir;
+    SwfFileWriter writer;
+    writer.SetMovie(11000, 8000, 12.0f, 6);
+    ASSERT_TRUE(writer.Begin(dir.At("copy.swf"), false));
+    TwoTrackFx fx;
+    fx.copy_from_start = true;
+    fx.SetOutFx(new text_fx);
+    FxItemFacts facts;
+    facts.text = L"Q";
+    facts.font = &font;
+    std::uint16_t ids = 0, depths = 0;
+    const std::uint16_t item = fx.BuildItemSwf(facts, nullptr, &writer, &ids, &depths);
+    ASSERT_NE(item, 0) << fxtest::Narrow(fx.build_error);
+    EXPECT_EQ(fx.effect_clip_id, 1);
+    EXPECT_EQ(fx.letter_copies, std::vector<std::wstring>{L"ltr2"});
+    writer.AddTag(std::make_unique<ShowFrameTag>());
+    writer.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(writer.End(), 0u);
+    const auto tags = fxtest::ReadMovieTags(dir.path / "copy.swf");
+    const V lines = DumpSprite(*fxtest::FindSprite(tags, item));
+    EXPECT_EQ(lines.front(),
+              "0: do [Push \"ltr_0/ltr:dummyletter\", \"Q\"] [SetVariable] [Push \"ltr_0/ltr2:dummyletter\", \"Q\"] "
+              "[SetVariable]");
+
+    FlaDocument5 document;
+    document.SetFrameRate(12);
+    TwoTrackFx fla;
+    fla.copy_from_start = true;
+    ASSERT_NE(fla.BuildItemFla(facts, nullptr, &document), 0);
+    const FlaSymbol& symbol = *document.symbols.back();
+    EXPECT_EQ(symbol.name, L"FX_0");
+    const FlaKeyframe& first = *symbol.timeline->layers[0]->keyframes[0];
+    EXPECT_EQ(first.script->lines,
+              (std::vector<std::wstring>{L"ltr_0.ltr.dummyletter = \"Q\";", L"ltr_0.ltr2.dummyletter = \"Q\";"}));
+}
+
+} // namespace
