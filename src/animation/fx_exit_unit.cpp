@@ -1,0 +1,184 @@
+#include "animation/fx_exit_unit.h"
+
+#include <cstdio>
+#include <cwchar>
+
+#include "animation/fx_limits.h"
+#include "animation/text_fx.h"
+#include "fla/fla_elements.h"
+#include "fla/fla_timeline.h"
+#include "swf/actions.h"
+#include "swf/define_sprite_tag.h"
+#include "swf/display_list_tags.h"
+#include "swf/do_action_tag.h"
+
+namespace fxexit {
+
+namespace {
+
+const wchar_t kTooLong[] = L"An item lasts more than 65535 frames.";
+
+} // namespace
+
+std::wstring UnitName(std::uint32_t index)
+{
+    wchar_t buffer[32];
+    std::swprintf(buffer, 32, L"ltr_%u", index);
+    return buffer;
+}
+
+// ---------------------------------------------------------------- SWF
+
+void ReplaceLetterSwf(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state,
+                      Replacement kind)
+{
+    if (!fx.uses_letter_clip || !fx.sprite)
+        return;
+    if (!fxlimits::Fits16(unit.start)) {
+        fx.FailBuild(kTooLong);
+        return;
+    }
+    const auto frame = static_cast<std::int32_t>(unit.start);
+    const std::wstring name = UnitName(index);
+    fx.sprite->AddTag(std::make_unique<RemoveObject2Tag>(unit.depth), frame);
+
+    auto letter = std::make_unique<DoActionTag>();
+    auto push = std::make_unique<ActionPush>(name + L"/:dummyletter");
+    push->AddString(std::wstring(1, static_cast<wchar_t>(unit.character & 0xFFFF)), 0xFFFFFFFF);
+    letter->AddAction(std::move(push));
+    letter->AddAction(std::make_unique<ActionSetVariable>());
+    fx.sprite->AddTag(std::move(letter), frame);
+
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->depth = unit.depth;
+    place->SetCharacterId(static_cast<std::uint16_t>(state.character));
+    if (kind == Replacement::kFullMatrix) {
+        place->SetMatrix(text_fx::MakeSwfMatrix(state.x, state.y, state.scale_x, state.scale_y, state.angle0,
+                                                state.angle1));
+    } else {
+        auto m = std::make_unique<SwfMatrix>();
+        m->translateX = state.x;
+        m->translateY = state.y;
+        place->SetMatrix(std::move(m));
+    }
+    PlaceObject2::SetName(*place, name);
+    fx.sprite->AddTag(std::move(place), frame);
+}
+
+void TweenUnit(text_fx& fx, const TextUnit& unit, const TweenRecord& record, std::uint32_t* frame,
+               std::int32_t frames, std::int32_t easing)
+{
+    if (!fx.sprite || frames < 1)
+        return;
+    if (!fxlimits::Fits16(static_cast<std::uint64_t>(*frame) + static_cast<std::uint64_t>(frames))) {
+        fx.FailBuild(kTooLong);
+        return;
+    }
+    text_fx::TweenFrames(fx.sprite, record, unit.depth, frame, frames, easing);
+}
+
+void RemoveUnitAt(text_fx& fx, const TextUnit& unit, std::uint64_t frame)
+{
+    if (!fx.sprite)
+        return;
+    if (!fxlimits::Fits16(frame)) {
+        fx.FailBuild(kTooLong);
+        return;
+    }
+    fx.sprite->AddTag(std::make_unique<RemoveObject2Tag>(unit.depth), static_cast<std::int32_t>(frame));
+}
+
+// ---------------------------------------------------------------- FLA
+
+bool HoldUnitFla(text_fx& fx, const TextUnit& unit)
+{
+    FlaLayer* layer = unit.layer;
+    if (!layer)
+        return false;
+    // Lengthened by offset − 1; an offset of 0 leaves the entry's span as it
+    // is, so no span is ever stored below 0.
+    const std::uint32_t hold = unit.start > 0 ? unit.start - 1 : 0;
+    if (FlaKeyframe* last = layer->LastKeyframe()) {
+        const std::uint64_t span = static_cast<std::uint64_t>(last->duration) + hold;
+        if (!fxlimits::Fits16(span)) {
+            fx.FailBuild(kTooLong);
+            return false;
+        }
+        last->SetDuration(static_cast<std::uint16_t>(span));
+    } else if (unit.start > 0) {
+        if (!fxlimits::Fits16(hold)) {
+            fx.FailBuild(kTooLong);
+            return false;
+        }
+        layer->AddKeyframe()->SetDuration(static_cast<std::uint16_t>(hold));
+    }
+    return true;
+}
+
+void AddExitKeyframesFla(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state,
+                         std::vector<ExitKeyframe>& keys)
+{
+    if (!HoldUnitFla(fx, unit))
+        return;
+    FlaLayer* layer = unit.layer;
+    bool name_pending = false;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        ExitKeyframe& key = keys[k];
+        const bool last = k + 1 == keys.size();
+        if (key.frames < 1 && !last) {
+            name_pending = name_pending || key.named;
+            continue;
+        }
+        const std::int64_t span = key.frames > 0 ? key.frames - 1 : 0;
+        if (!fxlimits::Fits16(static_cast<std::uint64_t>(span))) {
+            fx.FailBuild(kTooLong);
+            return;
+        }
+        FlaKeyframe* keyframe = layer->AddKeyframe();
+        keyframe->SetDuration(static_cast<std::uint16_t>(span));
+        if (key.tween)
+            keyframe->tween_option = 1;
+        if (key.tween_kind)
+            keyframe->SetTweenKind(key.tween_kind);
+        if (key.ease)
+            keyframe->SetEase(key.ease);
+        if (key.rotation)
+            keyframe->SetRotation(key.rotation);
+        if (key.rotation_count)
+            keyframe->SetRotationCount(key.rotation_count);
+        for (const auto& line : key.script)
+            keyframe->AppendScript(line);
+        if (key.empty)
+            continue;
+        FlaInstance* instance = keyframe->AddInstance();
+        instance->symbol_id = static_cast<std::uint16_t>(state.character);
+        instance->SetX(key.x);
+        instance->SetY(key.y);
+        if (key.matrix)
+            instance->SetMatrix(key.matrix.release(), 1);
+        if (key.named || name_pending) {
+            name_pending = false;
+            const std::wstring name = UnitName(index);
+            instance->SetName(name);
+            if (fx.uses_letter_clip) {
+                keyframe->UseScriptText();
+                text_fx::AddFlaVariableScript(keyframe, name.c_str(), L"dummyletter", unit.character & 0xFFFF);
+            }
+        }
+        switch (key.fade) {
+        case Fade::kInstanceAlpha:
+            instance->SetAlpha(key.alpha);
+            break;
+        case Fade::kTransform: {
+            auto transform = std::make_unique<FlaColorTransform>();
+            transform->SetAlpha(key.alpha);
+            instance->SetColorTransform(transform.release());
+            break;
+        }
+        case Fade::kNone:
+            break;
+        }
+    }
+}
+
+} // namespace fxexit

@@ -1,0 +1,130 @@
+#include "effects/exit/drop_shadow_effect.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "animation/fx_limits.h"
+#include "fla/fla_elements.h"
+#include "fla/fla_timeline.h"
+#include "fla/fla_value_records.h"
+#include "swf/define_sprite_tag.h"
+#include "swf/display_list_tags.h"
+
+namespace {
+
+std::int32_t Twips(std::int64_t pixels, std::int32_t at)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(at + pixels * 20, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+DropShadowEffect::DropShadowEffect()
+{
+    SetName(L"Drop Shadow", true);
+    InitDefaults();
+}
+
+text_fx* DropShadowEffect::Clone() const
+{
+    auto* copy = new DropShadowEffect;
+    copy->CopyFrom(this);
+    return copy;
+}
+
+void DropShadowEffect::SetDefaults()
+{
+    // The whole text at once; unlike other entry effects no exit effect.
+    apply_delay = 0;
+    apply = kAll;
+    shadow_x = 5;
+    shadow_y = 5;
+    shadow_color = 0x808080;
+}
+
+void DropShadowEffect::CopyParams(const text_fx* source)
+{
+    const auto* other = static_cast<const DropShadowEffect*>(source);
+    shadow_x = other->shadow_x;
+    shadow_y = other->shadow_y;
+    shadow_color = other->shadow_color;
+}
+
+std::uint16_t DropShadowEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start,
+                                             std::int32_t x, std::int32_t y, SwfFileWriter*)
+{
+    if (!sprite)
+        return 0;
+    if (!fxlimits::Fits16(start)) {
+        FailBuild(L"An item lasts more than 65535 frames.");
+        return 0;
+    }
+    const auto frame = static_cast<std::int32_t>(start);
+    // The shadow first, so it lies below its letter.
+    const std::uint16_t shadow_depth = NextDepth();
+    if (!shadow_depth)
+        return 0;
+    auto shadow = std::make_unique<PlaceObject2Tag>();
+    shadow->depth = shadow_depth;
+    shadow->SetCharacterId(glyph);
+    auto offset = std::make_unique<SwfMatrix>();
+    offset->translateX = Twips(shadow_x, x);
+    offset->translateY = Twips(shadow_y, y);
+    shadow->SetMatrix(std::move(offset));
+    // Solid shadow colour: no multiplier, the colour as add terms.
+    auto tint = std::make_unique<SwfCxformWithAlpha>();
+    tint->SetAddColour(shadow_color);
+    shadow->SetColorTransform(std::move(tint));
+    sprite->AddTag(std::move(shadow), frame);
+
+    const std::uint16_t depth = NextDepth();
+    if (!depth)
+        return 0;
+    auto letter = std::make_unique<PlaceObject2Tag>();
+    letter->depth = depth;
+    letter->SetCharacterId(glyph);
+    auto at = std::make_unique<SwfMatrix>();
+    at->translateX = x;
+    at->translateY = y;
+    letter->SetMatrix(std::move(at));
+    sprite->AddTag(std::move(letter), frame);
+
+    auto placed = std::make_unique<PlacedUnit>();
+    placed->Set(glyph, x, y, 1.0, 1.0, 0, 0);
+    swf_units[depth] = std::move(placed);
+    return depth;
+}
+
+FlaLayer* DropShadowEffect::PlaceUnitFla(text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start,
+                                         std::int32_t x, std::int32_t y, FlaTimeline* timeline)
+{
+    if (!timeline)
+        return nullptr;
+    const std::uint32_t k = fxlimits::Sub(in_frames, start);
+    if (!fxlimits::Fits16(k)) {
+        FailBuild(L"An item lasts more than 65535 frames.");
+        return nullptr;
+    }
+    auto add = [&](std::int32_t at_x, std::int32_t at_y, bool tinted) {
+        FlaLayer* layer = timeline->AddLayer();
+        FlaKeyframe* keyframe = layer->AddKeyframe();
+        if (k > 1)
+            keyframe->SetDuration(static_cast<std::uint16_t>(k));
+        FlaInstance* instance = keyframe->AddInstance();
+        instance->symbol_id = glyph;
+        instance->SetX(at_x);
+        instance->SetY(at_y);
+        if (tinted) {
+            auto tint = std::make_unique<FlaColorTransform>();
+            tint->SetTint(shadow_color);
+            instance->SetColorTransform(tint.release());
+        }
+        return layer;
+    };
+    add(Twips(shadow_x, x), Twips(shadow_y, y), true);
+    FlaLayer* layer = add(x, y, false);
+    auto placed = std::make_unique<PlacedUnit>();
+    placed->Set(glyph, x, y, 1.0, 1.0, 0, 0);
+    fla_units[layer] = std::move(placed);
+    return layer;
+}
