@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/popup_data.h"
+#include "animation/qt_video_export_settings.h"
 #include "animation/swf_data.h"
 #include "project_test_support.h"
 
@@ -143,4 +144,29 @@ TEST(SwfData, MouseAndStartEndQueries) {
   EXPECT_EQ(d.click_popup.width, 5);  // popups keep their state
   EXPECT_EQ(d.release_url, L"http://");
   EXPECT_EQ(d.end_target, L"_blank");
+}
+
+TEST(QtVideoExportSettings, ResetLeavesTheExportsOwnFields) {
+  QtVideoExportSettings s;
+  s.alpha = 1;
+  s.controller = 1;
+  s.has_alpha = true;
+  s.swf_width = 550;
+  s.loop = true;
+  s.fps = 30.0f;
+  s.Reset();
+  EXPECT_EQ(s.swf_width, 300);
+  EXPECT_EQ(s.swf_height, 200);
+  EXPECT_EQ(s.width, 300);
+  EXPECT_EQ(s.height, 200);
+  EXPECT_EQ(s.fps, 12.0f);
+  EXPECT_FALSE(s.loop);
+  EXPECT_FALSE(s.paused_at_start);
+  EXPECT_FALSE(s.flatten_movie);
+  EXPECT_EQ(s.alpha, 1);
+  EXPECT_EQ(s.controller, 1);
+  EXPECT_TRUE(s.has_alpha);
+  EXPECT_FALSE(s.NeedsResampling());
+  s.width = 640;
+  EXPECT_TRUE(s.NeedsResampling());
 }
