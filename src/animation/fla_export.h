@@ -1,0 +1,30 @@
+#pragma once
+// Exports a project as an FLA authoring document: the same movie as the SWF
+// build, as library symbols, layers, keyframes, instances and ActionScript
+// frame and button scripts, written by one of the two writer generations
+// (version 7: the second; any other: the first).
+#include <cstdint>
+#include <memory>
+
+class FlaDocument;
+class FlaKeyframe;
+class FlaSymbol;
+class FlaTimeline;
+class Path;
+class text_data;
+
+bool ExportFla(text_data& document, const Path& path, std::int32_t flaVersion);
+// The in-memory document ExportFla writes.
+std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& document, std::int32_t flaVersion);
+
+// The item's layer in the main symbol; returns its end frame, 0 when nothing
+// was placed.
+std::int32_t PlaceItemFla(text_data& document, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline,
+                          std::int32_t offset);
+// 0, 1 or 2 start frames on the page's timeline.
+std::int32_t BuildFlaStartActions(text_data& document, FlaTimeline* pageTimeline);
+std::uint16_t BuildFlaBackground(text_data& document, FlaDocument* fla);
+std::uint16_t BuildFlaButtonSymbol(text_data& document, FlaDocument* fla);
+bool BuildFlaButtonScript(text_data& document, FlaKeyframe* keyframe);
+// 1 for loop forever, else 0.
+std::int32_t BuildFlaEndActions(text_data& document, std::int32_t endFrame, FlaSymbol* mainSymbol);

@@ -1,0 +1,22 @@
+#pragma once
+// The movie's background image: a bitmap character, a DefineShape3 whose one
+// fill is the bitmap, and its placement below everything else on the main
+// timeline. The background colour is the builder's first tag.
+#include <cstdint>
+
+class SwfFileWriter;
+class text_data;
+
+// Largest picture file taken as a background.
+constexpr std::uint64_t kMaxBackgroundFileBytes = 128ull * 1024 * 1024;
+
+// The character id of the background shape, or 0 when no image was written
+// (none wanted, no usable picture, or a format without encoder). Counters
+// move only for tags actually written.
+std::uint16_t BuildSwfBackground(text_data& document, SwfFileWriter& writer, std::uint16_t* ids,
+                                 std::uint16_t* depths);
+
+// The stage rectangle (0, 0)–(width, height) in twips filled with fill style
+// 1, drawn from the bottom-right corner left, up, right and down.
+class SwfShapeWithStyle;
+void AddStageRectangleRecords(SwfShapeWithStyle& shape, std::int32_t width, std::int32_t height);
