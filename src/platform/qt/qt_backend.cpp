@@ -22,6 +22,7 @@
 #include <map>
 
 #include "platform/qt/qt_browser_peers.h"
+#include "platform/qt/qt_file_chooser.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/input.h"
 
@@ -450,6 +451,7 @@ struct Session::Impl {
   QtBackend backend;
   QtRunner runner;
   QtColorChooser chooser;
+  QtFileChooser files;  // installs itself
 };
 
 Session::Session() : impl_(std::make_unique<Impl>()) {

@@ -12,9 +12,9 @@ class QWidget;
 
 namespace qtpeer {
 
-// Installs the Qt backend, runner and colour chooser into the toolbox, with
-// the Fusion style. A QApplication must exist. Destroying the returned
-// object puts the headless ones back.
+// Installs the Qt backend, runner, colour chooser and file chooser into the
+// toolbox, with the Fusion style. A QApplication must exist. Destroying the
+// returned object puts the headless ones back.
 class Session {
  public:
   Session();

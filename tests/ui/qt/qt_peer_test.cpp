@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_file_chooser.h"
 #include "qt_app.h"
 #include "platform/toolbox/input.h"
 #include "ui/buttons.h"
@@ -191,6 +192,12 @@ TEST_F(QtPeerTest, PeersFollowTheState) {
   EXPECT_EQ(Peer(extra)->geometry(), QRect(20, 150, 80, 17));
   dialog.Hide();
   EXPECT_FALSE(session->WindowPeer(*dialog.GetWindowRefPtr())->isVisible());
+}
+
+TEST_F(QtPeerTest, SessionChoosesFilesWithTheQtDialog) {
+  EXPECT_NE(dynamic_cast<qtpeer::QtFileChooser*>(&GetFileChooser()), nullptr);
+  session.reset();
+  EXPECT_EQ(&GetFileChooser(), static_cast<FileChooser*>(&ScriptedChooser()));
 }
 
 }  // namespace
