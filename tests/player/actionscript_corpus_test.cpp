@@ -10,10 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "player_support.h"
 #include "actionscript/as_compiler.h"
 #include "actionscript/compile_snippet.h"
 #include "core/path.h"
@@ -22,10 +21,12 @@
 #include "swf/swf_file_writer.h"
 
 namespace fs = std::filesystem;
+using playertest::RunProgram;
+using playertest::Slurp;
 
 namespace {
 
-const fs::path kHarness = fs::path(QUILLET_SOURCE_DIR) / "tests" / "player";
+const fs::path kHarness = playertest::Harness();
 // Every trace line of the corpus starts with this, so the player's own
 // console lines are told apart.
 const std::string kMark = "=> ";
@@ -117,32 +118,6 @@ const Script kCorpus[] = {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const Script& script, std::ostream* os) { *os << script.name; }
 
-// Runs a program with an argument vector; its output and errors go to out.
-int RunArgs(const std::vector<std::string>& argv, const fs::path& out) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        FILE* f = std::fopen(out.c_str(), "w");
-        if (!f) _exit(127);
-        dup2(fileno(f), 1);
-        dup2(fileno(f), 2);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The marked trace lines of the player's console, mark removed.
 std::string Traces(const std::string& log) {
     std::string out;
@@ -184,7 +159,7 @@ TEST_P(ActionScriptCorpus, DecodesAndRuns) {
     const fs::path bin = dir_ / "actions.bin";
     std::ofstream(bin, std::ios::binary).write(code.data(), static_cast<std::streamsize>(code.size()));
     const fs::path decoded = dir_ / "decoded.txt";
-    EXPECT_EQ(RunArgs({"node", (kHarness / "avm1.mjs").string(), bin.string()}, decoded), 0) << Read(decoded);
+    EXPECT_EQ(RunProgram({"node", (kHarness / "avm1.mjs").string(), bin.string()}, decoded), 0) << Slurp(decoded);
 
     // The snippet's tag in a movie of its own, played.
     std::wstring wide(script.text, script.text + std::strlen(script.text));
@@ -200,10 +175,10 @@ TEST_P(ActionScriptCorpus, DecodesAndRuns) {
     ASSERT_GT(w.End(), 0u);
 
     const fs::path log = dir_ / "play.log";
-    const int status = RunArgs({"node", (kHarness / "play.mjs").string(), movie.string(), (dir_ / "shot.png").string(),
+    const int status = RunProgram({"node", (kHarness / "play.mjs").string(), movie.string(), (dir_ / "shot.png").string(),
                             "--ms", "300", "--size", "100x100"},
                            log);
-    const std::string text = Read(log);
+    const std::string text = Slurp(log);
     ASSERT_EQ(status, 0) << text;
     EXPECT_EQ(text.find(" ERROR "), std::string::npos) << text;
     EXPECT_EQ(Traces(text), script.traces) << text;
@@ -255,10 +230,10 @@ TEST_P(ClickTagSnippet, OpensOnlyWebAddresses) {
     ASSERT_GT(w.End(), 0u);
 
     const fs::path log = dir / "play.log";
-    const int status = RunArgs({"node", (kHarness / "play.mjs").string(), movie.string(), (dir / "shot.png").string(),
+    const int status = RunProgram({"node", (kHarness / "play.mjs").string(), movie.string(), (dir / "shot.png").string(),
                                 "--ms", "300", "--size", "100x100", "--flashvars", c.flashvars, "--open-urls"},
                                log);
-    const std::string text = Read(log);
+    const std::string text = Slurp(log);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0) << text;
     std::string opened;

@@ -58,6 +58,10 @@ inline bool Near(Rgb a, Rgb b, int tolerance = 24) {
   return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
 }
 
+inline std::string Show(Rgb c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
@@ -117,7 +121,9 @@ class PlayerFixture : public ::testing::Test {
     status = RunProgram({"node", (Harness() / "play.mjs").string(), (dir_ / name).string(), png.string(), "--ms",
                   std::to_string(ms), "--size", std::to_string(width) + "x" + std::to_string(height)},
                  out);
-    if (status == 0) EXPECT_TRUE(pic.Load(png));
+    if (status == 0) {
+      EXPECT_TRUE(pic.Load(png));
+    }
     return Slurp(out);
   }
 

@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <png.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "player_support.h"
 #include "swf/actions.h"
 #include "swf/bitmap_tags.h"
 #include "swf/button_tags.h"
@@ -29,85 +27,11 @@
 #include "swf/text_tags.h"
 #include "swf/video_tags.h"
 
-namespace fs = std::filesystem;
+using namespace playertest;
 
 namespace {
 
-const fs::path kHarness = fs::path(QUILLET_SOURCE_DIR) / "tests" / "player";
-
-// Runs a program with an argument vector and returns its exit status; its
-// standard output (and error) go to out.
-int RunProgram(const std::vector<std::string>& argv, const fs::path& out)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        FILE* f = std::fopen(out.c_str(), "w");
-        if (!f)
-            _exit(127);
-        dup2(fileno(f), 1);
-        dup2(fileno(f), 2);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    Rgb At(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-bool LoadPng(const fs::path& path, Picture& pic)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGBA;
-    pic.width = static_cast<int>(image.width);
-    pic.height = static_cast<int>(image.height);
-    pic.rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, pic.rgba.data(), 0, nullptr) != 0;
-}
-
-// What the player reports as an error: its own ERROR lines, console errors
-// and script errors of the page.
-bool HasErrors(const std::string& log)
-{
-    return log.find(" ERROR ") != std::string::npos || log.find("[error]") != std::string::npos
-           || log.find("[pageerror]") != std::string::npos;
-}
-
-bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24; }
-
-std::string Show(Rgb c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+const fs::path kHarness = Harness();
 
 // A DefineShape of a square filled with one colour, packed by hand as a raw
 // tag: shapes have no class of their own in this library yet.
@@ -167,50 +91,7 @@ std::unique_ptr<PlaceObject2Tag> Place(std::uint16_t id, std::uint16_t depth, st
     return p;
 }
 
-class Player : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::exists(kHarness / "node_modules" / "swf-parser"))
-            << "run scripts/install-deps to install the player modules";
-        std::string templ = (fs::temp_directory_path() / "swf-player-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    Path At(const std::string& name) const { return Path((dir_ / name).wstring()); }
-
-    // The tag names swf-parser reads, in order, nested sprite tags included.
-    std::vector<std::string> TagNames(const std::string& name)
-    {
-        const fs::path out = dir_ / (name + ".tags");
-        EXPECT_EQ(RunProgram({"node", (kHarness / "parse.mjs").string(), (dir_ / name).string(), "--tags"}, out), 0)
-            << Slurp(out);
-        std::vector<std::string> names;
-        std::istringstream in(Slurp(out));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
-                names.push_back(line);
-        return names;
-    }
-
-    // Plays a movie; returns the console text and fills the screenshot.
-    std::string Play(const std::string& name, int ms, int width, int height, Picture& pic, int& status)
-    {
-        const fs::path out = dir_ / (name + ".log");
-        const fs::path png = dir_ / (name + ".png");
-        status = RunProgram({"node", (kHarness / "play.mjs").string(), (dir_ / name).string(), png.string(), "--ms",
-                      std::to_string(ms), "--size", std::to_string(width) + "x" + std::to_string(height)},
-                     out);
-        if (status == 0) {
-            EXPECT_TRUE(LoadPng(png, pic));
-        }
-        return Slurp(out);
-    }
-
-    fs::path dir_;
-};
+using Player = PlayerFixture;
 
 } // namespace
 
