@@ -1,0 +1,325 @@
+#include "animation/fx_params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "animation/text_fx.h"
+#include "animation/text_fx_xml.h"
+#include "core/xml_document.h"
+#include "core/xml_writer.h"
+#include "ui/buttons.h"
+#include "ui/color_button.h"
+#include "ui/edit_text.h"
+#include "ui/static_text.h"
+
+namespace {
+
+double Clamp(const FxParamRow& row, double value)
+{
+    if (std::isnan(value))
+        return row.default_value;
+    return std::clamp(value, row.min_value, row.max_value);
+}
+
+std::wstring Wide(const char* text)
+{
+    std::wstring w;
+    for (const char* p = text; p && *p; ++p)
+        w += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    return w;
+}
+
+// Controls a shown row makes, in creation order.
+std::size_t ControlsOf(const FxParamRow& row)
+{
+    if (!row.label)
+        return 0;
+    switch (row.kind) {
+    case FxParamKind::kMs:
+        return 3;  // label, field, "sec"
+    case FxParamKind::kBool:
+        return 1;  // a check box titled with the label
+    default:
+        return 2;  // label, field or colour button
+    }
+}
+
+// The control that holds a row's value, by walking the rows in order.
+Control* ValueControl(text_fx& fx, const FxParamTable& table, const FxParamRow& target)
+{
+    std::size_t at = 0;
+    for (const FxParamRow& row : table) {
+        const std::size_t n = ControlsOf(row);
+        if (&row == &target) {
+            if (n == 0)
+                return nullptr;
+            const std::size_t index = row.kind == FxParamKind::kBool ? at : at + 1;
+            return index < fx.param_controls.size() ? fx.param_controls[index].get() : nullptr;
+        }
+        at += n;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+double FxGetParam(text_fx& fx, const FxParamRow& row)
+{
+    void* p = row.field.get ? row.field.get(fx) : nullptr;
+    if (!p)
+        return 0;
+    switch (row.field.type) {
+    case FxFieldRef::kI32:
+        return *static_cast<std::int32_t*>(p);
+    case FxFieldRef::kU32:
+        return *static_cast<std::uint32_t*>(p);
+    case FxFieldRef::kF64:
+        return *static_cast<double*>(p);
+    case FxFieldRef::kBool:
+        return *static_cast<bool*>(p) ? 1 : 0;
+    case FxFieldRef::kU8:
+        return *static_cast<std::uint8_t*>(p);
+    }
+    return 0;
+}
+
+void FxSetParam(text_fx& fx, const FxParamRow& row, double value)
+{
+    void* p = row.field.get ? row.field.get(fx) : nullptr;
+    if (!p)
+        return;
+    // Colours keep every bit they are given; the other kinds stay in range.
+    const double v = row.kind == FxParamKind::kColor ? value : Clamp(row, value);
+    switch (row.field.type) {
+    case FxFieldRef::kI32:
+        *static_cast<std::int32_t*>(p) = static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+        break;
+    case FxFieldRef::kU32:
+        *static_cast<std::uint32_t*>(p) = static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0));
+        break;
+    case FxFieldRef::kF64:
+        *static_cast<double*>(p) = v;
+        break;
+    case FxFieldRef::kBool:
+        *static_cast<bool*>(p) = v != 0;
+        break;
+    case FxFieldRef::kU8:
+        *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+        break;
+    }
+}
+
+void FxSetDefaults(text_fx& fx, const FxParamTable& table)
+{
+    for (const FxParamRow& row : table)
+        FxSetParam(fx, row, row.default_value);
+}
+
+void FxCopyParams(text_fx& target, const text_fx& source, const FxParamTable& table)
+{
+    for (const FxParamRow& row : table) {
+        void* to = row.field.get ? row.field.get(target) : nullptr;
+        void* from = row.field.get ? row.field.get(const_cast<text_fx&>(source)) : nullptr;
+        if (!to || !from)
+            continue;
+        switch (row.field.type) {
+        case FxFieldRef::kI32:
+            *static_cast<std::int32_t*>(to) = *static_cast<std::int32_t*>(from);
+            break;
+        case FxFieldRef::kU32:
+            *static_cast<std::uint32_t*>(to) = *static_cast<std::uint32_t*>(from);
+            break;
+        case FxFieldRef::kF64:
+            *static_cast<double*>(to) = *static_cast<double*>(from);
+            break;
+        case FxFieldRef::kBool:
+            *static_cast<bool*>(to) = *static_cast<bool*>(from);
+            break;
+        case FxFieldRef::kU8:
+            *static_cast<std::uint8_t*>(to) = *static_cast<std::uint8_t*>(from);
+            break;
+        }
+    }
+}
+
+void FxWriteParams(text_fx& fx, XmlWriter& writer, const FxParamTable& table)
+{
+    for (const FxParamRow& row : table) {
+        if (!row.attribute)
+            continue;
+        const std::wstring name = Wide(row.attribute);
+        WriteFxAttribute(writer, name.c_str());
+        const double v = FxGetParam(fx, row);
+        switch (row.kind) {
+        case FxParamKind::kMs:
+        case FxParamKind::kInt:
+            writer << static_cast<long>(v);
+            break;
+        case FxParamKind::kColor:
+            writer << static_cast<unsigned long>(v);
+            break;
+        case FxParamKind::kDouble:
+            writer << v;
+            break;
+        case FxParamKind::kBool:
+            writer << (v != 0);
+            break;
+        }
+    }
+}
+
+void FxReadParams(text_fx& fx, const XmlElement&, const XmlAttributes& attributes, const FxParamTable& table)
+{
+    for (const FxParamRow& row : table) {
+        if (!row.attribute)
+            continue;
+        XmlElement value;
+        if (!attributes.GetAttribute(row.attribute, value))
+            continue;
+        switch (row.kind) {
+        case FxParamKind::kMs:
+            FxSetParam(fx, row, DurationFromXml(value));
+            break;
+        case FxParamKind::kInt:
+            FxSetParam(fx, row, value.GetInt(0));
+            break;
+        case FxParamKind::kColor:
+            // Read as a signed number: 4294967295 comes back as 0x7FFFFFFF,
+            // whose low three bytes are still the colour written.
+            FxSetParam(fx, row, static_cast<std::uint32_t>(value.GetInt(0)));
+            break;
+        case FxParamKind::kDouble:
+            FxSetParam(fx, row, value.GetDouble(0.0));
+            break;
+        case FxParamKind::kBool:
+            FxSetParam(fx, row, value.GetBool() ? 1 : 0);
+            break;
+        }
+    }
+}
+
+void FxCreateParamControls(text_fx& fx, Window* window, Control*, std::int16_t& x, std::int16_t& y,
+                           const FxParamTable& table)
+{
+    fx.param_controls.clear();
+    std::uint32_t id = table.first_control_id;
+    const std::int16_t x0 = x;
+    std::int16_t left = x0;
+    std::int16_t top = y;
+    std::int16_t bottom = y;
+    bool any = false;
+    // Adds a control to the current row; gap false adjoins the previous one.
+    auto place = [&](std::unique_ptr<Control> control, std::int16_t width, bool gap, auto&& create) {
+        if (gap && left != x0)
+            left = static_cast<std::int16_t>(left + control->GetColumnGap());
+        toolbox::Rect r;
+        r.top = top;
+        r.left = left;
+        r.bottom = static_cast<std::int16_t>(top + control->GetDefaultHeight());
+        r.right = static_cast<std::int16_t>(left + width);
+        create(*control, r, id++);
+        left = r.right;
+        bottom = std::max(bottom, r.bottom);
+        fx.param_controls.push_back(std::move(control));
+    };
+    for (const FxParamRow& row : table) {
+        if (!row.label)
+            continue;
+        if (any && !row.same_row) {
+            top = static_cast<std::int16_t>(bottom + 8);
+            bottom = top;
+            left = x0;
+        }
+        any = true;
+        if (row.kind == FxParamKind::kBool) {
+            place(std::make_unique<CheckBox>(), row.label_width, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                static_cast<CheckBox&>(c).Create(window, cid, r, row.label);
+            });
+            continue;
+        }
+        place(std::make_unique<StaticText>(), row.label_width, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+            static_cast<StaticText&>(c).Create(window, cid, r, std::wstring(row.label));
+        });
+        if (row.kind == FxParamKind::kColor) {
+            place(std::make_unique<ColorButton>(), row.field_width, false, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                static_cast<ColorButton&>(c).Create(window, cid, r, L"");
+            });
+            continue;
+        }
+        place(std::make_unique<EditText>(), row.field_width, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+            auto& field = static_cast<EditText&>(c);
+            field.Create(window, cid, r, L"");
+            if (row.key_filter)
+                field.SetFilterMode(row.key_filter);
+        });
+        if (row.kind == FxParamKind::kMs) {
+            place(std::make_unique<StaticText>(), 20, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                static_cast<StaticText&>(c).Create(window, cid, r, std::wstring(L"sec"));
+            });
+        }
+    }
+    if (any)
+        y = static_cast<std::int16_t>(bottom + 8);
+}
+
+void FxShowParams(text_fx& fx, const FxParamTable& table)
+{
+    for (const FxParamRow& row : table) {
+        Control* control = ValueControl(fx, table, row);
+        if (!control)
+            continue;
+        const double v = FxGetParam(fx, row);
+        switch (row.kind) {
+        case FxParamKind::kMs:
+            ShowDurationField(static_cast<EditText&>(*control), static_cast<std::uint32_t>(std::max(v, 0.0)));
+            break;
+        case FxParamKind::kInt:
+            static_cast<EditText&>(*control).SetInt(static_cast<std::int32_t>(v), true);
+            break;
+        case FxParamKind::kDouble:
+            static_cast<EditText&>(*control).SetDouble(v, 0, 2, true);
+            break;
+        case FxParamKind::kColor:
+            static_cast<ColorButton&>(*control).SetColor(static_cast<std::uint32_t>(v), true);
+            break;
+        case FxParamKind::kBool:
+            static_cast<CheckBox&>(*control).SetChecked(v != 0, true);
+            break;
+        }
+    }
+}
+
+void FxReadParamControls(text_fx& fx, const FxParamTable& table)
+{
+    for (const FxParamRow& row : table) {
+        Control* control = ValueControl(fx, table, row);
+        if (!control)
+            continue;
+        switch (row.kind) {
+        case FxParamKind::kMs:
+            FxSetParam(fx, row, ReadDurationField(static_cast<EditText&>(*control)));
+            break;
+        case FxParamKind::kInt:
+            FxSetParam(fx, row, static_cast<EditText&>(*control).GetInt());
+            break;
+        case FxParamKind::kDouble:
+            FxSetParam(fx, row, static_cast<EditText&>(*control).GetDouble());
+            break;
+        case FxParamKind::kColor:
+            FxSetParam(fx, row, static_cast<ColorButton&>(*control).GetColor());
+            break;
+        case FxParamKind::kBool:
+            FxSetParam(fx, row, static_cast<CheckBox&>(*control).IsChecked() ? 1 : 0);
+            break;
+        }
+    }
+}
+
+void FxDestroyParamControls(text_fx& fx)
+{
+    for (auto it = fx.param_controls.rbegin(); it != fx.param_controls.rend(); ++it)
+        (*it)->Destroy();
+    fx.param_controls.clear();
+}
