@@ -1,5 +1,6 @@
 // The FLA build of an item: the item symbol "FX_%d" with one layer per unit,
 // the exit pass, the loop script, the FLA matrix and the line symbols.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -192,8 +193,10 @@ void text_fx::PlaceOutLetterFla(std::uint32_t index, TextUnit* unit, PlacedUnit*
     // The entry's last keyframe (or an empty one) covers the s frames up to
     // the exit; a span of no frames adds no keyframe and never goes below 0.
     if (FlaKeyframe* last = layer->LastKeyframe()) {
-        const std::uint64_t span = static_cast<std::uint64_t>(last->duration) + (s > 0 ? s - 1 : 0);
-        if (!fxlimits::Fits16(span)) {
+        // An exit that starts at once takes the entry's last frame; a
+        // one-frame keyframe keeps its frame (its span cannot go below 0).
+        const std::int64_t span = std::max<std::int64_t>(static_cast<std::int64_t>(last->duration) + s - 1, 0);
+        if (!fxlimits::Fits16(static_cast<std::uint64_t>(span))) {
             FailBuild(L"An item lasts more than 65535 frames.");
             return;
         }
