@@ -267,13 +267,16 @@ TEST(EffectLifecycle, CloneCopiesValuesAndOwnsItsOwnExit)
     EXPECT_EQ(prototype->out_fx->apply_delay, 77u);
 
     // A source without exit effect leaves the target's own.
-    text_fx bare;
+    EntryFx bare;
+    bare.SetOutFx(nullptr);
+    bare.SetName(L"Bare", true);
+    bare.apply_delay = 500;
     EntryFx target;
     text_fx* before = target.out_fx.get();
     target.CopyFrom(&bare);
     EXPECT_EQ(target.out_fx.get(), before);
     target.CopyFrom(nullptr);
-    EXPECT_EQ(target.name, L"None");
+    EXPECT_EQ(target.name, L"Bare");
 
     // The exit effect decides FadesOut; TextMs adds its length on request.
     target.out_fx->fades_out = 1;
