@@ -279,3 +279,67 @@ TEST(EffectTweens, Matrices)
 }
 
 } // namespace
+
+namespace {
+
+// An exit that shows its own clip for each unit.
+class OwnClipOutFx : public text_fx {
+public:
+    bool DefineSwfSymbols(text_item*, SwfFileWriter*, std::uint16_t*) override
+    {
+        effect_clip_id = 42;
+        return true;
+    }
+    std::uint32_t UnitFrames() const override { return 3; }
+    void PlaceOutUnitSwf(std::uint32_t i, TextUnit* unit, PlacedUnit* placed, std::uint16_t*, std::uint16_t*) override
+    {
+        PlaceOutLetterSwf(i, unit, placed);
+    }
+};
+
+TEST(EffectSwfBuild, ExitClipsReplaceTheUnitAndLeaveWithTheirLastFrame)
+{
+    FontFixture fonts;
+    Font font;
+    font.SetSize(20);
+    ItemMovie movie;
+    ClipFx fx;
+    fx.apply_delay = 0;
+    fx.unit = 0;
+    fx.SetOutFx(new OwnClipOutFx);
+    fx.out_fx->apply_delay = 0;
+    FxItemFacts facts = Facts(font, L"Z");
+    facts.duration = 500;  // 6 frames
+    const std::uint16_t id = fx.BuildItemSwf(facts, nullptr, &movie.writer, &movie.ids, &movie.depths);
+    // The sprite has 1 frame when the exit begins: exit at 1 + 0 + 6.
+    EXPECT_EQ(movie.Finish(id), (V{
+                                    "0: do [Push \"ltr_0/ltr:dummyletter\", \"Z\"] [SetVariable]",
+                                    "0: place d1 c41 'ltr_0' t100,200",
+                                    "7: do [Push \"ltr_0/ltr:dummyletter\", \"Z\"] [SetVariable]",
+                                    "7: remove d1",
+                                    "7: place d1 c42 'ltr_0' t100,200",
+                                    "9: remove d1",
+                                    "9: do [Stop]",
+                                }));
+}
+
+TEST(EffectTweens, ContinueFromTheRecordItself)
+{
+    TweenRecord r;
+    r.end_x = 40;
+    r.end_scale_y = 0.5;
+    r.end_angle0 = 30;
+    r.end_mult[3] = 0.25;
+    r.end_add[0] = 9;
+    r.flags = TweenRecord::kMove;
+    r.ContinueFrom(r);
+    EXPECT_EQ(r.start_x, 40);
+    EXPECT_EQ(r.start_scale_y, 0.5);
+    EXPECT_EQ(r.start_angle0, 30);
+    EXPECT_EQ(r.start_mult[3], 0.25);
+    EXPECT_EQ(r.start_add[0], 9);
+    EXPECT_EQ(r.end_x, 40);
+    EXPECT_EQ(r.flags, TweenRecord::kMove);
+}
+
+} // namespace
