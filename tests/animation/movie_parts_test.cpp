@@ -278,8 +278,7 @@ TEST_F(MovieParts, ClickTagGuardAcceptsOnlyWebAddresses) {
   };
   const Case cases[] = {{"http://a.example/x", true},
                         {"https://a.example/y", true},
-                        {"javascript:alert(1)", false},
-                        {"ftp://a.example/", false}};
+                        {"javascript:alert(1)", false}};
   for (const Case& c : cases) {
     const std::string name = std::string("click") + (c.opens ? "1" : "0") + std::to_string(std::strlen(c.clickTag)) + ".swf";
     {

@@ -1,0 +1,74 @@
+// The build entries that take a text item: what the builds read of the item
+// and the font registry of its document.
+#include "animation/font_registry.h"
+#include "animation/text_fx.h"
+#include "animation/text_item.h"
+
+bool text_fx::FactsOf(text_item* item, FxItemFacts& facts)
+{
+    facts = FxItemFacts{};
+    if (!item)
+        return false;
+    facts.text = item->text;
+    facts.font = &item->style.font;
+    facts.leading = item->leading;
+    facts.tracking = item->tracking;
+    facts.halign = item->halign;
+    facts.valign = item->valign;
+    facts.duration = item->duration;
+    facts.loop = item->loop;
+    facts.loop_count = item->loop_count;
+    facts.index = item->index;
+    ::FontRegistry* registry = item->FontRegistry();
+    if (!registry)
+        return true;
+    const TextStyle* style = &item->style;
+    facts.char_shape_id = [registry, style](std::uint32_t c, SwfFileWriter* writer, std::uint16_t* ids) {
+        return registry->CharShapeId(static_cast<wchar_t>(c), *style, writer, ids);
+    };
+    facts.glyph_index = [registry, style](std::uint32_t c) {
+        return registry->GlyphIndex(static_cast<wchar_t>(c), *style);
+    };
+    facts.letter_clip_id = [registry, style](SwfFileWriter* writer, std::uint16_t* ids) {
+        return registry->LetterClipId(L'W', *style, writer, ids);
+    };
+    facts.letter_symbol_id = [registry, style]() { return registry->FontId(L'W', *style); };
+    return true;
+}
+
+namespace {
+
+// The registry refuses ids past 65535 without writing; the build then fails.
+bool RegistryOk(text_item* item)
+{
+    const ::FontRegistry* registry = item ? item->FontRegistry() : nullptr;
+    return !registry || !registry->IdsExhausted();
+}
+
+} // namespace
+
+std::uint16_t text_fx::BuildItemSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
+                                    std::uint16_t* movie_depth_counter)
+{
+    FxItemFacts facts;
+    if (!FactsOf(item, facts)) {
+        FailBuild(L"There is no item to build.");
+        return 0;
+    }
+    const std::uint16_t id = BuildItemSwf(facts, item, writer, id_counter, movie_depth_counter);
+    if (!RegistryOk(item)) {
+        FailBuild(L"The movie needs more than 65535 characters.");
+        return 0;
+    }
+    return id;
+}
+
+std::uint16_t text_fx::BuildItemFla(text_item* item, FlaDocument* document)
+{
+    FxItemFacts facts;
+    if (!FactsOf(item, facts)) {
+        FailBuild(L"There is no item to build.");
+        return 0;
+    }
+    return BuildItemFla(facts, item, document);
+}
