@@ -50,8 +50,10 @@ bool TrackUsesAlpha(const FxTrack& track)
     return false;
 }
 
-// The placement of a track in a given state.
-std::unique_ptr<PlaceObject2Tag> Placement(const FxTrack& track, const FxState& state, bool with_alpha)
+// The placement of a track in a given state; as_start applies the track's
+// own placement choices (a placement in the final state shows that state).
+std::unique_ptr<PlaceObject2Tag> Placement(const FxTrack& track, const FxState& state, bool with_alpha,
+                                           bool as_start)
 {
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = track.depth;
@@ -64,10 +66,12 @@ std::unique_ptr<PlaceObject2Tag> Placement(const FxTrack& track, const FxState& 
         m->scaleX = 65536;
         m->scaleY = 65536;
     }
-    place->SetMatrix(std::move(m));
-    if (with_alpha || state.alpha != 1.0) {
+    if (track.place_matrix || !as_start)
+        place->SetMatrix(std::move(m));
+    const double alpha = as_start ? track.place_alpha.value_or(state.alpha) : state.alpha;
+    if ((track.place_alpha_transform || !as_start) && (with_alpha || alpha != 1.0)) {
         auto cx = std::make_unique<SwfCxformWithAlpha>();
-        cx->SetAlpha(state.alpha);
+        cx->SetAlpha(alpha);
         place->SetColorTransform(std::move(cx));
     }
     return place;
@@ -147,16 +151,18 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
         FxState state = track.start;
         std::uint32_t pending = 0;
         bool placed = false;
+        bool state_is_start = true;
         std::uint32_t f = start + 1;
         for (const auto& segment : track.segments) {
             if (segment.frames <= 0) {
                 // Carried into the next frame written.
                 state = segment.end;
+                state_is_start = false;
                 pending |= segment.flags;
                 continue;
             }
             if (!placed) {
-                clip.AddTag(Placement(track, state, alpha), static_cast<std::int32_t>(start));
+                clip.AddTag(Placement(track, state, alpha, state_is_start), static_cast<std::int32_t>(start));
                 placed = true;
                 pending = 0;
             }
@@ -166,7 +172,7 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
             state = segment.end;
         }
         if (!placed) {
-            clip.AddTag(Placement(track, state, alpha), static_cast<std::int32_t>(start));
+            clip.AddTag(Placement(track, state, alpha, state_is_start), static_cast<std::int32_t>(start));
         } else if (pending != 0) {
             // The last frame written shows the state the table ends in.
             std::uint32_t last = f - 1;

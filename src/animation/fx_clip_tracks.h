@@ -13,6 +13,7 @@
 // ones the segments give.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ struct FxTrack {
     bool write_start_scale = false;
     // The placement carries an alpha colour transform even at alpha 1.0.
     bool write_start_alpha = false;
+    // What the placement carries where it differs from the start state: no
+    // matrix at all (the start is the identity at the origin), no colour
+    // transform, or a transform of another alpha than the first segment
+    // starts from. The FLA keyframes show the start state.
+    bool place_matrix = true;
+    bool place_alpha_transform = true;
+    std::optional<double> place_alpha;
     std::vector<FxSegment> segments;
     std::int64_t remove_frame = -1;  // -1: stays
     // FLA
