@@ -1,0 +1,68 @@
+#include "effects/bounce/hard_bounce_effect.h"
+
+using namespace fxclip;
+
+namespace {
+
+// Each hop: its share of F and its height in ems.
+struct Hop {
+    double share;
+    double height;
+};
+constexpr Hop kHops[] = {{0.8, -2.0}, {0.6, -1.5}, {0.4, -1.0}, {0.3, -0.8}, {0.3, -0.5}, {0.2, -0.2}};
+
+} // namespace
+
+HardBounceEffect::HardBounceEffect()
+{
+    SetName(L"Hard Bounce", true);
+    InitDefaults();
+}
+
+text_fx* HardBounceEffect::Clone() const
+{
+    auto* copy = new HardBounceEffect;
+    copy->CopyFrom(this);
+    return copy;
+}
+
+void HardBounceEffect::SetDefaults()
+{
+    speed = 1500;
+    EntryDefaults(200);
+}
+
+std::uint32_t HardBounceEffect::UnitFrames() const
+{
+    const std::int64_t f = F();
+    std::int64_t frames = f;
+    for (const Hop& hop : kHops)
+        frames += 2 * T(f * hop.share);
+    return static_cast<std::uint32_t>(frames);
+}
+
+std::uint32_t HardBounceEffect::UnitMs() const
+{
+    const double s = speed;
+    return Ms(s * 0.8 + s * 0.8 + s + (s * 0.6 + s * 0.6) + (s * 0.4 + s * 0.4) + (s * 0.3 + s * 0.3) +
+              (s * 0.2 + s * 0.2));
+}
+
+FxClipTracks HardBounceEffect::Tracks(Form) const
+{
+    const std::int64_t f = F();
+    const double e = Em();
+    FxTrack t = Letter(letter_clip_id, At(0, -StageHeight(), 1.0, 1.0, 0.0));
+    t.segments.push_back(Run(f, -80, kMove | kAlpha, At(0, 0)));
+    for (const Hop& hop : kHops) {
+        const auto top = static_cast<std::int32_t>(T(e * hop.height));
+        t.segments.push_back(Run(T(f * hop.share), 80, kMove, At(0, top)));
+        t.segments.push_back(Run(T(f * hop.share), -80, kMove, At(0, 0)));
+    }
+    // Only the fall's keyframe sets the tween kind.
+    for (std::size_t i = 1; i < t.segments.size(); ++i)
+        t.segments[i].fla_tween_kind = 0;
+    FxClipTracks clip;
+    clip.tracks.push_back(t);
+    return clip;
+}

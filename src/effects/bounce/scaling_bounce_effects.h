@@ -1,0 +1,49 @@
+#pragma once
+// Bounce effects in which the unit bounces by changing its size.
+// "Bouncy": shrinks from four times its size while turning opaque, then
+// swells and shrinks four more times, each swell smaller.
+// "Pop Out": grows from a dot to three times its size while fading in, then
+// shrinks to its natural size.
+// "Double Bounce": falls from 100 pixels above while shrinking from two and
+// a half times its size, hops half as high swelling to twice its size, and
+// lands again.
+#include "effects/bounce/speed_clip_effect.h"
+
+class BouncyEffect : public SpeedClipEffect {
+public:
+    BouncyEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    // Both count the last swell once although the clip has it twice.
+    std::uint32_t UnitFrames() const override;
+    std::uint32_t UnitMs() const override;
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"Bouncy_FX"; }
+};
+
+class PopOutEffect : public SpeedClipEffect {
+public:
+    PopOutEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    std::uint32_t UnitFrames() const override { return F(); }
+    std::uint32_t UnitMs() const override { return SpeedTimes(1); }
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"PopOut_FX"; }
+};
+
+class DoubleBounceEffect : public SpeedClipEffect {
+public:
+    std::int32_t bounce_height = 100;  // pixels; internal, never saved or shown
+
+    DoubleBounceEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    ParamTable Table() override;
+    std::uint32_t UnitFrames() const override { return 2 * F(); }
+    std::uint32_t UnitMs() const override { return SpeedTimes(2); }
+    // The keyframes of the FLA symbol fall in half the time and rise in the
+    // whole, the reverse of the SWF clip; both last as long.
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"DoubleBounce_FX"; }
+};

@@ -1,0 +1,145 @@
+#pragma once
+// Fixtures of the bounce family's tests: an effect's clip or symbol built
+// at a frame rate for a style of a given size, and short descriptions of
+// what they hold.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../animation/fx_test_support.h"
+#include "animation/clip_track_effect.h"
+#include "animation/effect_registry.h"
+#include "core/font.h"
+#include "fla/fla_document.h"
+#include "fla/fla_elements.h"
+#include "fla/fla_timeline.h"
+#include "fla_writers/fla_document5.h"
+
+namespace bouncetest {
+
+constexpr std::uint16_t kLetterClip = 40;
+constexpr std::int32_t kStageHeight = 8000;  // twips, as RateOnlyWriter makes it
+
+// Builds what DefineSwfSymbols would hand the writer, at rate and size.
+struct SwfBuild {
+    std::unique_ptr<SwfFileWriter> writer;
+    Font font;
+    std::unique_ptr<DefineSpriteTag> clip;
+
+    SwfBuild(ClipTrackEffect& fx, float rate, std::uint32_t size = 20)
+    {
+        writer = RateOnlyWriter(rate);
+        font.SetSize(size);
+        fx.fla_document = nullptr;
+        fx.swf_writer = writer.get();
+        fx.build_item.font = &font;
+        fx.letter_clip_id = kLetterClip;
+        clip = std::make_unique<DefineSpriteTag>();
+        EXPECT_TRUE(fx.Tracks(ClipTrackEffect::Form::kSwf).BuildSwf(*clip)) << fxtest::Narrow(fx.name);
+    }
+};
+
+inline int StopFrame(const DefineSpriteTag& sprite)
+{
+    int frame = 0;
+    for (const SwfTag* tag : sprite.Tags()) {
+        if (tag->TagCode() == 1)
+            ++frame;
+        if (tag->TagCode() == 12)
+            for (const auto& a : static_cast<const DoActionTag*>(tag)->Actions())
+                if (a->ActionCode() == 0x07)
+                    return frame;
+    }
+    return -1;
+}
+
+// What each depth shows once frame `at` has been drawn.
+struct Shown {
+    std::int32_t x = 0, y = 0, sx = 65536, sy = 65536, r0 = 0, r1 = 0, alpha = 256;
+};
+inline std::map<std::uint16_t, Shown> ShownAt(const DefineSpriteTag& sprite, int at)
+{
+    std::map<std::uint16_t, Shown> shown;
+    int frame = 0;
+    for (const SwfTag* tag : sprite.Tags()) {
+        if (tag->TagCode() == 1 && ++frame > at)
+            break;
+        if (tag->TagCode() == 28)
+            shown.erase(static_cast<const RemoveObject2Tag*>(tag)->depth);
+        if (tag->TagCode() != 26)
+            continue;
+        const auto* p = static_cast<const PlaceObject2Tag*>(tag);
+        Shown& s = shown[p->depth];
+        if (p->matrix) {
+            s.x = p->matrix->translateX;
+            s.y = p->matrix->translateY;
+            s.sx = p->matrix->hasScale ? p->matrix->scaleX : 65536;
+            s.sy = p->matrix->hasScale ? p->matrix->scaleY : 65536;
+            s.r0 = p->matrix->hasRotate ? p->matrix->rotateSkew0 : 0;
+            s.r1 = p->matrix->hasRotate ? p->matrix->rotateSkew1 : 0;
+        }
+        if (p->cxformWithAlpha)
+            s.alpha = p->cxformWithAlpha->alphaMult;
+    }
+    return shown;
+}
+
+// The effect's FLA symbol in a fresh document at rate; the document is kept
+// in `document`.
+struct FlaBuild {
+    FlaDocument5 document;
+    Font font;
+    const FlaSymbol* symbol = nullptr;
+
+    FlaBuild(ClipTrackEffect& fx, std::uint8_t rate, std::uint32_t size = 20, std::uint32_t index = 3)
+    {
+        document.SetFrameRate(rate);
+        document.SetSize(11000, kStageHeight, FlaDocument::kTwips);
+        font.SetSize(size);
+        fx.swf_writer = nullptr;
+        fx.fla_document = &document;
+        fx.build_item.font = &font;
+        fx.build_item.index = index;
+        fx.build_item.letter_symbol_id = [] { return kLetterClip; };
+        EXPECT_TRUE(fx.DefineFlaSymbols(nullptr, &document)) << fxtest::Narrow(fx.name);
+        symbol = document.symbols.back().get();
+    }
+};
+
+// "span kind ease 'name' x,y sx,sy alpha [script]" for each keyframe.
+inline std::vector<std::string> DescribeLayer(const FlaLayer& layer)
+{
+    std::vector<std::string> lines;
+    for (const auto& k : layer.keyframes) {
+        std::ostringstream out;
+        out << (k->duration + 1);
+        if (k->tween_option)
+            out << " tween" << int(k->tween_kind);
+        if (k->ease)
+            out << " ease" << -k->ease;
+        for (const auto& i : k->instances) {
+            out << " [";
+            if (!i->name.empty())
+                out << "'" << fxtest::Narrow(i->name) << "' ";
+            out << i->matrix->translate_x << "," << i->matrix->translate_y;
+            if (i->matrix->scale_x != 65536 || i->matrix->scale_y != 65536)
+                out << " s" << i->matrix->scale_x << "," << i->matrix->scale_y;
+            if (i->matrix->rotate_skew0 || i->matrix->rotate_skew1)
+                out << " r" << i->matrix->rotate_skew0 << "," << i->matrix->rotate_skew1;
+            if (i->color_transform && i->color_transform->alpha_multiplier != 256)
+                out << " a" << i->color_transform->alpha_multiplier;
+            out << "]";
+        }
+        if (k->script)
+            for (const auto& line : k->script->lines)
+                out << " {" << fxtest::Narrow(line) << "}";
+        lines.push_back(out.str());
+    }
+    return lines;
+}
+
+} // namespace bouncetest
