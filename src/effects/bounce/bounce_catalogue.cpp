@@ -2,6 +2,7 @@
 
 #include "animation/effect_registry.h"
 #include "effects/bounce/bounce_effect.h"
+#include "effects/bounce/glyph_placing_effects.h"
 #include "effects/bounce/hard_bounce_effect.h"
 #include "effects/bounce/moving_bounce_effects.h"
 #include "effects/bounce/scaling_bounce_effects.h"
@@ -18,6 +19,7 @@ constexpr FxFactory kFactories[] = {
     &Make<BounceEffect>,        &Make<DropEffect>,   &Make<HardBounceEffect>,
     &Make<BouncyEffect>,        &Make<PopOutEffect>, &Make<DoubleBounceEffect>,
     &Make<BounceStretchEffect>, &Make<JiggleEffect>, &Make<TriangleBounceEffect>,
+    &Make<BounceSplitEffect>,   &Make<BlowInOutEffect>,
 };
 
 } // namespace

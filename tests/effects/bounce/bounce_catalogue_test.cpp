@@ -45,6 +45,11 @@ const Case kCases[] = {
      "apply=\"line\" apply_delay=\"300\" display=\"middle_in_rl\" speed=\"450\""},
     {"Triangle Bounce", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"500\"",
      "apply=\"all\" apply_delay=\"500\" display=\"middle_out_lr\" speed=\"520\""},
+    {"Bounce Split",
+     "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" drop_speed=\"2000\" drop_distance=\"100\"",
+     "apply=\"word\" apply_delay=\"150\" display=\"random\" drop_speed=\"1000\" drop_distance=\"7\""},
+    {"Blow In Out", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" blow_speed=\"500\"",
+     "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" blow_speed=\"650\""},
 };
 
 class BounceCatalogueTest : public CatalogueTest {

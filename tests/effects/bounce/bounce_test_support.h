@@ -143,3 +143,58 @@ inline std::vector<std::string> DescribeLayer(const FlaLayer& layer)
 }
 
 } // namespace bouncetest
+
+#include "swf/control_tags.h"
+
+namespace bouncetest {
+
+// A movie around one item build, read back after End.
+class ItemMovie {
+public:
+    explicit ItemMovie(float rate = 12.0f)
+    {
+        writer.SetMovie(11000, 8000, rate, 6);
+        EXPECT_TRUE(writer.Begin(dir.At("item.swf"), false));
+    }
+    // Finishes the movie and returns the item sprite's tags as lines.
+    std::vector<std::string> Finish(std::uint16_t sprite_id)
+    {
+        writer.AddTag(std::make_unique<ShowFrameTag>());
+        writer.AddTag(std::make_unique<EndTag>());
+        EXPECT_GT(writer.End(), 0u);
+        tags = fxtest::ReadMovieTags(dir.path / "item.swf");
+        const DefineSpriteTag* sprite = fxtest::FindSprite(tags, sprite_id);
+        EXPECT_NE(sprite, nullptr);
+        return sprite ? fxtest::DumpSprite(*sprite) : std::vector<std::string>{};
+    }
+    fxtest::TempDir dir;
+    SwfFileWriter writer;
+    std::uint16_t ids = 0;
+    std::uint16_t depths = 0;
+    std::vector<std::unique_ptr<SwfTag>> tags;
+};
+
+// Letters 10 points wide at size 20: units at x 100, 300, ... and y 200.
+// Glyph shapes 50, 51, ... by letter; the letter clip is id 1, written by
+// nobody (the item sprite only refers to it).
+inline FxItemFacts Facts(const Font& font, const wchar_t* text)
+{
+    FxItemFacts facts;
+    facts.text = text;
+    facts.font = &font;
+    facts.duration = 1000;
+    facts.char_shape_id = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) {
+        return static_cast<std::uint16_t>(50 + (c - 'a'));
+    };
+    facts.glyph_index = [](std::uint32_t c) { return static_cast<std::uint16_t>(50 + (c - 'a')); };
+    facts.letter_clip_id = [](SwfFileWriter*, std::uint16_t* ids) { return ++*ids; };
+    facts.letter_symbol_id = [] { return kLetterClip; };
+    return facts;
+}
+
+inline bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace bouncetest

@@ -1,0 +1,50 @@
+#pragma once
+// Effects that place the unit's glyph straight into the item, several
+// times, without a per-letter clip.
+// "Bounce Split": the unit drops from a set distance, squashes and springs
+// back; as it lands a half-transparent copy leaps up, widening, and falls
+// back flattening and fading out.
+// "Blow In Out": a six-times enlarged, transparent copy flies in from the
+// point opposite the unit across the centre of the text, shrinking and
+// fading in onto the unit's place, and flies back out; the unit itself
+// appears where it belongs when the copy arrives.
+#include "effects/bounce/param_effect.h"
+
+class BounceSplitEffect : public ParamEffect<text_fx> {
+public:
+    std::int32_t drop_speed = 0;     // ms
+    std::int32_t drop_distance = 0;  // pixels
+
+    BounceSplitEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    ParamTable Table() override;
+    std::uint32_t UnitFrames() const override;
+    std::uint32_t UnitMs() const override;
+    // The falling glyph's depth and layer; the copy has its own.
+    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+};
+
+class BlowInOutEffect : public ParamEffect<text_fx> {
+public:
+    std::int32_t blow_speed = 0;  // ms
+
+    BlowInOutEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    ParamTable Table() override;
+    std::uint32_t UnitFrames() const override;
+    std::uint32_t UnitMs() const override;
+    // The depth and layer of the glyph that stays.
+    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+
+private:
+    // The point opposite (x, y) across the centre of the text.
+    void FarPoint(std::int32_t x, std::int32_t y, std::int32_t* x0, std::int32_t* y0) const;
+};
