@@ -6,6 +6,7 @@
 #include "effects/bounce/hard_bounce_effect.h"
 #include "effects/bounce/moving_bounce_effects.h"
 #include "effects/bounce/scaling_bounce_effects.h"
+#include "effects/bounce/scramble_effect.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr FxFactory kFactories[] = {
     &Make<BounceEffect>,        &Make<DropEffect>,   &Make<HardBounceEffect>,
     &Make<BouncyEffect>,        &Make<PopOutEffect>, &Make<DoubleBounceEffect>,
     &Make<BounceStretchEffect>, &Make<JiggleEffect>, &Make<TriangleBounceEffect>,
-    &Make<BounceSplitEffect>,   &Make<BlowInOutEffect>,
+    &Make<BounceSplitEffect>,   &Make<BlowInOutEffect>, &Make<ScrambleEffect>,
 };
 
 } // namespace

@@ -130,7 +130,8 @@ void CreateRows(text_fx& fx, Window* window, Control* pane, const toolbox::Rect&
         }
     }
     x = origin.left;
-    y = Coordinate(bottom + table.exit_rows_gap);
+    if (!table.rows.empty())
+        y = Coordinate(bottom + table.exit_rows_gap);
     fx.CreateOutFxControls(window, pane, x, y);
 }
 

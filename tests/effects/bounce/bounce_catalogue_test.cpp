@@ -50,6 +50,8 @@ const Case kCases[] = {
      "apply=\"word\" apply_delay=\"150\" display=\"random\" drop_speed=\"1000\" drop_distance=\"7\""},
     {"Blow In Out", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" blow_speed=\"500\"",
      "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" blow_speed=\"650\""},
+    {"Scramble", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\"",
+     "apply=\"word\" apply_delay=\"20\" display=\"random\""},
 };
 
 class BounceCatalogueTest : public CatalogueTest {
