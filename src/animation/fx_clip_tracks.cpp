@@ -166,6 +166,11 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
                 placed = true;
                 pending = 0;
             }
+            if (segment.hold) {
+                // The letter waits as it stands: no frame is written.
+                f += static_cast<std::uint32_t>(segment.frames);
+                continue;
+            }
             text_fx::TweenFrames(&clip, Between(state, segment.end, segment.flags | pending), track.depth, &f,
                                  static_cast<std::int32_t>(segment.frames), segment.easing);
             pending = 0;
@@ -244,8 +249,8 @@ bool FxClipTracks::BuildFla(FlaTimeline& timeline) const
                 continue;
             }
             FlaKeyframe* keyframe = layer->AddKeyframe();
-            keyframe->tween_option = 1;
-            if (segment.fla_tween_kind != 0)
+            keyframe->tween_option = segment.hold ? 0 : 1;
+            if (!segment.hold && segment.fla_tween_kind != 0)
                 keyframe->SetTweenKind(segment.fla_tween_kind);
             if (segment.fla_ease != 0)
                 keyframe->SetEase(segment.fla_ease);

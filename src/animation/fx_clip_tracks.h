@@ -43,6 +43,9 @@ struct FxSegment {
     FxState end;
     std::int16_t fla_ease = 0;   // the FLA keyframe's ease; 0 sets none
     std::uint8_t fla_tween_kind = 2;  // 0 leaves the keyframe's default kind
+    // A pause: the state stays for the segment's frames; no frame of the
+    // clip is written and the FLA keyframe has no tween.
+    bool hold = false;
     // Script lines of the FLA keyframe that starts this segment.
     std::vector<std::wstring> fla_script;
 };
