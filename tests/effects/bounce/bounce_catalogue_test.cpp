@@ -52,6 +52,32 @@ const Case kCases[] = {
      "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" blow_speed=\"650\""},
     {"Scramble", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\"",
      "apply=\"word\" apply_delay=\"20\" display=\"random\""},
+    {"Fade In", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" fade_speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" fade_speed=\"1250\""},
+    {"X Fade In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"900\""},
+    {"Blur", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1100\""},
+    {"Flow In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" flow_x=\"-50\" flow_y=\"-50\" flow_sx=\"3\" flow_sy=\"3\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"800\" flow_x=\"20\" flow_y=\"-5\" flow_sx=\"2.25\" flow_sy=\"-0.5\""},
+    {"Pulse", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"333\""},
+    {"Pulse Out", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1500\""},
+    {"Zoom In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"2000\""},
+    {"Split", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"700\""},
+    {"Split Tall", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" stretch=\"8\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1000\" stretch=\"2.5\""},
+    {"Split Wide", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" stretch=\"8\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"600\" stretch=\"12\""},
+    {"Vibe", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"999\""},
+    {"Vibrations", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1200\""},
+    {"Triple Mirror", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"500\"",
+     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"750\""},
 };
 
 class BounceCatalogueTest : public CatalogueTest {
@@ -83,6 +109,7 @@ protected:
 
 TEST_F(BounceCatalogueTest, EveryNameIsFoundAndClonedWithItsDefaults)
 {
+    ASSERT_EQ(std::size(kCases), 25u);
     const auto& entries = registry().Entries();
     for (const Case& c : kCases) {
         const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));

@@ -5,6 +5,11 @@
 
 #include "bounce_test_support.h"
 #include "effects/bounce/bounce_effect.h"
+#include "effects/bounce/fade_effects.h"
+#include "effects/bounce/flow_in_effect.h"
+#include "effects/bounce/pulse_effects.h"
+#include "effects/bounce/split_effects.h"
+#include "effects/bounce/vibration_effects.h"
 #include "effects/bounce/hard_bounce_effect.h"
 #include "effects/bounce/moving_bounce_effects.h"
 #include "effects/bounce/scaling_bounce_effects.h"
@@ -21,12 +26,15 @@ std::unique_ptr<ClipTrackEffect> Make()
     return std::make_unique<E>();
 }
 
-std::vector<std::int64_t> SegmentFrames(const ClipTrackEffect& fx, ClipTrackEffect::Form form)
+// The segment lengths of the track at depth.
+std::vector<std::int64_t> SegmentFrames(const ClipTrackEffect& fx, ClipTrackEffect::Form form, std::uint16_t depth)
 {
     Frames frames;
     const FxClipTracks tracks = fx.Tracks(form);
-    for (const auto& s : tracks.tracks.at(0).segments)
-        frames.push_back(s.frames);
+    for (const auto& t : tracks.tracks)
+        if (t.depth == depth)
+            for (const auto& s : t.segments)
+                frames.push_back(s.frames);
     return frames;
 }
 
@@ -38,7 +46,8 @@ struct TimingCase {
     std::uint32_t unit_ms;
     std::uint16_t clip_frames;
     int stop;
-    Frames segments;
+    Frames segments;  // of the unit's own letter
+    std::uint16_t letter_depth = 1;
 };
 
 TEST(BounceFamily, TimingAndClipLengthAtTheDefaults)
@@ -58,6 +67,22 @@ TEST(BounceFamily, TimingAndClipLengthAtTheDefaults)
         {Make<BounceStretchEffect>, 12, 917, 42, 3668, 43, 42, {5, 5, 5, 5, 11, 11}},
         {Make<JiggleEffect>, 12, 0, 30, 1800, 31, 30, {10, 5, 5, 5, 5}},
         {Make<TriangleBounceEffect>, 12, 0, 54, 4500, 55, 54, {6, 6, 6, 6, 6, 6, 6, 6, 6}},
+        {Make<FadeInEffect>, 12, 0, 12, 1000, 13, 12, {12}},
+        // Five waves one frame apart while the letter waits, then its fade.
+        {Make<XFadeInEffect>, 12, 0, 17, 1500, 18, 17, {5, 12}},
+        {Make<BlurEffect>, 12, 0, 12, 1000, 13, 12, {12}, 3},
+        {Make<FlowInEffect>, 12, 0, 12, 1000, 13, 12, {12}},
+        {Make<PulseEffect>, 12, 0, 12, 1000, 13, 12, {6, 6}},
+        {Make<PulseEffect>, 12, 1083, 13, 1083, 13, 12, {6, 6}},
+        {Make<PulseOutEffect>, 12, 0, 12, 1000, 13, 12, {}},
+        {Make<ZoomInEffect>, 12, 0, 12, 1000, 13, 12, {6}},
+        {Make<SplitEffect>, 12, 0, 12, 1000, 13, 12, {12}, 3},
+        {Make<SplitTallEffect>, 12, 0, 12, 1000, 13, 12, {12}},
+        {Make<SplitWideEffect>, 12, 0, 12, 1000, 13, 12, {12}},
+        // Copies start at 0, 2, 4 and 6, the unit at 8; all removed at 13.
+        {Make<VibeEffect>, 12, 0, 13, 1000, 14, 13, {4}, 6},
+        // The last copy goes one frame after the unit frames end.
+        {Make<VibrationsEffect>, 12, 0, 32, 2700, 34, 33, {7}, 5},
     };
     for (const auto& c : cases) {
         auto fx = c.make();
@@ -69,11 +94,13 @@ TEST(BounceFamily, TimingAndClipLengthAtTheDefaults)
         EXPECT_EQ(fx->UnitMs(), c.unit_ms) << what;
         EXPECT_EQ(build.clip->frame_count(), c.clip_frames) << what;
         EXPECT_EQ(StopFrame(*build.clip), c.stop) << what;
-        EXPECT_EQ(SegmentFrames(*fx, ClipTrackEffect::Form::kSwf), c.segments) << what;
-        // Every clip ends with the letter at rest: in place, full size, opaque.
+        EXPECT_EQ(SegmentFrames(*fx, ClipTrackEffect::Form::kSwf, c.letter_depth), c.segments) << what;
+        // Every clip ends with the letter alone and at rest: in place, full
+        // size, opaque.
         const auto shown = ShownAt(*build.clip, c.stop);
-        ASSERT_EQ(shown.count(1), 1u) << what;
-        const Shown& rest = shown.at(1);
+        ASSERT_EQ(shown.size(), 1u) << what;
+        ASSERT_EQ(shown.count(c.letter_depth), 1u) << what;
+        const Shown& rest = shown.at(c.letter_depth);
         EXPECT_EQ(rest.x, 0) << what;
         EXPECT_EQ(rest.y, 0) << what;
         EXPECT_EQ(rest.sx, 65536) << what;

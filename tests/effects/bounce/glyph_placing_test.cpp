@@ -2,6 +2,7 @@
 // placements in the item sprite and the layers of the item symbol.
 #include "bounce_test_support.h"
 #include "effects/bounce/glyph_placing_effects.h"
+#include "effects/bounce/triple_mirror_effect.h"
 
 namespace {
 
@@ -115,6 +116,69 @@ TEST(GlyphPlacingEffects, LayersOfTheItemSymbol)
         EXPECT_EQ(DescribeLayer(*timeline.layers[1]), (Lines{"6", "19 [100,200]"}));
         EXPECT_EQ(fx.fla_units.count(timeline.layers[1].get()), 1u);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TripleMirror, CopiesSlideOneEmApartAndFade)
+{
+    FontFixture fonts;
+    Font font;
+    font.SetSize(24);
+    ItemMovie movie;
+    TripleMirrorEffect fx;
+    fx.apply_delay = 0;
+    const std::uint16_t id = fx.BuildItemSwf(Facts(font, L"a"), nullptr, &movie.writer, &movie.ids, &movie.depths);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(fx.UnitFrames(), 6u);
+    // One em is 480 twips: dx = 80 a frame. The unit stands at (100, 240).
+    const Lines lines = movie.Finish(id);
+    EXPECT_TRUE(Has(lines, "0: place d1 c50 t100,240 a0")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Has(lines, "0: place d2 c50 t100,240 a179"));
+    EXPECT_TRUE(Has(lines, "0: place d3 c50 t100,240 a179"));
+    EXPECT_TRUE(Has(lines, "3: move d1 a128"));
+    EXPECT_TRUE(Has(lines, "3: move d2 t-140,240 a90"));
+    EXPECT_TRUE(Has(lines, "3: move d3 t340,240 a90"));
+    EXPECT_TRUE(Has(lines, "6: move d1 a256"));
+    EXPECT_TRUE(Has(lines, "6: move d2 t-380,240 a0"));
+    EXPECT_TRUE(Has(lines, "6: remove d2"));
+    EXPECT_TRUE(Has(lines, "6: remove d3"));
+
+    // Size 10 and n = 7: dx = trunc(200 / 7) = 28.
+    font.SetSize(10);
+    fx.speed = 583;
+    ItemMovie seven;
+    const std::uint16_t id7 = fx.BuildItemSwf(Facts(font, L"a"), nullptr, &seven.writer, &seven.ids, &seven.depths);
+    const Lines lines7 = seven.Finish(id7);
+    EXPECT_EQ(fx.UnitFrames(), 7u);
+    EXPECT_TRUE(Has(lines7, "7: move d3 t296,100 a0")) << ::testing::PrintToString(lines7);
+
+    // No frames at all: the glyph alone, at rest (no division by 0).
+    fx.speed = 0;
+    ItemMovie none;
+    const std::uint16_t id0 = fx.BuildItemSwf(Facts(font, L"a"), nullptr, &none.writer, &none.depths, &none.depths);
+    const Lines lines0 = none.Finish(id0);
+    EXPECT_TRUE(Has(lines0, "0: place d1 c50 t100,100 a256")) << ::testing::PrintToString(lines0);
+}
+
+TEST(TripleMirror, ThreeLayersPerUnit)
+{
+    FontFixture fonts;
+    Font font;
+    font.SetSize(24);
+    FlaDocument5 document;
+    document.SetFrameRate(12);
+    TripleMirrorEffect fx;
+    ASSERT_NE(fx.BuildItemFla(Facts(font, L"ab"), nullptr, &document), 0);
+    const FlaTimeline& timeline = *document.symbols.back()->timeline;
+    ASSERT_EQ(timeline.layers.size(), 7u);
+    // "b" starts 6 frames late; in_frames = 6 + 6 + 12 = 24.
+    EXPECT_EQ(DescribeLayer(*timeline.layers[3]), (Lines{"6", "5 tween4 [300,240 a179]", "1 [-180,240 a0]"}));
+    EXPECT_EQ(DescribeLayer(*timeline.layers[4]), (Lines{"6", "5 tween4 [300,240 a179]", "1 [780,240 a0]"}));
+    EXPECT_EQ(DescribeLayer(*timeline.layers[5]), (Lines{"6", "6 tween4 [300,240 a0]", "13 [300,240]"}));
+    EXPECT_EQ(fx.fla_units.count(timeline.layers[5].get()), 1u);
 }
 
 } // namespace

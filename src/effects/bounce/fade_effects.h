@@ -1,0 +1,48 @@
+#pragma once
+// Effects that make every unit appear where it stands by fading.
+// "Fade In": from transparent to opaque.
+// "X Fade In": five waves of four translucent copies on the unit's
+// diagonals, each wave closer, then the unit fades in.
+// "Blur": the unit fades in while two translucent copies, one on each side,
+// fade in and slide onto it.
+#include "effects/bounce/speed_clip_effect.h"
+
+class FadeInEffect : public SpeedClipEffect {
+public:
+    FadeInEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    // The speed is saved as "fade_speed" and its field takes any text.
+    ParamTable Table() override;
+    std::uint32_t UnitFrames() const override { return F(); }
+    std::uint32_t UnitMs() const override { return SpeedTimes(1); }
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"FadeIn_FX"; }
+};
+
+class XFadeInEffect : public SpeedClipEffect {
+public:
+    // Internal: the copies always come in 5 waves 100 ms apart.
+    std::int32_t ghost_interval = 100;  // ms
+    std::int32_t ghost_count = 5;
+
+    XFadeInEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    ParamTable Table() override;
+    std::uint32_t UnitFrames() const override;
+    std::uint32_t UnitMs() const override;
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"XFadeIn_FX"; }
+};
+
+class BlurEffect : public SpeedClipEffect {
+public:
+    BlurEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    std::uint32_t UnitFrames() const override { return F(); }
+    std::uint32_t UnitMs() const override { return SpeedTimes(1); }
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"Blur_FX"; }
+};

@@ -1,0 +1,22 @@
+#pragma once
+// "Flow In": the unit starts at an offset from its place, scaled up and
+// transparent, and in one straight tween moves to its place, shrinks to its
+// natural size and becomes opaque. Offset and scale are the user's.
+#include "effects/bounce/speed_clip_effect.h"
+
+class FlowInEffect : public SpeedClipEffect {
+public:
+    std::int32_t flow_x = 0;  // pixels
+    std::int32_t flow_y = 0;  // pixels
+    double flow_sx = 1.0;
+    double flow_sy = 1.0;
+
+    FlowInEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    ParamTable Table() override;
+    std::uint32_t UnitFrames() const override { return F(); }
+    std::uint32_t UnitMs() const override { return SpeedTimes(1); }
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"FlowIn_FX"; }
+};

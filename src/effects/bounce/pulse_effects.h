@@ -1,0 +1,44 @@
+#pragma once
+// Effects that animate every unit in place by scaling.
+// "Pulse": the unit swells to 150 % while fading to half alpha, then comes
+// back.
+// "Pulse Out": the unit stays still while two translucent copies swell up
+// and to the upper left and come back onto it.
+// "Zoom In": the unit grows from 1 % while fading in; from the middle of
+// that a copy grows to 400 % while fading out.
+#include "effects/bounce/speed_clip_effect.h"
+
+class PulseEffect : public SpeedClipEffect {
+public:
+    PulseEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    std::uint32_t UnitFrames() const override { return F(); }
+    std::uint32_t UnitMs() const override { return SpeedTimes(1); }
+    // The clip swells and shrinks in n / 2 frames each; the FLA symbol
+    // gives the shrink the odd frame.
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"Pulse_FX"; }
+};
+
+class PulseOutEffect : public SpeedClipEffect {
+public:
+    PulseOutEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    std::uint32_t UnitFrames() const override { return F(); }
+    std::uint32_t UnitMs() const override { return SpeedTimes(1); }
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"PulseOut_FX"; }
+};
+
+class ZoomInEffect : public SpeedClipEffect {
+public:
+    ZoomInEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    std::uint32_t UnitFrames() const override { return F(); }
+    std::uint32_t UnitMs() const override { return SpeedTimes(1); }
+    FxClipTracks Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"ZoomIn_FX"; }
+};

@@ -1,0 +1,23 @@
+#pragma once
+// "Triple Mirror": the unit fades in at its place while two copies, starting
+// on it at 70 % alpha, slide apart by one em to either side and fade out. It
+// places the unit's glyph three times straight into the item and moves the
+// three frame by frame.
+#include "effects/bounce/param_effect.h"
+
+class TripleMirrorEffect : public ParamEffect<text_fx> {
+public:
+    std::int32_t speed = 0;  // ms
+
+    TripleMirrorEffect();
+    text_fx* Clone() const override;
+    void SetDefaults() override;
+    ParamTable Table() override;
+    std::uint32_t UnitFrames() const override { return MsToFrames(speed); }
+    std::uint32_t UnitMs() const override { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+    // The depth and layer of the unit itself; the copies have the next two.
+    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+};

@@ -1,0 +1,131 @@
+#include "effects/bounce/vibration_effects.h"
+
+#include "animation/fx_limits.h"
+
+using namespace fxclip;
+
+// ---- "Vibe"
+
+VibeEffect::VibeEffect()
+{
+    SetName(L"Vibe", true);
+    InitDefaults();
+}
+
+text_fx* VibeEffect::Clone() const
+{
+    auto* copy = new VibeEffect;
+    copy->CopyFrom(this);
+    return copy;
+}
+
+void VibeEffect::SetDefaults()
+{
+    speed = 1000;
+    EntryDefaults(500);
+}
+
+std::uint32_t VibeEffect::UnitFrames() const { return fxlimits::Add(F(), 1); }
+
+FxClipTracks VibeEffect::Tracks(Form) const
+{
+    const std::int64_t f = F();
+    const std::int64_t s = T(f * 0.2);
+    FxClipTracks clip;
+    // Four copies grow and fade from staggered starts. The first, "ltr",
+    // is there from the first frame and receives the unit's letter; the
+    // others, and the unit growing in last, take it from there.
+    constexpr double kEndScales[] = {6.0, 4.5, 3.0, 2.0};
+    for (int m = 0; m < 4; ++m) {
+        FxTrack copy = Letter(letter_clip_id, At(0, 0));
+        copy.depth = static_cast<std::uint16_t>(m + 1);
+        if (m > 0) {
+            copy.name = L"vibe" + std::to_wstring(m + 1);
+            copy.letter_copy = true;
+        }
+        copy.layer_name = m == 0 ? L"Letter" : L"";
+        copy.place_matrix = false;
+        copy.place_alpha_transform = false;
+        copy.fla_alpha_as_transform = false;
+        copy.start_frame = m * s;
+        copy.segments = {RunNoEase(f - m * s, 0, kScale | kAlpha, At(0, 0, kEndScales[m], kEndScales[m], 0.0))};
+        copy.remove_frame = f + 1;
+        clip.tracks.push_back(copy);
+    }
+    // The unit grows in from 75 %.
+    FxTrack letter = Letter(letter_clip_id, At(0, 0, 0.75, 0.75, 0.0));
+    letter.depth = 6;
+    letter.name = L"vibeltr";
+    letter.letter_copy = true;
+    letter.layer_name.clear();
+    letter.fla_alpha_as_transform = false;
+    letter.start_frame = 4 * s;
+    letter.segments = {RunNoEase(f - 4 * s, 0, kScale | kAlpha, At(0, 0))};
+    clip.tracks.push_back(letter);
+    return clip;
+}
+
+// ---- "Vibrations"
+
+VibrationsEffect::VibrationsEffect()
+{
+    SetName(L"Vibrations", true);
+    InitDefaults();
+}
+
+text_fx* VibrationsEffect::Clone() const
+{
+    auto* copy = new VibrationsEffect;
+    copy->CopyFrom(this);
+    return copy;
+}
+
+void VibrationsEffect::SetDefaults()
+{
+    speed = 1000;
+    vibration_count = 4;
+    vibration_interval = 400;
+    EntryDefaults(500);
+}
+
+ParamTable VibrationsEffect::Table()
+{
+    ParamTable table = SpeedClipEffect::Table();
+    table.params.push_back({EffectParam::kInteger, nullptr, &vibration_count});
+    table.params.push_back({EffectParam::kMilliseconds, nullptr, &vibration_interval});
+    return table;
+}
+
+std::uint32_t VibrationsEffect::UnitMs() const
+{
+    const std::int64_t speed_ms = speed < 0 ? 0 : speed;
+    const std::int64_t ms = speed_ms + (speed_ms >> 1) +
+                            static_cast<std::int64_t>(vibration_count - 1) * std::max(vibration_interval, 0);
+    return ms < 0 ? 0 : fxlimits::Saturate32(static_cast<std::uint64_t>(ms));
+}
+
+FxClipTracks VibrationsEffect::Tracks(Form) const
+{
+    const std::int64_t f = F();
+    const std::int64_t h = (f >> 1) + 1;
+    const std::int64_t g = MsToFrames(vibration_interval);
+    const std::int32_t c = vibration_count < 0 ? 0 : vibration_count;
+    FxClipTracks clip;
+    for (std::int32_t i = 0; i < c; ++i) {
+        FxTrack copy = Letter(letter_clip_id, At(0, 0, 1.0, 1.0, 0.5));
+        copy.depth = static_cast<std::uint16_t>(i + 1);
+        copy.name = L"vibr" + std::to_wstring(i + 1);
+        copy.letter_copy = true;
+        copy.layer_name.clear();
+        copy.place_matrix = false;
+        copy.start_frame = i * g + h;
+        copy.segments = {RunNoEase(f - 2, 0, kScale | kAlpha, At(0, 0, 4.0, 2.0, 0.0))};
+        copy.remove_frame = copy.start_frame + f - 1;
+        clip.tracks.push_back(copy);
+    }
+    FxTrack letter = Letter(letter_clip_id, At(0, 0, 3.0, 3.0, 0.0));
+    letter.depth = static_cast<std::uint16_t>(c + 1);
+    letter.segments = {RunNoEase(h, 0, kScale | kAlpha, At(0, 0))};
+    clip.tracks.push_back(letter);
+    return clip;
+}
