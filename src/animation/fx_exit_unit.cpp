@@ -11,6 +11,7 @@
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
+#include "swf/swf_file_writer.h"
 
 namespace fxexit {
 
@@ -88,6 +89,33 @@ void RemoveUnitAt(text_fx& fx, const TextUnit& unit, std::uint64_t frame)
     fx.sprite->AddTag(std::make_unique<RemoveObject2Tag>(unit.depth), static_cast<std::int32_t>(frame));
 }
 
+bool DefineTweenClipSwf(text_fx& fx, SwfFileWriter* writer, std::uint16_t* id_counter, const TweenRecord& record,
+                        std::int32_t frames)
+{
+    fx.letter_clip_id = fx.build_item.letter_clip_id ? fx.build_item.letter_clip_id(writer, id_counter) : 0;
+    std::uint16_t id = 0;
+    if (!fx.NextId(id_counter, &id))
+        return false;
+    fx.effect_clip_id = id;
+    fx.letter_copies.clear();
+    if (!fxlimits::Fits16(1ull + static_cast<std::uint64_t>(frames > 0 ? frames : 0))) {
+        fx.FailBuild(L"An effect clip lasts more than 65535 frames.");
+        return false;
+    }
+    auto clip = std::make_unique<DefineSpriteTag>(id, 0);
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->depth = 1;
+    place->SetCharacterId(fx.letter_clip_id);
+    PlaceObject2::SetName(*place, L"ltr");
+    clip->AddTag(std::move(place), 0);
+    std::uint32_t frame = 1;
+    text_fx::TweenFrames(clip.get(), record, 1, &frame, frames, 0);
+    clip->AddTag(std::make_unique<RemoveObject2Tag>(1), static_cast<std::int32_t>(frame));
+    if (writer)
+        writer->AddTag(clip.release(), false);
+    return true;
+}
+
 // ---------------------------------------------------------------- FLA
 
 bool HoldUnitFla(text_fx& fx, const TextUnit& unit)
@@ -115,12 +143,11 @@ bool HoldUnitFla(text_fx& fx, const TextUnit& unit)
     return true;
 }
 
-void AddExitKeyframesFla(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state,
-                         std::vector<ExitKeyframe>& keys)
+void AddKeyframesFla(text_fx& fx, FlaLayer* layer, std::uint16_t character, const std::wstring& name,
+                     const std::function<void(FlaKeyframe*)>& on_named, std::vector<ExitKeyframe>& keys)
 {
-    if (!HoldUnitFla(fx, unit))
+    if (!layer)
         return;
-    FlaLayer* layer = unit.layer;
     bool name_pending = false;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         ExitKeyframe& key = keys[k];
@@ -151,19 +178,16 @@ void AddExitKeyframesFla(text_fx& fx, std::uint32_t index, const TextUnit& unit,
         if (key.empty)
             continue;
         FlaInstance* instance = keyframe->AddInstance();
-        instance->symbol_id = static_cast<std::uint16_t>(state.character);
+        instance->symbol_id = character;
         instance->SetX(key.x);
         instance->SetY(key.y);
         if (key.matrix)
             instance->SetMatrix(key.matrix.release(), 1);
         if (key.named || name_pending) {
             name_pending = false;
-            const std::wstring name = UnitName(index);
             instance->SetName(name);
-            if (fx.uses_letter_clip) {
-                keyframe->UseScriptText();
-                text_fx::AddFlaVariableScript(keyframe, name.c_str(), L"dummyletter", unit.character & 0xFFFF);
-            }
+            if (on_named)
+                on_named(keyframe);
         }
         switch (key.fade) {
         case Fade::kInstanceAlpha:
@@ -179,6 +203,25 @@ void AddExitKeyframesFla(text_fx& fx, std::uint32_t index, const TextUnit& unit,
             break;
         }
     }
+}
+
+void AddExitKeyframesFla(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state,
+                         std::vector<ExitKeyframe>& keys)
+{
+    if (!HoldUnitFla(fx, unit))
+        return;
+    const std::wstring name = UnitName(index);
+    const std::uint32_t c = unit.character & 0xFFFF;
+    const bool letters = fx.uses_letter_clip != 0;
+    AddKeyframesFla(fx, unit.layer, static_cast<std::uint16_t>(state.character), name,
+                    [&](FlaKeyframe* keyframe) {
+                        // A fresh copy of the letter clip gets its letter.
+                        if (!letters)
+                            return;
+                        keyframe->UseScriptText();
+                        text_fx::AddFlaVariableScript(keyframe, name.c_str(), L"dummyletter", c);
+                    },
+                    keys);
 }
 
 } // namespace fxexit

@@ -5,12 +5,16 @@
 // layer followed by a short table of keyframes. An exit effect fills the
 // values that are its own (positions, scales, eases) and calls these.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fla/fla_value_records.h"
 
+class FlaKeyframe;
+class FlaLayer;
+class SwfFileWriter;
 class text_fx;
 struct PlacedUnit;
 struct TextUnit;
@@ -44,6 +48,13 @@ void TweenUnit(text_fx& fx, const TextUnit& unit, const TweenRecord& record, std
 // A RemoveObject2 of the unit's depth at frame.
 void RemoveUnitAt(text_fx& fx, const TextUnit& unit, std::uint64_t frame);
 
+// An exit clip whose one letter, the style's letter clip named "ltr", plays
+// one tween over the given frames from frame 1 on and is removed after it.
+// The sprite takes the next id, which becomes fx.effect_clip_id, and goes to
+// the writer. False when the ids ran out.
+bool DefineTweenClipSwf(text_fx& fx, SwfFileWriter* writer, std::uint16_t* id_counter, const TweenRecord& record,
+                        std::int32_t frames);
+
 // ---- FLA
 
 enum class Fade {
@@ -72,6 +83,13 @@ struct ExitKeyframe {
     double alpha = 0.0;
     std::vector<std::wstring> script;
 };
+
+// The keyframes in order on a layer, each instance showing character. A
+// keyframe with `named` set gives its instance the name and runs on_named on
+// itself (the script that sets the letter); when it is left out for having
+// no frames, both move to the next keyframe kept that shows an instance.
+void AddKeyframesFla(text_fx& fx, FlaLayer* layer, std::uint16_t character, const std::wstring& name,
+                     const std::function<void(FlaKeyframe*)>& on_named, std::vector<ExitKeyframe>& keys);
 
 // The hold step: the layer's last keyframe is lengthened by the unit's exit
 // offset − 1 (a new keyframe spans it when the layer has none), so the exit

@@ -119,3 +119,94 @@ TEST(ExitFla, ExitOfOneFrameKeepsNoEmptySpan)
 }
 
 } // namespace
+
+// ---- the clip effects' symbols
+
+#include "effects/exit/blur_out_effect.h"
+#include "effects/exit/explode2_effect.h"
+#include "effects/exit/explode_effect.h"
+#include "effects/exit/skew_off_effect.h"
+
+namespace {
+
+std::vector<Lines> SymbolLayers(exittest::ItemDocument& doc, const std::wstring& name)
+{
+    for (auto& symbol : doc.document.symbols)
+        if (symbol->name == name) {
+            std::vector<Lines> out;
+            for (const auto& layer : symbol->timeline->layers)
+                out.push_back(exittest::DumpLayer(*layer));
+            return out;
+        }
+    ADD_FAILURE() << "no symbol " << fxtest::Narrow(name);
+    return {};
+}
+
+// Builds "ab" through letter clips; the unit layer of "a".
+Lines BuildFla(exittest::ItemDocument& doc, text_fx* exit)
+{
+    FontFixture fonts;
+    Font font;
+    font.SetSize(20);
+    exittest::LetterFlaEntry entry;
+    entry.SetOutFx(exit);
+    const std::vector<Lines> layers = doc.Layers(doc.Build(entry, exittest::Facts(font, L"ab")));
+    return layers.empty() ? Lines{} : layers[0];
+}
+
+TEST(ExitFlaClips, BlurOutLayers)
+{
+    exittest::ItemDocument doc;
+    auto* blur = new BlurOutEffect;
+    const Lines unit = BuildFla(doc, blur);
+    ASSERT_EQ(unit.size(), 2u);
+    EXPECT_EQ(unit[1], "d11 | c" + std::to_string(blur->effect_clip_id) + " 'ltr_0' @100,200 {ltr_0.ltr.dummyletter = \"a\";}");
+    // n = 12: b − 2 = 3 and a − 1 = 6 stored; the centre copy n − 2 = 10.
+    EXPECT_EQ(SymbolLayers(doc, L"BlurOut_0"),
+              (std::vector<Lines>{
+                  {"d3 tween | c40 'ltr' @0,0", "d6 tween | c40 @40,0 ct4:128", "d0 | c40 @40,0 ct4:0", "d0"},
+                  {"d3 tween | c40 'ltr2' @0,0 {ltr2.dummyletter = ltr.dummyletter;}", "d6 tween | c40 @-40,0 ct4:128",
+                   "d0 | c40 @-40,0 ct4:0", "d0"},
+                  {"d10 tween | c40 'ltr3' @0,0 {ltr3.dummyletter = ltr.dummyletter;}", "d0 | c40 @0,0 ct4:0", "d0"},
+              }));
+}
+
+TEST(ExitFlaClips, ExplodeSymbols)
+{
+    exittest::ItemDocument doc;
+    BuildFla(doc, new ExplodeEffect);
+    // n = 24; half a turn at 0.4: cos π × 0.4 → −26213, no rotate terms.
+    EXPECT_EQ(SymbolLayers(doc, L"Explode_Tween0"),
+              (std::vector<Lines>{{"d23 tween kind6 | c40 'ltr' @0,0", "d0 | c40 @2000,2000 m-26213,-26213,0,0 ct3:0"}}));
+    const std::vector<Lines> anim = SymbolLayers(doc, L"Explode_Anim0");
+    ASSERT_EQ(anim.size(), 1u);
+    ASSERT_EQ(anim[0].size(), 1u);
+    const std::string& k = anim[0][0];
+    for (const char* part : {"'ltr' @0,0", "{i = 2;}", "{ran = random(360);}", "{while(Number(i)<10) {}",
+                             "{duplicateMovieClip(\"ltr\", \"isk\" add i, i);}",
+                             "{set(\"isk\" add i add \".ltr.dummyletter\", ltr.dummyletter);}",
+                             "{setProperty(\"isk\" add i, _yscale, scalefactor);}", "{i = Number(i)+1;} {}}"})
+        EXPECT_NE(k.find(part), std::string::npos) << part << " in " << k;
+}
+
+TEST(ExitFlaClips, Explode2AndSkewOff)
+{
+    exittest::ItemDocument doc;
+    BuildFla(doc, new Explode2Effect);
+    const std::vector<Lines> paths = SymbolLayers(doc, L"Explode2_Tween0");
+    ASSERT_EQ(paths.size(), 2u);
+    ASSERT_EQ(paths[0].size(), 12u);
+    EXPECT_EQ(paths[0][0], "d23 tween kind6 | c40 'ltr' @0,0");
+    EXPECT_EQ(paths[0][1].rfind("d0 | c40 @5500,-4000 m", 0), 0u) << paths[0][1];
+    EXPECT_NE(paths[0][1].find("ct4:0 {stop();}"), std::string::npos) << paths[0][1];
+    EXPECT_EQ(paths[0][9].rfind("d0 | c40 @6600,6000 m", 0), 0u) << paths[0][9];
+    EXPECT_EQ(paths[1], Lines{"d0 {gotoAndPlay((random(5)*25)+1);}"});
+
+    exittest::ItemDocument skew_doc;
+    BuildFla(skew_doc, new SkewOffEffect);
+    EXPECT_EQ(SymbolLayers(skew_doc, L"SkewOff_0"),
+              (std::vector<Lines>{{"d22 tween kind6 rot2x0 | c40 'ltr' @0,0", "d0 | c40 @0,0 m52429,-5242879,0,0 ct4:0",
+                                   "d0"}}));
+}
+
+} // namespace

@@ -52,12 +52,12 @@ inline FxItemFacts Facts(const Font& font, const wchar_t* text, std::uint32_t du
     return facts;
 }
 
-// A movie of 550 x 400 pixels around one item build, read back after End.
+// A movie (550 x 400 pixels unless told) around one item build, read back after End.
 class ItemMovie {
 public:
-    explicit ItemMovie(float rate = 12.0f)
+    explicit ItemMovie(float rate = 12.0f, std::int32_t width = 11000, std::int32_t height = 8000)
     {
-        writer.SetMovie(11000, 8000, rate, 6);
+        writer.SetMovie(width, height, rate, 6);
         EXPECT_TRUE(writer.Begin(dir.At("item.swf"), false));
     }
     std::uint16_t Build(text_fx& entry, const FxItemFacts& facts)
