@@ -1,5 +1,6 @@
 #include "animation/fx_exit_unit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -123,22 +124,22 @@ bool HoldUnitFla(text_fx& fx, const TextUnit& unit)
     FlaLayer* layer = unit.layer;
     if (!layer)
         return false;
-    // Lengthened by offset − 1; an offset of 0 leaves the entry's span as it
-    // is, so no span is ever stored below 0.
-    const std::uint32_t hold = unit.start > 0 ? unit.start - 1 : 0;
+    const std::int64_t s = unit.start;
     if (FlaKeyframe* last = layer->LastKeyframe()) {
-        const std::uint64_t span = static_cast<std::uint64_t>(last->duration) + hold;
-        if (!fxlimits::Fits16(span)) {
+        // An exit that starts at once takes the entry's last frame; a
+        // one-frame keyframe keeps its frame (a span never goes below 0).
+        const std::int64_t span = std::max<std::int64_t>(static_cast<std::int64_t>(last->duration) + s - 1, 0);
+        if (!fxlimits::Fits16(static_cast<std::uint64_t>(span))) {
             fx.FailBuild(kTooLong);
             return false;
         }
         last->SetDuration(static_cast<std::uint16_t>(span));
-    } else if (unit.start > 0) {
-        if (!fxlimits::Fits16(hold)) {
+    } else if (s > 0) {
+        if (!fxlimits::Fits16(static_cast<std::uint64_t>(s - 1))) {
             fx.FailBuild(kTooLong);
             return false;
         }
-        layer->AddKeyframe()->SetDuration(static_cast<std::uint16_t>(hold));
+        layer->AddKeyframe()->SetDuration(static_cast<std::uint16_t>(s - 1));
     }
     return true;
 }

@@ -93,7 +93,8 @@ void AddKeyframesFla(text_fx& fx, FlaLayer* layer, std::uint16_t character, cons
 
 // The hold step: the layer's last keyframe is lengthened by the unit's exit
 // offset − 1 (a new keyframe spans it when the layer has none), so the exit
-// keyframes follow after the unit's hold. False (and the build failed) when
+// keyframes follow after the unit's hold; an exit that starts at once takes
+// the entry's last frame. False (and the build failed) when
 // the span does not fit 16 bits.
 bool HoldUnitFla(text_fx& fx, const TextUnit& unit);
 

@@ -1,5 +1,6 @@
 #include "effects/exit/blur_out_effect.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 
@@ -40,14 +41,12 @@ text_fx* BlurOutEffect::Clone() const
     return copy;
 }
 
-void BlurOutEffect::SetDefaults()
+const FxParamTable* BlurOutEffect::Params() const
 {
-    apply_delay = 200;
-    apply = kLetter;
-    speed = 1000;
+    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&BlurOutEffect::speed>()}};
+    static const FxParamTable table{rows, 1, 6100, 200, kLetter};
+    return &table;
 }
-
-void BlurOutEffect::CopyParams(const text_fx* source) { speed = static_cast<const BlurOutEffect*>(source)->speed; }
 
 std::uint32_t BlurOutEffect::UnitFrames() const { return MsToFrames(speed); }
 

@@ -2,9 +2,9 @@
 // "Blur Out": each unit smears sideways and fades. An exit clip, built once
 // per item, holds three copies of the letter: one drifting right, one left,
 // one staying; every unit's object is swapped for an instance of it.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class BlurOutEffect : public text_fx {
+class BlurOutEffect : public standard_exit_fx {
 public:
     BlurOutEffect();
 
@@ -16,8 +16,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     std::int32_t speed = 1000;
 

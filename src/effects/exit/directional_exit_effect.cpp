@@ -1,5 +1,7 @@
 #include "effects/exit/directional_exit_effect.h"
 
+#include <cstdint>
+
 #include "animation/fx_exit_unit.h"
 #include "fla/fla_document.h"
 #include "swf/swf_file_writer.h"
@@ -40,19 +42,14 @@ text_fx* ExitUpEffect::Clone() const
     return copy;
 }
 
-void DirectionalExitEffect::SetDefaults()
+const FxParamTable* DirectionalExitEffect::Params() const
 {
-    apply_delay = 200;
-    apply = kLetter;
-    speed = 1000;
-    fade_away = 1;
-}
-
-void DirectionalExitEffect::CopyParams(const text_fx* source)
-{
-    const auto* other = static_cast<const DirectionalExitEffect*>(source);
-    speed = other->speed;
-    fade_away = other->fade_away;
+    static const FxParamRow rows[] = {
+        {"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&DirectionalExitEffect::speed>()},
+        {"fade_away", FxParamKind::kBool, 1, 0, 1, L"Fade", 80, 0, 0, FxField<&DirectionalExitEffect::fade_away>()},
+    };
+    static const FxParamTable table{rows, 2, 6100, 200, kLetter};
+    return &table;
 }
 
 std::uint32_t DirectionalExitEffect::UnitFrames() const { return MsToFrames(speed); }

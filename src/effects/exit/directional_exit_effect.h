@@ -2,9 +2,9 @@
 // "Exit Down", "Exit Left", "Exit Right" and "Exit Up": each unit leaves the
 // stage in a straight line, accelerating, and fades on the way when asked.
 // The four differ only in where the path ends.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class DirectionalExitEffect : public text_fx {
+class DirectionalExitEffect : public standard_exit_fx {
 public:
     enum Direction { kDown, kLeft, kRight, kUp };
 
@@ -13,8 +13,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     std::int32_t speed = 1000;
     std::uint8_t fade_away = 1;

@@ -32,22 +32,70 @@ text_fx* DropShadowEffect::Clone() const
     return copy;
 }
 
+const FxParamTable* DropShadowEffect::Params() const
+{
+    static const FxParamRow rows[] = {
+        {"shadow_x", FxParamKind::kInt, 5, INT32_MIN, INT32_MAX, L"X Offset:", 50, 50, 3,
+         FxField<&DropShadowEffect::shadow_x>()},
+        {"shadow_y", FxParamKind::kInt, 5, INT32_MIN, INT32_MAX, L"Y Offset:", 50, 50, 3,
+         FxField<&DropShadowEffect::shadow_y>(), true},
+        {"shadow_color", FxParamKind::kColor, 0x808080, 0, 0xFFFFFFFF, L"Color:", 40, 32, 0,
+         FxField<&DropShadowEffect::shadow_color>()},
+    };
+    // The whole text at once.
+    static const FxParamTable table{rows, 3, 6000, 0, kAll};
+    return &table;
+}
+
 void DropShadowEffect::SetDefaults()
 {
-    // The whole text at once; unlike other entry effects no exit effect.
-    apply_delay = 0;
-    apply = kAll;
-    shadow_x = 5;
-    shadow_y = 5;
-    shadow_color = 0x808080;
+    // Unlike other entry effects no exit effect.
+    apply_delay = Params()->default_apply_delay;
+    apply = Params()->default_apply;
+    FxSetDefaults(*this, *Params());
 }
 
 void DropShadowEffect::CopyParams(const text_fx* source)
 {
-    const auto* other = static_cast<const DropShadowEffect*>(source);
-    shadow_x = other->shadow_x;
-    shadow_y = other->shadow_y;
-    shadow_color = other->shadow_color;
+    if (source)
+        FxCopyParams(*this, *source, *Params());
+}
+
+// Apply, delay and display cannot be edited: the panel has only the shadow's
+// rows and the element only the shadow's attributes.
+bool DropShadowEffect::CreateControls(Window* window, Control* pane, const toolbox::Rect& origin)
+{
+    std::int16_t x = origin.left;
+    std::int16_t y = origin.top;
+    FxCreateParamControls(*this, window, pane, x, y, *Params());
+    ParamsToControls();
+    return true;
+}
+
+bool DropShadowEffect::DestroyControls()
+{
+    FxDestroyParamControls(*this);
+    return true;
+}
+
+void DropShadowEffect::ParamsToControls() { FxShowParams(*this, *Params()); }
+
+bool DropShadowEffect::ControlsToParams()
+{
+    FxReadParamControls(*this, *Params());
+    return true;
+}
+
+bool DropShadowEffect::ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes)
+{
+    FxReadParams(*this, element, attributes, *Params());
+    return true;
+}
+
+bool DropShadowEffect::WriteXmlAttributes(XmlWriter& writer)
+{
+    FxWriteParams(*this, writer, *Params());
+    return true;
 }
 
 std::uint16_t DropShadowEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start,

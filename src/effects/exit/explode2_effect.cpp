@@ -1,6 +1,7 @@
 #include "effects/exit/explode2_effect.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 
@@ -51,14 +52,12 @@ text_fx* Explode2Effect::Clone() const
     return copy;
 }
 
-void Explode2Effect::SetDefaults()
+const FxParamTable* Explode2Effect::Params() const
 {
-    apply_delay = 500;
-    apply = kLetter;
-    speed = 2000;
+    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&Explode2Effect::speed>()}};
+    static const FxParamTable table{rows, 1, 6103, 500, kLetter};
+    return &table;
 }
-
-void Explode2Effect::CopyParams(const text_fx* source) { speed = static_cast<const Explode2Effect*>(source)->speed; }
 
 std::uint32_t Explode2Effect::UnitFrames() const { return MsToFrames(speed); }
 

@@ -2,9 +2,9 @@
 // "Explode 2": the letter flies off along one of five fixed paths toward the
 // corners and edges of the stage, growing, skewing and fading; a script in
 // the exit clip picks the path when the clip starts.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class Explode2Effect : public text_fx {
+class Explode2Effect : public standard_exit_fx {
 public:
     Explode2Effect();
 
@@ -16,8 +16,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     std::int32_t speed = 2000;
 };

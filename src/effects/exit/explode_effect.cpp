@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <limits>
@@ -83,14 +84,12 @@ text_fx* ExplodeEffect::Clone() const
     return copy;
 }
 
-void ExplodeEffect::SetDefaults()
+const FxParamTable* ExplodeEffect::Params() const
 {
-    apply_delay = 500;
-    apply = kLetter;
-    speed = 2000;
+    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&ExplodeEffect::speed>()}};
+    static const FxParamTable table{rows, 1, 6103, 500, kLetter};
+    return &table;
 }
-
-void ExplodeEffect::CopyParams(const text_fx* source) { speed = static_cast<const ExplodeEffect*>(source)->speed; }
 
 std::uint32_t ExplodeEffect::UnitFrames() const { return MsToFrames(speed); }
 

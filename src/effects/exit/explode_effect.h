@@ -3,11 +3,11 @@
 // letter away along its diagonal, turning, shrinking and fading; the exit
 // clip places it and, when it starts, a script duplicates it eight times
 // with random turns and sizes.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
 class DoActionTag;
 
-class ExplodeEffect : public text_fx {
+class ExplodeEffect : public standard_exit_fx {
 public:
     ExplodeEffect();
 
@@ -19,8 +19,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     // The exit clip's program: the copies of the fragment, made when the
     // clip starts.

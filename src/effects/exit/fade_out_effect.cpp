@@ -1,6 +1,7 @@
 #include "effects/exit/fade_out_effect.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "animation/fx_exit_unit.h"
 #include "animation/fx_limits.h"
@@ -22,14 +23,12 @@ text_fx* FadeOutEffect::Clone() const
     return copy;
 }
 
-void FadeOutEffect::SetDefaults()
+const FxParamTable* FadeOutEffect::Params() const
 {
-    apply_delay = 1000;
-    apply = kLetter;
-    speed = 1000;
+    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&FadeOutEffect::speed>()}};
+    static const FxParamTable table{rows, 1, 6100, 1000, kLetter};
+    return &table;
 }
-
-void FadeOutEffect::CopyParams(const text_fx* source) { speed = static_cast<const FadeOutEffect*>(source)->speed; }
 
 std::uint32_t FadeOutEffect::UnitFrames() const { return MsToFrames(speed); }
 

@@ -24,25 +24,19 @@ text_fx* FlowOutEffect::Clone() const
     return copy;
 }
 
-void FlowOutEffect::SetDefaults()
+const FxParamTable* FlowOutEffect::Params() const
 {
-    apply_delay = 200;
-    apply = kLetter;
-    speed = 2000;
-    flow_x = -50;
-    flow_y = -50;
-    flow_sx = 3.0;
-    flow_sy = 3.0;
-}
-
-void FlowOutEffect::CopyParams(const text_fx* source)
-{
-    const auto* other = static_cast<const FlowOutEffect*>(source);
-    speed = other->speed;
-    flow_x = other->flow_x;
-    flow_y = other->flow_y;
-    flow_sx = other->flow_sx;
-    flow_sy = other->flow_sy;
+    static const FxParamRow rows[] = {
+        {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&FlowOutEffect::speed>()},
+        {"flow_x", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"End X:", 45, 40, 3, FxField<&FlowOutEffect::flow_x>()},
+        {"flow_y", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"End Y:", 45, 40, 3, FxField<&FlowOutEffect::flow_y>(),
+         true},
+        {"flow_sx", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Scale X:", 45, 40, 6, FxField<&FlowOutEffect::flow_sx>()},
+        {"flow_sy", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Scale Y:", 45, 40, 6, FxField<&FlowOutEffect::flow_sy>(),
+         true},
+    };
+    static const FxParamTable table{rows, 5, 6100, 200, kLetter};
+    return &table;
 }
 
 std::uint32_t FlowOutEffect::UnitFrames() const { return MsToFrames(speed); }

@@ -1,9 +1,9 @@
 #pragma once
 // "Flow Out": the letter drifts by a pixel offset while it scales and fades.
 // One shared exit clip plays it for every unit.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class FlowOutEffect : public text_fx {
+class FlowOutEffect : public standard_exit_fx {
 public:
     FlowOutEffect();
 
@@ -15,8 +15,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     std::int32_t speed = 2000;
     std::int32_t flow_x = -50;  // pixels

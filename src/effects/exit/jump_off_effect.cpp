@@ -1,5 +1,7 @@
 #include "effects/exit/jump_off_effect.h"
 
+#include <cstdint>
+
 #include "animation/fx_exit_unit.h"
 #include "animation/fx_limits.h"
 #include "core/font.h"
@@ -20,14 +22,12 @@ text_fx* JumpOffEffect::Clone() const
     return copy;
 }
 
-void JumpOffEffect::SetDefaults()
+const FxParamTable* JumpOffEffect::Params() const
 {
-    apply_delay = 200;
-    apply = kLetter;
-    speed = 1000;
+    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&JumpOffEffect::speed>()}};
+    static const FxParamTable table{rows, 1, 6100, 200, kLetter};
+    return &table;
 }
-
-void JumpOffEffect::CopyParams(const text_fx* source) { speed = static_cast<const JumpOffEffect*>(source)->speed; }
 
 std::uint32_t JumpOffEffect::UnitFrames() const { return fxlimits::Mul(2, MsToFrames(speed)); }
 

@@ -1,9 +1,9 @@
 #pragma once
 // "Jump Off": each unit crouches wide and flat, springs back to shape as it
 // rises to the item's origin line, and flies up off the stage while it fades.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class JumpOffEffect : public text_fx {
+class JumpOffEffect : public standard_exit_fx {
 public:
     JumpOffEffect();
 
@@ -14,8 +14,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     std::int32_t speed = 1000;
 

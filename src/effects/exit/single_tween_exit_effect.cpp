@@ -1,5 +1,7 @@
 #include "effects/exit/single_tween_exit_effect.h"
 
+#include <cstdint>
+
 #include "animation/fx_exit_unit.h"
 
 namespace {
@@ -75,19 +77,17 @@ text_fx* SlideDownEffect::Clone() const
     return copy;
 }
 
-void SingleTweenExitEffect::SetDefaults()
+const FxParamTable* SingleTweenExitEffect::Params() const
 {
-    apply_delay = 200;
-    apply = kLetter;
-    speed = 1000;
-    out_stretch = 3.0;
-}
-
-void SingleTweenExitEffect::CopyParams(const text_fx* source)
-{
-    const auto* other = static_cast<const SingleTweenExitEffect*>(source);
-    speed = other->speed;
-    out_stretch = other->out_stretch;
+    static const FxParamRow rows[] = {
+        {"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SingleTweenExitEffect::speed>()},
+        {"out_stretch", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
+         FxField<&SingleTweenExitEffect::out_stretch>()},
+    };
+    // Only "Slide Away" shows and saves its stretch.
+    static const FxParamTable stretching{rows, 2, 6100, 200, kLetter};
+    static const FxParamTable plain{rows, 1, 6100, 200, kLetter};
+    return kind_ == kSlideAway ? &stretching : &plain;
 }
 
 std::uint32_t SingleTweenExitEffect::UnitFrames() const { return MsToFrames(speed); }

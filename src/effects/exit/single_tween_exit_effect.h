@@ -2,9 +2,9 @@
 // "Fall Away", "Helicopter", "Scale Away", "Slide Away" and "Slide Down":
 // each unit leaves in one linear tween from where the entry left it. One
 // design; a row of the table in the source gives what differs.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class SingleTweenExitEffect : public text_fx {
+class SingleTweenExitEffect : public standard_exit_fx {
 public:
     enum Kind { kFallAway, kHelicopter, kScaleAway, kSlideAway, kSlideDown };
 
@@ -13,8 +13,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     std::int32_t speed = 1000;
     double out_stretch = 3.0;  // "Slide Away" only

@@ -1,5 +1,6 @@
 #include "effects/exit/skew_off_effect.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 
@@ -22,21 +23,16 @@ text_fx* SkewOffEffect::Clone() const
     return copy;
 }
 
-void SkewOffEffect::SetDefaults()
+const FxParamTable* SkewOffEffect::Params() const
 {
-    apply_delay = 200;
-    apply = kLetter;
-    speed = 2000;
-    out_stretch = 80.0;
-    clockwise = false;
-}
-
-void SkewOffEffect::CopyParams(const text_fx* source)
-{
-    const auto* other = static_cast<const SkewOffEffect*>(source);
-    speed = other->speed;
-    out_stretch = other->out_stretch;
-    clockwise = other->clockwise;
+    static const FxParamRow rows[] = {
+        {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SkewOffEffect::speed>()},
+        {"out_stretch", FxParamKind::kDouble, 80.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
+         FxField<&SkewOffEffect::out_stretch>()},
+        {"clockwise", FxParamKind::kBool, 0, 0, 1, L"Clockwise", 100, 0, 0, FxField<&SkewOffEffect::clockwise>()},
+    };
+    static const FxParamTable table{rows, 3, 6100, 200, kLetter};
+    return &table;
 }
 
 std::uint32_t SkewOffEffect::UnitFrames() const { return MsToFrames(speed); }

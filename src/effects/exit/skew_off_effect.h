@@ -2,9 +2,9 @@
 // "Skew Off": the letter narrows while its upright axis swings through half
 // a turn and stretches tall, and it fades. One shared exit clip plays it for
 // every unit.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class SkewOffEffect : public text_fx {
+class SkewOffEffect : public standard_exit_fx {
 public:
     SkewOffEffect();
 
@@ -16,8 +16,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     std::int32_t speed = 2000;
     double out_stretch = 80.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "animation/fx_exit_unit.h"
@@ -63,25 +64,50 @@ text_fx* SpinOutEffect::Clone() const
     return copy;
 }
 
-void SpinExitEffect::SetDefaults()
+const FxParamTable* SpinExitEffect::Params() const
 {
-    apply_delay = 500;
-    apply = kLetter;
-    rotate_count = 1;
-    rotate_cw = 1;
-    end_x = 100;
-    end_y = -100;
-    speed = 2000;
+    // Saved in this order; "Spin Out" has no end point.
+    static const FxParamRow rows[] = {
+        {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::speed>()},
+        {"rotate_count", FxParamKind::kInt, 1, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
+         FxField<&SpinExitEffect::rotate_count>()},
+        {"rotate_cw", FxParamKind::kBool, 1, 0, 1, nullptr, 0, 0, 0, FxField<&SpinExitEffect::rotate_cw>()},
+        {"end_x", FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::end_x>()},
+        {"end_y", FxParamKind::kInt, -100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::end_y>()},
+    };
+    static const FxParamTable away{rows, 5, 6100, 500, kLetter};
+    static const FxParamTable out{rows, 3, 6100, 500, kLetter};
+    return travels_ ? &away : &out;
 }
 
-void SpinExitEffect::CopyParams(const text_fx* source)
+const FxParamTable* SpinExitEffect::PanelParams() const
 {
-    const auto* other = static_cast<const SpinExitEffect*>(source);
-    rotate_count = other->rotate_count;
-    rotate_cw = other->rotate_cw;
-    end_x = other->end_x;
-    end_y = other->end_y;
-    speed = other->speed;
+    static const FxParamRow rows[] = {
+        {nullptr, FxParamKind::kInt, 1, INT32_MIN, INT32_MAX, L"Rotate:", 40, 25, 4,
+         FxField<&SpinExitEffect::rotate_count>()},
+        {nullptr, FxParamKind::kBool, 0, 0, 1, L"Counter-Clockwise", 150, 0, 0,
+         FxField<&SpinExitEffect::counter_clockwise>(), true},
+        {nullptr, FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SpinExitEffect::speed>()},
+        {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, L"End X:", 45, 40, 3, FxField<&SpinExitEffect::end_x>()},
+        {nullptr, FxParamKind::kInt, -100, INT32_MIN, INT32_MAX, L"End Y:", 45, 40, 3, FxField<&SpinExitEffect::end_y>(),
+         true},
+    };
+    static const FxParamTable away{rows, 5, 6100, 500, kLetter};
+    static const FxParamTable out{rows, 3, 6100, 500, kLetter};
+    return travels_ ? &away : &out;
+}
+
+void SpinExitEffect::ParamsToControls()
+{
+    counter_clockwise = rotate_cw ? 0 : 1;
+    standard_exit_fx::ParamsToControls();
+}
+
+bool SpinExitEffect::ControlsToParams()
+{
+    standard_exit_fx::ControlsToParams();
+    rotate_cw = counter_clockwise ? 0 : 1;
+    return true;
 }
 
 std::uint32_t SpinExitEffect::UnitFrames() const { return MsToFrames(speed); }

@@ -3,26 +3,31 @@
 // it fades out; "Spin Away" also shrinks it to nothing on its way to a fixed
 // point. The frames are computed here, one matrix a frame, rather than by
 // the base tween.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class SpinExitEffect : public text_fx {
+class SpinExitEffect : public standard_exit_fx {
 public:
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
+    void ParamsToControls() override;
+    bool ControlsToParams() override;
 
     std::int32_t rotate_count = 1;
     std::uint8_t rotate_cw = 1;
     std::int32_t end_x = 100;   // pixels, "Spin Away" only
     std::int32_t end_y = -100;  // pixels, "Spin Away" only
     std::int32_t speed = 2000;
+    // What the panel's "Counter-Clockwise" box shows: rotate_cw inverted.
+    std::uint8_t counter_clockwise = 0;
 
 protected:
     SpinExitEffect(bool travels, const wchar_t* display_name);
+    // The panel shows the turn first, the speed below it.
+    const FxParamTable* PanelParams() const override;
 
 private:
     bool travels_;

@@ -1,5 +1,7 @@
 #include "effects/exit/stretch_fade_exit_effect.h"
 
+#include <cstdint>
+
 #include "animation/fx_exit_unit.h"
 
 StretchFadeExitEffect::StretchFadeExitEffect(Kind kind, const wchar_t* display_name) : kind_(kind)
@@ -30,19 +32,17 @@ text_fx* BlowOutEffect::Clone() const
     return copy;
 }
 
-void StretchFadeExitEffect::SetDefaults()
+const FxParamTable* StretchFadeExitEffect::Params() const
 {
-    apply_delay = 200;
-    apply = kLetter;
-    speed = 1000;
-    out_stretch = 3.0;
-}
-
-void StretchFadeExitEffect::CopyParams(const text_fx* source)
-{
-    const auto* other = static_cast<const StretchFadeExitEffect*>(source);
-    speed = other->speed;
-    out_stretch = other->out_stretch;
+    static const FxParamRow rows[] = {
+        {"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&StretchFadeExitEffect::speed>()},
+        {"out_stretch", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
+         FxField<&StretchFadeExitEffect::out_stretch>()},
+    };
+    // "Blow Out" has no stretch of its own.
+    static const FxParamTable stretching{rows, 2, 6100, 200, kLetter};
+    static const FxParamTable blowing{rows, 1, 6100, 200, kLetter};
+    return kind_ == kBlow ? &blowing : &stretching;
 }
 
 std::uint32_t StretchFadeExitEffect::UnitFrames() const { return MsToFrames(speed); }

@@ -2,9 +2,9 @@
 // "Fade Out Tall", "Fade Out Wide" and "Blow Out": each unit fades out where
 // it stands while it stretches along one axis or grows to three times its
 // size. One design; a row of kStretchFades gives what differs.
-#include "animation/text_fx.h"
+#include "animation/standard_exit_fx.h"
 
-class StretchFadeExitEffect : public text_fx {
+class StretchFadeExitEffect : public standard_exit_fx {
 public:
     enum Kind { kTall, kWide, kBlow };
 
@@ -13,8 +13,7 @@ public:
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
                          std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
-    void CopyParams(const text_fx* source) override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
 
     std::int32_t speed = 1000;
     double out_stretch = 3.0;  // "Fade Out Tall" and "Fade Out Wide" only

@@ -22,35 +22,35 @@ struct FlaCase {
 };
 
 // Unit "a" starts at 0 and its entry keyframe spans to in_frames = 18 (the
-// stored value 18); its exit offset is 0, so the hold adds nothing. A stored
-// ease is the negated ease.
+// stored value 18); its exit offset is 0, so the exit takes the entry's
+// last frame (17 stored). A stored ease is the negated ease.
 const FlaCase kFlaCases[] = {
     {[] { return new ExitDownEffect; }, true,
-     {"d18 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
+     {"d17 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
       "d10 tween ease80 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}", "d0 | c40 @100,8000 ct4:0", "d0"}},
-    {[] { return new ExitRightEffect; }, false, {"d18 | c50 @100,200", "d10 tween ease80 | c50 'ltr_0' @100,200",
+    {[] { return new ExitRightEffect; }, false, {"d17 | c50 @100,200", "d10 tween ease80 | c50 'ltr_0' @100,200",
                                                  "d0 | c50 @11000,200 ct4:0", "d0"}},
     {[] { return new FadeOutEffect; }, false,
-     {"d18 | c50 @100,200", "d10 tween | c50 'ltr_0' @100,200", "d0 | c50 @100,200 ct3:0"}},
+     {"d17 | c50 @100,200", "d10 tween | c50 'ltr_0' @100,200", "d0 | c50 @100,200 ct3:0"}},
     {[] { return new FadeOutTallEffect; }, false,
-     {"d18 | c50 @100,200", "d10 tween kind2 | c50 'ltr_0' @100,200", "d0 | c50 @100,200 m65536,196608,0,0 ct3:0",
+     {"d17 | c50 @100,200", "d10 tween kind2 | c50 'ltr_0' @100,200", "d0 | c50 @100,200 m65536,196608,0,0 ct3:0",
       "d0"}},
     {[] { return new BlowOutEffect; }, false,
-     {"d18 | c50 @100,200", "d10 tween kind2 | c50 'ltr_0' @100,200", "d0 | c50 @100,200 m196608,196608,0,0 ct3:0",
+     {"d17 | c50 @100,200", "d10 tween kind2 | c50 'ltr_0' @100,200", "d0 | c50 @100,200 m196608,196608,0,0 ct3:0",
       "d0"}},
     {[] { return new HelicopterEffect; }, true,
-     {"d18 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
+     {"d17 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
       "d10 tween kind6 rot1x1 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
       "d0 | c40 @150,100 m655360,655360,0,0 ct3:0", "d0"}},
     {[] { return new SlideDownEffect; }, false,
-     {"d18 | c50 @100,200", "d10 tween kind2 | c50 'ltr_0' @100,200", "d0 | c50 @100,200 m65536,655,0,0", "d0"}},
+     {"d17 | c50 @100,200", "d10 tween kind2 | c50 'ltr_0' @100,200", "d0 | c50 @100,200 m65536,655,0,0", "d0"}},
     // F = 12, h = 5: crouch h frames (stored 4), rise and flight F − 1 − h
     // frames each (stored 5); the FLA squash is 0.1 high.
     {[] { return new JumpOffEffect; }, false,
-     {"d18 | c50 @100,200", "d4 tween kind2 ease-40 | c50 'ltr_0' @100,200", "d5 tween kind2 | c50 @100,200 m262144,6554,0,0",
+     {"d17 | c50 @100,200", "d4 tween kind2 ease-40 | c50 'ltr_0' @100,200", "d5 tween kind2 | c50 @100,200 m262144,6554,0,0",
       "d5 tween kind2 ease-80 | c50 @100,0", "d0 | c50 @100,-8000 ct4:0", "d0"}},
     {[] { return new SpinAwayEffect; }, true,
-     {"d18 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
+     {"d17 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
       "d23 tween kind6 rot1x1 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
       "d0 | c40 @2000,-2000 m6554,6554,0,0 ct4:0"}},
     {[] {
@@ -59,7 +59,7 @@ const FlaCase kFlaCases[] = {
          spin->rotate_count = 3;
          return spin;
      },
-     false, {"d18 | c50 @100,200", "d23 tween kind6 rot2x3 | c50 'ltr_0' @100,200", "d0 | c50 @100,200 ct3:0"}},
+     false, {"d17 | c50 @100,200", "d23 tween kind6 rot2x3 | c50 'ltr_0' @100,200", "d0 | c50 @100,200 ct3:0"}},
 };
 
 TEST(ExitFla, FamilyAtTwelveFramesPerSecond)
@@ -114,7 +114,7 @@ TEST(ExitFla, ExitOfOneFrameKeepsNoEmptySpan)
     entry.SetOutFx(fall);
     const std::vector<Lines> layers = doc.Layers(doc.Build(entry, exittest::Facts(font, L"ab")));
     ASSERT_EQ(layers.size(), 3u);
-    EXPECT_EQ(layers[0], (Lines{"d18 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
+    EXPECT_EQ(layers[0], (Lines{"d17 | c40 'ltr_0' @100,200 {ltr_0.dummyletter = \"a\";}",
                                 "d0 | c40 'ltr_0' @150,100 m655,655,0,0 ct3:0 {ltr_0.dummyletter = \"a\";}", "d0"}));
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// The conventions exit effects follow, stated once: parameters from the
+// effect's table, the panel (apply with delay and display unless the entry
+// effect animates the whole text, then the own rows) and the XML attributes
+// (apply, apply delay, display, then the table's). An exit effect derives
+// from exit_fx_class<ItsClass> and keeps its table, its timing and its
+// animation.
+#include "animation/fx_params.h"
+#include "animation/text_fx.h"
+
+class standard_exit_fx : public text_fx {
+public:
+    void ParamsToControls() override;
+    bool ControlsToParams() override;
+    void CopyParams(const text_fx* source) override;
+    // The table's apply delay and apply, then its parameters; display keeps
+    // what InitDefaults gave it. An exit effect has no exit effect.
+    void SetDefaults() override;
+    bool CreateControls(Window* window, Control* pane, const toolbox::Rect& origin) override;
+    bool DestroyControls() override;
+    bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes) override;
+    bool WriteXmlAttributes(XmlWriter& writer) override;
+
+protected:
+    // The panel's rows, when their order differs from the saved rows';
+    // Params() otherwise.
+    virtual const FxParamTable* PanelParams() const;
+    // Under an entry effect that animates the whole text, the apply and
+    // display rows are hidden and the effect applies to all.
+    bool WholeText() const { return (fx_flags & kWholeText) != 0; }
+};
+
+// Clone for a class deriving from standard_exit_fx (or from a class that does).
+template <class Derived, class Base = standard_exit_fx>
+class exit_fx_class : public Base {
+public:
+    text_fx* Clone() const override
+    {
+        auto* copy = new Derived;
+        copy->CopyFrom(this);
+        return copy;
+    }
+};
