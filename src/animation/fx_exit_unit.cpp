@@ -6,6 +6,7 @@
 
 #include "animation/fx_limits.h"
 #include "animation/text_fx.h"
+#include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_timeline.h"
 #include "swf/actions.h"
@@ -118,6 +119,20 @@ bool DefineTweenClipSwf(text_fx& fx, SwfFileWriter* writer, std::uint16_t* id_co
 }
 
 // ---------------------------------------------------------------- FLA
+
+FlaSymbol* AddClipSymbolFla(text_fx& fx, FlaDocument* document, const wchar_t* format)
+{
+    if (!document)
+        return nullptr;
+    fx.letter_clip_id = fx.build_item.letter_symbol_id ? fx.build_item.letter_symbol_id() : 0;
+    FlaSymbol* symbol = document->AddSymbol();
+    wchar_t name[64];
+    std::swprintf(name, 64, format, fx.build_item.index);
+    symbol->SetName(name);
+    fx.effect_clip_id = symbol->Id();
+    fx.letter_copies.clear();
+    return symbol;
+}
 
 bool HoldUnitFla(text_fx& fx, const TextUnit& unit)
 {

@@ -12,8 +12,10 @@
 
 #include "fla/fla_value_records.h"
 
+class FlaDocument;
 class FlaKeyframe;
 class FlaLayer;
+class FlaSymbol;
 class SwfFileWriter;
 class text_fx;
 struct PlacedUnit;
@@ -90,6 +92,12 @@ struct ExitKeyframe {
 // no frames, both move to the next keyframe kept that shows an instance.
 void AddKeyframesFla(text_fx& fx, FlaLayer* layer, std::uint16_t character, const std::wstring& name,
                      const std::function<void(FlaKeyframe*)>& on_named, std::vector<ExitKeyframe>& keys);
+
+// A new library symbol for an exit effect's own clip, named by format
+// filled with the item's number; it becomes fx.effect_clip_id, and
+// fx.letter_clip_id becomes the style's letter symbol. Null without a
+// document.
+FlaSymbol* AddClipSymbolFla(text_fx& fx, FlaDocument* document, const wchar_t* format);
 
 // The hold step: the layer's last keyframe is lengthened by the unit's exit
 // offset − 1 (a new keyframe spans it when the layer has none), so the exit

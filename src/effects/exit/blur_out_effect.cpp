@@ -106,14 +106,9 @@ bool BlurOutEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uin
 
 bool BlurOutEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
 {
-    if (!document)
+    FlaSymbol* symbol = fxexit::AddClipSymbolFla(*this, document, L"BlurOut_%u");
+    if (!symbol)
         return false;
-    letter_clip_id = build_item.letter_symbol_id ? build_item.letter_symbol_id() : 0;
-    FlaSymbol* symbol = document->AddSymbol();
-    wchar_t name[32];
-    std::swprintf(name, 32, L"BlurOut_%u", build_item.index);
-    symbol->SetName(name);
-    effect_clip_id = symbol->Id();
     const std::int64_t n = UnitFrames();
     const std::int64_t a = static_cast<std::int64_t>(0.6 * static_cast<double>(n));
     const std::int64_t b = n - a;

@@ -135,15 +135,9 @@ bool Explode2Effect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::ui
 
 bool Explode2Effect::DefineFlaSymbols(text_item*, FlaDocument* document)
 {
-    if (!document)
+    FlaSymbol* symbol = fxexit::AddClipSymbolFla(*this, document, L"Explode2_Tween%u");
+    if (!symbol)
         return false;
-    letter_clip_id = build_item.letter_symbol_id ? build_item.letter_symbol_id() : 0;
-    FlaSymbol* symbol = document->AddSymbol();
-    wchar_t name[64];
-    std::swprintf(name, 64, L"Explode2_Tween%u", build_item.index);
-    symbol->SetName(name);
-    effect_clip_id = symbol->Id();
-    letter_copies.clear();
     const std::int64_t n = UnitFrames();
     const std::int32_t w = document->Width(FlaDocument::kTwips) >> 1;
     const std::int32_t h = document->Height(FlaDocument::kTwips) >> 1;

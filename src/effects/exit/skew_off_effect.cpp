@@ -52,15 +52,9 @@ bool SkewOffEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uin
 
 bool SkewOffEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
 {
-    if (!document)
+    FlaSymbol* symbol = fxexit::AddClipSymbolFla(*this, document, L"SkewOff_%u");
+    if (!symbol)
         return false;
-    letter_clip_id = build_item.letter_symbol_id ? build_item.letter_symbol_id() : 0;
-    FlaSymbol* symbol = document->AddSymbol();
-    wchar_t name[32];
-    std::swprintf(name, 32, L"SkewOff_%u", build_item.index);
-    symbol->SetName(name);
-    effect_clip_id = symbol->Id();
-    letter_copies.clear();
     std::vector<fxexit::ExitKeyframe> keys(3);
     keys[0].frames = static_cast<std::int64_t>(UnitFrames()) - 1;
     keys[0].tween = true;
