@@ -57,16 +57,14 @@ std::uint32_t RawTag::Read(SwfReader& reader)
 {
     const std::uint32_t before = reader.Position();
     body.clear();
-    // Past the end of the data the reader yields zeros; never collect more
-    // than the data could hold, so a lying length cannot exhaust memory.
+    // Only the bytes the data really holds are kept: a length that runs past
+    // the end of a cut movie (or of its sprite) makes no padding, however
+    // many such tags a hostile movie holds.
     const std::uint32_t left = reader.Size() > before ? reader.Size() - before : 0;
     const std::uint32_t real = length_ < left ? length_ : left;
     body.reserve(real);
-    for (std::uint32_t i = 0; i < length_; ++i) {
-        if (i >= real && i >= 1u << 20)
-            break;
+    for (std::uint32_t i = 0; i < real; ++i)
         body.push_back(reader.ReadU8());
-    }
     return reader.Position() - before;
 }
 

@@ -42,8 +42,11 @@ TEST(SwfTag, RecordHeaderForms)
     EXPECT_EQ(WriteOf(high), B({0xC3, 0xF9, 7, 8, 9}));
 }
 
-TEST(SwfTag, RawTagReadsItsLengthWithZerosPastTheEnd)
+TEST(SwfTag, RawTagKeepsOnlyTheBytesThereAre)
 {
+    // A body cut short by the end of the data is kept as far as it goes:
+    // padding it out to a lying length would let a small hostile movie
+    // claim memory without bound.
     SwfOutStream s;
     s.WriteU8(5);
     s.WriteU8(6);
@@ -51,8 +54,8 @@ TEST(SwfTag, RawTagReadsItsLengthWithZerosPastTheEnd)
     r.LoadStream(s);
     RawTag t(200, 10);
     t.Read(r);
-    EXPECT_EQ(t.body, B({5, 6, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(WriteOf(t), B({0x0A, 0x32, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(t.body, B({5, 6}));
+    EXPECT_EQ(WriteOf(t), B({0x02, 0x32, 5, 6}));
 }
 
 TEST(ControlTags, GoldenBytes)
