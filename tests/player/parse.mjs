@@ -1,16 +1,19 @@
 // Prints the swf-parser reading of a movie as JSON, or fails.
-//   node parse.mjs MOVIE.swf [--tags]
+//   node parse.mjs MOVIE.swf [--tags | --button-actions]
 // With --tags, prints only the tag names, one a line, a sprite's own tags
-// following it.
+// following it. With --button-actions, prints one line per condition action
+// of every button: the button id, the transitions that run it (joined by
+// "+") and its action bytes in hex.
 import { readFileSync } from "node:fs";
 import { parseSwf } from "swf-parser";
 import { TagType } from "swf-types";
 
 const args = process.argv.slice(2);
 const tagsOnly = args.includes("--tags");
-const files = args.filter((a) => a !== "--tags");
+const buttonActions = args.includes("--button-actions");
+const files = args.filter((a) => a !== "--tags" && a !== "--button-actions");
 if (files.length !== 1) {
-  console.error("usage: node parse.mjs MOVIE.swf [--tags]");
+  console.error("usage: node parse.mjs MOVIE.swf [--tags | --button-actions]");
   process.exit(2);
 }
 try {
@@ -25,6 +28,22 @@ try {
     };
     walk(movie.tags);
     console.log(names.join("\n"));
+  } else if (buttonActions) {
+    const walk = (tags) => {
+      for (const t of tags) {
+        if (t.type === TagType.DefineButton) {
+          for (const a of t.actions ?? []) {
+            const when = Object.entries(a.conditions ?? {})
+              .filter(([, on]) => on === true)
+              .map(([name]) => name)
+              .join("+");
+            console.log(`${t.id} ${when || "-"} ${Buffer.from(a.actions).toString("hex") || "-"}`);
+          }
+        }
+        if (Array.isArray(t.tags)) walk(t.tags);
+      }
+    };
+    walk(movie.tags);
   } else {
     console.log(JSON.stringify(movie, (key, value) => (typeof value === "bigint" ? value.toString() : value), 1));
   }

@@ -1,8 +1,12 @@
 // Plays a movie in Ruffle inside headless Chromium and takes a screenshot.
 //   node play.mjs MOVIE.swf OUT.png [--ms N] [--size WxH] [--flashvars Q] [--open-urls]
+//                 [--click X,Y]
 // --flashvars hands the movie variables as a query string; with --open-urls
 // the movie may ask to open pages, and each window.open call is printed as
-// "[open] URL TARGET" instead of opening anything.
+// "[open] URL TARGET" instead of opening anything. --click presses and
+// releases the mouse at the stage point X,Y (pixels) once the movie has
+// played for N milliseconds, then gives it another second before the
+// screenshot.
 // Prints the player's console (errors and trace output) to stdout. Exits 1
 // when the movie does not load, 2 on bad arguments.
 import { createServer } from "node:http";
@@ -27,6 +31,7 @@ let width = 550;
 let height = 400;
 let flashvars = "";
 let openUrls = false;
+let click = null;
 for (let i = 0; i < args.length; i++) {
   if (args[i] === "--ms") {
     ms = Number(args[++i]);
@@ -40,6 +45,10 @@ for (let i = 0; i < args.length; i++) {
     flashvars = args[++i] ?? "";
   } else if (args[i] === "--open-urls") {
     openUrls = true;
+  } else if (args[i] === "--click") {
+    const m = /^(\d+),(\d+)$/.exec(args[++i] ?? "");
+    if (!m) usage("--click needs X,Y");
+    click = { x: Number(m[1]), y: Number(m[2]) };
   } else {
     positional.push(args[i]);
   }
@@ -163,6 +172,17 @@ try {
     status = 1;
   } else {
     await tab.waitForTimeout(ms);
+    if (click) {
+      // Move first so the player sees the pointer enter the button before
+      // the press, as a real user's mouse would.
+      await tab.mouse.move(click.x, click.y);
+      await tab.waitForTimeout(100);
+      await tab.mouse.down();
+      await tab.waitForTimeout(100);
+      await tab.mouse.up();
+      console.log(`[click] ${click.x},${click.y}`);
+      await tab.waitForTimeout(1000);
+    }
     await tab.screenshot({ path: outPath, clip: { x: 0, y: 0, width, height } });
   }
 } finally {
