@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player_support.h"
+#include "core/jpeg_bitmap.h"
 #include "swf/actions.h"
 #include "swf/bitmap_tags.h"
 #include "swf/button_tags.h"
@@ -590,4 +591,65 @@ TEST_F(Player, SoundVideoAndOldFontTagsParse)
     const std::string parsed = Slurp(json);
     EXPECT_NE(parsed.find("\"latencySeek\": -32"), std::string::npos) << parsed;
     EXPECT_NE(parsed.find("\"loopCount\": 2"), std::string::npos) << parsed;
+}
+
+TEST_F(Player, JpegAndLosslessBitmapFillsDrawSideBySide)
+{
+    // Left: a lossless 2 x 2 bitmap, all opaque magenta. Right: a 4 x 4 JPEG,
+    // all orange, drawn by a clipped (smoothed) fill. Both scaled so a bitmap
+    // pixel covers 20 or 10 screen pixels.
+    std::vector<std::uint8_t> argb;
+    for (int i = 0; i < 4; ++i)
+        argb.insert(argb.end(), {0xFF, 0xFF, 0x00, 0xFF});
+    auto lossless = std::make_unique<DefineBitsLossless2Tag>(5);
+    const std::vector<std::uint8_t> packed = StoredZlib(argb);
+    lossless->SetData(packed.data(), static_cast<std::uint32_t>(packed.size()));
+    lossless->SetWidth(2);
+    lossless->SetHeight(2);
+    lossless->SetId(1);
+
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 16; ++i)
+        rgb.insert(rgb.end(), {0xFF, 0x80, 0x00});
+    JpegBitmap jpeg;
+    jpeg.SetQuality(100);
+    ASSERT_TRUE(jpeg.Encode(4, 4, 24, rgb.data()));
+    auto jpegTag = std::make_unique<DefineBitsJPEG2Tag>(2, jpeg.GetPixels(), jpeg.GetEncodedLength());
+
+    auto shapeOf = [](std::uint16_t id, std::uint16_t bitmap, std::uint8_t type, std::int32_t scale) {
+        auto fill = std::make_unique<SwfFillStyle>(true);
+        fill->type = type;
+        fill->bitmapId = bitmap;
+        fill->matrix = std::make_unique<SwfMatrix>();
+        fill->matrix->hasScale = true;
+        fill->matrix->scaleX = fill->matrix->scaleY = scale << 16;
+        auto shape = std::make_unique<DefineShape3Tag>();
+        shape->SetId(id);
+        shape->MakeRectangle(0, 0, 800, 800, std::move(fill), nullptr);
+        return shape;
+    };
+
+    SwfFileWriter w(false);
+    w.SetMovie(2000, 2000, 12.0f, 8);
+    ASSERT_TRUE(w.Begin(At("bitmaps.swf"), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 255));
+    w.AddTag(std::move(lossless));
+    w.AddTag(std::move(jpegTag));
+    w.AddTag(shapeOf(3, 1, 0x43, 400));
+    w.AddTag(shapeOf(4, 2, 0x41, 200));
+    w.AddTag(Place(3, 1, 100, 400));
+    w.AddTag(Place(4, 2, 1100, 400));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("bitmaps.swf", 500, 100, 100, pic, status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_FALSE(HasErrors(log)) << log;
+    ASSERT_EQ(pic.width, 100);
+    struct Probe { int x, y; Rgb colour; };
+    for (const Probe& p : {Probe{25, 40, {255, 0, 255}}, Probe{75, 40, {255, 128, 0}}, Probe{50, 90, {0, 0, 255}}})
+        EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
 }
