@@ -397,5 +397,11 @@ protected:
     std::uint16_t FinishItemSprite(SwfFileWriter* writer);
 
 private:
+    // What both build entries set up before anything is written: the target
+    // (a writer or a document, the other one cleared), the item's facts, a
+    // clean error, the entry and exit frame counts, and the exit effect
+    // pointed at the same target; the placements of a previous build go.
+    void BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document);
+
     std::unique_ptr<DefineSpriteTag> owned_sprite_;
 };

@@ -67,22 +67,7 @@ std::wstring EscapeScriptCharacter(std::uint32_t c)
 
 std::uint16_t text_fx::BuildItemFla(const FxItemFacts& facts, text_item* item, FlaDocument* document)
 {
-    fla_document = document;
-    swf_writer = nullptr;
-    build_error.clear();
-    build_item = facts;
-    in_frames = fxlimits::Add(TextFrames(facts.text, false), MsToFrames(facts.duration));
-    if (out_fx) {
-        out_fx->swf_writer = nullptr;
-        out_fx->fla_document = document;
-        out_fx->uses_letter_clip = uses_letter_clip;
-        out_fx->build_error.clear();
-        out_fx->build_item = facts;
-        out_frames = out_fx->TextFrames(facts.text, false);
-    } else {
-        out_frames = 0;
-    }
-    ClearPlacedUnits();
+    BeginItemBuild(facts, nullptr, document);
     if (!document)
         return 0;
     if (!fxlimits::Fits16(static_cast<std::uint64_t>(in_frames) + out_frames + 1)) {

@@ -1,6 +1,7 @@
 // The build entries that take a text item: what the builds read of the item
-// and the font registry of its document.
+// and the font registry of its document, and the setup both builds share.
 #include "animation/font_registry.h"
+#include "animation/fx_limits.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 
@@ -34,6 +35,26 @@ bool text_fx::FactsOf(text_item* item, FxItemFacts& facts)
     };
     facts.letter_symbol_id = [registry, style]() { return registry->FontId(L'W', *style); };
     return true;
+}
+
+void text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document)
+{
+    swf_writer = writer;
+    fla_document = document;
+    build_error.clear();
+    build_item = facts;
+    in_frames = fxlimits::Add(TextFrames(facts.text, false), MsToFrames(facts.duration));
+    if (out_fx) {
+        out_fx->swf_writer = writer;
+        out_fx->fla_document = document;
+        out_fx->uses_letter_clip = uses_letter_clip;
+        out_fx->build_error.clear();
+        out_fx->build_item = facts;
+        out_frames = out_fx->TextFrames(facts.text, false);
+    } else {
+        out_frames = 0;
+    }
+    ClearPlacedUnits();
 }
 
 namespace {

@@ -130,22 +130,7 @@ std::uint16_t text_fx::FinishItemSprite(SwfFileWriter* writer)
 std::uint16_t text_fx::BuildItemSwf(const FxItemFacts& facts, text_item* item, SwfFileWriter* writer,
                                     std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
 {
-    swf_writer = writer;
-    fla_document = nullptr;
-    build_error.clear();
-    build_item = facts;
-    in_frames = fxlimits::Add(TextFrames(facts.text, false), MsToFrames(facts.duration));
-    if (out_fx) {
-        out_fx->fla_document = nullptr;
-        out_fx->swf_writer = writer;
-        out_fx->uses_letter_clip = uses_letter_clip;
-        out_fx->build_error.clear();
-        out_fx->build_item = facts;
-        out_frames = out_fx->TextFrames(facts.text, false);
-    } else {
-        out_frames = 0;
-    }
-    ClearPlacedUnits();
+    BeginItemBuild(facts, writer, nullptr);
     // The loop actions stand one frame after the exit; refuse before any
     // definition is written when that frame cannot exist.
     if (!fxlimits::Fits16(static_cast<std::uint64_t>(in_frames) + out_frames + 1)) {
