@@ -299,7 +299,10 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     backgroundLayer->SetName(L"Background Image");
   }
   BuildFlaButtonSymbol(doc, fla.get());
-  doc.CurrentFontRegistry()->BuildFlaSymbols(fla.get());
+  // Glyph symbols are found by adding a character's position to the first
+  // glyph's id; when the library ids run past 16 bits that sum would point at
+  // the wrong symbols, so the document cannot be exported.
+  if (!doc.CurrentFontRegistry()->BuildFlaSymbols(fla.get())) return nullptr;
 
   std::int32_t E = 0;
   for (std::int32_t i = 0; i < doc.ItemCount(); ++i)

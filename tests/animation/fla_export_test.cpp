@@ -201,3 +201,25 @@ TEST_F(FlaExport, CompoundFileReadByOlefile) {
   }
   EXPECT_FALSE(ExportFla(doc, dir.At("no-such-folder/x.fla"), 7));
 }
+
+TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing) {
+  // One letter symbol per size and one glyph symbol per character and size:
+  // 700 sizes of 94 characters need more library ids than 16 bits can
+  // number, so the glyph ids would wrap. The export fails and leaves an
+  // existing file as it was.
+  std::wstring text;
+  for (wchar_t c = L'!'; c <= L'~'; ++c) text += c;
+  text_data doc;
+  for (int size = 8; size < 8 + 700; ++size) ASSERT_TRUE(AddItem(doc, text, 0)->SetFontSize(size));
+  EXPECT_EQ(BuildFlaDocument(doc, 7), nullptr);
+  qltest::WriteAll(dir / "old.fla", "old contents");
+  for (int version : {5, 7}) {
+    EXPECT_FALSE(ExportFla(doc, dir.At("old.fla"), version)) << version;
+    EXPECT_FALSE(ExportFla(doc, dir.At("new.fla"), version)) << version;
+  }
+  EXPECT_EQ(qltest::ReadText(dir / "old.fla"), "old contents");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"old.fla"});
+}
