@@ -6,8 +6,6 @@
 #include "fla/fla_document.h"
 #include "swf/swf_file_writer.h"
 
-bool ClipTrackEffect::OnCommand(std::uint32_t command, toolbox::Event*) { return OnOutFxCommand(command); }
-
 bool ClipTrackEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter)
 {
     letter_clip_id = build_item.letter_clip_id ? build_item.letter_clip_id(writer, id_counter) : 0;
@@ -27,19 +25,6 @@ bool ClipTrackEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
     }
     const std::wstring name = SymbolPrefix() + std::to_wstring(build_item.index);
     return Tracks(Form::kFla).DefineFlaClip(*this, document, name) != 0;
-}
-
-FlaLayer* ClipTrackEffect::PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph,
-                                        std::uint32_t start, std::int32_t x, std::int32_t y, FlaTimeline* timeline)
-{
-    return PlaceLetterFla(item, index, glyph, start, x, y, timeline, false);
-}
-
-std::uint16_t ClipTrackEffect::PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph,
-                                            std::uint32_t start, std::int32_t x, std::int32_t y,
-                                            SwfFileWriter* writer)
-{
-    return PlaceLetterSwf(item, index, glyph, start, x, y, writer, false);
 }
 
 double ClipTrackEffect::PointSize() const { return build_item.font ? build_item.font->GetSize() : 0.0; }

@@ -1,26 +1,22 @@
 #pragma once
 // An entry effect whose per-letter clip is a table of clip tracks: the
-// effect gives its tracks (start states and segments) and the name of its
-// FLA symbol; this class defines the clip once per item, in SWF and FLA
-// alike, and places every unit as a named instance of it whose letter is
-// set by the letter placements of the base.
+// effect gives its tracks (start states and segments), the name of its FLA
+// symbol and its parameter table; this class defines the clip once per
+// item, in SWF and FLA alike, and the standard effect places every unit as
+// a named instance of it whose letter is set by the letter placements of
+// the base.
 #include <cstdint>
 #include <string>
 
 #include "animation/fx_clip_tracks.h"
-#include "animation/text_fx.h"
+#include "animation/standard_fx.h"
 
-class ClipTrackEffect : public text_fx {
+class ClipTrackEffect : public standard_fx {
 public:
     enum class Form { kSwf, kFla };
 
-    bool OnCommand(std::uint32_t command, toolbox::Event* event) override;
     bool DefineSwfSymbols(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter) override;
     bool DefineFlaSymbols(text_item* item, FlaDocument* document) override;
-    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
-    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
 
     // The clip's tracks for the build under way, every track showing
     // letter_clip_id. The FLA form is the SWF one unless an effect's

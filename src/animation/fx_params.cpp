@@ -200,7 +200,7 @@ void FxReadParams(text_fx& fx, const XmlElement&, const XmlAttributes& attribute
     }
 }
 
-void FxCreateParamControls(text_fx& fx, Window* window, Control*, std::int16_t& x, std::int16_t& y,
+void FxCreateParamControls(text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y,
                            const FxParamTable& table)
 {
     fx.param_controls.clear();
@@ -220,6 +220,8 @@ void FxCreateParamControls(text_fx& fx, Window* window, Control*, std::int16_t& 
         r.bottom = static_cast<std::int16_t>(top + control->GetDefaultHeight());
         r.right = static_cast<std::int16_t>(left + width);
         create(*control, r, id++);
+        if (pane && *pane->GetControlHandle())
+            control->Embed(*pane->GetControlHandle());
         left = r.right;
         bottom = std::max(bottom, r.bottom);
         fx.param_controls.push_back(std::move(control));
@@ -233,6 +235,8 @@ void FxCreateParamControls(text_fx& fx, Window* window, Control*, std::int16_t& 
             left = x0;
         }
         any = true;
+        if (row.control_id)
+            id = row.control_id;
         if (row.kind == FxParamKind::kBool) {
             place(std::make_unique<CheckBox>(), row.label_width, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
                 static_cast<CheckBox&>(c).Create(window, cid, r, row.label);

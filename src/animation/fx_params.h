@@ -79,7 +79,18 @@ struct FxParamRow {
     std::uint8_t key_filter;      // EditText filter mode, 0 for none
     FxFieldRef field;
     bool same_row = false;        // continues the previous row instead of starting one
+    // The id of the row's first control when it breaks the running
+    // numbering; 0 continues it. The rows after it count on from there.
+    std::uint32_t control_id = 0;
 };
+
+// The speed row most effects show: "Speed:", the milliseconds in seconds
+// with two decimals, "sec"; saved as `attribute`, held within 0 ... INT32_MAX.
+constexpr FxParamRow FxSpeedRow(const char* attribute, double default_ms, FxFieldRef field,
+                                std::uint8_t key_filter = 6)
+{
+    return {attribute, FxParamKind::kMs, default_ms, 0, 2147483647.0, L"Speed:", 40, 50, key_filter, field};
+}
 
 struct FxParamTable {
     const FxParamRow* rows;
@@ -112,7 +123,7 @@ void FxReadParams(text_fx& fx, const XmlElement& element, const XmlAttributes& a
                   const FxParamTable& table);
 
 // Panel: the own rows from (x, y), y left below the last row plus the row
-// gap; the controls are kept in fx.param_controls.
+// gap; the controls are embedded in the pane and kept in fx.param_controls.
 void FxCreateParamControls(text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y,
                            const FxParamTable& table);
 void FxShowParams(text_fx& fx, const FxParamTable& table);

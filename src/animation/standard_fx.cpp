@@ -2,6 +2,8 @@
 
 #include "animation/none_out_effect.h"
 
+const FxParamTable* standard_fx::PanelParams() const { return Params(); }
+
 bool standard_fx::OnCommand(std::uint32_t command, toolbox::Event*)
 {
     return OnOutFxCommand(command);
@@ -12,7 +14,7 @@ void standard_fx::ParamsToControls()
     ShowApplyParams();
     ShowDisplayParam();
     ShowOutFxParams();
-    if (const FxParamTable* table = Params())
+    if (const FxParamTable* table = PanelParams())
         FxShowParams(*this, *table);
 }
 
@@ -21,7 +23,7 @@ bool standard_fx::ControlsToParams()
     ReadApplyParams();
     ReadDisplayParam();
     ReadOutFxParams();
-    if (const FxParamTable* table = Params())
+    if (const FxParamTable* table = PanelParams())
         FxReadParamControls(*this, *table);
     return true;
 }
@@ -61,7 +63,7 @@ bool standard_fx::CreateControls(Window* window, Control* pane, const toolbox::R
     std::int16_t y = origin.top;
     CreateApplyControls(window, pane, x, y, true);
     CreateDisplayControls(window, pane, x, y);
-    const FxParamTable* table = Params();
+    const FxParamTable* table = PanelParams();
     if (table) {
         x = origin.left;
         FxCreateParamControls(*this, window, pane, x, y, *table);

@@ -25,6 +25,11 @@ public:
     bool DestroyControls() override;
     bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes) override;
     bool WriteXmlAttributes(XmlWriter& writer) override;
+
+protected:
+    // The panel's rows, when their order or numbering differs from the
+    // saved rows'; Params() otherwise.
+    virtual const FxParamTable* PanelParams() const;
 };
 
 // Clone for a class deriving from standard_fx (or from a class that does).

@@ -26,19 +26,6 @@ BounceEffect::BounceEffect()
     InitDefaults();
 }
 
-text_fx* BounceEffect::Clone() const
-{
-    auto* copy = new BounceEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void BounceEffect::SetDefaults()
-{
-    speed = 1500;
-    EntryDefaults(200);
-}
-
 std::uint32_t BounceEffect::UnitFrames() const
 {
     const std::int64_t f = F();
@@ -75,19 +62,6 @@ DropEffect::DropEffect()
 {
     SetName(L"Drop", true);
     InitDefaults();
-}
-
-text_fx* DropEffect::Clone() const
-{
-    auto* copy = new DropEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void DropEffect::SetDefaults()
-{
-    speed = 1500;
-    EntryDefaults(200);
 }
 
 FxClipTracks DropEffect::Tracks(Form) const

@@ -4,22 +4,20 @@
 // "Drop": the fall and the first squash alone.
 #include "effects/bounce/speed_clip_effect.h"
 
-class BounceEffect : public SpeedClipEffect {
+class BounceEffect : public fx_class<BounceEffect, SpeedClipEffect> {
 public:
     BounceEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1500, 200>(); }
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     FxClipTracks Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Bounce_FX"; }
 };
 
-class DropEffect : public SpeedClipEffect {
+class DropEffect : public fx_class<DropEffect, SpeedClipEffect> {
 public:
     DropEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1500, 200>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;

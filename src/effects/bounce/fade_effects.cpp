@@ -1,5 +1,7 @@
 #include "effects/bounce/fade_effects.h"
 
+#include <iterator>
+
 #include "animation/fx_limits.h"
 
 using namespace fxclip;
@@ -26,20 +28,12 @@ FadeInEffect::FadeInEffect()
     InitDefaults();
 }
 
-text_fx* FadeInEffect::Clone() const
+const FxParamTable* FadeInEffect::Params() const
 {
-    auto* copy = new FadeInEffect;
-    copy->CopyFrom(this);
-    return copy;
+    static const FxParamRow rows[] = {FxSpeedRow("fade_speed", 1000, FxField<&FadeInEffect::speed>(), 0)};
+    static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
+    return &table;
 }
-
-void FadeInEffect::SetDefaults()
-{
-    speed = 1000;
-    EntryDefaults(200);
-}
-
-ParamTable FadeInEffect::Table() { return {{{EffectParam::kMilliseconds, L"fade_speed", &speed}}, {SpeedRow(0, 0)}}; }
 
 FxClipTracks FadeInEffect::Tracks(Form) const
 {
@@ -58,27 +52,15 @@ XFadeInEffect::XFadeInEffect()
     InitDefaults();
 }
 
-text_fx* XFadeInEffect::Clone() const
+const FxParamTable* XFadeInEffect::Params() const
 {
-    auto* copy = new XFadeInEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void XFadeInEffect::SetDefaults()
-{
-    speed = 1000;
-    ghost_interval = 100;
-    ghost_count = 5;
-    EntryDefaults(500);
-}
-
-ParamTable XFadeInEffect::Table()
-{
-    ParamTable table = SpeedClipEffect::Table();
-    table.params.push_back({EffectParam::kInteger, nullptr, &ghost_interval});
-    table.params.push_back({EffectParam::kInteger, nullptr, &ghost_count});
-    return table;
+    static const FxParamRow rows[] = {
+        SpeedRow(1000),
+        {nullptr, FxParamKind::kMs, 100, 0, INT32_MAX, nullptr, 0, 0, 0, FxField<&XFadeInEffect::ghost_interval>()},
+        {nullptr, FxParamKind::kInt, 5, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0, FxField<&XFadeInEffect::ghost_count>()},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    return &table;
 }
 
 std::uint32_t XFadeInEffect::UnitFrames() const
@@ -134,19 +116,6 @@ BlurEffect::BlurEffect()
 {
     SetName(L"Blur", true);
     InitDefaults();
-}
-
-text_fx* BlurEffect::Clone() const
-{
-    auto* copy = new BlurEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void BlurEffect::SetDefaults()
-{
-    speed = 1000;
-    EntryDefaults(500);
 }
 
 FxClipTracks BlurEffect::Tracks(Form) const

@@ -7,40 +7,35 @@
 // fade in and slide onto it.
 #include "effects/bounce/speed_clip_effect.h"
 
-class FadeInEffect : public SpeedClipEffect {
+class FadeInEffect : public fx_class<FadeInEffect, SpeedClipEffect> {
 public:
     FadeInEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
     // The speed is saved as "fade_speed" and its field takes any text.
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"FadeIn_FX"; }
 };
 
-class XFadeInEffect : public SpeedClipEffect {
+class XFadeInEffect : public fx_class<XFadeInEffect, SpeedClipEffect> {
 public:
     // Internal: the copies always come in 5 waves 100 ms apart.
     std::int32_t ghost_interval = 100;  // ms
     std::int32_t ghost_count = 5;
 
     XFadeInEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     FxClipTracks Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"XFadeIn_FX"; }
 };
 
-class BlurEffect : public SpeedClipEffect {
+class BlurEffect : public fx_class<BlurEffect, SpeedClipEffect> {
 public:
     BlurEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;

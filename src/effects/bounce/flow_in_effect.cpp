@@ -1,5 +1,11 @@
 #include "effects/bounce/flow_in_effect.h"
 
+#include <cfloat>
+#include <cstdint>
+#include <iterator>
+
+#include "ui/edit_text.h"
+
 using namespace fxclip;
 
 FlowInEffect::FlowInEffect()
@@ -8,39 +14,21 @@ FlowInEffect::FlowInEffect()
     InitDefaults();
 }
 
-text_fx* FlowInEffect::Clone() const
+const FxParamTable* FlowInEffect::Params() const
 {
-    auto* copy = new FlowInEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void FlowInEffect::SetDefaults()
-{
-    speed = 1000;
-    flow_x = -50;
-    flow_y = -50;
-    flow_sx = 3.0;
-    flow_sy = 3.0;
-    EntryDefaults(500);
-}
-
-ParamTable FlowInEffect::Table()
-{
-    ParamTable table = SpeedClipEffect::Table();
-    table.params.push_back({EffectParam::kInteger, L"flow_x", &flow_x});
-    table.params.push_back({EffectParam::kInteger, L"flow_y", &flow_y});
-    table.params.push_back({EffectParam::kDecimal, L"flow_sx", nullptr, &flow_sx});
-    table.params.push_back({EffectParam::kDecimal, L"flow_sy", nullptr, &flow_sy});
-    table.rows.push_back({{6003, 45, L"Start X:"},
-                          {6004, 40, nullptr, kFilterSignedInteger, 1},
-                          {6005, 45, L"Start Y:"},
-                          {6006, 40, nullptr, kFilterSignedInteger, 2}});
-    table.rows.push_back({{6007, 45, L"Scale X:"},
-                          {6008, 40, nullptr, kFilterUnsignedDecimal, 3},
-                          {6009, 45, L"Scale Y:"},
-                          {6010, 40, nullptr, kFilterUnsignedDecimal, 4}});
-    return table;
+    static const FxParamRow rows[] = {
+        SpeedRow(1000),
+        {"flow_x", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"Start X:", 45, 40, kFilterSignedInteger,
+         FxField<&FlowInEffect::flow_x>()},
+        {"flow_y", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"Start Y:", 45, 40, kFilterSignedInteger,
+         FxField<&FlowInEffect::flow_y>(), true},
+        {"flow_sx", FxParamKind::kDouble, 3.0, -DBL_MAX, DBL_MAX, L"Scale X:", 45, 40, kFilterUnsignedDecimal,
+         FxField<&FlowInEffect::flow_sx>()},
+        {"flow_sy", FxParamKind::kDouble, 3.0, -DBL_MAX, DBL_MAX, L"Scale Y:", 45, 40, kFilterUnsignedDecimal,
+         FxField<&FlowInEffect::flow_sy>(), true},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    return &table;
 }
 
 FxClipTracks FlowInEffect::Tracks(Form) const

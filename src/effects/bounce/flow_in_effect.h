@@ -4,7 +4,7 @@
 // natural size and becomes opaque. Offset and scale are the user's.
 #include "effects/bounce/speed_clip_effect.h"
 
-class FlowInEffect : public SpeedClipEffect {
+class FlowInEffect : public fx_class<FlowInEffect, SpeedClipEffect> {
 public:
     std::int32_t flow_x = 0;  // pixels
     std::int32_t flow_y = 0;  // pixels
@@ -12,9 +12,7 @@ public:
     double flow_sy = 1.0;
 
     FlowInEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "animation/fx_layer_keys.h"
 #include "animation/fx_limits.h"
@@ -10,6 +12,7 @@
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/swf_values.h"
+#include "ui/edit_text.h"
 
 namespace {
 
@@ -88,29 +91,29 @@ BounceSplitEffect::BounceSplitEffect()
     InitDefaults();
 }
 
-text_fx* BounceSplitEffect::Clone() const
+const FxParamTable* BounceSplitEffect::Params() const
 {
-    auto* copy = new BounceSplitEffect;
-    copy->CopyFrom(this);
-    return copy;
+    static const FxParamRow rows[] = {
+        FxSpeedRow("drop_speed", 2000, FxField<&BounceSplitEffect::drop_speed>()),
+        {"drop_distance", FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
+         FxField<&BounceSplitEffect::drop_distance>()},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6100, 100, kLetter};
+    return &table;
 }
 
-void BounceSplitEffect::SetDefaults()
+// The one row shows the distance first, numbered after the speed's three
+// controls.
+const FxParamTable* BounceSplitEffect::PanelParams() const
 {
-    drop_speed = 2000;
-    drop_distance = 100;
-    EntryDefaults(100);
-}
-
-ParamTable BounceSplitEffect::Table()
-{
-    return {{{EffectParam::kMilliseconds, L"drop_speed", &drop_speed},
-             {EffectParam::kInteger, L"drop_distance", &drop_distance}},
-            {{{6103, 50, L"Distance:"},
-              {6104, 50, nullptr, kFilterDigits, 1},
-              {6100, 40, L"Speed:"},
-              {6101, 50, nullptr, kFilterUnsignedDecimal, 0},
-              {6102, 20, L"sec"}}}};
+    static const FxParamRow rows[] = {
+        {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, L"Distance:", 50, 50, kFilterDigits,
+         FxField<&BounceSplitEffect::drop_distance>(), false, 6103},
+        {nullptr, FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, kFilterUnsignedDecimal,
+         FxField<&BounceSplitEffect::drop_speed>(), true, 6100},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6100, 100, kLetter};
+    return &table;
 }
 
 std::uint32_t BounceSplitEffect::UnitFrames() const { return MsToFrames(2 * static_cast<std::int64_t>(drop_speed)); }
@@ -223,20 +226,12 @@ BlowInOutEffect::BlowInOutEffect()
     InitDefaults();
 }
 
-text_fx* BlowInOutEffect::Clone() const
+const FxParamTable* BlowInOutEffect::Params() const
 {
-    auto* copy = new BlowInOutEffect;
-    copy->CopyFrom(this);
-    return copy;
+    static const FxParamRow rows[] = {FxSpeedRow("blow_speed", 500, FxField<&BlowInOutEffect::blow_speed>())};
+    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    return &table;
 }
-
-void BlowInOutEffect::SetDefaults()
-{
-    blow_speed = 500;
-    EntryDefaults(500);
-}
-
-ParamTable BlowInOutEffect::Table() { return {{{EffectParam::kMilliseconds, L"blow_speed", &blow_speed}}, {SpeedRow()}}; }
 
 std::uint32_t BlowInOutEffect::UnitFrames() const { return MsToFrames(2 * static_cast<std::int64_t>(blow_speed)); }
 

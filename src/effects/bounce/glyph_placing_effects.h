@@ -8,17 +8,15 @@
 // point opposite the unit across the centre of the text, shrinking and
 // fading in onto the unit's place, and flies back out; the unit itself
 // appears where it belongs when the copy arrives.
-#include "effects/bounce/param_effect.h"
+#include "animation/standard_fx.h"
 
-class BounceSplitEffect : public ParamEffect<text_fx> {
+class BounceSplitEffect : public fx_class<BounceSplitEffect> {
 public:
     std::int32_t drop_speed = 0;     // ms
     std::int32_t drop_distance = 0;  // pixels
 
     BounceSplitEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     // The falling glyph's depth and layer; the copy has its own.
@@ -26,16 +24,17 @@ public:
                                std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
                            std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+
+protected:
+    const FxParamTable* PanelParams() const override;
 };
 
-class BlowInOutEffect : public ParamEffect<text_fx> {
+class BlowInOutEffect : public fx_class<BlowInOutEffect> {
 public:
     std::int32_t blow_speed = 0;  // ms
 
     BlowInOutEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     // The depth and layer of the glyph that stays.

@@ -19,19 +19,6 @@ HardBounceEffect::HardBounceEffect()
     InitDefaults();
 }
 
-text_fx* HardBounceEffect::Clone() const
-{
-    auto* copy = new HardBounceEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void HardBounceEffect::SetDefaults()
-{
-    speed = 1500;
-    EntryDefaults(200);
-}
-
 std::uint32_t HardBounceEffect::UnitFrames() const
 {
     const std::int64_t f = F();

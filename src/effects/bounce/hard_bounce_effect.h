@@ -3,11 +3,10 @@
 // bounces six times, each hop lower, without a squash.
 #include "effects/bounce/speed_clip_effect.h"
 
-class HardBounceEffect : public SpeedClipEffect {
+class HardBounceEffect : public fx_class<HardBounceEffect, SpeedClipEffect> {
 public:
     HardBounceEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1500, 200>(); }
     std::uint32_t UnitFrames() const override;
     // Counts one pair of the lowest hops fewer than the clip has, so the
     // timeline starts a following item before this one has quite settled.

@@ -1,6 +1,10 @@
 #include "effects/bounce/moving_bounce_effects.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include "animation/fx_limits.h"
+#include "ui/edit_text.h"
 
 using namespace fxclip;
 
@@ -12,26 +16,15 @@ BounceStretchEffect::BounceStretchEffect()
     InitDefaults();
 }
 
-text_fx* BounceStretchEffect::Clone() const
+const FxParamTable* BounceStretchEffect::Params() const
 {
-    auto* copy = new BounceStretchEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void BounceStretchEffect::SetDefaults()
-{
-    speed = 1000;
-    distance = 50;
-    EntryDefaults(200);
-}
-
-ParamTable BounceStretchEffect::Table()
-{
-    ParamTable table = SpeedClipEffect::Table();
-    table.params.push_back({EffectParam::kInteger, L"distance", &distance});
-    table.rows.push_back({{6003, 80, L"Drop Distance:"}, {6004, 40, nullptr, kFilterDigits, 1}});
-    return table;
+    static const FxParamRow rows[] = {
+        SpeedRow(1000),
+        {"distance", FxParamKind::kInt, 50, INT32_MIN, INT32_MAX, L"Drop Distance:", 80, 40, kFilterDigits,
+         FxField<&BounceStretchEffect::distance>()},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
+    return &table;
 }
 
 std::uint32_t BounceStretchEffect::UnitFrames() const
@@ -70,19 +63,6 @@ JiggleEffect::JiggleEffect()
     InitDefaults();
 }
 
-text_fx* JiggleEffect::Clone() const
-{
-    auto* copy = new JiggleEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void JiggleEffect::SetDefaults()
-{
-    speed = 400;
-    EntryDefaults(200);
-}
-
 std::uint32_t JiggleEffect::UnitMs() const
 {
     const std::uint32_t s = SpeedTimes(1);
@@ -117,19 +97,6 @@ TriangleBounceEffect::TriangleBounceEffect()
 {
     SetName(L"Triangle Bounce", true);
     InitDefaults();
-}
-
-text_fx* TriangleBounceEffect::Clone() const
-{
-    auto* copy = new TriangleBounceEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void TriangleBounceEffect::SetDefaults()
-{
-    speed = 500;
-    EntryDefaults(200);
 }
 
 FxClipTracks TriangleBounceEffect::Tracks(Form form) const

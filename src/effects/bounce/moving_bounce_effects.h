@@ -10,25 +10,22 @@
 // alpha at the sides, full size and opaque at the top.
 #include "effects/bounce/speed_clip_effect.h"
 
-class BounceStretchEffect : public SpeedClipEffect {
+class BounceStretchEffect : public fx_class<BounceStretchEffect, SpeedClipEffect> {
 public:
     std::int32_t distance = 0;  // pixels
 
     BounceStretchEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override { return SpeedTimes(4); }
     FxClipTracks Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"BounceStretch_FX"; }
 };
 
-class JiggleEffect : public SpeedClipEffect {
+class JiggleEffect : public fx_class<JiggleEffect, SpeedClipEffect> {
 public:
     JiggleEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<400, 200>(); }
     std::uint32_t UnitFrames() const override { return 6 * F(); }
     // 4.5 × speed: shorter than the clip's six runs.
     std::uint32_t UnitMs() const override;
@@ -36,11 +33,10 @@ public:
     const wchar_t* SymbolPrefix() const override { return L"Jiggle_FX"; }
 };
 
-class TriangleBounceEffect : public SpeedClipEffect {
+class TriangleBounceEffect : public fx_class<TriangleBounceEffect, SpeedClipEffect> {
 public:
     TriangleBounceEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<500, 200>(); }
     std::uint32_t UnitFrames() const override { return 9 * F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(9); }
     FxClipTracks Tracks(Form form) const override;

@@ -25,19 +25,6 @@ PulseEffect::PulseEffect()
     InitDefaults();
 }
 
-text_fx* PulseEffect::Clone() const
-{
-    auto* copy = new PulseEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void PulseEffect::SetDefaults()
-{
-    speed = 1000;
-    EntryDefaults(500);
-}
-
 FxClipTracks PulseEffect::Tracks(Form form) const
 {
     const std::int64_t n = F();
@@ -56,19 +43,6 @@ PulseOutEffect::PulseOutEffect()
 {
     SetName(L"Pulse Out", true);
     InitDefaults();
-}
-
-text_fx* PulseOutEffect::Clone() const
-{
-    auto* copy = new PulseOutEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void PulseOutEffect::SetDefaults()
-{
-    speed = 1000;
-    EntryDefaults(500);
 }
 
 FxClipTracks PulseOutEffect::Tracks(Form) const
@@ -107,19 +81,6 @@ ZoomInEffect::ZoomInEffect()
 {
     SetName(L"Zoom In", true);
     InitDefaults();
-}
-
-text_fx* ZoomInEffect::Clone() const
-{
-    auto* copy = new ZoomInEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void ZoomInEffect::SetDefaults()
-{
-    speed = 1000;
-    EntryDefaults(500);
 }
 
 FxClipTracks ZoomInEffect::Tracks(Form) const

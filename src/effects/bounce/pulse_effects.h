@@ -8,11 +8,10 @@
 // that a copy grows to 400 % while fading out.
 #include "effects/bounce/speed_clip_effect.h"
 
-class PulseEffect : public SpeedClipEffect {
+class PulseEffect : public fx_class<PulseEffect, SpeedClipEffect> {
 public:
     PulseEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     // The clip swells and shrinks in n / 2 frames each; the FLA symbol
@@ -21,22 +20,20 @@ public:
     const wchar_t* SymbolPrefix() const override { return L"Pulse_FX"; }
 };
 
-class PulseOutEffect : public SpeedClipEffect {
+class PulseOutEffect : public fx_class<PulseOutEffect, SpeedClipEffect> {
 public:
     PulseOutEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"PulseOut_FX"; }
 };
 
-class ZoomInEffect : public SpeedClipEffect {
+class ZoomInEffect : public fx_class<ZoomInEffect, SpeedClipEffect> {
 public:
     ZoomInEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;

@@ -1,5 +1,8 @@
 #include "effects/bounce/scaling_bounce_effects.h"
 
+#include <cstdint>
+#include <iterator>
+
 using namespace fxclip;
 
 // ---- "Bouncy"
@@ -8,19 +11,6 @@ BouncyEffect::BouncyEffect()
 {
     SetName(L"Bouncy", true);
     InitDefaults();
-}
-
-text_fx* BouncyEffect::Clone() const
-{
-    auto* copy = new BouncyEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void BouncyEffect::SetDefaults()
-{
-    speed = 800;
-    EntryDefaults(200);
 }
 
 std::uint32_t BouncyEffect::UnitFrames() const
@@ -62,19 +52,6 @@ PopOutEffect::PopOutEffect()
     InitDefaults();
 }
 
-text_fx* PopOutEffect::Clone() const
-{
-    auto* copy = new PopOutEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void PopOutEffect::SetDefaults()
-{
-    speed = 1500;
-    EntryDefaults(200);
-}
-
 FxClipTracks PopOutEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
@@ -97,25 +74,15 @@ DoubleBounceEffect::DoubleBounceEffect()
     InitDefaults();
 }
 
-text_fx* DoubleBounceEffect::Clone() const
+const FxParamTable* DoubleBounceEffect::Params() const
 {
-    auto* copy = new DoubleBounceEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void DoubleBounceEffect::SetDefaults()
-{
-    speed = 500;
-    bounce_height = 100;
-    EntryDefaults(200);
-}
-
-ParamTable DoubleBounceEffect::Table()
-{
-    ParamTable table = SpeedClipEffect::Table();
-    table.params.push_back({EffectParam::kInteger, nullptr, &bounce_height});
-    return table;
+    static const FxParamRow rows[] = {
+        SpeedRow(500),
+        {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
+         FxField<&DoubleBounceEffect::bounce_height>()},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
+    return &table;
 }
 
 FxClipTracks DoubleBounceEffect::Tracks(Form form) const

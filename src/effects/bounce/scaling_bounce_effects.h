@@ -9,11 +9,10 @@
 // lands again.
 #include "effects/bounce/speed_clip_effect.h"
 
-class BouncyEffect : public SpeedClipEffect {
+class BouncyEffect : public fx_class<BouncyEffect, SpeedClipEffect> {
 public:
     BouncyEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<800, 200>(); }
     // Both count the last swell once although the clip has it twice.
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
@@ -21,25 +20,22 @@ public:
     const wchar_t* SymbolPrefix() const override { return L"Bouncy_FX"; }
 };
 
-class PopOutEffect : public SpeedClipEffect {
+class PopOutEffect : public fx_class<PopOutEffect, SpeedClipEffect> {
 public:
     PopOutEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1500, 200>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"PopOut_FX"; }
 };
 
-class DoubleBounceEffect : public SpeedClipEffect {
+class DoubleBounceEffect : public fx_class<DoubleBounceEffect, SpeedClipEffect> {
 public:
     std::int32_t bounce_height = 100;  // pixels; internal, never saved or shown
 
     DoubleBounceEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return 2 * F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(2); }
     // The keyframes of the FLA symbol fall in half the time and rise in the

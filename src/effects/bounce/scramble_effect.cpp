@@ -137,14 +137,12 @@ ScrambleEffect::ScrambleEffect()
     InitDefaults();
 }
 
-text_fx* ScrambleEffect::Clone() const
+// No parameters of its own: only the defaults of the shared fields.
+const FxParamTable* ScrambleEffect::Params() const
 {
-    auto* copy = new ScrambleEffect;
-    copy->CopyFrom(this);
-    return copy;
+    static const FxParamTable table{nullptr, 0, 6000, 500, kLetter};
+    return &table;
 }
-
-void ScrambleEffect::SetDefaults() { EntryDefaults(500); }
 
 std::unique_ptr<DoActionTag> ScrambleEffect::UnitEnterFrameActions(const std::wstring& name)
 {

@@ -5,11 +5,11 @@
 // number of changes it settles on its own character at full opacity. The
 // animation runs in the player, from clip actions (SWF) or clip scripts
 // (FLA), and its randomness is the player's.
-#include "effects/bounce/param_effect.h"
+#include "animation/standard_fx.h"
 
 class DoActionTag;
 
-class ScrambleEffect : public ParamEffect<text_fx> {
+class ScrambleEffect : public fx_class<ScrambleEffect> {
 public:
     // The scramble clip ("ltr" and the fader "ltrfade") and the fader clip
     // ("ltr" with the actions that copy, grow and fade it).
@@ -17,9 +17,7 @@ public:
     std::uint16_t fader_clip_id = 0;
 
     ScrambleEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override { return {}; }
+    const FxParamTable* Params() const override;
     bool DefineSwfSymbols(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter) override;
     bool DefineFlaSymbols(text_item* item, FlaDocument* document) override;
     std::uint32_t UnitFrames() const override { return MsToFrames(2000); }

@@ -1,5 +1,11 @@
 #include "effects/bounce/split_effects.h"
 
+#include <cfloat>
+#include <cstdint>
+#include <iterator>
+
+#include "ui/edit_text.h"
+
 using namespace fxclip;
 
 namespace {
@@ -36,25 +42,15 @@ SplitEffect::SplitEffect()
     InitDefaults();
 }
 
-text_fx* SplitEffect::Clone() const
+const FxParamTable* SplitEffect::Params() const
 {
-    auto* copy = new SplitEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void SplitEffect::SetDefaults()
-{
-    speed = 1000;
-    split_distance = 80;
-    EntryDefaults(200);
-}
-
-ParamTable SplitEffect::Table()
-{
-    ParamTable table = SpeedClipEffect::Table();
-    table.params.push_back({EffectParam::kInteger, nullptr, &split_distance});
-    return table;
+    static const FxParamRow rows[] = {
+        SpeedRow(1000),
+        {nullptr, FxParamKind::kInt, 80, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
+         FxField<&SplitEffect::split_distance>()},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
+    return &table;
 }
 
 FxClipTracks SplitEffect::Tracks(Form) const
@@ -78,45 +74,28 @@ FxClipTracks SplitEffect::Tracks(Form) const
 
 // ---- "Split Tall" and "Split Wide"
 
-SplitTallEffect::SplitTallEffect() : SplitStretchEffect(false)
+SplitTallEffect::SplitTallEffect()
 {
     SetName(L"Split Tall", true);
     InitDefaults();
 }
 
-text_fx* SplitTallEffect::Clone() const
+SplitWideEffect::SplitWideEffect()
 {
-    auto* copy = new SplitTallEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-SplitWideEffect::SplitWideEffect() : SplitStretchEffect(true)
-{
+    wide_ = true;
     SetName(L"Split Wide", true);
     InitDefaults();
 }
 
-text_fx* SplitWideEffect::Clone() const
+const FxParamTable* SplitStretchEffect::Params() const
 {
-    auto* copy = new SplitWideEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void SplitStretchEffect::SetDefaults()
-{
-    speed = 1000;
-    stretch = 8.0;
-    EntryDefaults(500);
-}
-
-ParamTable SplitStretchEffect::Table()
-{
-    ParamTable table = SpeedClipEffect::Table();
-    table.params.push_back({EffectParam::kDecimal, L"stretch", nullptr, &stretch});
-    table.rows.push_back({{6003, 40, L"Stretch:"}, {6004, 50, nullptr, kFilterUnsignedDecimal, 1}});
-    return table;
+    static const FxParamRow rows[] = {
+        SpeedRow(1000),
+        {"stretch", FxParamKind::kDouble, 8.0, -DBL_MAX, DBL_MAX, L"Stretch:", 40, 50, kFilterUnsignedDecimal,
+         FxField<&SplitStretchEffect::stretch>()},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    return &table;
 }
 
 FxClipTracks SplitStretchEffect::Tracks(Form) const

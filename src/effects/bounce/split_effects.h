@@ -6,14 +6,12 @@
 // the stretch factor, then to the whole, while it fades out.
 #include "effects/bounce/speed_clip_effect.h"
 
-class SplitEffect : public SpeedClipEffect {
+class SplitEffect : public fx_class<SplitEffect, SpeedClipEffect> {
 public:
     std::int32_t split_distance = 80;  // pixels; internal, never saved or shown
 
     SplitEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;
@@ -25,8 +23,7 @@ class SplitStretchEffect : public SpeedClipEffect {
 public:
     double stretch = 1.0;
 
-    ParamTable Table() override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;
@@ -34,20 +31,15 @@ public:
     const wchar_t* SymbolPrefix() const override { return L"SplitTall_FX"; }
 
 protected:
-    explicit SplitStretchEffect(bool wide) : wide_(wide) {}
-
-private:
-    bool wide_;
+    bool wide_ = false;
 };
 
-class SplitTallEffect : public SplitStretchEffect {
+class SplitTallEffect : public fx_class<SplitTallEffect, SplitStretchEffect> {
 public:
     SplitTallEffect();
-    text_fx* Clone() const override;
 };
 
-class SplitWideEffect : public SplitStretchEffect {
+class SplitWideEffect : public fx_class<SplitWideEffect, SplitStretchEffect> {
 public:
     SplitWideEffect();
-    text_fx* Clone() const override;
 };

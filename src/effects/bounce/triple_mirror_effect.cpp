@@ -1,5 +1,7 @@
 #include "effects/bounce/triple_mirror_effect.h"
 
+#include <iterator>
+
 #include "animation/fx_layer_keys.h"
 #include "animation/fx_limits.h"
 #include "core/font.h"
@@ -48,24 +50,12 @@ TripleMirrorEffect::TripleMirrorEffect()
     InitDefaults();
 }
 
-text_fx* TripleMirrorEffect::Clone() const
+const FxParamTable* TripleMirrorEffect::Params() const
 {
-    auto* copy = new TripleMirrorEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void TripleMirrorEffect::SetDefaults()
-{
-    speed = 500;
-    EntryDefaults(500);
-}
-
-ParamTable TripleMirrorEffect::Table()
-{
-    ParamTable table{{{EffectParam::kMilliseconds, L"speed", &speed}}, {SpeedRow()}};
-    table.exit_rows_gap = 20;
-    return table;
+    static const FxParamRow rows[] = {FxSpeedRow("speed", 500, FxField<&TripleMirrorEffect::speed>())};
+    // This panel leaves 20 rather than 8 above the exit rows.
+    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter, 12};
+    return &table;
 }
 
 std::uint16_t TripleMirrorEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t c, std::uint32_t s,

@@ -3,16 +3,14 @@
 // on it at 70 % alpha, slide apart by one em to either side and fade out. It
 // places the unit's glyph three times straight into the item and moves the
 // three frame by frame.
-#include "effects/bounce/param_effect.h"
+#include "animation/standard_fx.h"
 
-class TripleMirrorEffect : public ParamEffect<text_fx> {
+class TripleMirrorEffect : public fx_class<TripleMirrorEffect> {
 public:
     std::int32_t speed = 0;  // ms
 
     TripleMirrorEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return MsToFrames(speed); }
     std::uint32_t UnitMs() const override { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
     // The depth and layer of the unit itself; the copies have the next two.

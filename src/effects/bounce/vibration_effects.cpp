@@ -1,5 +1,8 @@
 #include "effects/bounce/vibration_effects.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include "animation/fx_limits.h"
 
 using namespace fxclip;
@@ -10,19 +13,6 @@ VibeEffect::VibeEffect()
 {
     SetName(L"Vibe", true);
     InitDefaults();
-}
-
-text_fx* VibeEffect::Clone() const
-{
-    auto* copy = new VibeEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void VibeEffect::SetDefaults()
-{
-    speed = 1000;
-    EntryDefaults(500);
 }
 
 std::uint32_t VibeEffect::UnitFrames() const { return fxlimits::Add(F(), 1); }
@@ -73,27 +63,17 @@ VibrationsEffect::VibrationsEffect()
     InitDefaults();
 }
 
-text_fx* VibrationsEffect::Clone() const
+const FxParamTable* VibrationsEffect::Params() const
 {
-    auto* copy = new VibrationsEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
-void VibrationsEffect::SetDefaults()
-{
-    speed = 1000;
-    vibration_count = 4;
-    vibration_interval = 400;
-    EntryDefaults(500);
-}
-
-ParamTable VibrationsEffect::Table()
-{
-    ParamTable table = SpeedClipEffect::Table();
-    table.params.push_back({EffectParam::kInteger, nullptr, &vibration_count});
-    table.params.push_back({EffectParam::kMilliseconds, nullptr, &vibration_interval});
-    return table;
+    static const FxParamRow rows[] = {
+        SpeedRow(1000),
+        {nullptr, FxParamKind::kInt, 4, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
+         FxField<&VibrationsEffect::vibration_count>()},
+        {nullptr, FxParamKind::kMs, 400, 0, INT32_MAX, nullptr, 0, 0, 0,
+         FxField<&VibrationsEffect::vibration_interval>()},
+    };
+    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    return &table;
 }
 
 std::uint32_t VibrationsEffect::UnitMs() const

@@ -8,27 +8,24 @@
 // width and twice the height while fading out.
 #include "effects/bounce/speed_clip_effect.h"
 
-class VibeEffect : public SpeedClipEffect {
+class VibeEffect : public fx_class<VibeEffect, SpeedClipEffect> {
 public:
     VibeEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
+    const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Vibe_FX"; }
 };
 
-class VibrationsEffect : public SpeedClipEffect {
+class VibrationsEffect : public fx_class<VibrationsEffect, SpeedClipEffect> {
 public:
     // Internal: always 4 copies 400 ms apart.
     std::int32_t vibration_count = 4;
     std::int32_t vibration_interval = 400;  // ms
 
     VibrationsEffect();
-    text_fx* Clone() const override;
-    void SetDefaults() override;
-    ParamTable Table() override;
+    const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return MsToFrames(UnitMs()); }
     std::uint32_t UnitMs() const override;
     FxClipTracks Tracks(Form form) const override;

@@ -4,48 +4,17 @@
 
 #include <vector>
 
-#include "../../animation/fx_file_support.h"
+#include "../../animation/fx_panel_support.h"
 #include "effects/exit/directional_exit_effect.h"
 #include "effects/exit/drop_shadow_effect.h"
 #include "effects/exit/explode_effect.h"
 #include "effects/exit/spin_exit_effect.h"
-#include "platform/toolbox/toolbox.h"
 #include "ui/buttons.h"
 #include "ui/edit_text.h"
-#include "ui/window.h"
 
 namespace {
 
-using toolbox::Rect;
-
-class ExitPanelTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EffectRegistry::Get().Reset();
-        toolbox::Reset();
-        ASSERT_TRUE(window.Create(100, 100, 400, 300, 0, nullptr));
-        ASSERT_TRUE(pane.Create(&window, 1, Rect{0, 0, 300, 400}, L""));
-    }
-    void TearDown() override
-    {
-        pane.Destroy();
-        window.Destroy();
-        toolbox::Reset();
-        EffectRegistry::Get().Reset();
-    }
-    void Show(text_fx& fx) { fx.ShowControls(&window, &pane, Rect{10, 10, 210, 310}); }
-    static std::vector<std::uint32_t> Ids(const text_fx& fx)
-    {
-        std::vector<std::uint32_t> ids;
-        for (const auto& c : fx.param_controls)
-            ids.push_back(c->GetCommandID());
-        return ids;
-    }
-
-    Window window;
-    GroupBox pane;
-};
+using ExitPanelTest = FxPanelTest;
 
 TEST_F(ExitPanelTest, OwnRowsAndBaseRows)
 {
