@@ -52,9 +52,11 @@ bool WriteFd(int fd, const void* data, std::size_t count)
 }
 
 // Opens the source, checks its signature and copies the version and length
-// behind the new signature into the destination.
+// behind the new signature into the destination. The length is the whole
+// movie's, header included; a movie announcing more than maxLength is
+// refused before the destination is made.
 bool Start(const Path& source, const char* expected, const char* replacement, FilePtr& in, AtomicFile& out,
-           const Path& destination, bool replace)
+           const Path& destination, bool replace, std::uint64_t maxLength, std::uint32_t* length)
 {
     in.reset(source.OpenFile("rb"));
     if (!in)
@@ -62,6 +64,13 @@ bool Start(const Path& source, const char* expected, const char* replacement, Fi
     std::uint8_t head[8];
     if (std::fread(head, 1, 8, in.get()) != 8 || std::memcmp(head, expected, 3) != 0)
         return false;
+    const std::uint32_t announced = static_cast<std::uint32_t>(head[4]) | static_cast<std::uint32_t>(head[5]) << 8
+                                    | static_cast<std::uint32_t>(head[6]) << 16
+                                    | static_cast<std::uint32_t>(head[7]) << 24;
+    if (announced > maxLength)
+        return false;
+    if (length)
+        *length = announced;
     if (!out.Open(destination, nullptr, replace))
         return false;
     std::memcpy(head, replacement, 3);
@@ -78,7 +87,7 @@ bool CompressSwf(const Path& source, const Path& destination, bool replace)
 {
     FilePtr in;
     AtomicFile out;
-    if (!Start(source, "FWS", "CWS", in, out, destination, replace))
+    if (!Start(source, "FWS", "CWS", in, out, destination, replace, kSwfLengthUnlimited, nullptr))
         return false;
     z_stream z{};
     if (deflateInit(&z, 9) != Z_OK)
@@ -116,12 +125,16 @@ bool CompressSwf(const Path& source, const Path& destination, bool replace)
     return out.Commit();
 }
 
-bool DecompressSwf(const Path& source, const Path& destination, bool replace)
+bool DecompressSwf(const Path& source, const Path& destination, bool replace, std::uint64_t maxLength)
 {
     FilePtr in;
     AtomicFile out;
-    if (!Start(source, "CWS", "FWS", in, out, destination, replace))
+    std::uint32_t length = 0;
+    if (!Start(source, "CWS", "FWS", in, out, destination, replace, maxLength, &length))
         return false;
+    // A few bytes of deflate data can inflate to gigabytes; nothing past the
+    // length the header announces is ever written.
+    std::uint64_t room = length > 8 ? length - 8 : 0;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
@@ -147,8 +160,13 @@ bool DecompressSwf(const Path& source, const Path& destination, bool replace)
                 ended = true;
             else if (rc != Z_OK && rc != Z_BUF_ERROR)
                 ok = false;
-            if (ok && !WriteFd(out.FileDescriptor(), outBuf, kChunk - z.avail_out))
+            const std::size_t produced = kChunk - z.avail_out;
+            if (ok && produced > room)
+                ok = false; // the movie is longer than its header says
+            if (ok && !WriteFd(out.FileDescriptor(), outBuf, produced))
                 ok = false;
+            if (ok)
+                room -= produced;
         } while (ok && !ended && z.avail_out == 0);
     }
     inflateEnd(&z);

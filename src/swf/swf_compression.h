@@ -1,15 +1,25 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/path.h"
 
 // A compressed movie ("CWS") is the plain movie ("FWS") with everything after
 // its first 8 bytes deflated as one zlib stream. Every conversion writes its
 // destination beside it and renames it into place only when it succeeded.
 
+// A movie's length field is 32 bits: no limit beyond what it can say.
+constexpr std::uint64_t kSwfLengthUnlimited = 0xFFFFFFFFu;
+
 bool IsSwfFile(const Path& path);
 bool IsCompressedSwfFile(const Path& path);
 bool CompressSwf(const Path& source, const Path& destination, bool replace);
-bool DecompressSwf(const Path& source, const Path& destination, bool replace);
+// The length a movie's header announces (the whole movie, header included)
+// bounds what is written: data that inflates to more is refused, and so is a
+// movie that announces more than maxLength. A refused or broken movie leaves
+// the destination as it was and no partial file.
+bool DecompressSwf(const Path& source, const Path& destination, bool replace,
+                   std::uint64_t maxLength = kSwfLengthUnlimited);
 // Replaces a compressed movie by its plain form. A movie that is not
 // compressed is left alone and counts as success; a compressed one that
 // cannot be inflated gives false and the file stays as it was.

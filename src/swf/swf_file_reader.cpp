@@ -159,7 +159,7 @@ bool SwfFileReader::Open(const Path& path, bool checkSignature)
         if (first == 'C') {
             file_.close();
             Path copy;
-            if (!copy.MakeTempPath(kTemporaryName, true) || !DecompressSwf(path, copy, true)) {
+            if (!copy.MakeTempPath(kTemporaryName, true) || !DecompressSwf(path, copy, true, kMaxMovieFileBytes)) {
                 status = 1;
                 return false;
             }

@@ -15,10 +15,6 @@ namespace {
 // The private copy a compressed movie is inflated into while it is loaded.
 constexpr const wchar_t* kTemporaryName = L"_xxswfxx__.bin";
 
-// The movies read are the program's own published movies and resource
-// snippets; anything far larger is not one of them.
-constexpr std::int64_t kMaxMovieFileBytes = std::int64_t{256} << 20;
-
 } // namespace
 
 SwfReader::SwfReader() { SwfReader::Reset(); }
@@ -116,7 +112,7 @@ bool SwfReader::LoadFileAs(const Path& path, bool checkSignature, std::uint32_t 
     if (checkSignature && !bytes.empty() && bytes[0] == 'C') {
         bytes.clear();
         Path copy;
-        if (!copy.MakeTempPath(kTemporaryName, true) || !DecompressSwf(path, copy, true)) {
+        if (!copy.MakeTempPath(kTemporaryName, true) || !DecompressSwf(path, copy, true, kMaxMovieFileBytes)) {
             status = 1;
             return false;
         }

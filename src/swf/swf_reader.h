@@ -80,6 +80,11 @@ public:
     std::uint8_t MovieVersion() const { return header.version; }
 
 protected:
+    // The movies read are the program's own published movies and resource
+    // snippets; anything far larger is not one of them. A compressed movie
+    // is never inflated past this either.
+    static constexpr std::int64_t kMaxMovieFileBytes = std::int64_t{256} << 20;
+
     bool Available(std::uint32_t n) const;
     // Copies a movie from bytes and reads its header; tags are left to the
     // caller.

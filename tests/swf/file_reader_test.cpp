@@ -9,6 +9,7 @@
 #include "swf/swf_compression.h"
 #include "swf/swf_file_reader.h"
 #include "swf/swf_file_writer.h"
+#include "crafted_cws.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;
@@ -98,4 +99,53 @@ TEST_F(SwfFileReading, Failures)
     ASSERT_TRUE(r.Open(At("short.swf"), true));
     EXPECT_EQ(r.header.fileLength, 0u);
     EXPECT_EQ(r.frameCount, 0);
+}
+
+TEST_F(SwfFileReading, CompressionBombsAreRefusedWithoutFillingTheDisk)
+{
+    // Both readers inflate into the private temporary folder; a movie that
+    // inflates past its announced length, or announces more than a reader
+    // takes, is refused there and leaves nothing behind.
+    Path probe;
+    ASSERT_TRUE(probe.MakeTempPath(L"_xxswfxx__.bin", true));
+    std::string native;
+    ASSERT_TRUE(Path(probe.GetParent(false)).GetNativePath(native));
+    struct Case {
+        const char* what;
+        std::uint32_t announced;
+        std::size_t realBody;
+    };
+    const Case cases[] = {
+        {"inflates past its length", 8 + 100, std::size_t{32} << 20},
+        {"announces more than 256 MB", (std::uint32_t{256} << 20) + 1, 100},
+    };
+    for (const Case& c : cases) {
+        Put("bomb.swf", CraftedCws(c.announced, Bytes(c.realBody, 0)));
+        const std::uint64_t before = BytesWrittenSoFar();
+        SwfReader memory;
+        EXPECT_FALSE(memory.LoadFile(At("bomb.swf"), true, 0, true)) << c.what;
+        EXPECT_EQ(memory.status, 1u) << c.what;
+        SwfFileReader file;
+        EXPECT_FALSE(file.Open(At("bomb.swf"), true)) << c.what;
+        EXPECT_EQ(file.status, 1u) << c.what;
+        EXPECT_LT(BytesWrittenSoFar() - before, 4096u) << c.what;
+        EXPECT_TRUE(fs::is_empty(native)) << c.what;
+    }
+
+    // A movie that keeps to its length still reads through both.
+    Bytes body(100, 0);
+    body[2] = 12; // an empty frame, rate 12; the rest of the header and the tags zeros
+    Put("fine.swf", CraftedCws(8 + 100, body));
+    SwfReader memory;
+    ASSERT_TRUE(memory.LoadFile(At("fine.swf"), true, 0, false));
+    EXPECT_TRUE(memory.compressed);
+    EXPECT_EQ(memory.header.fileLength, 108u);
+    {
+        SwfFileReader file;
+        ASSERT_TRUE(file.Open(At("fine.swf"), true));
+        EXPECT_TRUE(file.compressed);
+        EXPECT_EQ(file.header.fileLength, 108u);
+        EXPECT_EQ(file.header.frameRate, 12.0f);
+    }
+    EXPECT_TRUE(fs::is_empty(native));
 }

@@ -13,6 +13,7 @@
 #include "swf/swf_file_writer.h"
 #include "swf/swf_header.h"
 #include "swf/swf_reader.h"
+#include "crafted_cws.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;
@@ -217,6 +218,41 @@ TEST_F(SwfFiles, BrokenCompressedMoviesFail)
     EXPECT_FALSE(DecompressSwfInPlace(At("cut.swf"), false));
     EXPECT_EQ(Read("cut.swf"), cut);
     EXPECT_EQ(Entries(), 4u);
+}
+
+TEST_F(SwfFiles, InflatingStopsAtTheAnnouncedLength)
+{
+    // A body of zeros deflates to next to nothing: 16 MB fit in a few
+    // kilobytes, so the header's length is all that bounds the output.
+    struct Case {
+        std::uint32_t announcedBody;
+        std::size_t realBody;
+        std::uint64_t maxLength;
+        bool ok;
+    };
+    const Case cases[] = {
+        {100, 100, kSwfLengthUnlimited, true},
+        {100, 40, kSwfLengthUnlimited, true}, // shorter than announced: kept as before
+        {100, 101, kSwfLengthUnlimited, false},
+        {100, std::size_t{16} << 20, kSwfLengthUnlimited, false},
+        {100, 100, 108, true},
+        {100, 100, 107, false}, // announces more than the caller takes
+    };
+    for (const Case& c : cases) {
+        const Bytes body(c.realBody, 0);
+        Put("c.swf", CraftedCws(c.announcedBody + 8, body));
+        const std::uint64_t before = BytesWrittenSoFar();
+        EXPECT_EQ(DecompressSwf(At("c.swf"), At("out.swf"), true, c.maxLength), c.ok) << c.realBody;
+        EXPECT_LE(BytesWrittenSoFar() - before, c.announcedBody + 8) << c.realBody;
+        if (c.ok) {
+            Bytes expected = B({'F', 'W', 'S', 6, static_cast<int>(c.announcedBody + 8), 0, 0, 0});
+            expected.insert(expected.end(), body.begin(), body.end());
+            EXPECT_EQ(Read("out.swf"), expected);
+            fs::remove(dir_ / "out.swf");
+        }
+        // Refused or not, no partial file is left beside the destination.
+        EXPECT_EQ(Entries(), 1u) << c.realBody;
+    }
 }
 
 TEST(ActionListing, Lines)
