@@ -305,8 +305,13 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
   if (!doc.CurrentFontRegistry()->BuildFlaSymbols(fla.get())) return nullptr;
 
   std::int32_t E = 0;
-  for (std::int32_t i = 0; i < doc.ItemCount(); ++i)
+  for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
     E = std::max(E, PlaceItemFla(doc, fla.get(), i, main->timeline.get(), 0));
+    // An item whose effect could not be built would be missing from the
+    // document while the export reported success; the SWF build fails too.
+    const text_item* item = doc.ItemAt(i);
+    if (item && item->effect && !item->effect->build_error.empty()) return nullptr;
+  }
   // Items that end before the longest one stay on stage up to its end.
   for (auto& [keyframe, end] : doc.item_end_frames) {
     const std::int64_t d = std::int64_t{E} - end;

@@ -223,3 +223,16 @@ TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing) {
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"old.fla"});
 }
+
+TEST_F(FlaExport, AnItemThatCannotBeBuiltFailsTheExport) {
+  // 2000 s at 120 fps is far beyond 65535 frames: the item's effect refuses
+  // its build, and the export must not write the document without it.
+  text_data doc;
+  AddItem(doc, L"ok", 0);
+  auto* item = AddItem(doc, L"a", 0);
+  item->SetDuration(2000000);
+  doc.SetFps(120);
+  EXPECT_EQ(BuildFlaDocument(doc, 7), nullptr);
+  for (int version : {5, 7}) EXPECT_FALSE(ExportFla(doc, dir.At("long.fla"), version)) << version;
+  EXPECT_FALSE(std::filesystem::exists(dir / "long.fla"));
+}
