@@ -1,12 +1,15 @@
 // Plays a movie in Ruffle inside headless Chromium and takes a screenshot.
 //   node play.mjs MOVIE.swf OUT.png [--ms N] [--size WxH] [--flashvars Q] [--open-urls]
-//                 [--click X,Y]
+//                 [--click X,Y] [--movie-time]
 // --flashvars hands the movie variables as a query string; with --open-urls
 // the movie may ask to open pages, and each window.open call is printed as
 // "[open] URL TARGET" instead of opening anything. --click presses and
 // releases the mouse at the stage point X,Y (pixels) once the movie has
 // played for N milliseconds, then gives it another second before the
-// screenshot.
+// screenshot. With --movie-time the page's clock is a fake one that stops
+// once the movie has loaded and then runs exactly N milliseconds, however
+// slowly the machine draws them: the screenshot shows the movie N ms in even
+// on a machine under load, where the player would otherwise fall behind.
 // Prints the player's console (errors and trace output) to stdout. Exits 1
 // when the movie does not load, 2 on bad arguments.
 import { createServer } from "node:http";
@@ -32,6 +35,7 @@ let height = 400;
 let flashvars = "";
 let openUrls = false;
 let click = null;
+let movieTime = false;
 for (let i = 0; i < args.length; i++) {
   if (args[i] === "--ms") {
     ms = Number(args[++i]);
@@ -45,6 +49,8 @@ for (let i = 0; i < args.length; i++) {
     flashvars = args[++i] ?? "";
   } else if (args[i] === "--open-urls") {
     openUrls = true;
+  } else if (args[i] === "--movie-time") {
+    movieTime = true;
   } else if (args[i] === "--click") {
     const m = /^(\d+),(\d+)$/.exec(args[++i] ?? "");
     if (!m) usage("--click needs X,Y");
@@ -159,6 +165,7 @@ try {
     if (u.hostname === "127.0.0.1" && Number(u.port) === port) return route.continue();
     return route.abort();
   });
+  if (movieTime) await tab.clock.install();
   await tab.goto(`http://127.0.0.1:${port}/`);
   const state = await Promise.race([
     tab
@@ -171,7 +178,20 @@ try {
     console.log(`movie did not load (${state})`);
     status = 1;
   } else {
-    await tab.waitForTimeout(ms);
+    if (movieTime) {
+      // Stop the clock a moment ahead; a busy machine may need a longer one.
+      for (let ahead = 100; ; ahead *= 2) {
+        try {
+          await tab.clock.pauseAt((await tab.evaluate(() => Date.now())) + ahead);
+          break;
+        } catch (e) {
+          if (ahead >= 3200) throw e;
+        }
+      }
+      await tab.clock.runFor(ms);
+    } else {
+      await tab.waitForTimeout(ms);
+    }
     if (click) {
       // Move first so the player sees the pointer enter the button before
       // the press, as a real user's mouse would.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <png.h>
@@ -16,7 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "animation/text_data.h"
 #include "core/path.h"
+#include "core/xml_document.h"
 
 namespace playertest {
 
@@ -87,6 +90,26 @@ inline bool HasErrors(const std::string& log) {
          log.find("[pageerror]") != std::string::npos;
 }
 
+// Reads the project document of a .qlt file into doc.
+inline bool ReadProject(const fs::path& file, text_data& doc) {
+  XmlDocument xml;
+  if (!xml.Open(Path(file.wstring()))) return false;
+  XmlElement root;
+  XmlChildren top, children;
+  XmlElement quillet;
+  if (!xml.GetRoot(root) || !root.GetChildren(top) || !top.At(0, quillet) || !quillet.GetChildren(children))
+    return false;
+  for (std::int32_t i = 0; i < children.Count(); ++i) {
+    XmlElement child;
+    WString name;
+    if (children.At(i, child) && child.GetName(name) && std::wcscmp(name.Get(), L"text_data") == 0) {
+      doc.Reset();
+      return doc.ReadXml(child);
+    }
+  }
+  return false;
+}
+
 // A scratch folder for movies, their logs and screenshots.
 class PlayerFixture : public ::testing::Test {
  protected:
@@ -114,13 +137,17 @@ class PlayerFixture : public ::testing::Test {
   }
 
   // Plays a movie for ms milliseconds; returns the console text, fills the
-  // screenshot and sets status (0 when the movie played).
-  std::string Play(const std::string& name, int ms, int width, int height, Picture& pic, int& status) {
+  // screenshot and sets status (0 when the movie played). extra holds more
+  // options of play.mjs.
+  std::string Play(const std::string& name, int ms, int width, int height, Picture& pic, int& status,
+                   const std::vector<std::string>& extra = {}) {
     const fs::path out = dir_ / (name + ".log");
     const fs::path png = dir_ / (name + ".png");
-    status = RunProgram({"node", (Harness() / "play.mjs").string(), (dir_ / name).string(), png.string(), "--ms",
-                  std::to_string(ms), "--size", std::to_string(width) + "x" + std::to_string(height)},
-                 out);
+    std::vector<std::string> argv = {"node", (Harness() / "play.mjs").string(), (dir_ / name).string(), png.string(),
+                                     "--ms", std::to_string(ms), "--size",
+                                     std::to_string(width) + "x" + std::to_string(height)};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    status = RunProgram(argv, out);
     if (status == 0) {
       EXPECT_TRUE(pic.Load(png));
     }

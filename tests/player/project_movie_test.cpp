@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <png.h>
@@ -17,7 +16,7 @@
 #include "animation/movie_builder.h"
 #include "animation/text_data.h"
 #include "animation/text_item.h"
-#include "core/xml_document.h"
+#include "player_support.h"
 
 namespace fs = std::filesystem;
 
@@ -118,32 +117,13 @@ class ProjectMovie : public ::testing::Test {
   fs::path dir_;
 };
 
-bool ReadProject(const fs::path& file, text_data& doc) {
-  XmlDocument xml;
-  if (!xml.Open(Path(file.wstring()))) return false;
-  XmlElement root;
-  XmlChildren top, children;
-  XmlElement quillet;
-  if (!xml.GetRoot(root) || !root.GetChildren(top) || !top.At(0, quillet) || !quillet.GetChildren(children))
-    return false;
-  for (std::int32_t i = 0; i < children.Count(); ++i) {
-    XmlElement child;
-    WString name;
-    if (children.At(i, child) && child.GetName(name) && std::wcscmp(name.Get(), L"text_data") == 0) {
-      doc.Reset();
-      return doc.ReadXml(child);
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 TEST_F(ProjectMovie, ThreeItemsShowInTheirPlaces) {
   fs::copy_file(kHarness / "data" / "three_items.qlt", dir_ / "three_items.qlt");
   WriteBmp(dir_ / "bg.bmp", 80, 55, 255, 255, 0);  // drawn at 160 × 110
   text_data doc;
-  ASSERT_TRUE(ReadProject(dir_ / "three_items.qlt", doc));
+  ASSERT_TRUE(playertest::ReadProject(dir_ / "three_items.qlt", doc));
   ASSERT_EQ(doc.ItemCount(), 3);
   doc.ChainStartTimes();
   EXPECT_GT(doc.ItemAt(2)->start_time, 500u);

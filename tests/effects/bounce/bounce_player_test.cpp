@@ -1,0 +1,306 @@
+// The bounce and in-place entry effects played in Ruffle, each in a project
+// built by the movie builder. Once every clip has stopped, each item shows
+// the same text in the same place as the same project built with "[None]".
+// While the effects run, every copy of a letter they show is the unit's own
+// character: an item "." then holds far less ink than the same effect's item
+// "W", which it would not if a copy showed the letter clip's initial "W".
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../../player/player_support.h"
+#include "animation/effect_registry.h"
+#include "animation/movie_builder.h"
+#include "animation/text_data.h"
+#include "animation/text_fx.h"
+#include "animation/text_item.h"
+#include "effects/bounce/bounce_catalogue.h"
+
+using namespace playertest;
+
+namespace {
+
+const char* const kEffects[] = {
+    "Bounce",       "Drop",        "Hard Bounce",     "Bouncy",       "Pop Out",
+    "Double Bounce", "Bounce Stretch", "Jiggle",      "Triangle Bounce", "Bounce Split",
+    "Blow In Out",  "Scramble",    "Fade In",         "X Fade In",    "Blur",
+    "Flow In",      "Pulse",       "Pulse Out",       "Zoom In",      "Split",
+    "Split Tall",   "Split Wide",  "Vibe",            "Vibrations",   "Triple Mirror",
+};
+constexpr int kEffectCount = static_cast<int>(std::size(kEffects));
+
+// One text item of a generated project: its text, its place (pixels, top
+// left), its start and its entry effect's XML attributes.
+struct Item {
+    std::string text;
+    int x = 0, y = 0;
+    int start_ms = 0;
+    std::string fx;  // e.g. name="Split" speed="6000"
+};
+
+// White bold text on a black stage, every item placed by its top left.
+std::string ProjectXml(int width, int height, int size, const std::vector<Item>& items)
+{
+    std::string xml = "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                      "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n";
+    xml += "<text_data width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" fps=\"12\" compress=\"false\" protect=\"false\" pad_main_timeline=\"false\" bgcolor=\"0\" "
+           "bgtype=\"none\" bgimage_use=\"false\" >\n<text_items>\n";
+    for (const Item& item : items) {
+        xml += "<text_item txt=\"" + item.text +
+               "\" fnt_name=\"Liberation Sans\" font_size=\"" + std::to_string(size) +
+               "\" font_italic=\"false\" font_bold=\"true\" color=\"16777215\" alpha=\"255\" x=\"" +
+               std::to_string(item.x) + "\" y=\"" + std::to_string(item.y) +
+               "\" halign=\"left\" valign=\"top\" align_to_doc=\"false\" leading=\"0\" tracking=\"0\" "
+               "rotate_type=\"normal\" skew0=\"0\" skew1=\"0\" scale_x=\"100\" scale_y=\"100\" "
+               "start_after_previous=\"false\" start_time=\"" +
+               std::to_string(item.start_ms) + "\" duration=\"0\" loop=\"none\" loop_count=\"1\" >\n";
+        xml += "<text_fx " + item.fx + " />\n</text_item>\n";
+    }
+    xml += "</text_items>\n<swf_data movie_start_action=\"play_automatically\" pause_time=\"0\" preload=\"false\" "
+           "preload_amount=\"100\" preload_type=\"simple\" loop=\"none\" loop_count=\"1\">\n</swf_data>\n"
+           "</text_data>\n</quillet>\n</xml>\n";
+    return xml;
+}
+
+// Pixels brighter than a threshold within a box, and their bounding box.
+struct Ink {
+    int count = 0;
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int Width() const { return count ? right - left + 1 : 0; }
+    int Height() const { return count ? bottom - top + 1 : 0; }
+};
+
+int Level(const Picture& pic, int x, int y)
+{
+    const Rgb c = pic.At(x, y);
+    return std::max({c.r, c.g, c.b});
+}
+
+Ink InkIn(const Picture& pic, int x0, int y0, int w, int h, int threshold)
+{
+    Ink ink;
+    for (int y = std::max(0, y0); y < std::min(pic.height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(pic.width, x0 + w); ++x)
+            if (Level(pic, x, y) > threshold) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+std::string Show(const Ink& ink)
+{
+    return std::to_string(ink.count) + " px in (" + std::to_string(ink.left) + "," + std::to_string(ink.top) +
+           ")-(" + std::to_string(ink.right) + "," + std::to_string(ink.bottom) + ")";
+}
+
+class BouncePlayer : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        EffectRegistry::Get().Reset();
+        RegisterBounceEffects(EffectRegistry::Get());
+        EffectRegistry::Get().RegisterAll();
+    }
+    void TearDown() override
+    {
+        EffectRegistry::Get().Reset();
+        PlayerFixture::TearDown();
+    }
+
+    // Writes the project, reads it back as the application would, checks
+    // that every item got the effect it names, builds the movie and plays
+    // it for ms milliseconds of movie time, however slow the machine.
+    void BuildAndPlay(const std::string& name, int width, int height, int size, const std::vector<Item>& items,
+                      int ms, Picture& pic)
+    {
+        std::ofstream(dir_ / (name + ".qlt")) << ProjectXml(width, height, size, items);
+        text_data doc;
+        ASSERT_TRUE(ReadProject(dir_ / (name + ".qlt"), doc));
+        ASSERT_EQ(doc.ItemCount(), static_cast<int>(items.size()));
+        for (int i = 0; i < doc.ItemCount(); ++i) {
+            ASSERT_NE(doc.ItemAt(i)->Fx(), nullptr);
+            const std::wstring fx = doc.ItemAt(i)->Fx()->name;
+            EXPECT_NE(items[i].fx.find("name=\"" + std::string(fx.begin(), fx.end()) + "\""), std::string::npos)
+                << items[i].fx;
+        }
+        SwfBuildResult result;
+        ASSERT_TRUE(BuildSwfMovie(doc, At(name + ".swf"), -1, false, &result))
+            << std::string(result.error.begin(), result.error.end());
+        int status = 0;
+        const std::string log = Play(name + ".swf", ms, width, height, pic, status, {"--movie-time"});
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_FALSE(HasErrors(log)) << log;
+        ASSERT_EQ(pic.width, width);
+        ASSERT_EQ(pic.height, height);
+    }
+};
+
+// ---- at rest
+
+constexpr int kColumns = 5, kCellWidth = 160, kCellHeight = 90;
+constexpr int kRestWidth = kColumns * kCellWidth, kRestHeight = 5 * kCellHeight;
+const std::string kRestText = "Hip";  // distinct letters, one with a descender
+
+std::vector<Item> RestItems(bool none)
+{
+    std::vector<Item> items;
+    for (int i = 0; i < kEffectCount; ++i) {
+        Item item;
+        item.text = kRestText;
+        item.x = i % kColumns * kCellWidth + 30;
+        item.y = i / kColumns * kCellHeight + 20;
+        item.fx = std::string("name=\"") + (none ? "[None]" : kEffects[i]) + "\"";
+        items.push_back(item);
+    }
+    return items;
+}
+
+TEST_F(BouncePlayer, EveryItemComesToRestAsWithNone)
+{
+    // The last clip stops when its effect's last unit has played: wait for
+    // the longest text, and some more, as Scramble's letters change by the
+    // clock rather than by frames.
+    std::uint32_t longest = 0;
+    for (const char* name : kEffects) {
+        const text_fx* fx = nullptr;
+        for (const text_fx* entry : EffectRegistry::Get().Entries())
+            if (entry->name == std::wstring(name, name + std::char_traits<char>::length(name)))
+                fx = entry;
+        ASSERT_NE(fx, nullptr) << name;
+        longest = std::max(longest, fx->TextMs(std::wstring(kRestText.begin(), kRestText.end()), false));
+    }
+    EXPECT_GE(longest, 8400u);  // "Hard Bounce" alone takes 8.4 s a letter
+    const int wait = static_cast<int>(longest) + 4000;
+
+    Picture effects, none;
+    BuildAndPlay("effects", kRestWidth, kRestHeight, 28, RestItems(false), wait, effects);
+    BuildAndPlay("none", kRestWidth, kRestHeight, 28, RestItems(true), wait, none);
+
+    for (int i = 0; i < kEffectCount; ++i) {
+        SCOPED_TRACE(kEffects[i]);
+        const int left = i % kColumns * kCellWidth, top = i / kColumns * kCellHeight;
+        // Ink down to a tenth of the text's brightness, so that a copy left
+        // behind half faded still counts.
+        const Ink want = InkIn(none, left, top, kCellWidth, kCellHeight, 24);
+        const Ink got = InkIn(effects, left, top, kCellWidth, kCellHeight, 24);
+        // The reference shows the whole text, within its cell.
+        ASSERT_GT(want.count, 300) << Show(want);
+        EXPECT_GT(want.Width(), 35) << Show(want);
+        EXPECT_GT(want.left, left + 25);
+        EXPECT_LT(want.bottom, top + kCellHeight - 5);
+        // The same ink, in the same box.
+        EXPECT_NEAR(got.count, want.count, want.count / 10) << Show(got) << " vs " << Show(want);
+        EXPECT_NEAR(got.left, want.left, 2) << Show(got) << " vs " << Show(want);
+        EXPECT_NEAR(got.right, want.right, 2) << Show(got) << " vs " << Show(want);
+        EXPECT_NEAR(got.top, want.top, 2) << Show(got) << " vs " << Show(want);
+        EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
+        // Pixel by pixel: only the edges of the letters may differ.
+        int differ = 0;
+        for (int y = top; y < top + kCellHeight; ++y)
+            for (int x = left; x < left + kCellWidth; ++x)
+                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+        EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
+    }
+}
+
+// ---- copies of the letter, while they show
+
+// The effects that show copies of a letter, slowed down so each copy shows
+// for seconds, and a moment (ms after the item's start) at which the copies
+// are well apart from the letter or larger than it. The movie runs on the
+// page's own clock, so the screenshot falls on that moment; still, each
+// moment lies in the middle of a window of three seconds or more.
+struct CopyCase {
+    const char* fx;
+    int at_ms;
+};
+const CopyCase kCopyCases[] = {
+    {"name=\"X Fade In\" speed=\"6000\"", 2500},      // diagonal ghosts, letter still faint
+    {"name=\"Blur\" speed=\"9000\"", 4800},           // a copy on each side
+    {"name=\"Pulse Out\" speed=\"6000\"", 3000},      // two copies swelling up and left
+    {"name=\"Zoom In\" speed=\"9000\"", 6300},        // a copy growing from the letter
+    {"name=\"Split\" speed=\"6000\"", 2000},          // copies above and below
+    {"name=\"Split Tall\" speed=\"6000\"", 2800},     // a stretched copy
+    {"name=\"Split Wide\" speed=\"6000\"", 2800},
+    {"name=\"Vibe\" speed=\"6000\"", 3500},           // copies growing from staggered starts
+    {"name=\"Vibrations\" speed=\"6000\"", 5500},     // copies growing in turn
+    {"name=\"Triple Mirror\" speed=\"6000\"", 2400},  // copies sliding left and right
+    {"name=\"Bounce Split\" drop_speed=\"5000\" drop_distance=\"40\"", 7200},  // a copy leaping up
+    {"name=\"Blow In Out\" blow_speed=\"6000\"", 4000},  // a copy blown in
+};
+constexpr int kCopyCount = static_cast<int>(std::size(kCopyCases));
+constexpr int kCopyColumns = 7, kCopyCell = 160;
+constexpr int kCopyWidth = kCopyColumns * kCopyCell, kCopyHeight = 4 * kCopyCell;
+
+TEST_F(BouncePlayer, EveryCopyShowsItsUnitsCharacter)
+{
+    // Cell 2k holds effect k with ".", cell 2k + 1 with "W"; the last two
+    // cells hold "." and "W" with "[None]". Each item starts so that its
+    // chosen moment falls on the screenshot.
+    int capture = 0;
+    for (const CopyCase& c : kCopyCases)
+        capture = std::max(capture, c.at_ms);
+    std::vector<Item> items;
+    auto add = [&](const std::string& text, const std::string& fx, int start) {
+        const int cell = static_cast<int>(items.size());
+        Item item;
+        item.text = text;
+        item.x = cell % kCopyColumns * kCopyCell + 70;
+        item.y = cell / kCopyColumns * kCopyCell + 50;
+        item.start_ms = start;
+        item.fx = fx;
+        items.push_back(item);
+    };
+    for (const CopyCase& c : kCopyCases)
+        for (const char* text : {".", "W"})
+            add(text, c.fx, capture - c.at_ms);
+    for (const char* text : {".", "W"})
+        add(text, "name=\"[None]\"", 0);
+
+    Picture pic;
+    BuildAndPlay("copies", kCopyWidth, kCopyHeight, 24, items, capture, pic);
+    // Faint copies count too.
+    auto cellInk = [&](int cell) {
+        return InkIn(pic, cell % kCopyColumns * kCopyCell, cell / kCopyColumns * kCopyCell, kCopyCell, kCopyCell, 40);
+    };
+    const Ink restDot = cellInk(2 * kCopyCount), restW = cellInk(2 * kCopyCount + 1);
+    ASSERT_GT(restDot.count, 10) << Show(restDot);
+    ASSERT_GT(restW.count, restDot.count * 5) << Show(restW) << " vs " << Show(restDot);
+    const double restShare = static_cast<double>(restDot.count) / restW.count;
+
+    for (int k = 0; k < kCopyCount; ++k) {
+        SCOPED_TRACE(kCopyCases[k].fx);
+        const Ink dot = cellInk(2 * k), w = cellInk(2 * k + 1);
+        // The copies show: beside "W" at rest they spread its ink further,
+        // or there is more of it.
+        EXPECT_TRUE(w.Width() >= restW.Width() + 2 || w.Height() >= restW.Height() + 2 ||
+                    w.count * 4 >= restW.count * 5)
+            << Show(w) << " vs " << Show(restW);
+        // The "." item shows, and all ink of a cell lies within it: none
+        // comes from a neighbour.
+        EXPECT_GT(dot.count, 0);
+        for (const Ink& ink : {dot, w}) {
+            if (ink.count == 0)
+                continue;
+            const int left = ink.left % kCopyCell, top = ink.top % kCopyCell;
+            EXPECT_TRUE(left > 0 && top > 0 && left + ink.Width() < kCopyCell && top + ink.Height() < kCopyCell)
+                << Show(ink);
+        }
+        // The copies are the unit's letter: "." keeps its small share of
+        // "W". One copy showing "W" in the "." item would add a share of
+        // "W" several times larger than the dot's own.
+        if (w.count == 0)
+            continue;
+        const double share = static_cast<double>(dot.count) / w.count;
+        EXPECT_LT(share, restShare * 2) << Show(dot) << " vs " << Show(w) << "; at rest " << restShare;
+    }
+}
+
+} // namespace
