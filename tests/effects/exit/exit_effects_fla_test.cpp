@@ -142,8 +142,9 @@ std::vector<Lines> SymbolLayers(exittest::ItemDocument& doc, const std::wstring&
     return {};
 }
 
-// Builds "ab" through letter clips; the unit layer of "a".
-Lines BuildFla(exittest::ItemDocument& doc, text_fx* exit)
+// Builds "ab" through letter clips; the unit layer of "a". The entry owns
+// the exit effect and deletes it on return, so its clip id is handed out.
+Lines BuildFla(exittest::ItemDocument& doc, text_fx* exit, std::uint16_t* exit_clip_id = nullptr)
 {
     FontFixture fonts;
     Font font;
@@ -151,16 +152,18 @@ Lines BuildFla(exittest::ItemDocument& doc, text_fx* exit)
     exittest::LetterFlaEntry entry;
     entry.SetOutFx(exit);
     const std::vector<Lines> layers = doc.Layers(doc.Build(entry, exittest::Facts(font, L"ab")));
+    if (exit_clip_id)
+        *exit_clip_id = exit->effect_clip_id;
     return layers.empty() ? Lines{} : layers[0];
 }
 
 TEST(ExitFlaClips, BlurOutLayers)
 {
     exittest::ItemDocument doc;
-    auto* blur = new BlurOutEffect;
-    const Lines unit = BuildFla(doc, blur);
+    std::uint16_t clip_id = 0;
+    const Lines unit = BuildFla(doc, new BlurOutEffect, &clip_id);
     ASSERT_EQ(unit.size(), 2u);
-    EXPECT_EQ(unit[1], "d11 | c" + std::to_string(blur->effect_clip_id) + " 'ltr_0' @100,200 {ltr_0.ltr.dummyletter = \"a\";}");
+    EXPECT_EQ(unit[1], "d11 | c" + std::to_string(clip_id) + " 'ltr_0' @100,200 {ltr_0.ltr.dummyletter = \"a\";}");
     // n = 12: b − 2 = 3 and a − 1 = 6 stored; the centre copy n − 2 = 10.
     EXPECT_EQ(SymbolLayers(doc, L"BlurOut_0"),
               (std::vector<Lines>{
