@@ -40,6 +40,12 @@ TweenRecord Between(const FxState& a, const FxState& b, std::uint32_t flags)
     return r;
 }
 
+bool SameState(const FxState& a, const FxState& b)
+{
+    return a.x == b.x && a.y == b.y && a.scale_x == b.scale_x && a.scale_y == b.scale_y && a.angle0 == b.angle0 &&
+           a.angle1 == b.angle1 && a.alpha == b.alpha;
+}
+
 bool TrackUsesAlpha(const FxTrack& track)
 {
     if (track.write_start_alpha || track.start.alpha != 1.0)
@@ -149,6 +155,7 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
         const auto start = static_cast<std::uint32_t>(std::max<std::int64_t>(track.start_frame, 0));
         const bool alpha = TrackUsesAlpha(track);
         FxState state = track.start;
+        FxState written = state;  // the state the last frame written shows
         std::uint32_t pending = 0;
         bool placed = false;
         bool state_is_start = true;
@@ -164,6 +171,7 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
             if (!placed) {
                 clip.AddTag(Placement(track, state, alpha, state_is_start), static_cast<std::int32_t>(start));
                 placed = true;
+                written = state;
                 pending = 0;
             }
             if (segment.hold) {
@@ -175,11 +183,13 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
                                  static_cast<std::int32_t>(segment.frames), segment.easing);
             pending = 0;
             state = segment.end;
+            written = state;
         }
         if (!placed) {
             clip.AddTag(Placement(track, state, alpha, state_is_start), static_cast<std::int32_t>(start));
-        } else if (pending != 0) {
-            // The last frame written shows the state the table ends in.
+        } else if (pending != 0 && !SameState(state, written)) {
+            // The last frame written shows the state the table ends in;
+            // runs without frames that come back to it add nothing.
             std::uint32_t last = f - 1;
             std::uint32_t flags = kAllFlags & (pending | TweenRecord::kMove | TweenRecord::kScale);
             if (state.angle0 != 0 || state.angle1 != 0)

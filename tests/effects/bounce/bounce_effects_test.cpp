@@ -2,6 +2,7 @@
 // (frame count, stop frame, segment lengths, spot states) and the keyframe
 // table of its FLA symbol.
 #include <functional>
+#include <set>
 
 #include "bounce_test_support.h"
 #include "effects/bounce/bounce_effect.h"
@@ -61,10 +62,14 @@ TEST(BounceFamily, TimingAndClipLengthAtTheDefaults)
         {Make<HardBounceEffect>, 12, 0, 106, 8400, 107, 106, {18, 14, 14, 10, 10, 7, 7, 5, 5, 5, 5, 3, 3}},
         // "Bouncy" counts its last swell once in its unit frames.
         {Make<BouncyEffect>, 12, 0, 41, 2080, 43, 42, {10, 7, 7, 5, 5, 3, 3, 1, 1}},
+        // At 500 ms the last swell has no frames and adds nothing.
+        {Make<BouncyEffect>, 12, 500, 22, 1300, 23, 22, {6, 4, 4, 3, 3, 1, 1, 0, 0}},
         {Make<PopOutEffect>, 12, 0, 18, 1500, 19, 18, {6, 12}},
         {Make<DoubleBounceEffect>, 12, 0, 12, 1000, 13, 12, {6, 3, 3}},
         {Make<BounceStretchEffect>, 12, 0, 48, 4000, 49, 48, {6, 6, 6, 6, 12, 12}},
         {Make<BounceStretchEffect>, 12, 917, 42, 3668, 43, 42, {5, 5, 5, 5, 11, 11}},
+        // F = 1: the swings have no frames; the slant still ends at rest.
+        {Make<BounceStretchEffect>, 12, 83, 2, 332, 3, 2, {0, 0, 0, 0, 1, 1}},
         {Make<JiggleEffect>, 12, 0, 30, 1800, 31, 30, {10, 5, 5, 5, 5}},
         {Make<TriangleBounceEffect>, 12, 0, 54, 4500, 55, 54, {6, 6, 6, 6, 6, 6, 6, 6, 6}},
         {Make<FadeInEffect>, 12, 0, 12, 1000, 13, 12, {12}},
@@ -95,6 +100,19 @@ TEST(BounceFamily, TimingAndClipLengthAtTheDefaults)
         EXPECT_EQ(build.clip->frame_count(), c.clip_frames) << what;
         EXPECT_EQ(StopFrame(*build.clip), c.stop) << what;
         EXPECT_EQ(SegmentFrames(*fx, ClipTrackEffect::Form::kSwf, c.letter_depth), c.segments) << what;
+        // Runs without frames add nothing: no depth is placed twice in a frame.
+        int frame = 0;
+        std::set<std::uint16_t> placed;
+        for (const SwfTag* tag : build.clip->Tags()) {
+            if (tag->TagCode() == 1) {
+                ++frame;
+                placed.clear();
+            } else if (tag->TagCode() == 26) {
+                EXPECT_TRUE(placed.insert(static_cast<const PlaceObject2Tag*>(tag)->depth).second)
+                    << what << ": depth " << static_cast<const PlaceObject2Tag*>(tag)->depth << " twice in frame "
+                    << frame;
+            }
+        }
         // Every clip ends with the letter alone and at rest: in place, full
         // size, opaque.
         const auto shown = ShownAt(*build.clip, c.stop);
@@ -180,6 +198,7 @@ TEST(BounceFamily, KeyframeTablesOfTheSymbols)
         std::function<std::unique_ptr<ClipTrackEffect>()> make;
         const wchar_t* symbol;
         Lines keyframes;
+        std::int32_t speed = 0;  // 0: the default
     } const cases[] = {
         {Make<BounceEffect>,
          L"Bounce_FX3",
@@ -188,6 +207,13 @@ TEST(BounceFamily, KeyframeTablesOfTheSymbols)
           "2 tween2 ease40 [0,0]", "2 tween2 [0,200 s131072,6554]", "6 tween2 ease80 [0,0]",
           "6 tween2 ease-80 [0,-400 s65536,72090]", "2 tween2 ease40 [0,0]", "2 tween2 [0,200 s131072,13107]",
           "1 [0,0] {stop();}"}},
+        // At 500 ms the squashes after the hops have no frames and no keyframes.
+        {Make<BounceEffect>,
+         L"Bounce_FX3",
+         {"4 tween2 ease-80 ['ltr' 0,-8000 s65536,114688 a0]", "1 tween2 ease40 [0,0]",
+          "1 tween2 [0,200 s212992,3277]", "3 tween2 ease80 [0,0]", "3 tween2 ease-80 [0,-800 s65536,78643]",
+          "3 tween2 ease80 [0,0]", "3 tween2 ease-80 [0,-400 s65536,72090]", "1 [0,0] {stop();}"},
+         500},
         {Make<DropEffect>,
          L"Drop_FX3",
          {"12 tween2 ease-80 ['ltr' 0,-8000 s65536,114688 a0]", "3 tween2 ease40 [0,0]",
@@ -237,6 +263,8 @@ TEST(BounceFamily, KeyframeTablesOfTheSymbols)
     };
     for (const auto& c : cases) {
         auto fx = c.make();
+        if (c.speed)
+            static_cast<SpeedClipEffect&>(*fx).speed = c.speed;
         FlaBuild build(*fx, 12);
         const std::string what = fxtest::Narrow(fx->name);
         EXPECT_EQ(build.symbol->name, c.symbol) << what;

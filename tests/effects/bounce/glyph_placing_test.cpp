@@ -39,19 +39,35 @@ TEST(GlyphPlacingEffects, BounceSplitDropsAndItsCopyLeapsAtTheDefaults)
     EXPECT_EQ(fx.swf_units.begin()->first, 1);
 }
 
-TEST(GlyphPlacingEffects, BounceSplitWithoutFramesRestsInPlace)
+TEST(GlyphPlacingEffects, BounceSplitAtTheShortestSpeeds)
 {
-    FontFixture fonts;
-    Font font;
-    font.SetSize(20);
-    ItemMovie movie;
-    BounceSplitEffect fx;
-    fx.drop_speed = 0;
-    const std::uint16_t id = fx.BuildItemSwf(Facts(font, L"a"), nullptr, &movie.writer, &movie.ids, &movie.depths);
-    ASSERT_NE(id, 0);
-    const Lines lines = movie.Finish(id);
-    EXPECT_TRUE(Has(lines, "0: place d1 c50 t100,200")) << ::testing::PrintToString(lines);
-    EXPECT_TRUE(Has(lines, "1: remove d2"));
+    struct Case {
+        std::int32_t drop_speed;
+        Lines sprite;  // the item sprite's tags of the unit
+    } const cases[] = {
+        // No frames: the glyph rests in place; its copy goes one frame later.
+        {0, {"0: place d1 c50 t100,200", "0: place d2 c50 t100,200 a128", "1: remove d2"}},
+        // F = 1: q = 0 (F / 2 − 1 is negative), so the copy neither rises
+        // nor falls and goes on the frame after it appears.
+        {83,
+         {"0: place d1 c50 t100,-1800 s65536,114688", "1: move d1 t100,200 s65536,65536",
+          "1: place d2 c50 t100,200 a128", "2: remove d2"}},
+    };
+    for (const auto& c : cases) {
+        FontFixture fonts;
+        Font font;
+        font.SetSize(20);
+        ItemMovie movie;
+        BounceSplitEffect fx;
+        fx.drop_speed = c.drop_speed;
+        const std::uint16_t id = fx.BuildItemSwf(Facts(font, L"a"), nullptr, &movie.writer, &movie.ids, &movie.depths);
+        ASSERT_NE(id, 0) << c.drop_speed;
+        Lines lines;
+        for (const std::string& line : movie.Finish(id))
+            if (line.find(" d1") != std::string::npos || line.find(" d2") != std::string::npos)
+                lines.push_back(line);
+        EXPECT_EQ(lines, c.sprite) << c.drop_speed;
+    }
 }
 
 TEST(GlyphPlacingEffects, BlowInOutFliesFromTheOppositePoint)

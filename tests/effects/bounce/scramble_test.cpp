@@ -93,6 +93,115 @@ TEST(Scramble, FaderDefinedFirstThenTheScrambleClip)
     }
 }
 
+// An action list as lines, the type of every pushed value shown: 'text',
+// integer, f float, d double, c constant.
+Lines Listing(const DoActionTag& tag)
+{
+    Lines lines;
+    for (const auto& a : tag.Actions()) {
+        std::ostringstream out;
+        switch (a->ActionCode()) {
+        case 0x96: {
+            out << "Push";
+            const char* sep = " ";
+            for (const ActionPushValue& v : static_cast<const ActionPush&>(*a).Values()) {
+                out << sep;
+                sep = ", ";
+                switch (v.type) {
+                case 0: out << "'" << fxtest::Narrow(v.text) << "'"; break;
+                case 1: out << "f" << v.floatValue; break;
+                case 6: out << "d" << v.doubleValue; break;
+                case 7: out << v.integer; break;
+                case 8: out << "c" << int(v.u8); break;
+                default: out << "?" << int(v.type);
+                }
+            }
+            break;
+        }
+        case 0x88: {
+            out << "Pool";
+            const char* sep = " ";
+            for (const auto& e : static_cast<const ActionConstantPool&>(*a).entries) {
+                out << sep << "'" << fxtest::Narrow(e) << "'";
+                sep = ", ";
+            }
+            break;
+        }
+        case 0x8B: out << "SetTarget '" << fxtest::Narrow(static_cast<const ActionSetTarget&>(*a).target) << "'"; break;
+        case 0x9D: out << "If +" << static_cast<const ActionBranch&>(*a).offset; break;
+        case 0x99: out << "Jump +" << static_cast<const ActionBranch&>(*a).offset; break;
+        default: {
+            const wchar_t* name = SwfSimpleActionName(a->ActionCode());
+            out << (name ? fxtest::Narrow(name) : "?");
+        }
+        }
+        lines.push_back(out.str());
+    }
+    return lines;
+}
+
+TEST(Scramble, ClipActionsAsWritten)
+{
+    ScrambleMovie m;
+    const PlaceObject2Tag& letter = m.FirstPlacement(2);
+    const PlaceObject2Tag* unit = nullptr;
+    for (const SwfTag* tag : fxtest::FindSprite(m.movie.tags, m.item)->Tags())
+        if (tag->TagCode() == 26 && static_cast<const PlaceObject2Tag*>(tag)->name == L"ltr_0")
+            unit = static_cast<const PlaceObject2Tag*>(tag);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(letter.clipActions.size(), 2u);
+    ASSERT_EQ(unit->clipActions.size(), 2u);
+    EXPECT_EQ(unit->clipActions[0]->eventFlags, 1u);
+    EXPECT_EQ(unit->clipActions[1]->eventFlags, 2u);
+    struct Case {
+        const char* what;
+        const DoActionTag& actions;
+        Lines lines;
+    } const cases[] = {
+        {"fader load",
+         *letter.clipActions[0]->actions,
+         {"Push 'sx', 100", "SetVariable", "Push 'sy', 100", "SetVariable", "Push 'alpha', 100", "SetVariable",
+          "Push '../ltr:dummyletter', '../../ltr:dummyletter'", "GetVariable", "SetVariable", "Push 'step', 1",
+          "SetVariable"}},
+        {"fader enter frame",
+         *letter.clipActions[1]->actions,
+         {"Pool 'sx', 'sy', 'alpha', '_parent', 'stop', 'removeMovieClip', '..'",
+          "Push c0, c0", "GetVariable", "Push 6", "Add2", "SetVariable",
+          "Push c1, c1", "GetVariable", "Push 6", "Add2", "SetVariable",
+          "Push c2, c2", "GetVariable", "Push 8", "Subtract", "SetVariable",
+          "Push d0, c2", "GetVariable", "Less2", "NOT", "NOT", "If +49",
+          "Push d0, c3", "GetVariable", "Push c4", "CallMethod", "Pop",
+          "Push d0, c3", "GetVariable", "Push c5", "CallMethod", "Pop", "Jump +42",
+          "Push c6, f2, c0", "GetVariable", "SetProperty",
+          "Push c6, f3, c1", "GetVariable", "SetProperty",
+          "Push c6, f6, c2", "GetVariable", "SetProperty"}},
+        {"unit load",
+         *unit->clipActions[0]->actions,
+         {"Pool 'steps', 'startTimer', 'checkTimer', 'waitFor'", "Push c0, 20", "RandomNumber", "SetVariable",
+          "Push c1", "GetTime", "SetVariable", "Push c2, c1", "GetVariable", "SetVariable", "Push c3, 50",
+          "SetVariable"}},
+        {"unit enter frame",
+         *unit->clipActions[1]->actions,
+         {"Pool 'waitFor', 'checkTimer', 'steps', 'ltr:dummyletter', '../ltr_0/ltr:final', '', 'k', 'ltrfade'",
+          "Push c0", "GetVariable", "GetTime", "Push c1", "GetVariable", "Subtract", "Less2", "NOT", "If +165",
+          "Push c2", "GetVariable", "Push d0", "Less2", "NOT", "NOT", "If +132",
+          "Push c3, 48, 74", "RandomNumber", "Add2", "ASCIIToChar", "SetVariable",
+          "Push d0, c2", "GetVariable", "Equals2", "NOT", "If +41",
+          "Push c3, c4", "GetVariable", "SetVariable", "SetTarget '../ltr_0'", "Push c5, f6, 100", "SetProperty",
+          "SetTarget ''",
+          "Push c6, c6", "GetVariable", "Increment", "SetVariable",
+          "Push c7, c7, c6", "GetVariable", "Add2", "Push 16384, 14000, c6", "GetVariable", "Subtract", "Add2",
+          "CloneSprite",
+          "Push c2, c2", "GetVariable", "Decrement", "SetVariable",
+          "Push c1", "GetTime", "SetVariable"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Listing(c.actions), c.lines) << c.what;
+        std::string listing;
+        EXPECT_EQ(fxtest::DecodeActions(fxtest::ActionBytes(c.actions), listing), 0) << c.what << "\n" << listing;
+    }
+}
+
 TEST(Scramble, UnitsStartHalfSeenWithARandomLetter)
 {
     ScrambleMovie m;
@@ -107,6 +216,21 @@ TEST(Scramble, UnitsStartHalfSeenWithARandomLetter)
     EXPECT_TRUE(Has(m.lines, "6: place d2 c3 'ltr_1' t300,200"));
     const DefineSpriteTag* item = fxtest::FindSprite(m.movie.tags, m.item);
     EXPECT_GE(item->frame_count(), 6 + 24);
+}
+
+TEST(Scramble, TwoSecondsWhateverTheRate)
+{
+    struct Case {
+        float rate;
+        std::uint32_t unit_frames;
+    } const cases[] = {{12, 24}, {24, 48}};
+    for (const auto& c : cases) {
+        ScrambleEffect fx;
+        const auto writer = RateOnlyWriter(c.rate);
+        fx.swf_writer = writer.get();
+        EXPECT_EQ(fx.UnitFrames(), c.unit_frames) << c.rate;
+        EXPECT_EQ(fx.UnitMs(), 2000u) << c.rate;
+    }
 }
 
 TEST(Scramble, SymbolsAndUnitLayers)
