@@ -83,7 +83,7 @@ std::unique_ptr<PlaceObject2Tag> Placement(const FxTrack& track, const FxState& 
     return place;
 }
 
-void ShowState(FlaInstance& instance, const FxState& state, bool alpha_as_transform)
+void ShowState(FlaInstance& instance, const FxState& state, bool alpha_as_transform, bool full_alpha = false)
 {
     const bool plain = state.scale_x == 1.0 && state.scale_y == 1.0 && state.angle0 == 0 && state.angle1 == 0;
     if (plain) {
@@ -95,7 +95,7 @@ void ShowState(FlaInstance& instance, const FxState& state, bool alpha_as_transf
                 .release(),
             1);
     }
-    if (state.alpha < 1.0) {
+    if (state.alpha < 1.0 || full_alpha) {
         if (alpha_as_transform) {
             auto* transform = new FlaColorTransform;
             transform->SetAlpha(state.alpha);
@@ -232,14 +232,25 @@ bool FxClipTracks::BuildFla(FlaTimeline& timeline) const
     const std::int64_t stop = StopFrame();
     if (!fxlimits::Fits16(static_cast<std::uint64_t>(std::max<std::int64_t>(stop, 0))))
         return false;
-    // The Stop goes on the first track that reaches the stop frame.
-    std::size_t stop_track = 0;
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        if (std::max(LastFrame(tracks[i]), tracks[i].remove_frame) == stop) {
+    // The Stop goes on the keyframe that starts at the stop frame: the final
+    // keyframe of the first track shown there at rest (the letter), else the
+    // removal of the last track taken away there. A Stop on a removed
+    // track's last state would come a frame early, before the letter is
+    // at rest.
+    const std::size_t none = tracks.size();
+    std::size_t stop_track = none;
+    for (std::size_t i = 0; i < tracks.size() && stop_track == none; ++i) {
+        const std::int64_t last = LastFrame(tracks[i]);
+        const bool removed = tracks[i].remove_frame >= 0 && tracks[i].remove_frame <= last;
+        if (last == stop && !removed)
             stop_track = i;
-            break;
-        }
     }
+    for (std::size_t i = tracks.size(); i-- > 0 && stop_track == none;)
+        if (tracks[i].remove_frame == stop)
+            stop_track = i;
+    for (std::size_t i = 0; i < tracks.size() && stop_track == none; ++i)
+        if (std::max(LastFrame(tracks[i]), tracks[i].remove_frame) == stop)
+            stop_track = i;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const FxTrack& track = tracks[i];
         FlaLayer* layer = timeline.AddLayer();
@@ -252,6 +263,7 @@ bool FxClipTracks::BuildFla(FlaTimeline& timeline) const
         std::vector<std::wstring> pending_script = track.fla_start_script;
         if (track.letter_copy && !track.name.empty())
             pending_script.insert(pending_script.begin(), track.name + L".dummyletter = ltr.dummyletter;");
+        bool first_keyframe = true;
         for (const auto& segment : track.segments) {
             pending_script.insert(pending_script.end(), segment.fla_script.begin(), segment.fla_script.end());
             if (segment.frames <= 0) {
@@ -270,8 +282,11 @@ bool FxClipTracks::BuildFla(FlaTimeline& timeline) const
             if (!pending_name.empty()) {
                 instance->SetName(pending_name);
                 pending_name.clear();
+            } else if (segment.fla_named) {
+                instance->SetName(track.name);
             }
-            ShowState(*instance, state, track.fla_alpha_as_transform);
+            ShowState(*instance, state, track.fla_alpha_as_transform, first_keyframe && track.fla_full_alpha_transform);
+            first_keyframe = false;
             AppendLines(*keyframe, pending_script);
             pending_script.clear();
             cur += segment.frames;
@@ -286,7 +301,8 @@ bool FxClipTracks::BuildFla(FlaTimeline& timeline) const
                 instance->SetName(pending_name);
             ShowState(*instance, state, track.fla_alpha_as_transform);
         }
-        if (i == stop_track)
+        const bool stop_at_removal = i == stop_track && track.remove_frame > cur;
+        if (i == stop_track && !stop_at_removal)
             pending_script.push_back(L"stop();");
         AppendLines(*last, pending_script);
         // In a timeline a layer shows nothing past its last keyframe: hold
@@ -295,6 +311,8 @@ bool FxClipTracks::BuildFla(FlaTimeline& timeline) const
             last->SetDuration(static_cast<std::uint16_t>(track.remove_frame - cur - 1));
             FlaKeyframe* gone = layer->AddKeyframe();
             gone->SetDuration(static_cast<std::uint16_t>(stop - track.remove_frame));
+            if (stop_at_removal)
+                AppendLines(*gone, {L"stop();"});
         } else if (stop > cur) {
             last->SetDuration(static_cast<std::uint16_t>(stop - cur));
         }

@@ -48,6 +48,9 @@ struct FxSegment {
     bool hold = false;
     // Script lines of the FLA keyframe that starts this segment.
     std::vector<std::wstring> fla_script;
+    // The FLA keyframe's instance carries the track's name even when an
+    // earlier keyframe already did.
+    bool fla_named = false;
 };
 
 struct FxTrack {
@@ -75,6 +78,8 @@ struct FxTrack {
     // FLA
     std::wstring layer_name = L"Letter";
     bool fla_alpha_as_transform = true;  // a colour transform rather than an alpha setting
+    // The first keyframe's instance carries its colour transform even at alpha 1.0.
+    bool fla_full_alpha_transform = false;
     std::vector<std::wstring> fla_start_script;
 };
 

@@ -106,6 +106,8 @@ FxClipTracks XFadeInEffect::Tracks(Form) const
     FxSegment wait = RunNoEase(c * g, 0, 0, At(0, 0, 1.0, 1.0, 0.0));
     wait.hold = true;
     letter.segments.insert(letter.segments.begin(), wait);
+    // The fading keyframe shows "ltr" again.
+    letter.segments.back().fla_named = true;
     clip.tracks.push_back(letter);
     return clip;
 }
@@ -136,6 +138,9 @@ FxClipTracks BlurEffect::Tracks(Form) const
         copy.start = At(side, 0, 1.0, 1.0, 0.0);
         copy.segments = {RunNoEase(p, 0, kAlpha, At(side, 0, 1.0, 1.0, 0.5)),
                          RunNoEase(n - p - 1, 0, kMove | kAlpha, At(0, 0))};
+        // Their tweens keep the keyframe's default kind.
+        for (auto& segment : copy.segments)
+            segment.fla_tween_kind = 0;
         copy.remove_frame = n;
         clip.tracks.push_back(copy);
     }

@@ -93,6 +93,7 @@ FxClipTracks ZoomInEffect::Tracks(Form) const
     FxTrack copy = Bare(2, letter_clip_id, L"zoomltr");
     copy.letter_copy = true;
     copy.layer_name = L"Zoom";
+    copy.fla_full_alpha_transform = true;
     copy.start_frame = h - 1;
     copy.segments = {RunNoEase(n - h, 0, kScale | kAlpha, At(0, 0, 4.0, 4.0, 0.0))};
     copy.remove_frame = n;

@@ -107,11 +107,14 @@ FxClipTracks SplitStretchEffect::Tracks(Form) const
     };
     FxClipTracks clip;
     clip.tracks.push_back(FadingLetter(1, letter_clip_id, n));
+    clip.tracks.back().fla_alpha_as_transform = false;
     FxTrack copy = Copy(2, letter_clip_id, L"stretchltr", 0.5);
     copy.layer_name.clear();
     copy.fla_alpha_as_transform = false;
     copy.segments = {RunNoEase(h, 0, kScale | kAlpha, stretched(0.5 * stretch, 0.8)),
                      RunNoEase(n - h - 1, 0, kScale | kAlpha, stretched(stretch, 0.0))};
+    // The second keyframe names the copy again.
+    copy.segments[1].fla_named = true;
     copy.remove_frame = n;
     clip.tracks.push_back(copy);
     return clip;

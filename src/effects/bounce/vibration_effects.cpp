@@ -1,5 +1,6 @@
 #include "effects/bounce/vibration_effects.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
@@ -84,12 +85,19 @@ std::uint32_t VibrationsEffect::UnitMs() const
     return ms < 0 ? 0 : fxlimits::Saturate32(static_cast<std::uint64_t>(ms));
 }
 
-FxClipTracks VibrationsEffect::Tracks(Form) const
+FxClipTracks VibrationsEffect::Tracks(Form form) const
 {
     const std::int64_t f = F();
     const std::int64_t h = (f >> 1) + 1;
     const std::int64_t g = MsToFrames(vibration_interval);
     const std::int32_t c = vibration_count < 0 ? 0 : vibration_count;
+    // The symbol's copies tween one frame longer than the clip's and end
+    // with their last keyframe; the one that reaches the symbol's last
+    // frame stays to the end.
+    const bool fla = form == Form::kFla;
+    std::int64_t fla_end = h;
+    for (std::int32_t i = 0; i < c; ++i)
+        fla_end = std::max(fla_end, i * g + h + f - 1);
     FxClipTracks clip;
     for (std::int32_t i = 0; i < c; ++i) {
         FxTrack copy = Letter(letter_clip_id, At(0, 0, 1.0, 1.0, 0.5));
@@ -99,8 +107,10 @@ FxClipTracks VibrationsEffect::Tracks(Form) const
         copy.layer_name.clear();
         copy.place_matrix = false;
         copy.start_frame = i * g + h;
-        copy.segments = {RunNoEase(f - 2, 0, kScale | kAlpha, At(0, 0, 4.0, 2.0, 0.0))};
+        copy.segments = {RunNoEase(fla ? f - 1 : f - 2, 0, kScale | kAlpha, At(0, 0, 4.0, 2.0, 0.0))};
         copy.remove_frame = copy.start_frame + f - 1;
+        if (fla)
+            copy.remove_frame = copy.start_frame + f > fla_end ? -1 : copy.start_frame + f;
         clip.tracks.push_back(copy);
     }
     FxTrack letter = Letter(letter_clip_id, At(0, 0, 3.0, 3.0, 0.0));
