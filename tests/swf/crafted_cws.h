@@ -26,7 +26,9 @@ inline Bytes CraftedCws(std::uint32_t announced, const Bytes& body)
 }
 
 // The bytes this process has handed to write() so far (0 where the kernel
-// keeps no count).
+// keeps no count). Sanitizer builds also write small probes through pipes,
+// so a bound on this count needs kWriteSlack on top of the file's bytes.
+constexpr std::uint64_t kWriteSlack = 1024;
 inline std::uint64_t BytesWrittenSoFar()
 {
     std::ifstream io("/proc/self/io");

@@ -243,7 +243,7 @@ TEST_F(SwfFiles, InflatingStopsAtTheAnnouncedLength)
         Put("c.swf", CraftedCws(c.announcedBody + 8, body));
         const std::uint64_t before = BytesWrittenSoFar();
         EXPECT_EQ(DecompressSwf(At("c.swf"), At("out.swf"), true, c.maxLength), c.ok) << c.realBody;
-        EXPECT_LE(BytesWrittenSoFar() - before, c.announcedBody + 8) << c.realBody;
+        EXPECT_LE(BytesWrittenSoFar() - before, c.announcedBody + 8 + kWriteSlack) << c.realBody;
         if (c.ok) {
             Bytes expected = B({'F', 'W', 'S', 6, static_cast<int>(c.announcedBody + 8), 0, 0, 0});
             expected.insert(expected.end(), body.begin(), body.end());
