@@ -147,7 +147,7 @@ std::vector<std::wstring> FxClipTracks::FirstFrameCopies() const
 
 bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
 {
-    if (!fxlimits::Fits16(static_cast<std::uint64_t>(std::max<std::int64_t>(StopFrame(), 0))))
+    if (!fxlimits::Fits16(static_cast<std::uint64_t>(std::max<std::int64_t>(SwfStopFrame(), 0))))
         return false;
     for (const auto& track : tracks) {
         if (track.depth == 0)
@@ -205,7 +205,7 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
     }
     auto stop = std::make_unique<DoActionTag>();
     stop->AddAction(std::make_unique<ActionStop>());
-    clip.AddTag(std::move(stop), static_cast<std::int32_t>(StopFrame()));
+    clip.AddTag(std::move(stop), static_cast<std::int32_t>(SwfStopFrame()));
     return true;
 }
 

@@ -86,10 +86,14 @@ struct FxTrack {
 class FxClipTracks {
 public:
     std::vector<FxTrack> tracks;
+    // The SWF Stop comes this many frames after the clip's last state (the
+    // FLA "stop();" stays on that state's keyframe).
+    std::int64_t swf_stop_delay = 0;
 
     // Last frame of a track (its final state), and the clip's stop frame.
     static std::int64_t LastFrame(const FxTrack& track);
     std::int64_t StopFrame() const;
+    std::int64_t SwfStopFrame() const { return StopFrame() + swf_stop_delay; }
     // Names of letter copies shown from the clip's first frame; the item's
     // placements set their letters along with "ltr"'s.
     std::vector<std::wstring> FirstFrameCopies() const;

@@ -117,5 +117,7 @@ FxClipTracks SplitStretchEffect::Tracks(Form) const
     copy.segments[1].fla_named = true;
     copy.remove_frame = n;
     clip.tracks.push_back(copy);
+    // The SWF clip stops on the frame after the letter's last tween frame.
+    clip.swf_stop_delay = 1;
     return clip;
 }

@@ -82,8 +82,9 @@ TEST(BounceFamily, TimingAndClipLengthAtTheDefaults)
         {Make<PulseOutEffect>, 12, 0, 12, 1000, 13, 12, {}},
         {Make<ZoomInEffect>, 12, 0, 12, 1000, 13, 12, {6}},
         {Make<SplitEffect>, 12, 0, 12, 1000, 13, 12, {12}, 3},
-        {Make<SplitTallEffect>, 12, 0, 12, 1000, 13, 12, {12}},
-        {Make<SplitWideEffect>, 12, 0, 12, 1000, 13, 12, {12}},
+        // Stopped on the frame after the letter's last tween frame.
+        {Make<SplitTallEffect>, 12, 0, 12, 1000, 14, 13, {12}},
+        {Make<SplitWideEffect>, 12, 0, 12, 1000, 14, 13, {12}},
         // Copies start at 0, 2, 4 and 6, the unit at 8; all removed at 13.
         {Make<VibeEffect>, 12, 0, 13, 1000, 14, 13, {4}, 6},
         // The last copy goes one frame after the unit frames end.
