@@ -386,7 +386,8 @@ public:
     // The controls of the parameter table's rows while the panel shows them.
     std::vector<std::unique_ptr<Control>> param_controls;
     // Letter copies the effect clip shows from its first frame, besides
-    // "ltr"; the letter placements give them the unit's character too.
+    // "ltr"; the letter placements give them the unit's character too,
+    // after "ltr", or in this list's order when it names "ltr" itself.
     std::vector<std::wstring> letter_copies;
     // Why the last build failed; empty when it did not.
     std::wstring build_error;

@@ -136,14 +136,17 @@ FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t
     const std::wstring name = UnitName(index);
     instance->SetName(name);
     keyframe->UseScriptText();
-    const std::wstring path = symbol_is_letter ? name : name + L".ltr";
-    AddFlaVariableScript(keyframe, path.c_str(), L"dummyletter", current_char);
-    if (!symbol_is_letter) {
-        for (const auto& copy : letter_copies) {
-            const std::wstring copy_path = name + L"." + copy;
-            AddFlaVariableScript(keyframe, copy_path.c_str(), L"dummyletter", current_char);
-        }
+    std::vector<std::wstring> paths;
+    if (symbol_is_letter) {
+        paths.push_back(name);
+    } else {
+        if (std::find(letter_copies.begin(), letter_copies.end(), L"ltr") == letter_copies.end())
+            paths.push_back(name + L".ltr");
+        for (const auto& copy : letter_copies)
+            paths.push_back(name + L"." + copy);
     }
+    for (const auto& path : paths)
+        AddFlaVariableScript(keyframe, path.c_str(), L"dummyletter", current_char);
     if (in_frames > start)
         keyframe->SetDuration(static_cast<std::uint16_t>(in_frames - start));
     auto placed = std::make_unique<PlacedUnit>();

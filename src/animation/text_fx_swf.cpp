@@ -1,5 +1,6 @@
 // The SWF build of an item: the item sprite, the default placements, the
 // exit pass, the loop actions, the tween generator and the line sprites.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -205,15 +206,21 @@ std::uint16_t text_fx::PlaceLetterSwf(text_item*, std::uint32_t index, std::uint
         return 0;
     const std::wstring name = UnitName(index);
     const auto frame = static_cast<std::int32_t>(std::min<std::uint32_t>(start, 0x7FFFFFFF));
-    auto letter =
-        SetVariableAction(name + (clip_is_letter ? L":dummyletter" : L"/ltr:dummyletter"), OneCharacter(current_char));
-    if (!clip_is_letter) {
-        for (const auto& copy : letter_copies) {
-            auto push = std::make_unique<ActionPush>(name + L"/" + copy + L":dummyletter");
-            push->AddString(OneCharacter(current_char), 0xFFFFFFFF);
-            letter->AddAction(std::move(push));
-            letter->AddAction(std::make_unique<ActionSetVariable>());
-        }
+    std::vector<std::wstring> paths;
+    if (clip_is_letter) {
+        paths.push_back(name + L":dummyletter");
+    } else {
+        if (std::find(letter_copies.begin(), letter_copies.end(), L"ltr") == letter_copies.end())
+            paths.push_back(name + L"/ltr:dummyletter");
+        for (const auto& copy : letter_copies)
+            paths.push_back(name + L"/" + copy + L":dummyletter");
+    }
+    auto letter = std::make_unique<DoActionTag>();
+    for (const auto& path : paths) {
+        auto push = std::make_unique<ActionPush>(path);
+        push->AddString(OneCharacter(current_char), 0xFFFFFFFF);
+        letter->AddAction(std::move(push));
+        letter->AddAction(std::make_unique<ActionSetVariable>());
     }
     bool ok = sprite->AddTag(std::move(letter), frame);
     auto place = std::make_unique<PlaceObject2Tag>();

@@ -133,7 +133,6 @@ FxClipTracks BlurEffect::Tracks(Form) const
         copy.depth = depth++;
         copy.character = letter_clip_id;
         copy.name = name;
-        copy.letter_copy = true;
         copy.layer_name.clear();
         copy.start = At(side, 0, 1.0, 1.0, 0.0);
         copy.segments = {RunNoEase(p, 0, kAlpha, At(side, 0, 1.0, 1.0, 0.5)),
@@ -148,4 +147,18 @@ FxClipTracks BlurEffect::Tracks(Form) const
     letter.depth = 3;
     clip.tracks.push_back(letter);
     return clip;
+}
+
+bool BlurEffect::DefineSwfSymbols(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter)
+{
+    const bool ok = SpeedClipEffect::DefineSwfSymbols(item, writer, id_counter);
+    letter_copies = {L"blr2", L"blr1", L"ltr"};
+    return ok;
+}
+
+bool BlurEffect::DefineFlaSymbols(text_item* item, FlaDocument* document)
+{
+    const bool ok = SpeedClipEffect::DefineFlaSymbols(item, document);
+    letter_copies = {L"blr1", L"blr2", L"ltr"};
+    return ok;
 }

@@ -40,4 +40,8 @@ public:
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxClipTracks Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Blur_FX"; }
+    // The unit's placement gives both copies and the letter their
+    // character, in the order each form writes them.
+    bool DefineSwfSymbols(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter) override;
+    bool DefineFlaSymbols(text_item* item, FlaDocument* document) override;
 };

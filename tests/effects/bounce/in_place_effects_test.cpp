@@ -87,9 +87,9 @@ TEST(InPlaceEffects, KeyframeTablesOfTheSymbols)
         // p = 7, q = 5; the copies' tweens keep the default kind, and the
         // letter, opaque at frame 12, carries the Stop.
         {Make<BlurEffect>, 3, L"Blur_FX3", 3,
-         {{0, L"", {"7 tween4 ['blr1' 40,0 a0] {blr1.dummyletter = ltr.dummyletter;}", "4 tween4 [40,0 a128]", "1 [0,0]", "1"},
+         {{0, L"", {"7 tween4 ['blr1' 40,0 a0]", "4 tween4 [40,0 a128]", "1 [0,0]", "1"},
            "tt0."},
-          {1, L"", {"7 tween4 ['blr2' -40,0 a0] {blr2.dummyletter = ltr.dummyletter;}", "4 tween4 [-40,0 a128]", "1 [0,0]", "1"},
+          {1, L"", {"7 tween4 ['blr2' -40,0 a0]", "4 tween4 [-40,0 a128]", "1 [0,0]", "1"},
            "tt0."},
           {2, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "t0"}}},
         {Make<FlowInEffect>, 3, L"FlowIn_FX3", 1,
@@ -361,6 +361,43 @@ TEST(InPlaceEffects, FlowInStartScales)
         EXPECT_EQ(first.matrix->translate_x, 20 * c.x) << what;
         EXPECT_EQ(first.matrix->translate_y, 20 * c.y) << what;
     }
+}
+
+// "Blur" gives both copies and the letter their character from the unit's
+// placement, in each form's own order, and its clip copies nothing itself.
+TEST(InPlaceEffects, BlurPlacementSetsCopiesAndLetter)
+{
+    FontFixture fonts;
+    Font font;
+    font.SetSize(20);
+    {
+        ItemMovie movie;
+        BlurEffect fx;
+        const std::uint16_t item = fx.BuildItemSwf(Facts(font, L"ab"), nullptr, &movie.writer, &movie.ids, &movie.depths);
+        ASSERT_NE(item, 0) << fxtest::Narrow(fx.build_error);
+        const Lines lines = movie.Finish(item);
+        EXPECT_TRUE(Has(lines, "0: do [Push \"ltr_0/blr2:dummyletter\", \"a\"] [SetVariable] "
+                               "[Push \"ltr_0/blr1:dummyletter\", \"a\"] [SetVariable] "
+                               "[Push \"ltr_0/ltr:dummyletter\", \"a\"] [SetVariable]"))
+            << ::testing::PrintToString(lines);
+    }
+    {
+        BlurEffect fx;
+        SwfBuild swf(fx, 12);
+        int actions = 0;
+        for (const SwfTag* tag : swf.clip->Tags())
+            actions += tag->TagCode() == 12;
+        EXPECT_EQ(actions, 1);  // the Stop alone
+    }
+    FlaDocument5 document;
+    document.SetFrameRate(12);
+    BlurEffect fx;
+    ASSERT_NE(fx.BuildItemFla(Facts(font, L"ab"), nullptr, &document), 0);
+    const FlaKeyframe& first = *document.symbols.back()->timeline->layers.at(0)->keyframes.at(0);
+    ASSERT_NE(first.script, nullptr);
+    EXPECT_EQ(first.script->lines,
+              (std::vector<std::wstring>{L"ltr_0.blr1.dummyletter = \"a\";", L"ltr_0.blr2.dummyletter = \"a\";",
+                                         L"ltr_0.ltr.dummyletter = \"a\";"}));
 }
 
 } // namespace
