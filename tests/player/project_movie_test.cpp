@@ -5,11 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <png.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "animation/effect_registry.h"
@@ -22,54 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kHarness = fs::path(QUILLET_SOURCE_DIR) / "tests" / "player";
+using playertest::RunProgram;
+using playertest::Slurp;
 
-int RunProgram(const std::vector<std::string>& argv, const fs::path& out) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    FILE* f = std::fopen(out.c_str(), "w");
-    if (!f) _exit(127);
-    dup2(fileno(f), 1);
-    dup2(fileno(f), 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+const fs::path kHarness = playertest::Harness();
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-  bool Load(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
-  }
+struct Shot : playertest::Picture {
   // Pixels within the box whose colour is near (r, g, b).
   int Count(int x0, int y0, int x1, int y1, int r, int g, int b) const {
     int n = 0;
     for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-        if (std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40) ++n;
-      }
+      for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+        if (playertest::Near(At(x, y), {r, g, b}, 40)) ++n;
     return n;
   }
 };
