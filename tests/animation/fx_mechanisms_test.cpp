@@ -158,48 +158,8 @@ public:
     }
 };
 
-// What each depth shows at a frame, replaying a sprite's display list.
-struct Shown {
-    std::int32_t x = 0, y = 0, sx = 65536, sy = 65536, alpha = 256;
-};
-std::map<std::uint16_t, Shown> ShownAt(const DefineSpriteTag& sprite, int at)
-{
-    std::map<std::uint16_t, Shown> shown;
-    int frame = 0;
-    for (const SwfTag* tag : sprite.Tags()) {
-        if (tag->TagCode() == 1 && ++frame > at)
-            break;
-        if (tag->TagCode() == 28)
-            shown.erase(static_cast<const RemoveObject2Tag*>(tag)->depth);
-        if (tag->TagCode() != 26)
-            continue;
-        const auto* p = static_cast<const PlaceObject2Tag*>(tag);
-        Shown& s = shown[p->depth];
-        if (p->matrix) {
-            s.x = p->matrix->translateX;
-            s.y = p->matrix->translateY;
-            s.sx = p->matrix->hasScale ? p->matrix->scaleX : 65536;
-            s.sy = p->matrix->hasScale ? p->matrix->scaleY : 65536;
-        }
-        if (p->cxformWithAlpha)
-            s.alpha = p->cxformWithAlpha->alphaMult;
-    }
-    return shown;
-}
-
-int StopFrame(const DefineSpriteTag& sprite)
-{
-    int frame = 0;
-    for (const SwfTag* tag : sprite.Tags()) {
-        if (tag->TagCode() == 1)
-            ++frame;
-        if (tag->TagCode() == 12)
-            for (const auto& a : static_cast<const DoActionTag*>(tag)->Actions())
-                if (a->ActionCode() == 0x07)
-                    return frame;
-    }
-    return -1;
-}
+using fxtest::ShownAt;
+using fxtest::StopFrame;
 
 std::unique_ptr<DefineSpriteTag> Clip(TwoTrackFx& fx, std::uint32_t speed)
 {

@@ -240,4 +240,50 @@ inline int DecodeActions(const std::vector<std::uint8_t>& bytes, std::string& li
     return status;
 }
 
+// The frame of a sprite's first Stop; -1 when it has none.
+inline int StopFrame(const DefineSpriteTag& sprite)
+{
+    int frame = 0;
+    for (const SwfTag* tag : sprite.Tags()) {
+        if (tag->TagCode() == 1)
+            ++frame;
+        if (tag->TagCode() == 12)
+            for (const auto& a : static_cast<const DoActionTag*>(tag)->Actions())
+                if (a->ActionCode() == 0x07)
+                    return frame;
+    }
+    return -1;
+}
+
+// What each depth shows once frame `at` has been drawn.
+struct Shown {
+    std::int32_t x = 0, y = 0, sx = 65536, sy = 65536, r0 = 0, r1 = 0, alpha = 256;
+};
+inline std::map<std::uint16_t, Shown> ShownAt(const DefineSpriteTag& sprite, int at)
+{
+    std::map<std::uint16_t, Shown> shown;
+    int frame = 0;
+    for (const SwfTag* tag : sprite.Tags()) {
+        if (tag->TagCode() == 1 && ++frame > at)
+            break;
+        if (tag->TagCode() == 28)
+            shown.erase(static_cast<const RemoveObject2Tag*>(tag)->depth);
+        if (tag->TagCode() != 26)
+            continue;
+        const auto* p = static_cast<const PlaceObject2Tag*>(tag);
+        Shown& s = shown[p->depth];
+        if (p->matrix) {
+            s.x = p->matrix->translateX;
+            s.y = p->matrix->translateY;
+            s.sx = p->matrix->hasScale ? p->matrix->scaleX : 65536;
+            s.sy = p->matrix->hasScale ? p->matrix->scaleY : 65536;
+            s.r0 = p->matrix->hasRotate ? p->matrix->rotateSkew0 : 0;
+            s.r1 = p->matrix->hasRotate ? p->matrix->rotateSkew1 : 0;
+        }
+        if (p->cxformWithAlpha)
+            s.alpha = p->cxformWithAlpha->alphaMult;
+    }
+    return shown;
+}
+
 } // namespace fxtest
