@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -111,6 +112,28 @@ void FxSetParam(text_fx& fx, const FxParamRow& row, double value)
     }
 }
 
+namespace {
+
+// The bytes of the member a row drives.
+std::size_t FieldSize(FxFieldRef::Type type)
+{
+    switch (type) {
+    case FxFieldRef::kI32:
+        return sizeof(std::int32_t);
+    case FxFieldRef::kU32:
+        return sizeof(std::uint32_t);
+    case FxFieldRef::kF64:
+        return sizeof(double);
+    case FxFieldRef::kBool:
+        return sizeof(bool);
+    case FxFieldRef::kU8:
+        return sizeof(std::uint8_t);
+    }
+    return 0;
+}
+
+} // namespace
+
 void FxSetDefaults(text_fx& fx, const FxParamTable& table)
 {
     for (const FxParamRow& row : table)
@@ -122,25 +145,8 @@ void FxCopyParams(text_fx& target, const text_fx& source, const FxParamTable& ta
     for (const FxParamRow& row : table) {
         void* to = row.field.get ? row.field.get(target) : nullptr;
         void* from = row.field.get ? row.field.get(const_cast<text_fx&>(source)) : nullptr;
-        if (!to || !from)
-            continue;
-        switch (row.field.type) {
-        case FxFieldRef::kI32:
-            *static_cast<std::int32_t*>(to) = *static_cast<std::int32_t*>(from);
-            break;
-        case FxFieldRef::kU32:
-            *static_cast<std::uint32_t*>(to) = *static_cast<std::uint32_t*>(from);
-            break;
-        case FxFieldRef::kF64:
-            *static_cast<double*>(to) = *static_cast<double*>(from);
-            break;
-        case FxFieldRef::kBool:
-            *static_cast<bool*>(to) = *static_cast<bool*>(from);
-            break;
-        case FxFieldRef::kU8:
-            *static_cast<std::uint8_t*>(to) = *static_cast<std::uint8_t*>(from);
-            break;
-        }
+        if (to && from)
+            std::memcpy(to, from, FieldSize(row.field.type));
     }
 }
 
