@@ -25,15 +25,17 @@ struct AsCodeCursor {
     std::uint8_t* position = nullptr;
 
     void U8(std::uint32_t v) { *position++ = static_cast<std::uint8_t>(v); }
-    void U16(std::uint32_t v) {
+    void U16(std::uint32_t v)
+    {
         U8(v);
         U8(v >> 8);
     }
-    void U32(std::uint32_t v) {
+    void U32(std::uint32_t v)
+    {
         U16(v);
         U16(v >> 16);
     }
-    void Text(const std::string& s);  // the bytes, then a zero byte
+    void Text(const std::string& s); // the bytes, then a zero byte
 };
 
 // Action codes the generator uses by name.
@@ -126,7 +128,10 @@ enum AsPushType : std::uint32_t {
 
 class AsPushValue {
 public:
-    explicit AsPushValue(std::uint32_t type) : type(type) {}
+    explicit AsPushValue(std::uint32_t type)
+        : type(type)
+    {
+    }
     AsPushValue(const AsPushValue&) = delete;
     AsPushValue& operator=(const AsPushValue&) = delete;
 
@@ -140,15 +145,21 @@ public:
 };
 
 struct AsPushValueReleaser {
-    void operator()(AsPushValue* value) const {
-        if (value) value->Release();
+    void operator()(AsPushValue* value) const
+    {
+        if (value)
+            value->Release();
     }
 };
 using AsPushValueHolder = std::unique_ptr<AsPushValue, AsPushValueReleaser>;
 
 class AsPushString : public AsPushValue {
 public:
-    explicit AsPushString(std::string text) : AsPushValue(kAsPushTypeString), text(std::move(text)) {}
+    explicit AsPushString(std::string text)
+        : AsPushValue(kAsPushTypeString)
+        , text(std::move(text))
+    {
+    }
     AsPushValue* Clone() const override { return new AsPushString(text); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(text.size()) + 2; }
     void Write(AsCodeCursor& cursor) const override;
@@ -157,7 +168,10 @@ public:
 
 class AsPushNull : public AsPushValue {
 public:
-    AsPushNull() : AsPushValue(kAsPushTypeNull) {}
+    AsPushNull()
+        : AsPushValue(kAsPushTypeNull)
+    {
+    }
     AsPushValue* Clone() const override { return new AsPushNull(); }
     std::uint32_t Size() const override { return 1; }
     void Write(AsCodeCursor& cursor) const override { cursor.U8(type); }
@@ -165,7 +179,10 @@ public:
 
 class AsPushUndefined : public AsPushValue {
 public:
-    AsPushUndefined() : AsPushValue(kAsPushTypeUndefined) {}
+    AsPushUndefined()
+        : AsPushValue(kAsPushTypeUndefined)
+    {
+    }
     AsPushValue* Clone() const override { return new AsPushUndefined(); }
     std::uint32_t Size() const override { return 1; }
     void Write(AsCodeCursor& cursor) const override { cursor.U8(type); }
@@ -173,7 +190,11 @@ public:
 
 class AsPushRegister : public AsPushValue {
 public:
-    explicit AsPushRegister(std::int32_t reg) : AsPushValue(kAsPushTypeRegister), reg(reg) {}
+    explicit AsPushRegister(std::int32_t reg)
+        : AsPushValue(kAsPushTypeRegister)
+        , reg(reg)
+    {
+    }
     AsPushValue* Clone() const override { return new AsPushRegister(reg); }
     std::uint32_t Size() const override { return 2; }
     void Write(AsCodeCursor& cursor) const override;
@@ -182,7 +203,11 @@ public:
 
 class AsPushBoolean : public AsPushValue {
 public:
-    explicit AsPushBoolean(std::uint8_t flag) : AsPushValue(kAsPushTypeBoolean), flag(flag) {}
+    explicit AsPushBoolean(std::uint8_t flag)
+        : AsPushValue(kAsPushTypeBoolean)
+        , flag(flag)
+    {
+    }
     AsPushValue* Clone() const override { return new AsPushBoolean(flag); }
     std::uint32_t Size() const override { return 2; }
     void Write(AsCodeCursor& cursor) const override;
@@ -191,7 +216,11 @@ public:
 
 class AsPushDouble : public AsPushValue {
 public:
-    explicit AsPushDouble(double value) : AsPushValue(kAsPushTypeDouble), value(value) {}
+    explicit AsPushDouble(double value)
+        : AsPushValue(kAsPushTypeDouble)
+        , value(value)
+    {
+    }
     // The leading numeral of the text, read without regard to the process
     // locale; 0 when there is none.
     explicit AsPushDouble(const char* text);
@@ -203,7 +232,11 @@ public:
 
 class AsPushInteger : public AsPushValue {
 public:
-    explicit AsPushInteger(std::int32_t value) : AsPushValue(kAsPushTypeInteger), value(value) {}
+    explicit AsPushInteger(std::int32_t value)
+        : AsPushValue(kAsPushTypeInteger)
+        , value(value)
+    {
+    }
     explicit AsPushInteger(const char* text);
     AsPushValue* Clone() const override { return new AsPushInteger(value); }
     std::uint32_t Size() const override { return 5; }
@@ -215,7 +248,10 @@ public:
 class AsPushConstant : public AsPushValue {
 public:
     explicit AsPushConstant(std::int32_t index)
-        : AsPushValue(index <= 255 ? kAsPushTypeConstant8 : kAsPushTypeConstant16), index(index) {}
+        : AsPushValue(index <= 255 ? kAsPushTypeConstant8 : kAsPushTypeConstant16)
+        , index(index)
+    {
+    }
     AsPushValue* Clone() const override { return new AsPushConstant(index); }
     std::uint32_t Size() const override { return type == kAsPushTypeConstant8 ? 2 : 3; }
     void Write(AsCodeCursor& cursor) const override;
@@ -226,7 +262,10 @@ public:
 
 class AsAction {
 public:
-    explicit AsAction(std::uint32_t code) : code(code) {}
+    explicit AsAction(std::uint32_t code)
+        : code(code)
+    {
+    }
     AsAction(const AsAction&) = delete;
     AsAction& operator=(const AsAction&) = delete;
 
@@ -240,8 +279,10 @@ public:
 };
 
 struct AsActionReleaser {
-    void operator()(AsAction* action) const {
-        if (action) action->Release();
+    void operator()(AsAction* action) const
+    {
+        if (action)
+            action->Release();
     }
 };
 using AsActionHolder = std::unique_ptr<AsAction, AsActionReleaser>;
@@ -253,7 +294,10 @@ std::uint32_t AsListSize(const AsActionList& list, std::int32_t version);
 
 class AsSimpleAction : public AsAction {
 public:
-    explicit AsSimpleAction(std::uint32_t code) : AsAction(code) {}
+    explicit AsSimpleAction(std::uint32_t code)
+        : AsAction(code)
+    {
+    }
     std::uint32_t Size(std::int32_t) override { return size = 1; }
     void Write(AsCodeCursor& cursor) override { cursor.U8(code); }
 };
@@ -262,10 +306,17 @@ public:
 // a block size, a method or play flag.
 class AsArgAction : public AsAction {
 public:
-    AsArgAction(std::uint32_t code, std::int32_t argument) : AsAction(code), argument(argument) {}
+    AsArgAction(std::uint32_t code, std::int32_t argument)
+        : AsAction(code)
+        , argument(argument)
+    {
+    }
     std::uint32_t Size(std::int32_t) override { return size = ByteOperand() ? 4 : 5; }
     void Write(AsCodeCursor& cursor) override;
-    bool ByteOperand() const { return code == kActionStoreRegister || code == kActionGetURL2 || code == kActionGotoFrame2; }
+    bool ByteOperand() const
+    {
+        return code == kActionStoreRegister || code == kActionGetURL2 || code == kActionGotoFrame2;
+    }
     std::int32_t argument;
 };
 
@@ -273,7 +324,11 @@ public:
 class AsStringAction : public AsAction {
 public:
     AsStringAction(std::uint32_t code, std::string first, std::string second)
-        : AsAction(code), first(std::move(first)), second(std::move(second)) {}
+        : AsAction(code)
+        , first(std::move(first))
+        , second(std::move(second))
+    {
+    }
     std::uint32_t Size(std::int32_t) override;
     void Write(AsCodeCursor& cursor) override;
     std::string first;
@@ -308,7 +363,12 @@ public:
 class AsDefineFunctionAction : public AsAction {
 public:
     AsDefineFunctionAction(std::string name, std::vector<std::string> parameters, AsActionList body)
-        : AsAction(kActionDefineFunction), name(std::move(name)), parameters(std::move(parameters)), body(std::move(body)) {}
+        : AsAction(kActionDefineFunction)
+        , name(std::move(name))
+        , parameters(std::move(parameters))
+        , body(std::move(body))
+    {
+    }
     std::uint32_t Size(std::int32_t version) override;
     void Write(AsCodeCursor& cursor) override;
     std::string name;
@@ -329,7 +389,11 @@ public:
     static constexpr std::uint32_t kKeyPressFlag = 0x20000;
 
     AsEventHandler(std::uint32_t kind, std::uint32_t flags, AsActionList body)
-        : AsAction(kind), flags(flags), body(std::move(body)) {}
+        : AsAction(kind)
+        , flags(flags)
+        , body(std::move(body))
+    {
+    }
     std::uint32_t Size(std::int32_t version) override;
     void Write(AsCodeCursor& cursor) override;
     std::uint32_t flags;
@@ -348,7 +412,11 @@ public:
     static constexpr std::uint32_t kButtonScript = 2;
     static constexpr std::uint32_t kClipScript = 3;
 
-    AsHandlerBlock(std::uint32_t kind, AsActionList records) : AsAction(kind), records(std::move(records)) {}
+    AsHandlerBlock(std::uint32_t kind, AsActionList records)
+        : AsAction(kind)
+        , records(std::move(records))
+    {
+    }
     std::uint32_t Size(std::int32_t version) override;
     void Write(AsCodeCursor& cursor) override;
     AsActionList records;

@@ -18,7 +18,10 @@
 
 // The state of one generation.
 struct AsGenState {
-    explicit AsGenState(std::int32_t version) : version(version) {}
+    explicit AsGenState(std::int32_t version)
+        : version(version)
+    {
+    }
 
     // Adds a string met by the pool pass; a second meeting puts the pool in
     // use. Strings met once the pool is full are pushed as plain strings.
@@ -40,7 +43,10 @@ private:
 
 class AsCodeGenerator {
 public:
-    explicit AsCodeGenerator(const AsNameTables& names) : names_(names) {}
+    explicit AsCodeGenerator(const AsNameTables& names)
+        : names_(names)
+    {
+    }
 
     // Generates the tree for an SWF version into bytes. Versions below 5 make
     // no bytes. False, with a message, when the script cannot be written as
@@ -73,7 +79,7 @@ private:
     // Turns the break and continue stand-ins lying directly in a loop body
     // into jumps.
     static void ResolveJumps(AsActionList& body, std::int32_t version, std::uint32_t start, std::int64_t breakTarget,
-                             std::int64_t continueTarget);
+        std::int64_t continueTarget);
 
     void PrepareNode(AsNode* node, AsGenState& state);
     std::set<AsNode*> prepared_;

@@ -14,7 +14,7 @@ constexpr const char* kMainFile = "Main";
 constexpr const char* kNoLine = "No Line";
 constexpr const char* kReadError = "An error occurred while reading the script.";
 
-}  // namespace
+} // namespace
 
 AsCompiler::AsCompiler() { includePaths.emplace_back("."); }
 
@@ -24,15 +24,18 @@ AsCompiler* CreateAsCompiler() { return new AsCompiler(); }
 
 void AsCompiler::addIncludePath(const char* path) { includePaths.emplace_back(path ? path : ""); }
 
-std::uint32_t AsCompiler::copyCode(std::uint8_t* destination) const {
-    if (!codeBytes.empty()) std::memcpy(destination, codeBytes.data(), codeBytes.size());
+std::uint32_t AsCompiler::copyCode(std::uint8_t* destination) const
+{
+    if (!codeBytes.empty())
+        std::memcpy(destination, codeBytes.data(), codeBytes.size());
     return static_cast<std::uint32_t>(codeBytes.size());
 }
 
 // The file, line and text of an error come from the record of the output line
 // it was found on; an error outside the recorded lines (or on line 0) points
 // at the script as a whole.
-void AsCompiler::SetError(std::int32_t code, const std::string& message, std::int32_t line, std::int32_t column) {
+void AsCompiler::SetError(std::int32_t code, const std::string& message, std::int32_t line, std::int32_t column)
+{
     lastErrorCode = code;
     lastErrorMessage = message;
     lastErrorColumn = column;
@@ -48,11 +51,13 @@ void AsCompiler::SetError(std::int32_t code, const std::string& message, std::in
     }
 }
 
-AsNode* AsCompiler::compile(const char* text) {
+AsNode* AsCompiler::compile(const char* text)
+{
     lineFiles.clear();
     lineNumbers.clear();
     lineTexts.clear();
-    if (text == nullptr || text[0] == '\0') return nullptr;
+    if (text == nullptr || text[0] == '\0')
+        return nullptr;
     // Each compile starts from its own script: the scanner of an earlier one
     // left the stream at its end, and its definitions must not steer this one.
     scriptStream.str(std::string());

@@ -3,9 +3,11 @@
 #include "actionscript/as_code_generator.h"
 #include "actionscript/as_compiler.h"
 
-std::uint32_t AsCompiler::generate(AsNode* tree, std::int32_t version) {
+std::uint32_t AsCompiler::generate(AsNode* tree, std::int32_t version)
+{
     codeBytes.clear();
-    if (version < 5) return 0;
+    if (version < 5)
+        return 0;
     AsCodeGenerator generator(names);
     std::string error;
     if (!generator.Generate(tree, version, codeBytes, error)) {

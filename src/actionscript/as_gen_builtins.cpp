@@ -25,15 +25,24 @@ struct ArgsThenAction {
     std::uint32_t action;
 };
 constexpr ArgsThenAction kArgsThenAction[] = {
-    {"removeMovieClip", kActionRemoveSprite}, {"set", kActionSetVariable}, {"setProperty", kActionSetProperty},
-    {"targetPath", kActionTargetPath},        {"trace", kActionTrace},     {"typeof", kActionTypeOf},
+    {"removeMovieClip", kActionRemoveSprite},
+    {"set", kActionSetVariable},
+    {"setProperty", kActionSetProperty},
+    {"targetPath", kActionTargetPath},
+    {"trace", kActionTrace},
+    {"typeof", kActionTypeOf},
 };
 
 // Rows without arguments: one action.
 constexpr ArgsThenAction kNoArguments[] = {
-    {"getTimer", kActionGetTime},       {"nextFrame", kActionNextFrame},  {"play", kActionPlay},
-    {"prevFrame", kActionPreviousFrame}, {"stop", kActionStop},           {"stopAllSounds", kActionStopSounds},
-    {"stopDrag", kActionEndDrag},       {"toggleHighQuality", kActionToggleQuality},
+    {"getTimer", kActionGetTime},
+    {"nextFrame", kActionNextFrame},
+    {"play", kActionPlay},
+    {"prevFrame", kActionPreviousFrame},
+    {"stop", kActionStop},
+    {"stopAllSounds", kActionStopSounds},
+    {"stopDrag", kActionEndDrag},
+    {"toggleHighQuality", kActionToggleQuality},
 };
 
 struct MinimumArguments {
@@ -42,41 +51,58 @@ struct MinimumArguments {
 };
 // Rows that read arguments by position need them to be there.
 constexpr MinimumArguments kMinimumArguments[] = {
-    {"duplicateMovieClip", 3}, {"fscommand", 2}, {"getProperty", 2}, {"print", 2},
-    {"printAsBitmap", 2},      {"eval", 1},      {"Number", 1},      {"String", 1},
-    {"unloadMovie", 1},        {"gotoAndPlay", 1}, {"gotoAndStop", 1}, {"startDrag", 1},
+    {"duplicateMovieClip", 3},
+    {"fscommand", 2},
+    {"getProperty", 2},
+    {"print", 2},
+    {"printAsBitmap", 2},
+    {"eval", 1},
+    {"Number", 1},
+    {"String", 1},
+    {"unloadMovie", 1},
+    {"gotoAndPlay", 1},
+    {"gotoAndStop", 1},
+    {"startDrag", 1},
 };
 
-}  // namespace
+} // namespace
 
-void AsCodeGenerator::GenerateFunctionCall(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateFunctionCall(AsNode* node, AsGenState& state, AsActionList& list)
+{
     const std::string name = node->GetText();
     const bool context = name == "getProperty" || name == "setProperty";
-    if (context) state.contextStack.push_back(name);
+    if (context)
+        state.contextStack.push_back(name);
     if (!names_.IsBuiltinFunction(name)) {
-        for (std::uint32_t i = node->GetChildCount(); i-- > 0;) GenerateNode(node->GetChild(i), state, list);
+        for (std::uint32_t i = node->GetChildCount(); i-- > 0;)
+            GenerateNode(node->GetChild(i), state, list);
         EmitPushInteger(list, static_cast<std::int32_t>(node->GetChildCount()));
         EmitPushString(list, state, name);
         Append(list, kActionCallFunction);
     } else {
         GenerateBuiltin(name, node, state, list);
     }
-    if (context) state.contextStack.pop_back();
-    if (node->GetStatementFlag() == 1 && !names_.ReturnsNoValue(name)) Append(list, kActionPop);
+    if (context)
+        state.contextStack.pop_back();
+    if (node->GetStatementFlag() == 1 && !names_.ReturnsNoValue(name))
+        Append(list, kActionPop);
 }
 
-void AsCodeGenerator::GenerateBuiltin(const std::string& name, AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateBuiltin(const std::string& name, AsNode* node, AsGenState& state, AsActionList& list)
+{
     const std::uint32_t n = node->GetChildCount();
     auto arg = [&](std::uint32_t i) { return node->GetChild(i); };
     auto gen = [&](std::uint32_t i) { GenerateNode(arg(i), state, list); };
     auto text = [&](std::uint32_t i) { return std::string(arg(i)->GetText()); };
     auto all = [&] {
-        for (std::uint32_t i = 0; i < n; ++i) gen(i);
+        for (std::uint32_t i = 0; i < n; ++i)
+            gen(i);
     };
 
     for (const auto& row : kMinimumArguments)
         if (name == row.name && n < row.count)
-            throw AsGenerateError(name + " needs " + std::to_string(row.count) + " argument" + (row.count > 1 ? "s" : ""));
+            throw AsGenerateError(
+                name + " needs " + std::to_string(row.count) + " argument" + (row.count > 1 ? "s" : ""));
 
     for (const auto& row : kArgsThenAction)
         if (name == row.name) {
@@ -95,7 +121,8 @@ void AsCodeGenerator::GenerateBuiltin(const std::string& name, AsNode* node, AsG
         gen(1);
         if (IsKind(arg(2), kAsNumber)) {
             const std::int64_t depth = std::int64_t{ParseIntegerLiteral(arg(2)->GetText())} + kCloneDepthBase;
-            if (depth > 0x7FFFFFFF) throw AsGenerateError("the depth of duplicateMovieClip is out of range");
+            if (depth > 0x7FFFFFFF)
+                throw AsGenerateError("the depth of duplicateMovieClip is out of range");
             EmitPush(list, new AsPushInteger(static_cast<std::int32_t>(depth)));
         } else {
             EmitPush(list, new AsPushInteger(kCloneDepthBase));
@@ -112,14 +139,17 @@ void AsCodeGenerator::GenerateBuiltin(const std::string& name, AsNode* node, AsG
         if (IsKind(parent, kAsValue)) {
             const std::int32_t at = parent->IndexOfChild(node);
             const AsNode* next = parent->GetChild(static_cast<std::uint32_t>(at + 1));
-            if (!next || next->GetKind() == kAsMethod || next->GetKind() == kAsFunction) read = false;
+            if (!next || next->GetKind() == kAsMethod || next->GetKind() == kAsFunction)
+                read = false;
         } else if (n != 1) {
             read = false;
         }
         // A number evaluates to itself; a quoted name is still read, which
         // is what eval of a name is for.
-        if (IsKind(arg(0), kAsNumber)) read = false;
-        if (read) Append(list, kActionGetVariable);
+        if (IsKind(arg(0), kAsNumber))
+            read = false;
+        if (read)
+            Append(list, kActionGetVariable);
     } else if (name == "fscommand") {
         const bool commandLiteral = IsKind(arg(0), kAsString);
         if (commandLiteral && IsKind(arg(1), kAsString)) {
@@ -173,13 +203,15 @@ void AsCodeGenerator::GenerateBuiltin(const std::string& name, AsNode* node, AsG
         if (IsKind(frame, kAsNumber)) {
             // Frames are numbered from 1 in scripts and from 0 in the movie.
             AppendArg(list, kActionGotoFrame, ParseIntegerLiteral(frame->GetText()) - 1);
-            if (play) Append(list, kActionPlay);
+            if (play)
+                Append(list, kActionPlay);
         } else {
             GenerateNode(frame, state, list);
             AppendArg(list, kActionGotoFrame2, play ? 1 : 0);
         }
     } else if (name == "hitTest") {
-        for (std::uint32_t i = n; i-- > 0;) gen(i);
+        for (std::uint32_t i = n; i-- > 0;)
+            gen(i);
         EmitPushInteger(list, static_cast<std::int32_t>(n));
         EmitPushString(list, state, "hitTest");
         Append(list, kActionCallFunction);
@@ -214,7 +246,8 @@ void AsCodeGenerator::GenerateBuiltin(const std::string& name, AsNode* node, AsG
         } else if (n == 3) {
             gen(0);
             gen(1);
-            AppendArg(list, kActionGetURL2, kLoadVariables | kTargetSprite | (IsGet(text(2)) ? kMethodGet : kMethodPost));
+            AppendArg(
+                list, kActionGetURL2, kLoadVariables | kTargetSprite | (IsGet(text(2)) ? kMethodGet : kMethodPost));
         } else {
             throw AsGenerateError("loadVariables takes 2 or 3 arguments");
         }
@@ -229,8 +262,10 @@ void AsCodeGenerator::GenerateBuiltin(const std::string& name, AsNode* node, AsG
         AppendArg(list, kActionGetURL2, kMethodNone);
     } else if (name == "startDrag") {
         if (n >= 3) {
-            if (n != 6) throw AsGenerateError("startDrag takes 1, 2 or 6 arguments");
-            for (std::uint32_t i = 2; i < 6; ++i) gen(i);
+            if (n != 6)
+                throw AsGenerateError("startDrag takes 1, 2 or 6 arguments");
+            for (std::uint32_t i = 2; i < 6; ++i)
+                gen(i);
             EmitPush(list, new AsPushInteger(1));
             gen(1);
             gen(0);

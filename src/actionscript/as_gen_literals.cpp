@@ -5,12 +5,15 @@
 
 #include "actionscript/as_code_generator.h"
 
-void AsCodeGenerator::GenerateConstant(AsNode* node, AsGenState&, AsActionList& list) {
-    if (AsPushValue* value = names_.ConstantValue(node->GetText())) EmitPush(list, value);
+void AsCodeGenerator::GenerateConstant(AsNode* node, AsGenState&, AsActionList& list)
+{
+    if (AsPushValue* value = names_.ConstantValue(node->GetText()))
+        EmitPush(list, value);
     PopIfStatement(node, list);
 }
 
-void AsCodeGenerator::GenerateNumber(AsNode* node, AsGenState&, AsActionList& list) {
+void AsCodeGenerator::GenerateNumber(AsNode* node, AsGenState&, AsActionList& list)
+{
     const char* text = node->GetText();
     if (std::string(text) == "0") {
         EmitPush(list, new AsPushDouble(0.0));
@@ -28,12 +31,14 @@ void AsCodeGenerator::GenerateNumber(AsNode* node, AsGenState&, AsActionList& li
     PopIfStatement(node, list);
 }
 
-void AsCodeGenerator::GenerateString(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateString(AsNode* node, AsGenState& state, AsActionList& list)
+{
     EmitPushString(list, state, node->GetText());
     PopIfStatement(node, list);
 }
 
-void AsCodeGenerator::GenerateIdentifier(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateIdentifier(AsNode* node, AsGenState& state, AsActionList& list)
+{
     const std::string name = node->GetText();
     if (name == "null") {
         EmitPush(list, new AsPushNull());
@@ -59,25 +64,29 @@ void AsCodeGenerator::GenerateIdentifier(AsNode* node, AsGenState& state, AsActi
     PopIfStatement(node, list);
 }
 
-void AsCodeGenerator::GenerateAttribute(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateAttribute(AsNode* node, AsGenState& state, AsActionList& list)
+{
     EmitPushString(list, state, node->GetText());
     Append(list, kActionGetMember);
     PopIfStatement(node, list);
 }
 
-void AsCodeGenerator::GenerateMethod(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateMethod(AsNode* node, AsGenState& state, AsActionList& list)
+{
     EmitPushString(list, state, node->GetText());
     Append(list, kActionCallMethod);
 }
 
-void AsCodeGenerator::GenerateDefineVariable(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateDefineVariable(AsNode* node, AsGenState& state, AsActionList& list)
+{
     const std::string name = node->GetText();
-    if (name.empty()) throw AsGenerateError("a variable declaration needs a plain name");
+    if (name.empty())
+        throw AsGenerateError("a variable declaration needs a plain name");
     EmitPushString(list, state, name);
     // As the target of an assignment, DefineLocal takes the value the
     // assignment pushes; a bare declaration defines the name alone.
     const AsNode* parent = node->GetParent();
-    const bool target = parent && parent->GetKind() >= kAsAssign && parent->GetKind() <= kAsAssignBitXor &&
-                        parent->GetChild(0) == node;
+    const bool target = parent && parent->GetKind() >= kAsAssign && parent->GetKind() <= kAsAssignBitXor
+        && parent->GetChild(0) == node;
     Append(list, target ? kActionDefineLocal : kActionDefineLocal2);
 }

@@ -8,16 +8,19 @@ namespace {
 
 constexpr std::int64_t kBranchSize = 5;
 
-std::uint32_t HandlerKindFor(std::uint32_t rootKind) {
+std::uint32_t HandlerKindFor(std::uint32_t rootKind)
+{
     return rootKind == kAsButton ? AsEventHandler::kButtonHandler : AsEventHandler::kClipHandler;
 }
 
-}  // namespace
+} // namespace
 
-void AsCodeGenerator::GenerateScript(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateScript(AsNode* node, AsGenState& state, AsActionList& list)
+{
     const std::uint32_t kind = node->GetKind();
     AsActionList records;
-    if (kind == kAsArray && state.poolInUse) records.emplace_back(new AsConstantPoolAction(state.pool));
+    if (kind == kAsArray && state.poolInUse)
+        records.emplace_back(new AsConstantPoolAction(state.pool));
     for (std::uint32_t i = 0; i < node->GetChildCount(); ++i) {
         AsNode* child = node->GetChild(i);
         MarkStatement(child);
@@ -34,7 +37,8 @@ void AsCodeGenerator::GenerateScript(AsNode* node, AsGenState& state, AsActionLi
     list.emplace_back(new AsHandlerBlock(kind, std::move(records)));
 }
 
-void AsCodeGenerator::GenerateList(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateList(AsNode* node, AsGenState& state, AsActionList& list)
+{
     for (std::uint32_t i = 0; i < node->GetChildCount(); ++i) {
         AsNode* child = node->GetChild(i);
         MarkStatement(child);
@@ -42,11 +46,14 @@ void AsCodeGenerator::GenerateList(AsNode* node, AsGenState& state, AsActionList
     }
 }
 
-void AsCodeGenerator::GenerateExpressionList(AsNode* node, AsGenState& state, AsActionList& list) {
-    for (std::uint32_t i = 0; i < node->GetChildCount(); ++i) GenerateNode(node->GetChild(i), state, list);
+void AsCodeGenerator::GenerateExpressionList(AsNode* node, AsGenState& state, AsActionList& list)
+{
+    for (std::uint32_t i = 0; i < node->GetChildCount(); ++i)
+        GenerateNode(node->GetChild(i), state, list);
 }
 
-void AsCodeGenerator::GenerateIf(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateIf(AsNode* node, AsGenState& state, AsActionList& list)
+{
     AsActionList elseList;
     if (AsNode* e = node->GetChild(2)) {
         MarkStatement(e);
@@ -59,7 +66,8 @@ void AsCodeGenerator::GenerateIf(AsNode* node, AsGenState& state, AsActionList& 
         GenerateNode(t, state, thenList);
     }
     const std::int64_t t = ListSize(thenList);
-    if (AsNode* c = node->GetChild(0)) GenerateNode(c, state, list);
+    if (AsNode* c = node->GetChild(0))
+        GenerateNode(c, state, list);
     Append(list, kActionNot);
     AppendArg(list, kActionIf, BranchOffset(e > 0 ? t + kBranchSize : t));
     MoveList(thenList, list);
@@ -69,7 +77,8 @@ void AsCodeGenerator::GenerateIf(AsNode* node, AsGenState& state, AsActionList& 
     }
 }
 
-void AsCodeGenerator::GenerateWhile(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateWhile(AsNode* node, AsGenState& state, AsActionList& list)
+{
     AsActionList body;
     if (AsNode* b = node->GetChild(1)) {
         MarkStatement(b);
@@ -77,7 +86,8 @@ void AsCodeGenerator::GenerateWhile(AsNode* node, AsGenState& state, AsActionLis
     }
     const std::int64_t s = std::int64_t{ListSize(body)} + kBranchSize;
     AsActionList condition;
-    if (AsNode* c = node->GetChild(0)) GenerateNode(c, state, condition);
+    if (AsNode* c = node->GetChild(0))
+        GenerateNode(c, state, condition);
     Append(condition, kActionNot);
     AppendArg(condition, kActionIf, BranchOffset(s));
     const std::int64_t c = ListSize(condition);
@@ -87,7 +97,8 @@ void AsCodeGenerator::GenerateWhile(AsNode* node, AsGenState& state, AsActionLis
     MoveList(body, list);
 }
 
-void AsCodeGenerator::GenerateDoWhile(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateDoWhile(AsNode* node, AsGenState& state, AsActionList& list)
+{
     AsActionList body;
     if (AsNode* b = node->GetChild(0)) {
         MarkStatement(b);
@@ -95,7 +106,8 @@ void AsCodeGenerator::GenerateDoWhile(AsNode* node, AsGenState& state, AsActionL
     }
     const std::int64_t b = ListSize(body);
     AsActionList condition;
-    if (AsNode* c = node->GetChild(1)) GenerateNode(c, state, condition);
+    if (AsNode* c = node->GetChild(1))
+        GenerateNode(c, state, condition);
     const std::int64_t c = ListSize(condition);
     const std::int64_t n = b + c + kBranchSize;
     AppendArg(condition, kActionIf, BranchOffset(-n));
@@ -104,7 +116,8 @@ void AsCodeGenerator::GenerateDoWhile(AsNode* node, AsGenState& state, AsActionL
     MoveList(condition, list);
 }
 
-void AsCodeGenerator::GenerateFor(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateFor(AsNode* node, AsGenState& state, AsActionList& list)
+{
     AsNode* initNode = node->GetChild(0);
     AsNode* conditionNode = node->GetChild(1);
     AsNode* updateNode = node->GetChild(2);
@@ -116,7 +129,8 @@ void AsCodeGenerator::GenerateFor(AsNode* node, AsGenState& state, AsActionList&
         GenerateNode(initNode, state, init);
     }
     AsActionList condition;
-    if (conditionNode) GenerateNode(conditionNode, state, condition);
+    if (conditionNode)
+        GenerateNode(conditionNode, state, condition);
     std::int64_t c = ListSize(condition);
     AsActionList update;
     if (updateNode) {
@@ -142,22 +156,26 @@ void AsCodeGenerator::GenerateFor(AsNode* node, AsGenState& state, AsActionList&
             if (last) {
                 switch (last->type) {
                 case kAsPushTypeBoolean:
-                    if (static_cast<const AsPushBoolean*>(last)->flag == 1) replacement = new AsPushBoolean(0);
+                    if (static_cast<const AsPushBoolean*>(last)->flag == 1)
+                        replacement = new AsPushBoolean(0);
                     break;
                 case kAsPushTypeInteger:
-                    if (static_cast<const AsPushInteger*>(last)->value >= 1) replacement = new AsPushInteger(0);
+                    if (static_cast<const AsPushInteger*>(last)->value >= 1)
+                        replacement = new AsPushInteger(0);
                     break;
                 case kAsPushTypeDouble:
-                    if (static_cast<const AsPushDouble*>(last)->value > 0.0) replacement = new AsPushDouble(0.0);
+                    if (static_cast<const AsPushDouble*>(last)->value > 0.0)
+                        replacement = new AsPushDouble(0.0);
                     break;
                 case kAsPushTypeString:
-                    if (static_cast<const AsPushString*>(last)->text != "0") replacement = new AsPushString("0");
+                    if (static_cast<const AsPushString*>(last)->text != "0")
+                        replacement = new AsPushString("0");
                     break;
-                default:
-                    break;
+                default: break;
                 }
             }
-            if (replacement) push->ReplaceLastValue(replacement);
+            if (replacement)
+                push->ReplaceLastValue(replacement);
         }
         if (replacement) {
             AppendArg(condition, kActionIf, BranchOffset(k));
@@ -177,11 +195,13 @@ void AsCodeGenerator::GenerateFor(AsNode* node, AsGenState& state, AsActionList&
     MoveList(update, list);
 }
 
-void AsCodeGenerator::GenerateForIn(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateForIn(AsNode* node, AsGenState& state, AsActionList& list)
+{
     AsNode* variable = node->GetChild(0);
     AsNode* object = node->GetChild(1);
     AsNode* bodyNode = node->GetChild(2);
-    if (!variable || !object) return;
+    if (!variable || !object)
+        return;
     if (object->GetKind() == kAsIdentifier) {
         // A plain name is enumerated by name.
         EmitPushString(list, state, object->GetText());
@@ -212,9 +232,11 @@ void AsCodeGenerator::GenerateForIn(AsNode* node, AsGenState& state, AsActionLis
     MoveList(loop, list);
 }
 
-void AsCodeGenerator::GenerateWith(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateWith(AsNode* node, AsGenState& state, AsActionList& list)
+{
     state.contextStack.emplace_back("With");
-    if (AsNode* object = node->GetChild(0)) GenerateNode(object, state, list);
+    if (AsNode* object = node->GetChild(0))
+        GenerateNode(object, state, list);
     AsActionList body;
     for (std::uint32_t i = 1; i < node->GetChildCount(); ++i) {
         AsNode* child = node->GetChild(i);
@@ -226,13 +248,15 @@ void AsCodeGenerator::GenerateWith(AsNode* node, AsGenState& state, AsActionList
     state.contextStack.pop_back();
 }
 
-void AsCodeGenerator::GenerateEventHandler(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateEventHandler(AsNode* node, AsGenState& state, AsActionList& list)
+{
     const std::uint32_t kind = node->GetKind();
     const AsNode* parent = node->GetParent();
     const std::uint32_t rootKind = kind == kAsOn ? kAsButton : kAsMovieClip;
     if (!parent || parent->GetKind() != rootKind)
-        throw AsGenerateError(kind == kAsOn ? "an \"on\" handler must stand at the top of a button script"
-                                            : "an \"onClipEvent\" handler must stand at the top of a movie clip script");
+        throw AsGenerateError(kind == kAsOn
+                ? "an \"on\" handler must stand at the top of a button script"
+                : "an \"onClipEvent\" handler must stand at the top of a movie clip script");
     const std::uint32_t count = node->GetChildCount();
     std::uint32_t flags = 0;
     for (std::uint32_t i = 0; i + 1 < count; ++i) {
@@ -244,7 +268,8 @@ void AsCodeGenerator::GenerateEventHandler(AsNode* node, AsGenState& state, AsAc
                 // Any other name is the key press of its first character,
                 // whose code must fit the condition's seven key bits.
                 const auto key = static_cast<unsigned char>(name[0]);
-                if (key >= 0x80) throw AsGenerateError("the key \"" + name + "\" cannot be handled by a button");
+                if (key >= 0x80)
+                    throw AsGenerateError("the key \"" + name + "\" cannot be handled by a button");
                 flag = key << 9;
             }
             flags |= static_cast<std::uint32_t>(flag);
@@ -253,7 +278,8 @@ void AsCodeGenerator::GenerateEventHandler(AsNode* node, AsGenState& state, AsAc
         }
     }
     AsActionList body;
-    if (state.poolInUse) body.emplace_back(new AsConstantPoolAction(state.pool));
+    if (state.poolInUse)
+        body.emplace_back(new AsConstantPoolAction(state.pool));
     if (count > 0) {
         AsNode* bodyNode = node->GetChild(count - 1);
         MarkStatement(bodyNode);
@@ -262,19 +288,24 @@ void AsCodeGenerator::GenerateEventHandler(AsNode* node, AsGenState& state, AsAc
     list.emplace_back(new AsEventHandler(kind, flags, std::move(body)));
 }
 
-void AsCodeGenerator::GenerateReturn(AsNode* node, AsGenState& state, AsActionList& list) {
-    for (std::uint32_t i = 0; i < node->GetChildCount(); ++i) GenerateNode(node->GetChild(i), state, list);
-    if (node->GetChildCount() == 0) EmitPush(list, new AsPushUndefined());
+void AsCodeGenerator::GenerateReturn(AsNode* node, AsGenState& state, AsActionList& list)
+{
+    for (std::uint32_t i = 0; i < node->GetChildCount(); ++i)
+        GenerateNode(node->GetChild(i), state, list);
+    if (node->GetChildCount() == 0)
+        EmitPush(list, new AsPushUndefined());
     Append(list, kActionReturn);
 }
 
-AsActionHolder AsCodeGenerator::MakeFunction(AsNode* node, const char* name, bool markBody, AsGenState& state) {
+AsActionHolder AsCodeGenerator::MakeFunction(AsNode* node, const char* name, bool markBody, AsGenState& state)
+{
     const std::uint32_t count = node->GetChildCount();
     std::vector<std::string> parameters;
     if (count == 2) {
         AsNode* params = node->GetChild(0);
         if (params->GetKind() == kAsList) {
-            for (std::uint32_t i = 0; i < params->GetChildCount(); ++i) parameters.emplace_back(params->GetChild(i)->GetText());
+            for (std::uint32_t i = 0; i < params->GetChildCount(); ++i)
+                parameters.emplace_back(params->GetChild(i)->GetText());
         } else {
             parameters.emplace_back(params->GetText());
         }
@@ -282,17 +313,20 @@ AsActionHolder AsCodeGenerator::MakeFunction(AsNode* node, const char* name, boo
     AsActionList body;
     if (count > 0) {
         AsNode* bodyNode = node->GetChild(count - 1);
-        if (markBody) MarkStatement(bodyNode);
+        if (markBody)
+            MarkStatement(bodyNode);
         GenerateNode(bodyNode, state, body);
     }
     return AsActionHolder(new AsDefineFunctionAction(name, std::move(parameters), std::move(body)));
 }
 
-void AsCodeGenerator::GenerateFunctionDefinition(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateFunctionDefinition(AsNode* node, AsGenState& state, AsActionList& list)
+{
     list.push_back(MakeFunction(node, node->GetText(), true, state));
 }
 
-void AsCodeGenerator::GenerateFunctionLiteral(AsNode* node, AsGenState& state, AsActionList& list) {
+void AsCodeGenerator::GenerateFunctionLiteral(AsNode* node, AsGenState& state, AsActionList& list)
+{
     // Without a name the function object stays on the stack as the value.
     list.push_back(MakeFunction(node, "", false, state));
 }

@@ -35,7 +35,8 @@ public:
     std::set<std::string> NoValueFunctionSet;
 
 private:
-    static std::int32_t Lookup(const std::map<std::string, std::int32_t>& table, const std::string& name) {
+    static std::int32_t Lookup(const std::map<std::string, std::int32_t>& table, const std::string& name)
+    {
         const auto it = table.find(name);
         return it == table.end() ? 0 : it->second;
     }

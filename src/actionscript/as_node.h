@@ -154,8 +154,10 @@ private:
 
 // Owns a node (and so its subtree) until handed on with release().
 struct AsNodeReleaser {
-    void operator()(AsNode* node) const {
-        if (node) node->Release();
+    void operator()(AsNode* node) const
+    {
+        if (node)
+            node->Release();
     }
 };
 using AsNodeHolder = std::unique_ptr<AsNode, AsNodeReleaser>;

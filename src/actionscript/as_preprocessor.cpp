@@ -22,34 +22,43 @@ using Tokens = AsPreprocessorLexerTokenTypes;
 
 // True when path lies inside folder once every link is followed, so an
 // include can never reach outside the folder it was looked up in.
-bool InsideFolder(const std::string& folder, const std::string& path) {
+bool InsideFolder(const std::string& folder, const std::string& path)
+{
     std::error_code ec;
     const fs::path base = fs::canonical(folder, ec);
-    if (ec) return false;
+    if (ec)
+        return false;
     const fs::path target = fs::canonical(path, ec);
-    if (ec) return false;
-    if (!fs::is_regular_file(target, ec) || ec) return false;
+    if (ec)
+        return false;
+    if (!fs::is_regular_file(target, ec) || ec)
+        return false;
     const fs::path relative = target.lexically_relative(base);
     return !relative.empty() && *relative.begin() != "..";
 }
 
-}  // namespace
+} // namespace
 
-void AsCompiler::WriteLine(const std::string& file, std::int32_t line, const std::string& text) {
+void AsCompiler::WriteLine(const std::string& file, std::int32_t line, const std::string& text)
+{
     lineFiles.push_back(file);
     lineNumbers.push_back(line);
     lineTexts.push_back(text);
     scriptStream << text << '\n';
 }
 
-std::string AsCompiler::ResolveInclude(const std::string& name) const {
+std::string AsCompiler::ResolveInclude(const std::string& name) const
+{
     std::string bare = name;
-    if (!bare.empty() && bare.front() == '"') bare.erase(0, 1);
-    if (!bare.empty() && bare.back() == '"') bare.pop_back();
+    if (!bare.empty() && bare.front() == '"')
+        bare.erase(0, 1);
+    if (!bare.empty() && bare.back() == '"')
+        bare.pop_back();
     for (const std::string& folder : includePaths) {
         std::string candidate = folder + "/" + bare;
         std::replace(candidate.begin(), candidate.end(), '\\', '/');
-        if (!InsideFolder(folder, candidate)) continue;
+        if (!InsideFolder(folder, candidate))
+            continue;
         if (std::FILE* file = std::fopen(candidate.c_str(), "rb")) {
             std::fclose(file);
             return candidate;
@@ -58,7 +67,8 @@ std::string AsCompiler::ResolveInclude(const std::string& name) const {
     return {};
 }
 
-void AsCompiler::AsPreprocessor(std::istream& input, const char* fileName) {
+void AsCompiler::AsPreprocessor(std::istream& input, const char* fileName)
+{
     AsPreprocessorLexer lexer(input);
     const std::string file = fileName;
     std::string lineText;
@@ -81,7 +91,8 @@ void AsCompiler::AsPreprocessor(std::istream& input, const char* fileName) {
 
         if (type == antlr::Token::EOF_TYPE) {
             // A pending "#define" without its line break defines nothing.
-            if (!lineText.empty()) WriteLine(file, ++lineCounter, lineText);
+            if (!lineText.empty())
+                WriteLine(file, ++lineCounter, lineText);
             return;
         }
         switch (type) {
@@ -91,7 +102,8 @@ void AsCompiler::AsPreprocessor(std::istream& input, const char* fileName) {
             WriteLine(file, lineCounter, "");
             continue;
         case Tokens::ML_COMMENT:
-            while (lineCounter < token->getLine()) WriteLine(file, ++lineCounter, "");
+            while (lineCounter < token->getLine())
+                WriteLine(file, ++lineCounter, "");
             continue;
         case Tokens::NEWLINE:
             if (definePending) {
@@ -116,7 +128,8 @@ void AsCompiler::AsPreprocessor(std::istream& input, const char* fileName) {
 
         if (type == Tokens::STRING_LITERAL && includePending) {
             const std::string resolved = ResolveInclude(text);
-            if (resolved.empty()) fail("Could not find file: " + text, token);
+            if (resolved.empty())
+                fail("Could not find file: " + text, token);
             std::error_code ec;
             const std::string canonical = fs::canonical(resolved, ec).string();
             if (std::find(openIncludes.begin(), openIncludes.end(), canonical) != openIncludes.end()) {
@@ -126,7 +139,8 @@ void AsCompiler::AsPreprocessor(std::istream& input, const char* fileName) {
                 fail("Includes nested too deeply: " + text, token);
             }
             std::ifstream included(resolved, std::ios::binary);
-            if (!included) fail("Could not find file: " + text, token);
+            if (!included)
+                fail("Could not find file: " + text, token);
             openIncludes.push_back(canonical);
             try {
                 AsPreprocessor(included, resolved.c_str());
@@ -145,7 +159,8 @@ void AsCompiler::AsPreprocessor(std::istream& input, const char* fileName) {
             active = defines.count(text) == 0;
             ifndefPending = false;
         } else if (type == Tokens::NUMERIC_LITERAL && definePending) {
-            if (defineName.empty()) fail("Unsupported value for #define: " + text, token);
+            if (defineName.empty())
+                fail("Unsupported value for #define: " + text, token);
             defines.emplace(defineName, text);
             defineName.clear();
             definePending = false;

@@ -42,8 +42,8 @@ constexpr std::uint32_t kRotate = TweenRecord::kRotate;
 constexpr std::uint32_t kAlpha = TweenRecord::kAlpha;
 
 // A state at (x, y) twips with scales, alpha and angles.
-FxState At(std::int32_t x, std::int32_t y, double sx = 1.0, double sy = 1.0, double alpha = 1.0,
-           double angle0 = 0.0, double angle1 = 0.0);
+FxState At(std::int32_t x, std::int32_t y, double sx = 1.0, double sy = 1.0, double alpha = 1.0, double angle0 = 0.0,
+    double angle1 = 0.0);
 // A segment whose FLA keyframe has the same ease as its SWF curve.
 FxSegment Run(std::int64_t frames, std::int32_t easing, std::uint32_t flags, const FxState& end);
 // A segment whose FLA keyframe sets no ease (the SWF curve still follows easing).

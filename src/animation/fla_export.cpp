@@ -25,335 +25,372 @@ namespace {
 
 constexpr std::int64_t kMaxFrame = 65535;
 
-std::uint16_t Span(std::int64_t frames) {
-  return static_cast<std::uint16_t>(std::min<std::int64_t>(std::max<std::int64_t>(frames, 0), kMaxFrame));
+std::uint16_t Span(std::int64_t frames)
+{
+    return static_cast<std::uint16_t>(std::min<std::int64_t>(std::max<std::int64_t>(frames, 0), kMaxFrame));
 }
 
 std::int32_t Fixed16(double value) { return static_cast<std::int32_t>(value * 65536.0 + 0.5); }
 
 // An ActionScript string literal: quotes, backslashes and control
 // characters escaped, so a URL or a name cannot change the script.
-std::wstring Quoted(const std::wstring& text) {
-  static const wchar_t kHex[] = L"0123456789abcdef";
-  std::wstring out = L"\"";
-  for (wchar_t c : text) {
-    const auto u = static_cast<std::uint32_t>(c);
-    if (c == L'"' || c == L'\\') {
-      out += L'\\';
-      out += c;
-    } else if (c == L'\n') {
-      out += L"\\n";
-    } else if (c == L'\r') {
-      out += L"\\r";
-    } else if (c == L'\t') {
-      out += L"\\t";
-    } else if (u < 0x20) {
-      out += L"\\x";
-      out += kHex[(u >> 4) & 0xF];
-      out += kHex[u & 0xF];
-    } else {
-      out += c;
+std::wstring Quoted(const std::wstring& text)
+{
+    static const wchar_t kHex[] = L"0123456789abcdef";
+    std::wstring out = L"\"";
+    for (wchar_t c : text) {
+        const auto u = static_cast<std::uint32_t>(c);
+        if (c == L'"' || c == L'\\') {
+            out += L'\\';
+            out += c;
+        } else if (c == L'\n') {
+            out += L"\\n";
+        } else if (c == L'\r') {
+            out += L"\\r";
+        } else if (c == L'\t') {
+            out += L"\\t";
+        } else if (u < 0x20) {
+            out += L"\\x";
+            out += kHex[(u >> 4) & 0xF];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
     }
-  }
-  return out + L"\"";
+    return out + L"\"";
 }
 
 std::wstring ItemName(std::int32_t index) { return L"FX_" + IntToWideString(index); }
 
-}  // namespace
+} // namespace
 
-std::int32_t BuildFlaStartActions(text_data& doc, FlaTimeline* page) {
-  if (!page) return 0;
-  const ::swf_data& d = doc.swf_data;
-  if (d.movie_start_action == kStartPlayAfterPause && d.pause_time > 0) {
-    FlaLayer* layer = page->AddLayer();
-    layer->SetName(L"Start Actions");
-    layer->AddKeyframe();
+std::int32_t BuildFlaStartActions(text_data& doc, FlaTimeline* page)
+{
+    if (!page)
+        return 0;
+    const ::swf_data& d = doc.swf_data;
+    if (d.movie_start_action == kStartPlayAfterPause && d.pause_time > 0) {
+        FlaLayer* layer = page->AddLayer();
+        layer->SetName(L"Start Actions");
+        layer->AddKeyframe();
+        FlaKeyframe* k = layer->AddKeyframe();
+        k->UseScriptText();
+        k->AppendScript(L"if (getTimer() < " + IntToWideString(d.pause_time) + L") {");
+        k->AppendScript(L"prevFrame();");
+        k->AppendScript(L"play();");
+        k->AppendScript(L"}");
+        return 2;
+    }
+    if (d.movie_start_action == kStartStopOnFirstFrame) {
+        FlaLayer* layer = page->AddLayer();
+        layer->SetName(L"Start Actions");
+        FlaKeyframe* k = layer->AddKeyframe();
+        k->UseScriptText();
+        k->AppendScript(L"stop();");
+        return 1;
+    }
+    return 0;
+}
+
+std::uint16_t BuildFlaBackground(text_data& doc, FlaDocument* fla)
+{
+    FlaBitmap* bitmap = fla->AddBitmap();
+    bitmap->SetPath(doc.bgimage_src.GetFullPath());
+    bitmap->SetQuality(static_cast<std::uint8_t>(std::clamp(doc.bgimage_quality, 0, 100)));
+    const std::uint16_t bitmapId = bitmap->id;
+    FlaSymbol* symbol = fla->AddSymbol();
+    const std::uint16_t id = symbol->Id();
+    FlaLayer* layer = symbol->timeline->AddLayer();
+
+    // The picture must be a regular file; anything else leaves the symbol empty.
+    const Path source(doc.bgimage_src.GetFullPath());
+    std::string native;
+    if (source.IsEmpty() || !source.IsRegularFile() || !source.GetNativePath(native))
+        return id;
+    QtMovie movie;
+    if (!movie.OpenFile(native))
+        return id;
+    std::int32_t w0 = 0, h0 = 0;
+    movie.GetSize(w0, h0);
+    if (w0 <= 0 || h0 <= 0)
+        return id;
+
     FlaKeyframe* k = layer->AddKeyframe();
-    k->UseScriptText();
-    k->AppendScript(L"if (getTimer() < " + IntToWideString(d.pause_time) + L") {");
-    k->AppendScript(L"prevFrame();");
-    k->AppendScript(L"play();");
-    k->AppendScript(L"}");
-    return 2;
-  }
-  if (d.movie_start_action == kStartStopOnFirstFrame) {
-    FlaLayer* layer = page->AddLayer();
-    layer->SetName(L"Start Actions");
+    auto* shape = new FlaShape();
+    auto* fill = new FlaFillStyle(FlaFillStyle::kBitmap);
+    fill->bitmap_id = bitmapId;
+    auto* matrix = new FlaMatrix();
+    matrix->scale_x = Fixed16(static_cast<double>(doc.bgimage_width) / w0 * 20.0);
+    matrix->scale_y = Fixed16(static_cast<double>(doc.bgimage_height) / h0 * 20.0);
+    matrix->translate_x = doc.bgimage_x * 20;
+    matrix->translate_y = doc.bgimage_y * 20;
+    fill->SetMatrix(matrix);
+    // Shape coordinates are in half twips.
+    std::int32_t W = doc.bgimage_width * 40, H = doc.bgimage_height * 40;
+    if (doc.bgimage_tile) {
+        W = doc.width * 40;
+        H = doc.height * 40;
+    }
+    shape->AddRectangle(doc.bgimage_x * 40, doc.bgimage_y * 40, W, H, fill, nullptr);
+    k->SetShape(shape);
+    return id;
+}
+
+std::uint16_t BuildFlaButtonSymbol(text_data& doc, FlaDocument* fla)
+{
+    if (!doc.swf_data.HasMouseAction())
+        return 0;
+    FlaSymbol* symbol = fla->AddSymbol();
+    symbol->SetType(1);
+    FlaLayer* layer = symbol->timeline->AddLayer();
+    // Up, over and down show nothing; the hit state is the whole stage.
+    layer->AddKeyframe()->SetDuration(2);
+    FlaKeyframe* hit = layer->AddKeyframe();
+    auto* shape = new FlaShape();
+    shape->AddSolidRectangle(0, 0, 2 * doc.width * 20, 2 * doc.height * 20, 0);
+    hit->SetShape(shape);
+    doc.button_id = symbol->Id();
+    return doc.button_id;
+}
+
+bool BuildFlaButtonScript(text_data& doc, FlaKeyframe* keyframe)
+{
+    const ::swf_data& d = doc.swf_data;
+    if (!d.HasMouseAction() || !keyframe)
+        return false;
+    FlaButtonInstance* button = keyframe->AddButtonInstance();
+    button->symbol_id = doc.button_id;
+    button->UseScriptText();
+    struct Mouse {
+        std::uint32_t action;
+        const wchar_t* event;
+        const std::wstring& url;
+        const std::wstring& target;
+        bool knowsClickTag;
+    };
+    const Mouse actions[] = {
+        {d.click_action, L"on (press) {", d.click_url, d.click_target, true},
+        {d.release_action, L"on (release) {", d.release_url, d.release_target, true},
+        {d.over_action, L"on (rollOver) {", d.over_url, d.over_target, false},
+        {d.out_action, L"on (rollOut) {", d.out_url, d.out_target, false},
+    };
+    for (const Mouse& m : actions) {
+        if (m.action == kUrlActionNone)
+            continue;
+        button->AppendScript(m.event);
+        if (m.action == kUrlActionGetUrl) {
+            button->AppendScript(L"getURL (" + Quoted(m.url) + L", " + Quoted(m.target) + L");");
+        } else if (m.action == kUrlActionLoadMovie) {
+            button->AppendScript(L"loadMovieNum (" + Quoted(m.url) + L", 0);");
+        } else if (m.action == kUrlActionClickTag && m.knowsClickTag) {
+            // The same guarded handler the SWF movie compiles.
+            button->AppendScript(
+                L"if (_root.clickTAG.substr(0,5) == \"http:\" || _root.clickTAG.substr(0,6) == \"https:\") {");
+            button->AppendScript(L"getURL (_root.clickTAG, \"_blank\");");
+            button->AppendScript(L"}");
+        }
+        button->AppendScript(L"}");
+    }
+    return true;
+}
+
+std::int32_t BuildFlaEndActions(text_data& doc, std::int32_t E, FlaSymbol* mainSymbol)
+{
+    const ::swf_data& d = doc.swf_data;
+    FlaLayer* layer = mainSymbol->timeline->AddLayer();
+    layer->SetName(L"End Actions");
     FlaKeyframe* k = layer->AddKeyframe();
+    if (E > 0) {
+        k->SetDuration(Span(E - 1));
+        k = layer->AddKeyframe();
+    }
     k->UseScriptText();
-    k->AppendScript(L"stop();");
+    FlaLayer* extra = layer;
+    if (d.end_action != kUrlActionNone) {
+        extra = mainSymbol->timeline->AddLayer();
+        switch (d.end_action) {
+        case kUrlActionGetUrl:
+            k->AppendScript(L"getURL( " + Quoted(d.end_url) + L", " + Quoted(d.end_target) + L");");
+            break;
+        case kUrlActionLoadMovie: k->AppendScript(L"loadMovie( " + Quoted(d.end_url) + L");"); break;
+        case kUrlActionUnloadMovie: k->AppendScript(L"unloadMovie( _level0);"); break;
+        default: break;
+        }
+    }
+    if (d.loop == kMovieLoopNone) {
+        k->AppendScript(L"stop();");
+        return 0;
+    }
+    if (d.loop == kMovieLoopTimes) {
+        // As many passes as the SWF movie plays: the count of repeats plus the
+        // first pass.
+        k->AppendScript(L"fxloop = fxloop + 1;");
+        k->AppendScript(L"if (fxloop <= " + IntToWideString(d.loop_count) + L") {");
+        k->AppendScript(L"gotoAndPlay(1);");
+        k->AppendScript(L"} else {");
+        k->AppendScript(L"stop();");
+        k->AppendScript(L"}");
+        return 0;
+    }
+    extra->AddKeyframe();
     return 1;
-  }
-  return 0;
 }
 
-std::uint16_t BuildFlaBackground(text_data& doc, FlaDocument* fla) {
-  FlaBitmap* bitmap = fla->AddBitmap();
-  bitmap->SetPath(doc.bgimage_src.GetFullPath());
-  bitmap->SetQuality(static_cast<std::uint8_t>(std::clamp(doc.bgimage_quality, 0, 100)));
-  const std::uint16_t bitmapId = bitmap->id;
-  FlaSymbol* symbol = fla->AddSymbol();
-  const std::uint16_t id = symbol->Id();
-  FlaLayer* layer = symbol->timeline->AddLayer();
-
-  // The picture must be a regular file; anything else leaves the symbol empty.
-  const Path source(doc.bgimage_src.GetFullPath());
-  std::string native;
-  if (source.IsEmpty() || !source.IsRegularFile() || !source.GetNativePath(native)) return id;
-  QtMovie movie;
-  if (!movie.OpenFile(native)) return id;
-  std::int32_t w0 = 0, h0 = 0;
-  movie.GetSize(w0, h0);
-  if (w0 <= 0 || h0 <= 0) return id;
-
-  FlaKeyframe* k = layer->AddKeyframe();
-  auto* shape = new FlaShape();
-  auto* fill = new FlaFillStyle(FlaFillStyle::kBitmap);
-  fill->bitmap_id = bitmapId;
-  auto* matrix = new FlaMatrix();
-  matrix->scale_x = Fixed16(static_cast<double>(doc.bgimage_width) / w0 * 20.0);
-  matrix->scale_y = Fixed16(static_cast<double>(doc.bgimage_height) / h0 * 20.0);
-  matrix->translate_x = doc.bgimage_x * 20;
-  matrix->translate_y = doc.bgimage_y * 20;
-  fill->SetMatrix(matrix);
-  // Shape coordinates are in half twips.
-  std::int32_t W = doc.bgimage_width * 40, H = doc.bgimage_height * 40;
-  if (doc.bgimage_tile) {
-    W = doc.width * 40;
-    H = doc.height * 40;
-  }
-  shape->AddRectangle(doc.bgimage_x * 40, doc.bgimage_y * 40, W, H, fill, nullptr);
-  k->SetShape(shape);
-  return id;
-}
-
-std::uint16_t BuildFlaButtonSymbol(text_data& doc, FlaDocument* fla) {
-  if (!doc.swf_data.HasMouseAction()) return 0;
-  FlaSymbol* symbol = fla->AddSymbol();
-  symbol->SetType(1);
-  FlaLayer* layer = symbol->timeline->AddLayer();
-  // Up, over and down show nothing; the hit state is the whole stage.
-  layer->AddKeyframe()->SetDuration(2);
-  FlaKeyframe* hit = layer->AddKeyframe();
-  auto* shape = new FlaShape();
-  shape->AddSolidRectangle(0, 0, 2 * doc.width * 20, 2 * doc.height * 20, 0);
-  hit->SetShape(shape);
-  doc.button_id = symbol->Id();
-  return doc.button_id;
-}
-
-bool BuildFlaButtonScript(text_data& doc, FlaKeyframe* keyframe) {
-  const ::swf_data& d = doc.swf_data;
-  if (!d.HasMouseAction() || !keyframe) return false;
-  FlaButtonInstance* button = keyframe->AddButtonInstance();
-  button->symbol_id = doc.button_id;
-  button->UseScriptText();
-  struct Mouse {
-    std::uint32_t action;
-    const wchar_t* event;
-    const std::wstring& url;
-    const std::wstring& target;
-    bool knowsClickTag;
-  };
-  const Mouse actions[] = {
-      {d.click_action, L"on (press) {", d.click_url, d.click_target, true},
-      {d.release_action, L"on (release) {", d.release_url, d.release_target, true},
-      {d.over_action, L"on (rollOver) {", d.over_url, d.over_target, false},
-      {d.out_action, L"on (rollOut) {", d.out_url, d.out_target, false},
-  };
-  for (const Mouse& m : actions) {
-    if (m.action == kUrlActionNone) continue;
-    button->AppendScript(m.event);
-    if (m.action == kUrlActionGetUrl) {
-      button->AppendScript(L"getURL (" + Quoted(m.url) + L", " + Quoted(m.target) + L");");
-    } else if (m.action == kUrlActionLoadMovie) {
-      button->AppendScript(L"loadMovieNum (" + Quoted(m.url) + L", 0);");
-    } else if (m.action == kUrlActionClickTag && m.knowsClickTag) {
-      // The same guarded handler the SWF movie compiles.
-      button->AppendScript(L"if (_root.clickTAG.substr(0,5) == \"http:\" || _root.clickTAG.substr(0,6) == \"https:\") {");
-      button->AppendScript(L"getURL (_root.clickTAG, \"_blank\");");
-      button->AppendScript(L"}");
+std::int32_t PlaceItemFla(
+    text_data& doc, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline, std::int32_t offset)
+{
+    text_item* item = doc.ItemAt(index);
+    if (!item)
+        return 0;
+    item->index = static_cast<std::uint32_t>(index);
+    if (!item->effect)
+        return 0;
+    const std::uint16_t symbolId = item->effect->BuildItemFla(item, fla);
+    if (symbolId == 0 || !timeline)
+        return 0;
+    FlaLayer* layer = timeline->AddLayer();
+    const std::wstring name = ItemName(index);
+    layer->SetName(name);
+    FlaKeyframe* k = layer->AddKeyframe();
+    const std::int64_t start
+        = static_cast<std::int64_t>(offset + static_cast<double>(fla->frame_rate) * item->start_time / 1000.0 + 0.5);
+    if (start > 0) {
+        k->SetDuration(Span(start - 1));
+        k = layer->AddKeyframe();
     }
-    button->AppendScript(L"}");
-  }
-  return true;
-}
-
-std::int32_t BuildFlaEndActions(text_data& doc, std::int32_t E, FlaSymbol* mainSymbol) {
-  const ::swf_data& d = doc.swf_data;
-  FlaLayer* layer = mainSymbol->timeline->AddLayer();
-  layer->SetName(L"End Actions");
-  FlaKeyframe* k = layer->AddKeyframe();
-  if (E > 0) {
-    k->SetDuration(Span(E - 1));
-    k = layer->AddKeyframe();
-  }
-  k->UseScriptText();
-  FlaLayer* extra = layer;
-  if (d.end_action != kUrlActionNone) {
-    extra = mainSymbol->timeline->AddLayer();
-    switch (d.end_action) {
-      case kUrlActionGetUrl: k->AppendScript(L"getURL( " + Quoted(d.end_url) + L", " + Quoted(d.end_target) + L");"); break;
-      case kUrlActionLoadMovie: k->AppendScript(L"loadMovie( " + Quoted(d.end_url) + L");"); break;
-      case kUrlActionUnloadMovie: k->AppendScript(L"unloadMovie( _level0);"); break;
-      default: break;
+    FlaInstance* instance = k->AddInstance();
+    instance->symbol_id = symbolId;
+    instance->SetName(name);
+    instance->SetX(item->x * 20);
+    instance->SetY(item->y * 20);
+    double angle0 = 0, angle1 = 0;
+    if (item->rotate_type == kRotateNormal && item->skew0 != 0) {
+        angle0 = angle1 = item->skew0;
+    } else if (item->rotate_type == kRotateSkew && (item->skew0 != 0 || item->skew1 != 0)) {
+        angle0 = item->skew0;
+        angle1 = item->skew1;
     }
-  }
-  if (d.loop == kMovieLoopNone) {
-    k->AppendScript(L"stop();");
-    return 0;
-  }
-  if (d.loop == kMovieLoopTimes) {
-    // As many passes as the SWF movie plays: the count of repeats plus the
-    // first pass.
-    k->AppendScript(L"fxloop = fxloop + 1;");
-    k->AppendScript(L"if (fxloop <= " + IntToWideString(d.loop_count) + L") {");
-    k->AppendScript(L"gotoAndPlay(1);");
-    k->AppendScript(L"} else {");
-    k->AppendScript(L"stop();");
+    // The same matrix as the SWF placement: the rotation terms carry the scale.
+    instance->SetMatrix(
+        text_fx::MakeFlaMatrix(item->x * 20, item->y * 20, item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1)
+            .release(),
+        1);
+    if (item->alpha <= 254) {
+        auto* cx = new FlaColorTransform();
+        cx->SetAlpha(item->alpha / 255.0);
+        instance->SetColorTransform(cx);
+    }
+    k->UseScriptText();
+    k->AppendScript(L"tellTarget( \"" + name + L"\") {");
+    k->AppendScript(L"\tfxloop = 0;");
+    k->AppendScript(L"\tgotoAndPlay(1);");
     k->AppendScript(L"}");
-    return 0;
-  }
-  extra->AddKeyframe();
-  return 1;
+    const std::int64_t n = item->Frames(true);
+    std::int64_t total = n;
+    if (item->loop == kItemLoopTimes)
+        total = (std::int64_t{item->loop_count} + 1) * (n + 1);
+    if (n > 0)
+        k->SetDuration(Span(total));
+    const std::int64_t end = std::min<std::int64_t>(total + start, kMaxFrame);
+    if (!item->FadesOut())
+        doc.item_end_frames[k] = static_cast<int>(end);
+    return static_cast<std::int32_t>(end);
 }
 
-std::int32_t PlaceItemFla(text_data& doc, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline,
-                          std::int32_t offset) {
-  text_item* item = doc.ItemAt(index);
-  if (!item) return 0;
-  item->index = static_cast<std::uint32_t>(index);
-  if (!item->effect) return 0;
-  const std::uint16_t symbolId = item->effect->BuildItemFla(item, fla);
-  if (symbolId == 0 || !timeline) return 0;
-  FlaLayer* layer = timeline->AddLayer();
-  const std::wstring name = ItemName(index);
-  layer->SetName(name);
-  FlaKeyframe* k = layer->AddKeyframe();
-  const std::int64_t start =
-      static_cast<std::int64_t>(offset + static_cast<double>(fla->frame_rate) * item->start_time / 1000.0 + 0.5);
-  if (start > 0) {
-    k->SetDuration(Span(start - 1));
-    k = layer->AddKeyframe();
-  }
-  FlaInstance* instance = k->AddInstance();
-  instance->symbol_id = symbolId;
-  instance->SetName(name);
-  instance->SetX(item->x * 20);
-  instance->SetY(item->y * 20);
-  double angle0 = 0, angle1 = 0;
-  if (item->rotate_type == kRotateNormal && item->skew0 != 0) {
-    angle0 = angle1 = item->skew0;
-  } else if (item->rotate_type == kRotateSkew && (item->skew0 != 0 || item->skew1 != 0)) {
-    angle0 = item->skew0;
-    angle1 = item->skew1;
-  }
-  // The same matrix as the SWF placement: the rotation terms carry the scale.
-  instance->SetMatrix(
-      text_fx::MakeFlaMatrix(item->x * 20, item->y * 20, item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1)
-          .release(),
-      1);
-  if (item->alpha <= 254) {
-    auto* cx = new FlaColorTransform();
-    cx->SetAlpha(item->alpha / 255.0);
-    instance->SetColorTransform(cx);
-  }
-  k->UseScriptText();
-  k->AppendScript(L"tellTarget( \"" + name + L"\") {");
-  k->AppendScript(L"\tfxloop = 0;");
-  k->AppendScript(L"\tgotoAndPlay(1);");
-  k->AppendScript(L"}");
-  const std::int64_t n = item->Frames(true);
-  std::int64_t total = n;
-  if (item->loop == kItemLoopTimes) total = (std::int64_t{item->loop_count} + 1) * (n + 1);
-  if (n > 0) k->SetDuration(Span(total));
-  const std::int64_t end = std::min<std::int64_t>(total + start, kMaxFrame);
-  if (!item->FadesOut()) doc.item_end_frames[k] = static_cast<int>(end);
-  return static_cast<std::int32_t>(end);
+std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t version)
+{
+    doc.current_registry = &doc.font_registry;
+    doc.item_end_frames.clear();
+    doc.RefillFonts(kRegistryFla);
+    ResetFlaCounters();
+
+    std::unique_ptr<FlaDocument> fla;
+    if (version == 7)
+        fla = std::make_unique<FlaDocument8>();
+    else
+        fla = std::make_unique<FlaDocument5>();
+    fla->SetBackground(PackRgba(doc.bgcolor & 0xFF, (doc.bgcolor >> 8) & 0xFF, (doc.bgcolor >> 16) & 0xFF, 255));
+    fla->SetSize(doc.width, doc.height, 0);
+    fla->SetFrameRate(static_cast<std::uint8_t>(std::clamp(static_cast<int>(doc.fps), 1, 255)));
+
+    FlaSymbol* main = fla->AddSymbol();
+    main->SetName(L" Quillet FX");
+    FlaPage* page = fla->Page(0);
+    if (!page)
+        return nullptr;
+    const std::int32_t S = BuildFlaStartActions(doc, page->timeline.get());
+    std::uint16_t backgroundId = 0;
+    FlaLayer* backgroundLayer = nullptr;
+    if (doc.bgimage_use) {
+        backgroundId = BuildFlaBackground(doc, fla.get());
+        backgroundLayer = main->timeline->AddLayer();
+        backgroundLayer->SetName(L"Background Image");
+    }
+    BuildFlaButtonSymbol(doc, fla.get());
+    // Glyph symbols are found by adding a character's position to the first
+    // glyph's id; when the library ids run past 16 bits that sum would point at
+    // the wrong symbols, so the document cannot be exported.
+    if (!doc.CurrentFontRegistry()->BuildFlaSymbols(fla.get()))
+        return nullptr;
+
+    std::int32_t E = 0;
+    for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
+        E = std::max(E, PlaceItemFla(doc, fla.get(), i, main->timeline.get(), 0));
+        // An item whose effect could not be built would be missing from the
+        // document while the export reported success; the SWF build fails too.
+        const text_item* item = doc.ItemAt(i);
+        if (item && item->effect && !item->effect->build_error.empty())
+            return nullptr;
+    }
+    // Items that end before the longest one stay on stage up to its end.
+    for (auto& [keyframe, end] : doc.item_end_frames) {
+        const std::int64_t d = std::int64_t{E} - end;
+        if (d > 0)
+            keyframe->SetDuration(Span(d + keyframe->duration));
+    }
+    FlaLayer* onClick = main->timeline->AddLayer();
+    onClick->SetName(L"OnClick");
+    FlaKeyframe* clickKey = onClick->AddKeyframe();
+    clickKey->SetDuration(Span(E));
+    BuildFlaButtonScript(doc, clickKey);
+    BuildFlaEndActions(doc, E, main);
+    if (backgroundLayer) {
+        FlaKeyframe* k = backgroundLayer->AddKeyframe();
+        k->AddInstance()->symbol_id = backgroundId;
+        k->SetDuration(Span(E));
+    }
+
+    FlaLayer* layer = page->timeline->AddLayer();
+    FlaKeyframe* k = layer->AddKeyframe();
+    if (S > 0) {
+        k->SetDuration(Span(S - 1));
+        k = layer->AddKeyframe();
+    }
+    k->AddInstance()->symbol_id = main->Id();
+    k->UseScriptText();
+    k->AppendScript(L"stop();");
+    // The keyframes live only as long as the FLA document.
+    doc.item_end_frames.clear();
+    return fla;
 }
 
-std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t version) {
-  doc.current_registry = &doc.font_registry;
-  doc.item_end_frames.clear();
-  doc.RefillFonts(kRegistryFla);
-  ResetFlaCounters();
-
-  std::unique_ptr<FlaDocument> fla;
-  if (version == 7) fla = std::make_unique<FlaDocument8>();
-  else fla = std::make_unique<FlaDocument5>();
-  fla->SetBackground(PackRgba(doc.bgcolor & 0xFF, (doc.bgcolor >> 8) & 0xFF, (doc.bgcolor >> 16) & 0xFF, 255));
-  fla->SetSize(doc.width, doc.height, 0);
-  fla->SetFrameRate(static_cast<std::uint8_t>(std::clamp(static_cast<int>(doc.fps), 1, 255)));
-
-  FlaSymbol* main = fla->AddSymbol();
-  main->SetName(L" Quillet FX");
-  FlaPage* page = fla->Page(0);
-  if (!page) return nullptr;
-  const std::int32_t S = BuildFlaStartActions(doc, page->timeline.get());
-  std::uint16_t backgroundId = 0;
-  FlaLayer* backgroundLayer = nullptr;
-  if (doc.bgimage_use) {
-    backgroundId = BuildFlaBackground(doc, fla.get());
-    backgroundLayer = main->timeline->AddLayer();
-    backgroundLayer->SetName(L"Background Image");
-  }
-  BuildFlaButtonSymbol(doc, fla.get());
-  // Glyph symbols are found by adding a character's position to the first
-  // glyph's id; when the library ids run past 16 bits that sum would point at
-  // the wrong symbols, so the document cannot be exported.
-  if (!doc.CurrentFontRegistry()->BuildFlaSymbols(fla.get())) return nullptr;
-
-  std::int32_t E = 0;
-  for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
-    E = std::max(E, PlaceItemFla(doc, fla.get(), i, main->timeline.get(), 0));
-    // An item whose effect could not be built would be missing from the
-    // document while the export reported success; the SWF build fails too.
-    const text_item* item = doc.ItemAt(i);
-    if (item && item->effect && !item->effect->build_error.empty()) return nullptr;
-  }
-  // Items that end before the longest one stay on stage up to its end.
-  for (auto& [keyframe, end] : doc.item_end_frames) {
-    const std::int64_t d = std::int64_t{E} - end;
-    if (d > 0) keyframe->SetDuration(Span(d + keyframe->duration));
-  }
-  FlaLayer* onClick = main->timeline->AddLayer();
-  onClick->SetName(L"OnClick");
-  FlaKeyframe* clickKey = onClick->AddKeyframe();
-  clickKey->SetDuration(Span(E));
-  BuildFlaButtonScript(doc, clickKey);
-  BuildFlaEndActions(doc, E, main);
-  if (backgroundLayer) {
-    FlaKeyframe* k = backgroundLayer->AddKeyframe();
-    k->AddInstance()->symbol_id = backgroundId;
-    k->SetDuration(Span(E));
-  }
-
-  FlaLayer* layer = page->timeline->AddLayer();
-  FlaKeyframe* k = layer->AddKeyframe();
-  if (S > 0) {
-    k->SetDuration(Span(S - 1));
-    k = layer->AddKeyframe();
-  }
-  k->AddInstance()->symbol_id = main->Id();
-  k->UseScriptText();
-  k->AppendScript(L"stop();");
-  // The keyframes live only as long as the FLA document.
-  doc.item_end_frames.clear();
-  return fla;
-}
-
-bool ExportFla(text_data& doc, const Path& path, std::int32_t version) {
-  std::unique_ptr<FlaDocument> fla = BuildFlaDocument(doc, version);
-  if (!fla) return false;
-  if (version == 7) {
-    FlaWriter8 writer;
-    if (!writer.Open(path, true)) return false;
-    if (!writer.Write(*fla)) return false;
+bool ExportFla(text_data& doc, const Path& path, std::int32_t version)
+{
+    std::unique_ptr<FlaDocument> fla = BuildFlaDocument(doc, version);
+    if (!fla)
+        return false;
+    if (version == 7) {
+        FlaWriter8 writer;
+        if (!writer.Open(path, true))
+            return false;
+        if (!writer.Write(*fla))
+            return false;
+        return writer.Close();
+    }
+    FlaWriter5 writer;
+    if (!writer.Open(path, true))
+        return false;
+    if (!writer.Write(*fla))
+        return false;
     return writer.Close();
-  }
-  FlaWriter5 writer;
-  if (!writer.Open(path, true)) return false;
-  if (!writer.Write(*fla)) return false;
-  return writer.Close();
 }

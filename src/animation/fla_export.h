@@ -19,8 +19,8 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& document, std::int32_t 
 
 // The item's layer in the main symbol; returns its end frame, 0 when nothing
 // was placed.
-std::int32_t PlaceItemFla(text_data& document, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline,
-                          std::int32_t offset);
+std::int32_t PlaceItemFla(
+    text_data& document, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline, std::int32_t offset);
 // 0, 1 or 2 start frames on the page's timeline.
 std::int32_t BuildFlaStartActions(text_data& document, FlaTimeline* pageTimeline);
 std::uint16_t BuildFlaBackground(text_data& document, FlaDocument* fla);

@@ -6,9 +6,9 @@
 #include "swf/do_action_tag.h"
 
 struct FxActionList::Entry {
-    std::unique_ptr<SwfAction> action;  // null for a label or a branch
-    std::vector<FxPushValue> push;      // a push, laid out at Finish
-    std::string label;                  // a label, or a branch's target
+    std::unique_ptr<SwfAction> action; // null for a label or a branch
+    std::vector<FxPushValue> push; // a push, laid out at Finish
+    std::string label; // a label, or a branch's target
     enum Kind { kAction, kPush, kLabel, kIf, kJump } kind = kAction;
 };
 
@@ -84,9 +84,7 @@ std::unique_ptr<ActionPush> MakePush(const std::vector<FxPushValue>& values, con
     auto push = std::make_unique<ActionPush>();
     for (const auto& v : values) {
         switch (v.kind) {
-        case FxPushValue::kString:
-            push->AddString(v.text, 0xFFFFFFFF);
-            break;
+        case FxPushValue::kString: push->AddString(v.text, 0xFFFFFFFF); break;
         case FxPushValue::kConstant: {
             std::size_t index = 0;
             while (index < pool.size() && pool[index] != v.text)
@@ -97,24 +95,12 @@ std::unique_ptr<ActionPush> MakePush(const std::vector<FxPushValue>& values, con
                 push->AddConstant16(static_cast<std::uint16_t>(index), 0xFFFFFFFF);
             break;
         }
-        case FxPushValue::kInteger:
-            push->AddInteger(static_cast<std::int32_t>(v.number), 0xFFFFFFFF);
-            break;
-        case FxPushValue::kDouble:
-            push->AddDouble(v.number, 0xFFFFFFFF);
-            break;
-        case FxPushValue::kFloat:
-            push->AddFloat(static_cast<float>(v.number), 0xFFFFFFFF);
-            break;
-        case FxPushValue::kNull:
-            push->AddNull(0xFFFFFFFF);
-            break;
-        case FxPushValue::kUndefined:
-            push->AddUndefined(0xFFFFFFFF);
-            break;
-        case FxPushValue::kBoolean:
-            push->AddBoolean(v.number != 0 ? 1 : 0, 0xFFFFFFFF);
-            break;
+        case FxPushValue::kInteger: push->AddInteger(static_cast<std::int32_t>(v.number), 0xFFFFFFFF); break;
+        case FxPushValue::kDouble: push->AddDouble(v.number, 0xFFFFFFFF); break;
+        case FxPushValue::kFloat: push->AddFloat(static_cast<float>(v.number), 0xFFFFFFFF); break;
+        case FxPushValue::kNull: push->AddNull(0xFFFFFFFF); break;
+        case FxPushValue::kUndefined: push->AddUndefined(0xFFFFFFFF); break;
+        case FxPushValue::kBoolean: push->AddBoolean(v.number != 0 ? 1 : 0, 0xFFFFFFFF); break;
         }
     }
     return push;
@@ -127,8 +113,8 @@ bool FxActionList::FinishInto(DoActionTag& tag)
     error_.clear();
     // Lay out: make every action, note where each label falls.
     std::vector<std::unique_ptr<SwfAction>> actions;
-    std::vector<std::string> targets;  // per action: a branch's label, else empty
-    std::map<std::string, std::size_t> labels;  // label → index of the action it precedes
+    std::vector<std::string> targets; // per action: a branch's label, else empty
+    std::map<std::string, std::size_t> labels; // label → index of the action it precedes
     if (!pool_.empty()) {
         if (pool_.size() > 65535) {
             error_ = "the constant pool holds more than 65535 texts";

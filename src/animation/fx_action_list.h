@@ -47,8 +47,7 @@ public:
     FxActionList& Push(std::initializer_list<FxPushValue> values);
     FxActionList& Push(const std::vector<FxPushValue>& values);
     FxActionList& Add(std::unique_ptr<SwfAction> action);
-    template <class A, class... Args>
-    FxActionList& Do(Args&&... args)
+    template <class A, class... Args> FxActionList& Do(Args&&... args)
     {
         return Add(std::make_unique<A>(std::forward<Args>(args)...));
     }

@@ -42,8 +42,8 @@ TweenRecord Between(const FxState& a, const FxState& b, std::uint32_t flags)
 
 bool SameState(const FxState& a, const FxState& b)
 {
-    return a.x == b.x && a.y == b.y && a.scale_x == b.scale_x && a.scale_y == b.scale_y && a.angle0 == b.angle0 &&
-           a.angle1 == b.angle1 && a.alpha == b.alpha;
+    return a.x == b.x && a.y == b.y && a.scale_x == b.scale_x && a.scale_y == b.scale_y && a.angle0 == b.angle0
+        && a.angle1 == b.angle1 && a.alpha == b.alpha;
 }
 
 bool TrackUsesAlpha(const FxTrack& track)
@@ -58,8 +58,7 @@ bool TrackUsesAlpha(const FxTrack& track)
 
 // The placement of a track in a given state; as_start applies the track's
 // own placement choices (a placement in the final state shows that state).
-std::unique_ptr<PlaceObject2Tag> Placement(const FxTrack& track, const FxState& state, bool with_alpha,
-                                           bool as_start)
+std::unique_ptr<PlaceObject2Tag> Placement(const FxTrack& track, const FxState& state, bool with_alpha, bool as_start)
 {
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = track.depth;
@@ -155,7 +154,7 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
         const auto start = static_cast<std::uint32_t>(std::max<std::int64_t>(track.start_frame, 0));
         const bool alpha = TrackUsesAlpha(track);
         FxState state = track.start;
-        FxState written = state;  // the state the last frame written shows
+        FxState written = state; // the state the last frame written shows
         std::uint32_t pending = 0;
         bool placed = false;
         bool state_is_start = true;
@@ -180,7 +179,7 @@ bool FxClipTracks::BuildSwf(DefineSpriteTag& clip) const
                 continue;
             }
             text_fx::TweenFrames(&clip, Between(state, segment.end, segment.flags | pending), track.depth, &f,
-                                 static_cast<std::int32_t>(segment.frames), segment.easing);
+                static_cast<std::int32_t>(segment.frames), segment.easing);
             pending = 0;
             state = segment.end;
             written = state;

@@ -38,11 +38,11 @@ struct FxState {
 
 struct FxSegment {
     std::int64_t frames = 0;
-    std::int32_t easing = 0;     // < 0 ease in, 0 linear, > 0 ease out
-    std::uint32_t flags = 0;     // TweenRecord flags
+    std::int32_t easing = 0; // < 0 ease in, 0 linear, > 0 ease out
+    std::uint32_t flags = 0; // TweenRecord flags
     FxState end;
-    std::int16_t fla_ease = 0;   // the FLA keyframe's ease; 0 sets none
-    std::uint8_t fla_tween_kind = 2;  // 0 leaves the keyframe's default kind
+    std::int16_t fla_ease = 0; // the FLA keyframe's ease; 0 sets none
+    std::uint8_t fla_tween_kind = 2; // 0 leaves the keyframe's default kind
     // A pause: the state stays for the segment's frames; no frame of the
     // clip is written and the FLA keyframe has no tween.
     bool hold = false;
@@ -56,7 +56,7 @@ struct FxSegment {
 struct FxTrack {
     std::uint16_t depth = 1;
     std::uint16_t character = 0;
-    std::wstring name;           // instance name; empty for none
+    std::wstring name; // instance name; empty for none
     // A copy of the letter: it receives the unit's character (from the
     // clip's "ltr") in the frame it is placed.
     bool letter_copy = false;
@@ -74,10 +74,10 @@ struct FxTrack {
     bool place_alpha_transform = true;
     std::optional<double> place_alpha;
     std::vector<FxSegment> segments;
-    std::int64_t remove_frame = -1;  // -1: stays
+    std::int64_t remove_frame = -1; // -1: stays
     // FLA
     std::wstring layer_name = L"Letter";
-    bool fla_alpha_as_transform = true;  // a colour transform rather than an alpha setting
+    bool fla_alpha_as_transform = true; // a colour transform rather than an alpha setting
     // The first keyframe's instance carries its colour transform even at alpha 1.0.
     bool fla_full_alpha_transform = false;
     std::vector<std::wstring> fla_start_script;
@@ -121,8 +121,7 @@ namespace fxletter {
 // path:dummyletter = "c"
 void SetLetterSwf(DefineSpriteTag& target, std::int32_t frame, const std::wstring& path, std::uint32_t c);
 // copy:dummyletter = source:dummyletter (within one clip)
-void CopyLetterSwf(DefineSpriteTag& target, std::int32_t frame, const std::wstring& copy,
-                   const std::wstring& source);
+void CopyLetterSwf(DefineSpriteTag& target, std::int32_t frame, const std::wstring& copy, const std::wstring& source);
 // copy.dummyletter = source.dummyletter;
 void CopyLetterFla(FlaKeyframe& keyframe, const std::wstring& copy, const std::wstring& source);
 } // namespace fxletter

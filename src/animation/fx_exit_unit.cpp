@@ -32,8 +32,7 @@ std::wstring UnitName(std::uint32_t index)
 
 // ---------------------------------------------------------------- SWF
 
-void ReplaceLetterSwf(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state,
-                      Replacement kind)
+void ReplaceLetterSwf(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state, Replacement kind)
 {
     if (!fx.uses_letter_clip || !fx.sprite)
         return;
@@ -56,8 +55,8 @@ void ReplaceLetterSwf(text_fx& fx, std::uint32_t index, const TextUnit& unit, co
     place->depth = unit.depth;
     place->SetCharacterId(static_cast<std::uint16_t>(state.character));
     if (kind == Replacement::kFullMatrix) {
-        place->SetMatrix(text_fx::MakeSwfMatrix(state.x, state.y, state.scale_x, state.scale_y, state.angle0,
-                                                state.angle1));
+        place->SetMatrix(
+            text_fx::MakeSwfMatrix(state.x, state.y, state.scale_x, state.scale_y, state.angle0, state.angle1));
     } else {
         auto m = std::make_unique<SwfMatrix>();
         m->translateX = state.x;
@@ -68,8 +67,8 @@ void ReplaceLetterSwf(text_fx& fx, std::uint32_t index, const TextUnit& unit, co
     fx.sprite->AddTag(std::move(place), frame);
 }
 
-void TweenUnit(text_fx& fx, const TextUnit& unit, const TweenRecord& record, std::uint32_t* frame,
-               std::int32_t frames, std::int32_t easing)
+void TweenUnit(text_fx& fx, const TextUnit& unit, const TweenRecord& record, std::uint32_t* frame, std::int32_t frames,
+    std::int32_t easing)
 {
     if (!fx.sprite || frames < 1)
         return;
@@ -91,8 +90,8 @@ void RemoveUnitAt(text_fx& fx, const TextUnit& unit, std::uint64_t frame)
     fx.sprite->AddTag(std::make_unique<RemoveObject2Tag>(unit.depth), static_cast<std::int32_t>(frame));
 }
 
-bool DefineTweenClipSwf(text_fx& fx, SwfFileWriter* writer, std::uint16_t* id_counter, const TweenRecord& record,
-                        std::int32_t frames)
+bool DefineTweenClipSwf(
+    text_fx& fx, SwfFileWriter* writer, std::uint16_t* id_counter, const TweenRecord& record, std::int32_t frames)
 {
     fx.letter_clip_id = fx.build_item.letter_clip_id ? fx.build_item.letter_clip_id(writer, id_counter) : 0;
     std::uint16_t id = 0;
@@ -160,7 +159,7 @@ bool HoldUnitFla(text_fx& fx, const TextUnit& unit)
 }
 
 void AddKeyframesFla(text_fx& fx, FlaLayer* layer, std::uint16_t character, const std::wstring& name,
-                     const std::function<void(FlaKeyframe*)>& on_named, std::vector<ExitKeyframe>& keys)
+    const std::function<void(FlaKeyframe*)>& on_named, std::vector<ExitKeyframe>& keys)
 {
     if (!layer)
         return;
@@ -206,38 +205,36 @@ void AddKeyframesFla(text_fx& fx, FlaLayer* layer, std::uint16_t character, cons
                 on_named(keyframe);
         }
         switch (key.fade) {
-        case Fade::kInstanceAlpha:
-            instance->SetAlpha(key.alpha);
-            break;
+        case Fade::kInstanceAlpha: instance->SetAlpha(key.alpha); break;
         case Fade::kTransform: {
             auto transform = std::make_unique<FlaColorTransform>();
             transform->SetAlpha(key.alpha);
             instance->SetColorTransform(transform.release());
             break;
         }
-        case Fade::kNone:
-            break;
+        case Fade::kNone: break;
         }
     }
 }
 
-void AddExitKeyframesFla(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state,
-                         std::vector<ExitKeyframe>& keys)
+void AddExitKeyframesFla(
+    text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state, std::vector<ExitKeyframe>& keys)
 {
     if (!HoldUnitFla(fx, unit))
         return;
     const std::wstring name = UnitName(index);
     const std::uint32_t c = unit.character & 0xFFFF;
     const bool letters = fx.uses_letter_clip != 0;
-    AddKeyframesFla(fx, unit.layer, static_cast<std::uint16_t>(state.character), name,
-                    [&](FlaKeyframe* keyframe) {
-                        // A fresh copy of the letter clip gets its letter.
-                        if (!letters)
-                            return;
-                        keyframe->UseScriptText();
-                        text_fx::AddFlaVariableScript(keyframe, name.c_str(), L"dummyletter", c);
-                    },
-                    keys);
+    AddKeyframesFla(
+        fx, unit.layer, static_cast<std::uint16_t>(state.character), name,
+        [&](FlaKeyframe* keyframe) {
+            // A fresh copy of the letter clip gets its letter.
+            if (!letters)
+                return;
+            keyframe->UseScriptText();
+            text_fx::AddFlaVariableScript(keyframe, name.c_str(), L"dummyletter", c);
+        },
+        keys);
 }
 
 } // namespace fxexit

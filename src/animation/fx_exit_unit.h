@@ -30,22 +30,22 @@ std::wstring UnitName(std::uint32_t index);
 // ---- SWF
 
 enum class Replacement {
-    kTranslate,   // a matrix that only moves to the recorded position
-    kFullMatrix,  // the recorded position, scales and angles
+    kTranslate, // a matrix that only moves to the recorded position
+    kFullMatrix, // the recorded position, scales and angles
 };
 
 // When the entry showed letter clips: at the unit's exit start frame the
 // unit's object is removed, the letter is set through "ltr_%d/:dummyletter"
 // and the recorded character is placed again at the unit's depth, named
 // "ltr_%d". Without letter clips nothing is written.
-void ReplaceLetterSwf(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state,
-                      Replacement kind);
+void ReplaceLetterSwf(
+    text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state, Replacement kind);
 
 // text_fx::TweenFrames on the unit's depth in the lent item sprite, after
 // checking that its frames fit the sprite; *frame advances by the frames
 // written (none when frames < 1).
-void TweenUnit(text_fx& fx, const TextUnit& unit, const TweenRecord& record, std::uint32_t* frame,
-               std::int32_t frames, std::int32_t easing);
+void TweenUnit(text_fx& fx, const TextUnit& unit, const TweenRecord& record, std::uint32_t* frame, std::int32_t frames,
+    std::int32_t easing);
 
 // A RemoveObject2 of the unit's depth at frame.
 void RemoveUnitAt(text_fx& fx, const TextUnit& unit, std::uint64_t frame);
@@ -54,15 +54,15 @@ void RemoveUnitAt(text_fx& fx, const TextUnit& unit, std::uint64_t frame);
 // one tween over the given frames from frame 1 on and is removed after it.
 // The sprite takes the next id, which becomes fx.effect_clip_id, and goes to
 // the writer. False when the ids ran out.
-bool DefineTweenClipSwf(text_fx& fx, SwfFileWriter* writer, std::uint16_t* id_counter, const TweenRecord& record,
-                        std::int32_t frames);
+bool DefineTweenClipSwf(
+    text_fx& fx, SwfFileWriter* writer, std::uint16_t* id_counter, const TweenRecord& record, std::int32_t frames);
 
 // ---- FLA
 
 enum class Fade {
     kNone,
-    kInstanceAlpha,  // FlaInstance::SetAlpha
-    kTransform,      // a colour transform of its own with the alpha multiplier given
+    kInstanceAlpha, // FlaInstance::SetAlpha
+    kTransform, // a colour transform of its own with the alpha multiplier given
 };
 
 // One keyframe appended to the unit's layer.
@@ -71,16 +71,16 @@ struct ExitKeyframe {
     // span is never stored below 0); its instance name and letter line move
     // to the next keyframe kept.
     std::int64_t frames = 1;
-    bool tween = false;           // motion tween to the next keyframe
-    std::uint8_t tween_kind = 0;  // 0 keeps the keyframe's default kind
-    std::int16_t ease = 0;        // 0 sets none
+    bool tween = false; // motion tween to the next keyframe
+    std::uint8_t tween_kind = 0; // 0 keeps the keyframe's default kind
+    std::int16_t ease = 0; // 0 sets none
     std::uint8_t rotation = 0;
     std::uint16_t rotation_count = 0;
-    bool empty = false;           // no instance: the unit is gone from here on
-    bool named = false;           // "ltr_%d", and its letter line when letter clips are shown
+    bool empty = false; // no instance: the unit is gone from here on
+    bool named = false; // "ltr_%d", and its letter line when letter clips are shown
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::unique_ptr<FlaMatrix> matrix;  // the instance takes its position from it
+    std::unique_ptr<FlaMatrix> matrix; // the instance takes its position from it
     Fade fade = Fade::kNone;
     double alpha = 0.0;
     std::vector<std::wstring> script;
@@ -91,7 +91,7 @@ struct ExitKeyframe {
 // itself (the script that sets the letter); when it is left out for having
 // no frames, both move to the next keyframe kept that shows an instance.
 void AddKeyframesFla(text_fx& fx, FlaLayer* layer, std::uint16_t character, const std::wstring& name,
-                     const std::function<void(FlaKeyframe*)>& on_named, std::vector<ExitKeyframe>& keys);
+    const std::function<void(FlaKeyframe*)>& on_named, std::vector<ExitKeyframe>& keys);
 
 // A new library symbol for an exit effect's own clip, named by format
 // filled with the item's number; it becomes fx.effect_clip_id, and
@@ -108,7 +108,7 @@ bool HoldUnitFla(text_fx& fx, const TextUnit& unit);
 
 // The hold step, then the keyframes in order, each instance showing the
 // recorded character.
-void AddExitKeyframesFla(text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state,
-                         std::vector<ExitKeyframe>& keys);
+void AddExitKeyframesFla(
+    text_fx& fx, std::uint32_t index, const TextUnit& unit, const PlacedUnit& state, std::vector<ExitKeyframe>& keys);
 
 } // namespace fxexit

@@ -39,8 +39,7 @@ bool AddKeys(FlaLayer& layer, const std::vector<FxLayerKey>& keys)
         FlaInstance* instance = keyframe->AddInstance();
         instance->symbol_id = key.symbol;
         if (key.matrix) {
-            instance->SetMatrix(
-                text_fx::MakeFlaMatrix(key.x, key.y, key.scale_x, key.scale_y, 0, 0).release(), 1);
+            instance->SetMatrix(text_fx::MakeFlaMatrix(key.x, key.y, key.scale_x, key.scale_y, 0, 0).release(), 1);
         } else {
             instance->SetX(key.x);
             instance->SetY(key.y);

@@ -12,8 +12,8 @@ class FlaLayer;
 
 struct FxLayerKey {
     enum class Alpha : std::uint8_t {
-        kTransform,  // a colour transform of its own (FlaColorTransform::SetAlpha)
-        kPlain,      // FlaInstance::SetAlpha
+        kTransform, // a colour transform of its own (FlaColorTransform::SetAlpha)
+        kPlain, // FlaInstance::SetAlpha
     };
 
     std::int64_t frames = 1;
@@ -21,9 +21,9 @@ struct FxLayerKey {
     // including a frame; none keeps the keyframe's default.
     std::optional<std::int64_t> stored_duration;
     bool tween = false;
-    std::uint8_t tween_kind = 0;  // 0 keeps the keyframe's default kind
-    std::int16_t ease = 0;        // 0 sets none
-    bool empty = false;           // no instance
+    std::uint8_t tween_kind = 0; // 0 keeps the keyframe's default kind
+    std::int16_t ease = 0; // 0 sets none
+    bool empty = false; // no instance
     std::uint16_t symbol = 0;
     std::int32_t x = 0;
     std::int32_t y = 0;

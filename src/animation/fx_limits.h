@@ -14,26 +14,16 @@ constexpr std::uint32_t kMax16 = 65535;
 
 constexpr std::uint32_t Saturate32(std::uint64_t value)
 {
-    return value > std::numeric_limits<std::uint32_t>::max()
-               ? std::numeric_limits<std::uint32_t>::max()
-               : static_cast<std::uint32_t>(value);
+    return value > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                             : static_cast<std::uint32_t>(value);
 }
 
-constexpr std::uint32_t Add(std::uint32_t a, std::uint32_t b)
-{
-    return Saturate32(static_cast<std::uint64_t>(a) + b);
-}
+constexpr std::uint32_t Add(std::uint32_t a, std::uint32_t b) { return Saturate32(static_cast<std::uint64_t>(a) + b); }
 
-constexpr std::uint32_t Mul(std::uint32_t a, std::uint32_t b)
-{
-    return Saturate32(static_cast<std::uint64_t>(a) * b);
-}
+constexpr std::uint32_t Mul(std::uint32_t a, std::uint32_t b) { return Saturate32(static_cast<std::uint64_t>(a) * b); }
 
 // a − b, 0 when b is larger.
-constexpr std::uint32_t Sub(std::uint32_t a, std::uint32_t b)
-{
-    return a > b ? a - b : 0;
-}
+constexpr std::uint32_t Sub(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
 
 constexpr bool Fits16(std::uint64_t value) { return value <= kMax16; }
 

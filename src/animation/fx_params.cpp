@@ -38,12 +38,9 @@ std::size_t ControlsOf(const FxParamRow& row)
     if (!row.label)
         return 0;
     switch (row.kind) {
-    case FxParamKind::kMs:
-        return 3;  // label, field, "sec"
-    case FxParamKind::kBool:
-        return 1;  // a check box titled with the label
-    default:
-        return 2;  // label, field or colour button
+    case FxParamKind::kMs: return 3; // label, field, "sec"
+    case FxParamKind::kBool: return 1; // a check box titled with the label
+    default: return 2; // label, field or colour button
     }
 }
 
@@ -72,16 +69,11 @@ double FxGetParam(text_fx& fx, const FxParamRow& row)
     if (!p)
         return 0;
     switch (row.field.type) {
-    case FxFieldRef::kI32:
-        return *static_cast<std::int32_t*>(p);
-    case FxFieldRef::kU32:
-        return *static_cast<std::uint32_t*>(p);
-    case FxFieldRef::kF64:
-        return *static_cast<double*>(p);
-    case FxFieldRef::kBool:
-        return *static_cast<bool*>(p) ? 1 : 0;
-    case FxFieldRef::kU8:
-        return *static_cast<std::uint8_t*>(p);
+    case FxFieldRef::kI32: return *static_cast<std::int32_t*>(p);
+    case FxFieldRef::kU32: return *static_cast<std::uint32_t*>(p);
+    case FxFieldRef::kF64: return *static_cast<double*>(p);
+    case FxFieldRef::kBool: return *static_cast<bool*>(p) ? 1 : 0;
+    case FxFieldRef::kU8: return *static_cast<std::uint8_t*>(p);
     }
     return 0;
 }
@@ -100,15 +92,9 @@ void FxSetParam(text_fx& fx, const FxParamRow& row, double value)
     case FxFieldRef::kU32:
         *static_cast<std::uint32_t*>(p) = static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0));
         break;
-    case FxFieldRef::kF64:
-        *static_cast<double*>(p) = v;
-        break;
-    case FxFieldRef::kBool:
-        *static_cast<bool*>(p) = v != 0;
-        break;
-    case FxFieldRef::kU8:
-        *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
-        break;
+    case FxFieldRef::kF64: *static_cast<double*>(p) = v; break;
+    case FxFieldRef::kBool: *static_cast<bool*>(p) = v != 0; break;
+    case FxFieldRef::kU8: *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0)); break;
     }
 }
 
@@ -118,16 +104,11 @@ namespace {
 std::size_t FieldSize(FxFieldRef::Type type)
 {
     switch (type) {
-    case FxFieldRef::kI32:
-        return sizeof(std::int32_t);
-    case FxFieldRef::kU32:
-        return sizeof(std::uint32_t);
-    case FxFieldRef::kF64:
-        return sizeof(double);
-    case FxFieldRef::kBool:
-        return sizeof(bool);
-    case FxFieldRef::kU8:
-        return sizeof(std::uint8_t);
+    case FxFieldRef::kI32: return sizeof(std::int32_t);
+    case FxFieldRef::kU32: return sizeof(std::uint32_t);
+    case FxFieldRef::kF64: return sizeof(double);
+    case FxFieldRef::kBool: return sizeof(bool);
+    case FxFieldRef::kU8: return sizeof(std::uint8_t);
     }
     return 0;
 }
@@ -160,18 +141,10 @@ void FxWriteParams(text_fx& fx, XmlWriter& writer, const FxParamTable& table)
         const double v = FxGetParam(fx, row);
         switch (row.kind) {
         case FxParamKind::kMs:
-        case FxParamKind::kInt:
-            writer << static_cast<long>(v);
-            break;
-        case FxParamKind::kColor:
-            writer << static_cast<unsigned long>(v);
-            break;
-        case FxParamKind::kDouble:
-            writer << v;
-            break;
-        case FxParamKind::kBool:
-            writer << (v != 0);
-            break;
+        case FxParamKind::kInt: writer << static_cast<long>(v); break;
+        case FxParamKind::kColor: writer << static_cast<unsigned long>(v); break;
+        case FxParamKind::kDouble: writer << v; break;
+        case FxParamKind::kBool: writer << (v != 0); break;
         }
     }
 }
@@ -185,29 +158,21 @@ void FxReadParams(text_fx& fx, const XmlElement&, const XmlAttributes& attribute
         if (!attributes.GetAttribute(row.attribute, value))
             continue;
         switch (row.kind) {
-        case FxParamKind::kMs:
-            FxSetParam(fx, row, DurationFromXml(value));
-            break;
-        case FxParamKind::kInt:
-            FxSetParam(fx, row, value.GetInt(0));
-            break;
+        case FxParamKind::kMs: FxSetParam(fx, row, DurationFromXml(value)); break;
+        case FxParamKind::kInt: FxSetParam(fx, row, value.GetInt(0)); break;
         case FxParamKind::kColor:
             // Read as a signed number: 4294967295 comes back as 0x7FFFFFFF,
             // whose low three bytes are still the colour written.
             FxSetParam(fx, row, static_cast<std::uint32_t>(value.GetInt(0)));
             break;
-        case FxParamKind::kDouble:
-            FxSetParam(fx, row, value.GetDouble(0.0));
-            break;
-        case FxParamKind::kBool:
-            FxSetParam(fx, row, value.GetBool() ? 1 : 0);
-            break;
+        case FxParamKind::kDouble: FxSetParam(fx, row, value.GetDouble(0.0)); break;
+        case FxParamKind::kBool: FxSetParam(fx, row, value.GetBool() ? 1 : 0); break;
         }
     }
 }
 
-void FxCreateParamControls(text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y,
-                           const FxParamTable& table)
+void FxCreateParamControls(
+    text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y, const FxParamTable& table)
 {
     fx.param_controls.clear();
     std::uint32_t id = table.first_control_id;
@@ -244,26 +209,30 @@ void FxCreateParamControls(text_fx& fx, Window* window, Control* pane, std::int1
         if (row.control_id)
             id = row.control_id;
         if (row.kind == FxParamKind::kBool) {
-            place(std::make_unique<CheckBox>(), row.label_width, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
-                static_cast<CheckBox&>(c).Create(window, cid, r, row.label);
-            });
+            place(std::make_unique<CheckBox>(), row.label_width, true,
+                [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                    static_cast<CheckBox&>(c).Create(window, cid, r, row.label);
+                });
             continue;
         }
-        place(std::make_unique<StaticText>(), row.label_width, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
-            static_cast<StaticText&>(c).Create(window, cid, r, std::wstring(row.label));
-        });
+        place(std::make_unique<StaticText>(), row.label_width, true,
+            [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                static_cast<StaticText&>(c).Create(window, cid, r, std::wstring(row.label));
+            });
         if (row.kind == FxParamKind::kColor) {
-            place(std::make_unique<ColorButton>(), row.field_width, false, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
-                static_cast<ColorButton&>(c).Create(window, cid, r, L"");
-            });
+            place(std::make_unique<ColorButton>(), row.field_width, false,
+                [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                    static_cast<ColorButton&>(c).Create(window, cid, r, L"");
+                });
             continue;
         }
-        place(std::make_unique<EditText>(), row.field_width, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
-            auto& field = static_cast<EditText&>(c);
-            field.Create(window, cid, r, L"");
-            if (row.key_filter)
-                field.SetFilterMode(row.key_filter);
-        });
+        place(std::make_unique<EditText>(), row.field_width, true,
+            [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                auto& field = static_cast<EditText&>(c);
+                field.Create(window, cid, r, L"");
+                if (row.key_filter)
+                    field.SetFilterMode(row.key_filter);
+            });
         if (row.kind == FxParamKind::kMs) {
             place(std::make_unique<StaticText>(), 20, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
                 static_cast<StaticText&>(c).Create(window, cid, r, std::wstring(L"sec"));
@@ -285,18 +254,12 @@ void FxShowParams(text_fx& fx, const FxParamTable& table)
         case FxParamKind::kMs:
             ShowDurationField(static_cast<EditText&>(*control), static_cast<std::uint32_t>(std::max(v, 0.0)));
             break;
-        case FxParamKind::kInt:
-            static_cast<EditText&>(*control).SetInt(static_cast<std::int32_t>(v), true);
-            break;
-        case FxParamKind::kDouble:
-            static_cast<EditText&>(*control).SetDouble(v, 0, 2, true);
-            break;
+        case FxParamKind::kInt: static_cast<EditText&>(*control).SetInt(static_cast<std::int32_t>(v), true); break;
+        case FxParamKind::kDouble: static_cast<EditText&>(*control).SetDouble(v, 0, 2, true); break;
         case FxParamKind::kColor:
             static_cast<ColorButton&>(*control).SetColor(static_cast<std::uint32_t>(v), true);
             break;
-        case FxParamKind::kBool:
-            static_cast<CheckBox&>(*control).SetChecked(v != 0, true);
-            break;
+        case FxParamKind::kBool: static_cast<CheckBox&>(*control).SetChecked(v != 0, true); break;
         }
     }
 }
@@ -308,21 +271,11 @@ void FxReadParamControls(text_fx& fx, const FxParamTable& table)
         if (!control)
             continue;
         switch (row.kind) {
-        case FxParamKind::kMs:
-            FxSetParam(fx, row, ReadDurationField(static_cast<EditText&>(*control)));
-            break;
-        case FxParamKind::kInt:
-            FxSetParam(fx, row, static_cast<EditText&>(*control).GetInt());
-            break;
-        case FxParamKind::kDouble:
-            FxSetParam(fx, row, static_cast<EditText&>(*control).GetDouble());
-            break;
-        case FxParamKind::kColor:
-            FxSetParam(fx, row, static_cast<ColorButton&>(*control).GetColor());
-            break;
-        case FxParamKind::kBool:
-            FxSetParam(fx, row, static_cast<CheckBox&>(*control).IsChecked() ? 1 : 0);
-            break;
+        case FxParamKind::kMs: FxSetParam(fx, row, ReadDurationField(static_cast<EditText&>(*control))); break;
+        case FxParamKind::kInt: FxSetParam(fx, row, static_cast<EditText&>(*control).GetInt()); break;
+        case FxParamKind::kDouble: FxSetParam(fx, row, static_cast<EditText&>(*control).GetDouble()); break;
+        case FxParamKind::kColor: FxSetParam(fx, row, static_cast<ColorButton&>(*control).GetColor()); break;
+        case FxParamKind::kBool: FxSetParam(fx, row, static_cast<CheckBox&>(*control).IsChecked() ? 1 : 0); break;
         }
     }
 }

@@ -20,11 +20,11 @@ class XmlWriter;
 class text_fx;
 
 enum class FxParamKind : std::uint8_t {
-    kMs,      // milliseconds, shown as seconds with two decimals, then "sec"
-    kInt,     // a count, distance or offset
-    kDouble,  // a factor, shown with two decimals
-    kColor,   // 0x00BBGGRR through a colour button
-    kBool,    // a check box whose title is the label
+    kMs, // milliseconds, shown as seconds with two decimals, then "sec"
+    kInt, // a count, distance or offset
+    kDouble, // a factor, shown with two decimals
+    kColor, // 0x00BBGGRR through a colour button
+    kBool, // a check box whose title is the label
 };
 
 // Where a row's value lives in the effect object.
@@ -35,18 +35,15 @@ struct FxFieldRef {
 };
 
 namespace fxparams_detail {
-template <class M>
-struct MemberOf;
-template <class C, class T>
-struct MemberOf<T C::*> {
+template <class M> struct MemberOf;
+template <class C, class T> struct MemberOf<T C::*> {
     using Class = C;
     using Type = T;
 };
 } // namespace fxparams_detail
 
 // FxField<&MyEffect::speed>() names a member of an effect class.
-template <auto Member>
-constexpr FxFieldRef FxField()
+template <auto Member> constexpr FxFieldRef FxField()
 {
     using Traits = fxparams_detail::MemberOf<decltype(Member)>;
     using T = typename Traits::Type;
@@ -68,17 +65,17 @@ constexpr FxFieldRef FxField()
 }
 
 struct FxParamRow {
-    const char* attribute;        // XML attribute; null when the value is not saved
+    const char* attribute; // XML attribute; null when the value is not saved
     FxParamKind kind;
     double default_value;
-    double min_value;             // the range values are held in on read
+    double min_value; // the range values are held in on read
     double max_value;
-    const wchar_t* label;         // panel label; null when the value is not shown
+    const wchar_t* label; // panel label; null when the value is not shown
     std::int16_t label_width;
-    std::int16_t field_width;     // the edit field (or colour button, or check box)
-    std::uint8_t key_filter;      // EditText filter mode, 0 for none
+    std::int16_t field_width; // the edit field (or colour button, or check box)
+    std::uint8_t key_filter; // EditText filter mode, 0 for none
     FxFieldRef field;
-    bool same_row = false;        // continues the previous row instead of starting one
+    bool same_row = false; // continues the previous row instead of starting one
     // The id of the row's first control when it breaks the running
     // numbering; 0 continues it. The rows after it count on from there.
     std::uint32_t control_id = 0;
@@ -86,8 +83,7 @@ struct FxParamRow {
 
 // The speed row most effects show: "Speed:", the milliseconds in seconds
 // with two decimals, "sec"; saved as `attribute`, held within 0 ... INT32_MAX.
-constexpr FxParamRow FxSpeedRow(const char* attribute, double default_ms, FxFieldRef field,
-                                std::uint8_t key_filter = 6)
+constexpr FxParamRow FxSpeedRow(const char* attribute, double default_ms, FxFieldRef field, std::uint8_t key_filter = 6)
 {
     return {attribute, FxParamKind::kMs, default_ms, 0, 2147483647.0, L"Speed:", 40, 50, key_filter, field};
 }
@@ -119,13 +115,12 @@ void FxSetParam(text_fx& fx, const FxParamRow& row, double value);
 // XML: each saved row as '" name="' and its value, in table order.
 void FxWriteParams(text_fx& fx, XmlWriter& writer, const FxParamTable& table);
 // Rows whose attribute is present; an absent one keeps its value.
-void FxReadParams(text_fx& fx, const XmlElement& element, const XmlAttributes& attributes,
-                  const FxParamTable& table);
+void FxReadParams(text_fx& fx, const XmlElement& element, const XmlAttributes& attributes, const FxParamTable& table);
 
 // Panel: the own rows from (x, y), y left below the last row plus the row
 // gap; the controls are embedded in the pane and kept in fx.param_controls.
-void FxCreateParamControls(text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y,
-                           const FxParamTable& table);
+void FxCreateParamControls(
+    text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y, const FxParamTable& table);
 void FxShowParams(text_fx& fx, const FxParamTable& table);
 void FxReadParamControls(text_fx& fx, const FxParamTable& table);
 void FxDestroyParamControls(text_fx& fx);

@@ -15,10 +15,10 @@ class popup_data;
 // Button condition words of the mouse actions. Click and release both run
 // on the release transition.
 enum : std::uint16_t {
-  kButtonClick = 0x0008,
-  kButtonOver = 0x0001,
-  kButtonOut = 0x0002,
-  kButtonRelease = 0x0008,
+    kButtonClick = 0x0008,
+    kButtonOver = 0x0001,
+    kButtonOut = 0x0002,
+    kButtonRelease = 0x0008,
 };
 
 // The ActionScript of a clickTAG action: open the movie's clickTAG variable
@@ -39,6 +39,5 @@ bool BuildSwfEndActions(text_data& document, std::int32_t endFrame, DefineSprite
 
 // The action list of one URL action of a mouse event (exposed for tests).
 std::unique_ptr<DoActionTag> MakeMouseActionList(std::uint32_t action, std::uint32_t targetType,
-                                                 const std::wstring& url, const std::wstring& target,
-                                                 bool urlExpression, bool targetExpression, const popup_data& popup,
-                                                 std::uint8_t version);
+    const std::wstring& url, const std::wstring& target, bool urlExpression, bool targetExpression,
+    const popup_data& popup, std::uint8_t version);

@@ -21,118 +21,132 @@ namespace {
 std::int32_t Fixed16(double value) { return static_cast<std::int32_t>(value * 65536.0 + 0.5); }
 
 // Opens the document's picture: it must be a regular file of bounded size.
-bool OpenPicture(const Path& source, QtMovie& movie) {
-  const std::wstring full = source.GetFullPath();
-  if (full.empty()) return false;
-  const Path path(full);
-  if (!path.Exists() || !path.IsRegularFile()) return false;
-  std::string native;
-  if (!path.GetNativePath(native)) return false;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(native, ec);
-  if (ec || size == 0 || size > kMaxBackgroundFileBytes) return false;
-  return movie.OpenFile(native);
+bool OpenPicture(const Path& source, QtMovie& movie)
+{
+    const std::wstring full = source.GetFullPath();
+    if (full.empty())
+        return false;
+    const Path path(full);
+    if (!path.Exists() || !path.IsRegularFile())
+        return false;
+    std::string native;
+    if (!path.GetNativePath(native))
+        return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(native, ec);
+    if (ec || size == 0 || size > kMaxBackgroundFileBytes)
+        return false;
+    return movie.OpenFile(native);
 }
 
-}  // namespace
+} // namespace
 
-void AddStageRectangleRecords(SwfShapeWithStyle& shape, std::int32_t w, std::int32_t h) {
-  auto start = std::make_unique<StyleChangeRecord>(0, &shape);
-  start->moveX = w;
-  start->moveY = h;
-  start->fillStyle1 = 1;
-  start->SetFlags(kStyleMoveTo | kStyleFill1);
-  shape.Add(std::move(start));
-  shape.Add(std::make_unique<StraightEdgeRecord>(-w, 0, kLineHorizontal));
-  shape.Add(std::make_unique<StraightEdgeRecord>(0, -h, kLineVertical));
-  shape.Add(std::make_unique<StraightEdgeRecord>(w, 0, kLineHorizontal));
-  shape.Add(std::make_unique<StraightEdgeRecord>(0, h, kLineVertical));
-  shape.Add(std::make_unique<EndShapeRecord>());
+void AddStageRectangleRecords(SwfShapeWithStyle& shape, std::int32_t w, std::int32_t h)
+{
+    auto start = std::make_unique<StyleChangeRecord>(0, &shape);
+    start->moveX = w;
+    start->moveY = h;
+    start->fillStyle1 = 1;
+    start->SetFlags(kStyleMoveTo | kStyleFill1);
+    shape.Add(std::move(start));
+    shape.Add(std::make_unique<StraightEdgeRecord>(-w, 0, kLineHorizontal));
+    shape.Add(std::make_unique<StraightEdgeRecord>(0, -h, kLineVertical));
+    shape.Add(std::make_unique<StraightEdgeRecord>(w, 0, kLineHorizontal));
+    shape.Add(std::make_unique<StraightEdgeRecord>(0, h, kLineVertical));
+    shape.Add(std::make_unique<EndShapeRecord>());
 }
 
-std::uint16_t BuildSwfBackground(text_data& doc, SwfFileWriter& writer, std::uint16_t* ids, std::uint16_t* depths) {
-  if (!doc.bgimage_use || !ids || !depths) return 0;
-  // Three ids and one depth are needed; a full counter gives no background
-  // rather than a wrapped id.
-  if (*ids > 65535 - 2 || *depths == 65535) return 0;
-  if (doc.bgimage_width <= 0 || doc.bgimage_height <= 0) return 0;
-  QtMovie movie;
-  if (!OpenPicture(doc.bgimage_src, movie)) return 0;
-  std::int32_t w0 = 0, h0 = 0;
-  movie.GetSize(w0, h0);
-  if (w0 <= 0 || h0 <= 0) return 0;
+std::uint16_t BuildSwfBackground(text_data& doc, SwfFileWriter& writer, std::uint16_t* ids, std::uint16_t* depths)
+{
+    if (!doc.bgimage_use || !ids || !depths)
+        return 0;
+    // Three ids and one depth are needed; a full counter gives no background
+    // rather than a wrapped id.
+    if (*ids > 65535 - 2 || *depths == 65535)
+        return 0;
+    if (doc.bgimage_width <= 0 || doc.bgimage_height <= 0)
+        return 0;
+    QtMovie movie;
+    if (!OpenPicture(doc.bgimage_src, movie))
+        return 0;
+    std::int32_t w0 = 0, h0 = 0;
+    movie.GetSize(w0, h0);
+    if (w0 <= 0 || h0 <= 0)
+        return 0;
 
-  const auto imageWidth = static_cast<std::uint32_t>(doc.bgimage_width);
-  const auto imageHeight = static_cast<std::uint32_t>(doc.bgimage_height);
-  // The picture is drawn once, at the size it has on the stage.
-  QtMovieRect box;
-  box.right = doc.bgimage_width;
-  box.bottom = doc.bgimage_height;
-  const std::uint32_t bytes = movie.DrawFrame(0, nullptr, &box, nullptr, 24);
-  if (bytes == 0 || bytes != ImageByteCount(imageWidth, imageHeight, 3)) return 0;
-  BitmapResult result;
-  {
-    std::vector<std::uint8_t> pixels(bytes);
-    if (movie.DrawFrame(0, pixels.data(), &box, nullptr, 24) == 0) return 0;
-    switch (doc.bgimage_format) {
-      case kBgImageJpeg:
-        EncodeJpegBitmap(result, pixels.data(), imageWidth, imageHeight, doc.bgimage_quality);
-        break;
-      case kBgImageJpegImportData: LoadJpegFileBitmap(result, doc.bgimage_src, imageWidth, imageHeight); break;
-      case kBgImageLossless24: EncodeLosslessBitmap(result, pixels.data(), imageWidth, imageHeight, 24); break;
-      case kBgImageLossless15: EncodeLosslessBitmap(result, pixels.data(), imageWidth, imageHeight, 15); break;
-      case kBgImageLossless8: EncodeLosslessBitmap(result, pixels.data(), imageWidth, imageHeight, 8); break;
-      default: break;
+    const auto imageWidth = static_cast<std::uint32_t>(doc.bgimage_width);
+    const auto imageHeight = static_cast<std::uint32_t>(doc.bgimage_height);
+    // The picture is drawn once, at the size it has on the stage.
+    QtMovieRect box;
+    box.right = doc.bgimage_width;
+    box.bottom = doc.bgimage_height;
+    const std::uint32_t bytes = movie.DrawFrame(0, nullptr, &box, nullptr, 24);
+    if (bytes == 0 || bytes != ImageByteCount(imageWidth, imageHeight, 3))
+        return 0;
+    BitmapResult result;
+    {
+        std::vector<std::uint8_t> pixels(bytes);
+        if (movie.DrawFrame(0, pixels.data(), &box, nullptr, 24) == 0)
+            return 0;
+        switch (doc.bgimage_format) {
+        case kBgImageJpeg: EncodeJpegBitmap(result, pixels.data(), imageWidth, imageHeight, doc.bgimage_quality); break;
+        case kBgImageJpegImportData: LoadJpegFileBitmap(result, doc.bgimage_src, imageWidth, imageHeight); break;
+        case kBgImageLossless24: EncodeLosslessBitmap(result, pixels.data(), imageWidth, imageHeight, 24); break;
+        case kBgImageLossless15: EncodeLosslessBitmap(result, pixels.data(), imageWidth, imageHeight, 15); break;
+        case kBgImageLossless8: EncodeLosslessBitmap(result, pixels.data(), imageWidth, imageHeight, 8); break;
+        default: break;
+        }
     }
-  }
-  if (!result.tag) return 0;
+    if (!result.tag)
+        return 0;
 
-  const std::uint16_t bitmapId = ++*ids;
-  result.tag->SetId(bitmapId);
-  writer.AddTag(std::move(result.tag));
-  result.Clear();
+    const std::uint16_t bitmapId = ++*ids;
+    result.tag->SetId(bitmapId);
+    writer.AddTag(std::move(result.tag));
+    result.Clear();
 
-  std::int32_t W = doc.bgimage_width * 20;
-  std::int32_t H = doc.bgimage_height * 20;
-  if (doc.bgimage_tile) {
-    W = doc.width * 20;
-    H = doc.height * 20;
-  }
-  auto shape = std::make_unique<DefineShape3Tag>();
-  const std::uint16_t shapeId = ++*ids;
-  shape->SetId(shapeId);
-  shape->bounds = std::make_unique<SwfRect>(0, 0, W, H);
-  shape->shape = std::make_unique<SwfShapeWithStyle>(true);
+    std::int32_t W = doc.bgimage_width * 20;
+    std::int32_t H = doc.bgimage_height * 20;
+    if (doc.bgimage_tile) {
+        W = doc.width * 20;
+        H = doc.height * 20;
+    }
+    auto shape = std::make_unique<DefineShape3Tag>();
+    const std::uint16_t shapeId = ++*ids;
+    shape->SetId(shapeId);
+    shape->bounds = std::make_unique<SwfRect>(0, 0, W, H);
+    shape->shape = std::make_unique<SwfShapeWithStyle>(true);
 
-  // A bitmap pixel is 20 twips: the fill maps the bitmap one to one onto the
-  // image on the stage. Imported JPEG data keeps the file's own size, so its
-  // fill stretches it to the image size instead.
-  double a = 20.0, d = 20.0;
-  if (doc.bgimage_format == kBgImageJpegImportData) {
-    a = static_cast<double>(doc.bgimage_width) / w0 * 20.0;
-    d = static_cast<double>(doc.bgimage_height) / h0 * 20.0;
-  }
-  if (doc.bgimage_adjust_bitmap_shift) a *= 0.999;
-  auto matrix = std::make_unique<SwfMatrix>();
-  matrix->hasScale = true;
-  matrix->scaleX = Fixed16(a);
-  matrix->scaleY = Fixed16(d);
-  auto fill = std::make_unique<SwfFillStyle>(true);
-  SetBitmapFillStyle(*fill, doc.bgimage_tile ? 0x40 : 0x41, bitmapId, std::move(matrix));
-  shape->shape->fillStyles = std::make_unique<SwfFillStyleArray>(true);
-  shape->shape->fillStyles->Add(std::move(fill));
-  shape->shape->lineStyles = std::make_unique<SwfLineStyleArray>(true);
-  AddStageRectangleRecords(*shape->shape, W, H);
-  writer.AddTag(std::move(shape));
+    // A bitmap pixel is 20 twips: the fill maps the bitmap one to one onto the
+    // image on the stage. Imported JPEG data keeps the file's own size, so its
+    // fill stretches it to the image size instead.
+    double a = 20.0, d = 20.0;
+    if (doc.bgimage_format == kBgImageJpegImportData) {
+        a = static_cast<double>(doc.bgimage_width) / w0 * 20.0;
+        d = static_cast<double>(doc.bgimage_height) / h0 * 20.0;
+    }
+    if (doc.bgimage_adjust_bitmap_shift)
+        a *= 0.999;
+    auto matrix = std::make_unique<SwfMatrix>();
+    matrix->hasScale = true;
+    matrix->scaleX = Fixed16(a);
+    matrix->scaleY = Fixed16(d);
+    auto fill = std::make_unique<SwfFillStyle>(true);
+    SetBitmapFillStyle(*fill, doc.bgimage_tile ? 0x40 : 0x41, bitmapId, std::move(matrix));
+    shape->shape->fillStyles = std::make_unique<SwfFillStyleArray>(true);
+    shape->shape->fillStyles->Add(std::move(fill));
+    shape->shape->lineStyles = std::make_unique<SwfLineStyleArray>(true);
+    AddStageRectangleRecords(*shape->shape, W, H);
+    writer.AddTag(std::move(shape));
 
-  auto place = std::make_unique<PlaceObject2Tag>();
-  place->SetCharacterId(shapeId);
-  place->depth = ++*depths;
-  auto at = std::make_unique<SwfMatrix>();
-  at->SetIdentity();
-  at->translateX = doc.bgimage_x * 20;
-  at->translateY = doc.bgimage_y * 20;
-  place->SetMatrix(std::move(at));
-  writer.AddTag(std::move(place));
-  return shapeId;
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->SetCharacterId(shapeId);
+    place->depth = ++*depths;
+    auto at = std::make_unique<SwfMatrix>();
+    at->SetIdentity();
+    at->translateX = doc.bgimage_x * 20;
+    at->translateY = doc.bgimage_y * 20;
+    place->SetMatrix(std::move(at));
+    writer.AddTag(std::move(place));
+    return shapeId;
 }

@@ -13,8 +13,7 @@ constexpr std::uint64_t kMaxBackgroundFileBytes = 128ull * 1024 * 1024;
 // The character id of the background shape, or 0 when no image was written
 // (none wanted, no usable picture, or a format without encoder). Counters
 // move only for tags actually written.
-std::uint16_t BuildSwfBackground(text_data& document, SwfFileWriter& writer, std::uint16_t* ids,
-                                 std::uint16_t* depths);
+std::uint16_t BuildSwfBackground(text_data& document, SwfFileWriter& writer, std::uint16_t* ids, std::uint16_t* depths);
 
 // The stage rectangle (0, 0)–(width, height) in twips filled with fill style
 // 1, drawn from the bottom-right corner left, up, right and down.

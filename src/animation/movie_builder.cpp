@@ -29,221 +29,246 @@ constexpr std::int64_t kMaxFrame = 65535;
 // A file of a fresh name in the private temporary folder, deleted when the
 // object goes, whatever happened in between.
 class TemporaryMovie {
- public:
-  bool Create() {
-    Path probe;
-    if (!probe.MakeTempPath(L"_r00p_wqlt.dat", true)) return false;
-    std::string templ;
-    if (!Path(probe.GetParent(true) + L"_r00p_wqlt-XXXXXX").GetNativePath(templ)) return false;
-    const int fd = mkstemp(templ.data());
-    if (fd < 0) return false;
-    close(fd);
-    path_ = Path(Utf8ToWideName(templ));
-    return true;
-  }
-  ~TemporaryMovie() {
-    if (!path_.IsEmpty()) path_.DeleteFile(false);
-  }
-  const Path& path() const { return path_; }
+public:
+    bool Create()
+    {
+        Path probe;
+        if (!probe.MakeTempPath(L"_r00p_wqlt.dat", true))
+            return false;
+        std::string templ;
+        if (!Path(probe.GetParent(true) + L"_r00p_wqlt-XXXXXX").GetNativePath(templ))
+            return false;
+        const int fd = mkstemp(templ.data());
+        if (fd < 0)
+            return false;
+        close(fd);
+        path_ = Path(Utf8ToWideName(templ));
+        return true;
+    }
+    ~TemporaryMovie()
+    {
+        if (!path_.IsEmpty())
+            path_.DeleteFile(false);
+    }
+    const Path& path() const { return path_; }
 
- private:
-  static std::wstring Utf8ToWideName(const std::string& s) { return Utf8ToWide(s.c_str()); }
-  Path path_;
+private:
+    static std::wstring Utf8ToWideName(const std::string& s) { return Utf8ToWide(s.c_str()); }
+    Path path_;
 };
 
-void Fail(SwfBuildResult* result, const std::wstring& message) {
-  if (result) {
-    result->ok = false;
-    if (result->error.empty()) result->error = message;
-  }
+void Fail(SwfBuildResult* result, const std::wstring& message)
+{
+    if (result) {
+        result->ok = false;
+        if (result->error.empty())
+            result->error = message;
+    }
 }
 
 std::wstring ItemName(std::int32_t index) { return L"FX_" + IntToWideString(index); }
 
-}  // namespace
+} // namespace
 
-std::int64_t StartFrameOf(double rate, std::uint32_t ms, std::int32_t offset) {
-  const double frames = offset + rate * static_cast<double>(ms) / 1000.0 + 0.5;
-  if (!(frames >= 0)) return 0;
-  if (frames > 1e12) return static_cast<std::int64_t>(1e12);
-  return static_cast<std::int64_t>(frames);
+std::int64_t StartFrameOf(double rate, std::uint32_t ms, std::int32_t offset)
+{
+    const double frames = offset + rate * static_cast<double>(ms) / 1000.0 + 0.5;
+    if (!(frames >= 0))
+        return 0;
+    if (frames > 1e12)
+        return static_cast<std::int64_t>(1e12);
+    return static_cast<std::int64_t>(frames);
 }
 
 std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t index, DefineSpriteTag* mainSprite,
-                             std::int32_t* startOffset, std::uint16_t* ids, std::uint16_t* depths, bool timed,
-                             std::wstring* error) {
-  text_item* item = doc.ItemAt(index);
-  if (!item) return 0;
-  item->index = static_cast<std::uint32_t>(index);
-  text_fx* fx = item->effect.get();
-  if (!fx) return 0;
-  const std::uint16_t spriteId = fx->BuildItemSwf(item, &writer, ids, depths);
-  if (spriteId == 0 && fx->BuildFailed()) {
-    if (error) *error = fx->build_error;
-    return -1;
-  }
-  if (spriteId == 0 || !mainSprite) return 0;
-  if (*depths == 65535) {
-    if (error) *error = L"The movie has more placements than the 65535 depths of a movie.";
-    return -1;
-  }
+    std::int32_t* startOffset, std::uint16_t* ids, std::uint16_t* depths, bool timed, std::wstring* error)
+{
+    text_item* item = doc.ItemAt(index);
+    if (!item)
+        return 0;
+    item->index = static_cast<std::uint32_t>(index);
+    text_fx* fx = item->effect.get();
+    if (!fx)
+        return 0;
+    const std::uint16_t spriteId = fx->BuildItemSwf(item, &writer, ids, depths);
+    if (spriteId == 0 && fx->BuildFailed()) {
+        if (error)
+            *error = fx->build_error;
+        return -1;
+    }
+    if (spriteId == 0 || !mainSprite)
+        return 0;
+    if (*depths == 65535) {
+        if (error)
+            *error = L"The movie has more placements than the 65535 depths of a movie.";
+        return -1;
+    }
 
-  auto place = std::make_unique<PlaceObject2Tag>();
-  place->SetCharacterId(spriteId);
-  place->depth = ++*depths;
-  doc.item_depths.push_back(place->depth);
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->SetCharacterId(spriteId);
+    place->depth = ++*depths;
+    doc.item_depths.push_back(place->depth);
 
-  double angle0 = 0, angle1 = 0;
-  if (item->rotate_type == kRotateNormal && item->skew0 != 0) {
-    angle0 = angle1 = item->skew0;
-  } else if (item->rotate_type == kRotateSkew && (item->skew0 != 0 || item->skew1 != 0)) {
-    angle0 = item->skew0;
-    angle1 = item->skew1;
-  }
-  // The rotation terms carry the scale, as in every other placement.
-  place->SetMatrix(
-      text_fx::MakeSwfMatrix(item->x * 20, item->y * 20, item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1));
-  const std::wstring name = ItemName(index);
-  PlaceObject2::SetName(*place, name);
-  if (item->alpha < 255) {
-    auto cx = std::make_unique<SwfCxformWithAlpha>();
-    cx->SetAlpha(item->alpha / 255.0);
-    place->SetColorTransform(std::move(cx));
-  }
+    double angle0 = 0, angle1 = 0;
+    if (item->rotate_type == kRotateNormal && item->skew0 != 0) {
+        angle0 = angle1 = item->skew0;
+    } else if (item->rotate_type == kRotateSkew && (item->skew0 != 0 || item->skew1 != 0)) {
+        angle0 = item->skew0;
+        angle1 = item->skew1;
+    }
+    // The rotation terms carry the scale, as in every other placement.
+    place->SetMatrix(text_fx::MakeSwfMatrix(
+        item->x * 20, item->y * 20, item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1));
+    const std::wstring name = ItemName(index);
+    PlaceObject2::SetName(*place, name);
+    if (item->alpha < 255) {
+        auto cx = std::make_unique<SwfCxformWithAlpha>();
+        cx->SetAlpha(item->alpha / 255.0);
+        place->SetColorTransform(std::move(cx));
+    }
 
-  const std::int32_t offset = startOffset ? *startOffset : 0;
-  const std::int64_t start = timed ? StartFrameOf(writer.FrameRate(), item->start_time, offset) : offset;
-  if (start > kMaxFrame) {
-    if (error) *error = L"An item starts beyond the 65535 frames a movie can hold.";
-    return -1;
-  }
-  if (!mainSprite->AddTag(std::move(place), static_cast<std::int32_t>(start))) {
-    if (error) *error = L"An item starts beyond the 65535 frames a movie can hold.";
-    return -1;
-  }
+    const std::int32_t offset = startOffset ? *startOffset : 0;
+    const std::int64_t start = timed ? StartFrameOf(writer.FrameRate(), item->start_time, offset) : offset;
+    if (start > kMaxFrame) {
+        if (error)
+            *error = L"An item starts beyond the 65535 frames a movie can hold.";
+        return -1;
+    }
+    if (!mainSprite->AddTag(std::move(place), static_cast<std::int32_t>(start))) {
+        if (error)
+            *error = L"An item starts beyond the 65535 frames a movie can hold.";
+        return -1;
+    }
 
-  // Each time the main sprite enters the frame, the item restarts its own
-  // animation.
-  auto restart = std::make_unique<DoActionTag>();
-  restart->AddAction(std::make_unique<ActionSetTarget>(name));
-  restart->AddAction(std::make_unique<ActionPush>(L"fxloop"));
-  restart->AddAction(std::make_unique<ActionPush>(L"0"));
-  restart->AddAction(std::make_unique<ActionSetVariable>());
-  restart->AddAction(std::make_unique<ActionGotoFrame>(std::uint16_t{0}));
-  restart->AddAction(std::make_unique<ActionPlay>());
-  restart->AddAction(std::make_unique<ActionSetTarget>(std::wstring()));
-  mainSprite->AddTag(std::move(restart), static_cast<std::int32_t>(start));
+    // Each time the main sprite enters the frame, the item restarts its own
+    // animation.
+    auto restart = std::make_unique<DoActionTag>();
+    restart->AddAction(std::make_unique<ActionSetTarget>(name));
+    restart->AddAction(std::make_unique<ActionPush>(L"fxloop"));
+    restart->AddAction(std::make_unique<ActionPush>(L"0"));
+    restart->AddAction(std::make_unique<ActionSetVariable>());
+    restart->AddAction(std::make_unique<ActionGotoFrame>(std::uint16_t{0}));
+    restart->AddAction(std::make_unique<ActionPlay>());
+    restart->AddAction(std::make_unique<ActionSetTarget>(std::wstring()));
+    mainSprite->AddTag(std::move(restart), static_cast<std::int32_t>(start));
 
-  std::int64_t n = item->Frames(true);
-  if (item->loop == kItemLoopTimes) n = (std::int64_t{item->loop_count} + 1) * (n + 1);
-  const std::int64_t end = start + n;
-  if (end > kMaxFrame) {
-    if (error) *error = L"An item ends beyond the 65535 frames a movie can hold.";
-    return -1;
-  }
-  return end;
+    std::int64_t n = item->Frames(true);
+    if (item->loop == kItemLoopTimes)
+        n = (std::int64_t{item->loop_count} + 1) * (n + 1);
+    const std::int64_t end = start + n;
+    if (end > kMaxFrame) {
+        if (error)
+            *error = L"An item ends beyond the 65535 frames a movie can hold.";
+        return -1;
+    }
+    return end;
 }
 
-bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, bool enlargeStage,
-                   SwfBuildResult* result) {
-  if (result) *result = SwfBuildResult();
-  doc.current_registry = &doc.font_registry;
-  doc.RefillFonts(kRegistrySwf);
+bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, bool enlargeStage, SwfBuildResult* result)
+{
+    if (result)
+        *result = SwfBuildResult();
+    doc.current_registry = &doc.font_registry;
+    doc.RefillFonts(kRegistrySwf);
 
-  TemporaryMovie temporary;
-  Path target = path;
-  if (doc.compress) {
-    if (!temporary.Create()) {
-      Fail(result, L"The temporary movie file could not be created.");
-      return false;
+    TemporaryMovie temporary;
+    Path target = path;
+    if (doc.compress) {
+        if (!temporary.Create()) {
+            Fail(result, L"The temporary movie file could not be created.");
+            return false;
+        }
+        target = temporary.path();
     }
-    target = temporary.path();
-  }
 
-  SwfFileWriter writer(enlargeStage);
-  const bool pad = doc.pad_main_timeline || enlargeStage;
-  writer.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
-  if (!writer.Begin(target, true)) {
-    Fail(result, L"The movie file could not be created.");
-    return false;
-  }
-
-  std::uint16_t ids = 0, depths = 0;
-  writer.AddTag(std::make_unique<SetBackgroundColorTag>(doc.bgcolor & 0xFF, (doc.bgcolor >> 8) & 0xFF,
-                                                        (doc.bgcolor >> 16) & 0xFF));
-  if (doc.protect) writer.AddTag(std::make_unique<ProtectTag>());
-  if (doc.bgimage_use) BuildSwfBackground(doc, writer, &ids, &depths);
-  const std::wstring tooMany = L"The movie needs more than the 65535 characters a movie can hold.";
-  if (!BuildSwfButton(doc, writer, &ids)) {
-    Fail(result, tooMany);
-    return false;
-  }
-  FontRegistry* registry = doc.CurrentFontRegistry();
-  if (!registry->BuildSwfFonts(&writer, &ids) || registry->IdsExhausted() || ids == 65535) {
-    Fail(result, tooMany);
-    return false;
-  }
-
-  auto mainSprite = std::make_unique<DefineSpriteTag>(++ids, 0);
-  BuildSwfStartActions(doc, writer);
-
-  doc.item_depths.clear();
-  std::int32_t startOffset = 0;
-  std::int64_t endFrame = 0;
-  std::wstring error;
-  if (itemIndex < 0) {
-    for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
-      const std::int64_t end =
-          PlaceItemSprite(doc, writer, i, mainSprite.get(), &startOffset, &ids, &depths, true, &error);
-      if (end < 0 || registry->IdsExhausted()) {
-        Fail(result, error.empty() ? tooMany : error);
+    SwfFileWriter writer(enlargeStage);
+    const bool pad = doc.pad_main_timeline || enlargeStage;
+    writer.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
+    if (!writer.Begin(target, true)) {
+        Fail(result, L"The movie file could not be created.");
         return false;
-      }
-      endFrame = std::max(endFrame, end);
     }
-  } else {
-    const std::int64_t end =
-        PlaceItemSprite(doc, writer, itemIndex, mainSprite.get(), &startOffset, &ids, &depths, false, &error);
-    if (end < 0 || registry->IdsExhausted()) {
-      Fail(result, error.empty() ? tooMany : error);
-      return false;
+
+    std::uint16_t ids = 0, depths = 0;
+    writer.AddTag(std::make_unique<SetBackgroundColorTag>(
+        doc.bgcolor & 0xFF, (doc.bgcolor >> 8) & 0xFF, (doc.bgcolor >> 16) & 0xFF));
+    if (doc.protect)
+        writer.AddTag(std::make_unique<ProtectTag>());
+    if (doc.bgimage_use)
+        BuildSwfBackground(doc, writer, &ids, &depths);
+    const std::wstring tooMany = L"The movie needs more than the 65535 characters a movie can hold.";
+    if (!BuildSwfButton(doc, writer, &ids)) {
+        Fail(result, tooMany);
+        return false;
     }
-    endFrame = end > 0 ? end : 0;
-  }
+    FontRegistry* registry = doc.CurrentFontRegistry();
+    if (!registry->BuildSwfFonts(&writer, &ids) || registry->IdsExhausted() || ids == 65535) {
+        Fail(result, tooMany);
+        return false;
+    }
 
-  const std::wstring tooLong = L"The movie needs more than the 65535 frames or depths a movie can hold.";
-  if (doc.swf_data.HasMouseAction() && !PlaceSwfButton(doc, 0, mainSprite.get(), &depths)) {
-    Fail(result, tooLong);
-    return false;
-  }
-  if (endFrame + 1 >= kMaxFrame || !BuildSwfEndActions(doc, static_cast<std::int32_t>(endFrame), mainSprite.get()) ||
-      depths == 65535) {
-    Fail(result, tooLong);
-    return false;
-  }
+    auto mainSprite = std::make_unique<DefineSpriteTag>(++ids, 0);
+    BuildSwfStartActions(doc, writer);
 
-  auto place = std::make_unique<PlaceObject2Tag>();
-  place->SetCharacterId(mainSprite->GetId());
-  place->depth = ++depths;
-  const std::uint32_t frames = mainSprite->frame_count();
-  writer.AddTag(std::move(mainSprite));
-  writer.AddTag(std::move(place));
-  if (pad)
-    for (std::uint32_t f = 1; f < frames; ++f) writer.AddTag(std::make_unique<ShowFrameTag>());
-  auto stop = std::make_unique<DoActionTag>();
-  stop->AddAction(std::make_unique<ActionStop>());
-  writer.AddTag(std::move(stop));
-  writer.AddTag(std::make_unique<ShowFrameTag>());
-  writer.AddTag(std::make_unique<EndTag>());
-  if (writer.End() == 0) {
-    Fail(result, L"The movie file could not be written.");
-    return false;
-  }
+    doc.item_depths.clear();
+    std::int32_t startOffset = 0;
+    std::int64_t endFrame = 0;
+    std::wstring error;
+    if (itemIndex < 0) {
+        for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
+            const std::int64_t end
+                = PlaceItemSprite(doc, writer, i, mainSprite.get(), &startOffset, &ids, &depths, true, &error);
+            if (end < 0 || registry->IdsExhausted()) {
+                Fail(result, error.empty() ? tooMany : error);
+                return false;
+            }
+            endFrame = std::max(endFrame, end);
+        }
+    } else {
+        const std::int64_t end
+            = PlaceItemSprite(doc, writer, itemIndex, mainSprite.get(), &startOffset, &ids, &depths, false, &error);
+        if (end < 0 || registry->IdsExhausted()) {
+            Fail(result, error.empty() ? tooMany : error);
+            return false;
+        }
+        endFrame = end > 0 ? end : 0;
+    }
 
-  if (doc.compress && !CompressSwf(temporary.path(), path, true)) {
-    Fail(result, L"The movie could not be compressed.");
-    return false;
-  }
-  if (result) result->ok = true;
-  return true;
+    const std::wstring tooLong = L"The movie needs more than the 65535 frames or depths a movie can hold.";
+    if (doc.swf_data.HasMouseAction() && !PlaceSwfButton(doc, 0, mainSprite.get(), &depths)) {
+        Fail(result, tooLong);
+        return false;
+    }
+    if (endFrame + 1 >= kMaxFrame || !BuildSwfEndActions(doc, static_cast<std::int32_t>(endFrame), mainSprite.get())
+        || depths == 65535) {
+        Fail(result, tooLong);
+        return false;
+    }
+
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->SetCharacterId(mainSprite->GetId());
+    place->depth = ++depths;
+    const std::uint32_t frames = mainSprite->frame_count();
+    writer.AddTag(std::move(mainSprite));
+    writer.AddTag(std::move(place));
+    if (pad)
+        for (std::uint32_t f = 1; f < frames; ++f)
+            writer.AddTag(std::make_unique<ShowFrameTag>());
+    auto stop = std::make_unique<DoActionTag>();
+    stop->AddAction(std::make_unique<ActionStop>());
+    writer.AddTag(std::move(stop));
+    writer.AddTag(std::make_unique<ShowFrameTag>());
+    writer.AddTag(std::make_unique<EndTag>());
+    if (writer.End() == 0) {
+        Fail(result, L"The movie file could not be written.");
+        return false;
+    }
+
+    if (doc.compress && !CompressSwf(temporary.path(), path, true)) {
+        Fail(result, L"The movie could not be compressed.");
+        return false;
+    }
+    if (result)
+        result->ok = true;
+    return true;
 }

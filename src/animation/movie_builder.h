@@ -12,9 +12,9 @@ class SwfFileWriter;
 class text_data;
 
 struct SwfBuildResult {
-  bool ok = false;
-  // Why the build failed; empty on success.
-  std::wstring error;
+    bool ok = false;
+    // Why the build failed; empty on success.
+    std::wstring error;
 };
 
 // itemIndex < 0 builds every item at its start time; itemIndex >= 0 builds
@@ -22,16 +22,16 @@ struct SwfBuildResult {
 // the header a stage of at least 25600 × 19200 twips and pads the main
 // timeline. A movie whose ids, depths or frames would pass 65535 is not
 // written; the target then keeps what it held.
-bool BuildSwfMovie(text_data& document, const Path& path, std::int32_t itemIndex, bool enlargeStage,
-                   SwfBuildResult* result = nullptr);
+bool BuildSwfMovie(
+    text_data& document, const Path& path, std::int32_t itemIndex, bool enlargeStage, SwfBuildResult* result = nullptr);
 
 // Builds one item's sprite and places it in the main sprite at the item's
 // start frame (frame *startOffset when not timed). Returns the item's end
 // frame, 0 when nothing was placed, or -1 when the movie cannot hold it
 // (error says why).
 std::int64_t PlaceItemSprite(text_data& document, SwfFileWriter& writer, std::int32_t index,
-                             DefineSpriteTag* mainSprite, std::int32_t* startOffset, std::uint16_t* ids,
-                             std::uint16_t* depths, bool timed, std::wstring* error = nullptr);
+    DefineSpriteTag* mainSprite, std::int32_t* startOffset, std::uint16_t* ids, std::uint16_t* depths, bool timed,
+    std::wstring* error = nullptr);
 
 // The main-sprite frame of a start time: trunc(offset + rate × ms / 1000 +
 // 0.5), never below 0.

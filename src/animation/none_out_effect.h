@@ -5,12 +5,14 @@
 #include "animation/text_fx.h"
 
 class NoneOutEffect : public text_fx {
- public:
-  NoneOutEffect();
+public:
+    NoneOutEffect();
 
-  text_fx* Clone() const override;
-  void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
-                       std::uint16_t* movie_depth_counter) override {}
-  void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override {}
-  void SetDefaults() override;
+    text_fx* Clone() const override;
+    void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
+        std::uint16_t* movie_depth_counter) override
+    {
+    }
+    void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override { }
+    void SetDefaults() override;
 };

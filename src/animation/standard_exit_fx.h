@@ -31,8 +31,7 @@ protected:
 };
 
 // Clone for a class deriving from standard_exit_fx (or from a class that does).
-template <class Derived, class Base = standard_exit_fx>
-class exit_fx_class : public Base {
+template <class Derived, class Base = standard_exit_fx> class exit_fx_class : public Base {
 public:
     text_fx* Clone() const override
     {

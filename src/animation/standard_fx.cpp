@@ -4,10 +4,7 @@
 
 const FxParamTable* standard_fx::PanelParams() const { return Params(); }
 
-bool standard_fx::OnCommand(std::uint32_t command, toolbox::Event*)
-{
-    return OnOutFxCommand(command);
-}
+bool standard_fx::OnCommand(std::uint32_t command, toolbox::Event*) { return OnOutFxCommand(command); }
 
 void standard_fx::ParamsToControls()
 {
@@ -46,13 +43,13 @@ void standard_fx::SetDefaults()
 }
 
 FlaLayer* standard_fx::PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                                    std::int32_t x, std::int32_t y, FlaTimeline* timeline)
+    std::int32_t x, std::int32_t y, FlaTimeline* timeline)
 {
     return PlaceLetterFla(item, index, glyph, start, x, y, timeline, false);
 }
 
-std::uint16_t standard_fx::PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph,
-                                        std::uint32_t start, std::int32_t x, std::int32_t y, SwfFileWriter* writer)
+std::uint16_t standard_fx::PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+    std::int32_t x, std::int32_t y, SwfFileWriter* writer)
 {
     return PlaceLetterSwf(item, index, glyph, start, x, y, writer, false);
 }

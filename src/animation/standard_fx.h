@@ -18,9 +18,9 @@ public:
     // exit effect; display keeps what InitDefaults gave it.
     void SetDefaults() override;
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     bool CreateControls(Window* window, Control* pane, const toolbox::Rect& origin) override;
     bool DestroyControls() override;
     bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes) override;
@@ -33,8 +33,7 @@ protected:
 };
 
 // Clone for a class deriving from standard_fx (or from a class that does).
-template <class Derived, class Base = standard_fx>
-class fx_class : public Base {
+template <class Derived, class Base = standard_fx> class fx_class : public Base {
 public:
     text_fx* Clone() const override
     {

@@ -19,8 +19,7 @@ bool IsIdCarryingTagCode(std::uint16_t code);
 // Shifts the ids, depths and frames of every tag. False when some tag's
 // shifted value did not fit (that tag keeps its old value); true for an
 // empty list.
-bool ShiftTagIds(SwfTagList& tags, std::uint16_t idOffset, std::uint16_t depthOffset,
-                 std::uint16_t frameOffset = 0);
+bool ShiftTagIds(SwfTagList& tags, std::uint16_t idOffset, std::uint16_t depthOffset, std::uint16_t frameOffset = 0);
 
 // The highest character id and the highest depth below 65535 that the
 // top-level tags use (sprites are not entered).
@@ -36,20 +35,20 @@ bool AddUniqueTag(std::vector<const SwfTag*>& collection, const SwfTag* tag);
 
 // Adds, for each id in order, its bitmap or font definition (with the
 // JPEGTables a DefineBits needs, when the list has one before it).
-void CollectBitmapAndFontDefinitions(std::vector<const SwfTag*>& collection, const std::vector<std::uint16_t>& ids,
-                                     const SwfTagList& tags);
+void CollectBitmapAndFontDefinitions(
+    std::vector<const SwfTag*>& collection, const std::vector<std::uint16_t>& ids, const SwfTagList& tags);
 
 // The first PlaceObject or PlaceObject2 of the tag's character from the tag
 // on, or null.
 const SwfTag* FindPlacement(const SwfTag* tag, const SwfTagList& tags);
 
 struct SwfFileHeaderInfo {
-  std::int32_t width = 0;   // twips
-  std::int32_t height = 0;  // twips
-  float frameRate = 0;
-  std::uint8_t version = 0;
-  std::uint16_t frameCount = 0;
-  bool compressed = false;
+    std::int32_t width = 0; // twips
+    std::int32_t height = 0; // twips
+    float frameRate = 0;
+    std::uint8_t version = 0;
+    std::uint16_t frameCount = 0;
+    bool compressed = false;
 };
 
 // Reads the header of a plain or compressed movie; false (info untouched)

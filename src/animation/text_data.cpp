@@ -14,262 +14,322 @@ namespace {
 
 constexpr std::int64_t kMaxTimeMs = 2000000;
 
-const wchar_t* const kBgTypeWords[] = {L"none",       L"color",           L"image",
-                                       L"image_tile", L"linear_gradient", L"radial_gradient"};
-const wchar_t* const kFormatWords[] = {L"jpeg", L"jpeg_import_data", L"lossless_24", L"lossless_15",
-                                       L"lossless_8"};
+const wchar_t* const kBgTypeWords[]
+    = {L"none", L"color", L"image", L"image_tile", L"linear_gradient", L"radial_gradient"};
+const wchar_t* const kFormatWords[] = {L"jpeg", L"jpeg_import_data", L"lossless_24", L"lossless_15", L"lossless_8"};
 
-template <std::size_t N>
-bool CodeOf(const wchar_t* const (&words)[N], const std::wstring& word, std::uint32_t& code) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (word == words[i]) {
-      code = static_cast<std::uint32_t>(i);
-      return true;
+template <std::size_t N> bool CodeOf(const wchar_t* const (&words)[N], const std::wstring& word, std::uint32_t& code)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (word == words[i]) {
+            code = static_cast<std::uint32_t>(i);
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
-std::int64_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high) {
-  return std::min(std::max(value, low), high);
+std::int64_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return std::min(std::max(value, low), high);
 }
 
 long ReadLong(const XmlElement& e) { return WideToLong(e.GetString().c_str(), 10); }
 
-}  // namespace
+} // namespace
 
 text_data::text_data() { Reset(); }
 
 text_data::~text_data() { Reset(); }
 
-void text_data::Reset() {
-  width = 320;
-  height = 240;
-  fps = 12.0f;
-  bgcolor = 0;
-  bgimage_format = kBgImageJpeg;
-  bgimage_use = false;
-  bgtype = 0;
-  bgimage_src = Path();
-  bgimage_y = 0;
-  bgimage_x = 0;
-  bgimage_quality = 80;
-  bgimage_width = width;
-  bgimage_scaletofit = true;
-  bgimage_tile = false;
-  bgimage_adjust_bitmap_shift = false;
-  bgimage_height = height;
-  compress = false;
-  protect = false;
-  pad_main_timeline = false;
-  items.clear();
-  swf_data.Reset();
-}
-
-bool text_data::SetSize(std::int64_t w, std::int64_t h) {
-  if (w < MinWidth() || w > MaxWidth() || h < MinHeight() || h > MaxHeight()) return false;
-  if (w == width && h == height) return true;
-  width = static_cast<std::int32_t>(w);
-  height = static_cast<std::int32_t>(h);
-  if (bgimage_scaletofit) {
+void text_data::Reset()
+{
+    width = 320;
+    height = 240;
+    fps = 12.0f;
+    bgcolor = 0;
+    bgimage_format = kBgImageJpeg;
+    bgimage_use = false;
+    bgtype = 0;
+    bgimage_src = Path();
+    bgimage_y = 0;
+    bgimage_x = 0;
+    bgimage_quality = 80;
     bgimage_width = width;
+    bgimage_scaletofit = true;
+    bgimage_tile = false;
+    bgimage_adjust_bitmap_shift = false;
     bgimage_height = height;
-  }
-  AlignItems();
-  return true;
+    compress = false;
+    protect = false;
+    pad_main_timeline = false;
+    items.clear();
+    swf_data.Reset();
 }
 
-bool text_data::SetFps(double value) {
-  if (!(value >= MinFps() && value <= MaxFps())) return false;
-  fps = static_cast<float>(value);
-  return true;
+bool text_data::SetSize(std::int64_t w, std::int64_t h)
+{
+    if (w < MinWidth() || w > MaxWidth() || h < MinHeight() || h > MaxHeight())
+        return false;
+    if (w == width && h == height)
+        return true;
+    width = static_cast<std::int32_t>(w);
+    height = static_cast<std::int32_t>(h);
+    if (bgimage_scaletofit) {
+        bgimage_width = width;
+        bgimage_height = height;
+    }
+    AlignItems();
+    return true;
 }
 
-bool text_data::SetImageQuality(std::int64_t q) {
-  if (q < MinImageQuality() || q > MaxImageQuality()) return false;
-  bgimage_quality = static_cast<std::int32_t>(q);
-  return true;
+bool text_data::SetFps(double value)
+{
+    if (!(value >= MinFps() && value <= MaxFps()))
+        return false;
+    fps = static_cast<float>(value);
+    return true;
 }
 
-bool text_data::SetImageWidth(std::int64_t v) {
-  if (v < MinImageSize() || v > MaxImageSize()) return false;
-  bgimage_width = static_cast<std::int32_t>(v);
-  return true;
+bool text_data::SetImageQuality(std::int64_t q)
+{
+    if (q < MinImageQuality() || q > MaxImageQuality())
+        return false;
+    bgimage_quality = static_cast<std::int32_t>(q);
+    return true;
 }
 
-bool text_data::SetImageHeight(std::int64_t v) {
-  if (v < MinImageSize() || v > MaxImageSize()) return false;
-  bgimage_height = static_cast<std::int32_t>(v);
-  return true;
+bool text_data::SetImageWidth(std::int64_t v)
+{
+    if (v < MinImageSize() || v > MaxImageSize())
+        return false;
+    bgimage_width = static_cast<std::int32_t>(v);
+    return true;
 }
 
-text_item* text_data::ItemAt(std::int64_t index) const {
-  if (index < 0 || index >= static_cast<std::int64_t>(items.size())) return nullptr;
-  return items[static_cast<std::size_t>(index)].get();
+bool text_data::SetImageHeight(std::int64_t v)
+{
+    if (v < MinImageSize() || v > MaxImageSize())
+        return false;
+    bgimage_height = static_cast<std::int32_t>(v);
+    return true;
 }
 
-std::int32_t text_data::InsertItem(text_item* item, std::int64_t index) {
-  if (!item) return -1;
-  item->document = this;
-  std::unique_ptr<text_item> owned(item);
-  if (index <= 0) {
-    items.insert(items.begin(), std::move(owned));
-    return 0;
-  }
-  if (index >= static_cast<std::int64_t>(items.size())) {
-    items.push_back(std::move(owned));
-    return static_cast<std::int32_t>(items.size() - 1);
-  }
-  items.insert(items.begin() + index, std::move(owned));
-  return static_cast<std::int32_t>(index);
+text_item* text_data::ItemAt(std::int64_t index) const
+{
+    if (index < 0 || index >= static_cast<std::int64_t>(items.size()))
+        return nullptr;
+    return items[static_cast<std::size_t>(index)].get();
 }
 
-bool text_data::RemoveItem(std::int64_t index) {
-  if (index < 0 || index >= static_cast<std::int64_t>(items.size())) return false;
-  items.erase(items.begin() + index);
-  ChainStartTimes();
-  return true;
+std::int32_t text_data::InsertItem(text_item* item, std::int64_t index)
+{
+    if (!item)
+        return -1;
+    item->document = this;
+    std::unique_ptr<text_item> owned(item);
+    if (index <= 0) {
+        items.insert(items.begin(), std::move(owned));
+        return 0;
+    }
+    if (index >= static_cast<std::int64_t>(items.size())) {
+        items.push_back(std::move(owned));
+        return static_cast<std::int32_t>(items.size() - 1);
+    }
+    items.insert(items.begin() + index, std::move(owned));
+    return static_cast<std::int32_t>(index);
 }
 
-bool text_data::MoveItemDown(std::int64_t index) {
-  if (index < 0 || index > static_cast<std::int64_t>(items.size()) - 2) return false;
-  std::swap(items[static_cast<std::size_t>(index)], items[static_cast<std::size_t>(index + 1)]);
-  ChainStartTimes();
-  return true;
+bool text_data::RemoveItem(std::int64_t index)
+{
+    if (index < 0 || index >= static_cast<std::int64_t>(items.size()))
+        return false;
+    items.erase(items.begin() + index);
+    ChainStartTimes();
+    return true;
 }
 
-bool text_data::MoveItemUp(std::int64_t index) {
-  if (index < 1 || index > static_cast<std::int64_t>(items.size()) - 1) return false;
-  std::swap(items[static_cast<std::size_t>(index)], items[static_cast<std::size_t>(index - 1)]);
-  ChainStartTimes();
-  return true;
+bool text_data::MoveItemDown(std::int64_t index)
+{
+    if (index < 0 || index > static_cast<std::int64_t>(items.size()) - 2)
+        return false;
+    std::swap(items[static_cast<std::size_t>(index)], items[static_cast<std::size_t>(index + 1)]);
+    ChainStartTimes();
+    return true;
 }
 
-void text_data::ChainStartTimes() {
-  if (items.empty()) return;
-  if (items[0]->start_after_previous) items[0]->SetStartTime(0);
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    if (!items[i]->start_after_previous) continue;
-    const text_item& previous = *items[i - 1];
-    // Added in 64 bits: an end beyond the limit is refused by the setter
-    // instead of wrapping round to a small start.
-    const std::int64_t start = std::int64_t{previous.Ms(true)} + previous.start_time;
-    items[i]->SetStartTime(start);
-  }
+bool text_data::MoveItemUp(std::int64_t index)
+{
+    if (index < 1 || index > static_cast<std::int64_t>(items.size()) - 1)
+        return false;
+    std::swap(items[static_cast<std::size_t>(index)], items[static_cast<std::size_t>(index - 1)]);
+    ChainStartTimes();
+    return true;
 }
 
-void text_data::AlignItems() {
-  for (auto& item : items) item->AlignToDocument(*this);
+void text_data::ChainStartTimes()
+{
+    if (items.empty())
+        return;
+    if (items[0]->start_after_previous)
+        items[0]->SetStartTime(0);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (!items[i]->start_after_previous)
+            continue;
+        const text_item& previous = *items[i - 1];
+        // Added in 64 bits: an end beyond the limit is refused by the setter
+        // instead of wrapping round to a small start.
+        const std::int64_t start = std::int64_t{previous.Ms(true)} + previous.start_time;
+        items[i]->SetStartTime(start);
+    }
 }
 
-bool text_data::HasContent() const {
-  if (!items.empty() || width != 320 || height != 240 || fps != 12.0f) return true;
-  return swf_data.HasStartOrEndAction();
+void text_data::AlignItems()
+{
+    for (auto& item : items)
+        item->AlignToDocument(*this);
 }
 
-void text_data::RefillFonts(std::uint32_t flavour) {
-  FontRegistry* registry = CurrentFontRegistry();
-  const std::uint32_t mode = flavour == kRegistryFla ? FontRegistry::kFlaExport : FontRegistry::kSwfBuild;
-  registry->Clear();
-  for (auto& item : items) {
-    registry->Register(item->style, item->text, mode);
-    if (item->effect) registry->Register(item->style, item->effect->ExtraChars(), mode);
-  }
-  registry->ResetEmitted();
+bool text_data::HasContent() const
+{
+    if (!items.empty() || width != 320 || height != 240 || fps != 12.0f)
+        return true;
+    return swf_data.HasStartOrEndAction();
 }
 
-bool text_data::WriteXml(XmlWriter& writer) const {
-  writer << L"<text_data width=\"" << width << L"\"";
-  writer << L" height=\"" << height << L"\"";
-  writer << L" fps=\"" << fps << L"\"";
-  writer << L" compress=\"" << compress << L"\"";
-  writer << L" protect=\"" << protect << L"\"";
-  writer << L" pad_main_timeline=\"" << pad_main_timeline << L"\"";
-  writer << L" bgcolor=\"" << static_cast<unsigned>(bgcolor) << L"\"";
-  writer << L" bgtype=\"" << (bgtype < 6 ? kBgTypeWords[bgtype] : L"") << L"\"";
-  writer << L" bgimage_use=\"" << bgimage_use << L"\"";
-  writer << L" bgimage_src=\"";
-  writer.WritePath(bgimage_src);
-  writer << L"\"";
-  writer << L" bgimage_x=\"" << bgimage_x << L"\"";
-  writer << L" bgimage_y=\"" << bgimage_y << L"\"";
-  writer << L" bgimage_width=\"" << bgimage_width << L"\"";
-  writer << L" bgimage_height=\"" << bgimage_height << L"\"";
-  writer << L" bgimage_quality=\"" << bgimage_quality << L"\"";
-  writer << L" bgimage_tile=\"" << bgimage_tile << L"\"";
-  writer << L" bgimage_scaletofit=\"" << bgimage_scaletofit << L"\"";
-  writer << L" bgimage_adjust_bitmap_shift=\"" << bgimage_adjust_bitmap_shift << L"\"";
-  writer << L" bgimage_format=\"" << (bgimage_format >= 1 && bgimage_format <= 4 ? kFormatWords[bgimage_format] : L"jpeg")
-         << L"\"";
-  writer << L" >\n";
-  writer << L"<text_items>\n";
-  for (const auto& item : items) item->WriteXml(writer);
-  writer << L"</text_items>\n";
-  swf_data.WriteXml(writer);
-  writer << L"</text_data>\n";
-  return true;
+void text_data::RefillFonts(std::uint32_t flavour)
+{
+    FontRegistry* registry = CurrentFontRegistry();
+    const std::uint32_t mode = flavour == kRegistryFla ? FontRegistry::kFlaExport : FontRegistry::kSwfBuild;
+    registry->Clear();
+    for (auto& item : items) {
+        registry->Register(item->style, item->text, mode);
+        if (item->effect)
+            registry->Register(item->style, item->effect->ExtraChars(), mode);
+    }
+    registry->ResetEmitted();
 }
 
-bool text_data::ReadXml(const XmlElement& element) {
-  XmlAttributes attributes;
-  if (!element.GetAttributes(attributes)) return true;
-  auto get = [&attributes](const char* name, XmlElement& value) { return attributes.GetAttribute(name, value); };
-
-  // Values outside what the Document pane accepts are brought into its
-  // ranges, so a damaged or hand-edited file opens with a usable stage.
-  if (XmlElement e; get("width", e)) SetSize(Clamp(ReadLong(e), MinWidth(), MaxWidth()), height);
-  if (XmlElement e; get("height", e)) SetSize(width, Clamp(ReadLong(e), MinHeight(), MaxHeight()));
-  if (XmlElement e; get("fps", e)) {
-    const double value = e.GetDouble(fps);
-    if (!std::isnan(value)) SetFps(std::min<double>(std::max<double>(value, MinFps()), MaxFps()));
-  }
-  if (XmlElement e; get("compress", e)) compress = e.GetBool();
-  if (XmlElement e; get("protect", e)) protect = e.GetBool();
-  if (XmlElement e; get("pad_main_timeline", e)) pad_main_timeline = e.GetBool();
-  if (XmlElement e; get("bgcolor", e)) bgcolor = static_cast<std::uint32_t>(ReadLong(e));
-  if (XmlElement e; get("bgtype", e)) CodeOf(kBgTypeWords, e.GetString(), bgtype);
-  if (XmlElement e; get("bgimage_use", e)) bgimage_use = e.GetBool();
-  if (XmlElement e; get("bgimage_src", e)) {
-    Path path;
-    if (e.GetPath(path)) bgimage_src = path;
-  }
-  if (XmlElement e; get("bgimage_x", e)) bgimage_x = static_cast<std::int32_t>(Clamp(ReadLong(e), -100000, 100000));
-  if (XmlElement e; get("bgimage_y", e)) bgimage_y = static_cast<std::int32_t>(Clamp(ReadLong(e), -100000, 100000));
-  if (XmlElement e; get("bgimage_width", e))
-    bgimage_width = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageSize(), MaxImageSize()));
-  if (XmlElement e; get("bgimage_height", e))
-    bgimage_height = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageSize(), MaxImageSize()));
-  if (XmlElement e; get("bgimage_quality", e))
-    bgimage_quality = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageQuality(), MaxImageQuality()));
-  if (XmlElement e; get("bgimage_tile", e)) bgimage_tile = e.GetBool();
-  if (XmlElement e; get("bgimage_scaletofit", e)) bgimage_scaletofit = e.GetBool();
-  if (XmlElement e; get("bgimage_adjust_bitmap_shift", e)) bgimage_adjust_bitmap_shift = e.GetBool();
-  if (XmlElement e; get("bgimage_format", e)) CodeOf(kFormatWords, e.GetString(), bgimage_format);
-
-  XmlChildren children;
-  if (!element.GetChildren(children)) return true;
-  for (std::int32_t i = 0; i < children.Count(); ++i) {
-    XmlElement child;
-    WString name;
-    if (!children.At(i, child) || !child.GetName(name)) continue;
-    if (std::wcscmp(name.Get(), L"text_items") == 0) ReadItemsXml(child);
-    else if (std::wcscmp(name.Get(), L"swf_data") == 0) swf_data.ReadXml(child);
-  }
-  return true;
+bool text_data::WriteXml(XmlWriter& writer) const
+{
+    writer << L"<text_data width=\"" << width << L"\"";
+    writer << L" height=\"" << height << L"\"";
+    writer << L" fps=\"" << fps << L"\"";
+    writer << L" compress=\"" << compress << L"\"";
+    writer << L" protect=\"" << protect << L"\"";
+    writer << L" pad_main_timeline=\"" << pad_main_timeline << L"\"";
+    writer << L" bgcolor=\"" << static_cast<unsigned>(bgcolor) << L"\"";
+    writer << L" bgtype=\"" << (bgtype < 6 ? kBgTypeWords[bgtype] : L"") << L"\"";
+    writer << L" bgimage_use=\"" << bgimage_use << L"\"";
+    writer << L" bgimage_src=\"";
+    writer.WritePath(bgimage_src);
+    writer << L"\"";
+    writer << L" bgimage_x=\"" << bgimage_x << L"\"";
+    writer << L" bgimage_y=\"" << bgimage_y << L"\"";
+    writer << L" bgimage_width=\"" << bgimage_width << L"\"";
+    writer << L" bgimage_height=\"" << bgimage_height << L"\"";
+    writer << L" bgimage_quality=\"" << bgimage_quality << L"\"";
+    writer << L" bgimage_tile=\"" << bgimage_tile << L"\"";
+    writer << L" bgimage_scaletofit=\"" << bgimage_scaletofit << L"\"";
+    writer << L" bgimage_adjust_bitmap_shift=\"" << bgimage_adjust_bitmap_shift << L"\"";
+    writer << L" bgimage_format=\""
+           << (bgimage_format >= 1 && bgimage_format <= 4 ? kFormatWords[bgimage_format] : L"jpeg") << L"\"";
+    writer << L" >\n";
+    writer << L"<text_items>\n";
+    for (const auto& item : items)
+        item->WriteXml(writer);
+    writer << L"</text_items>\n";
+    swf_data.WriteXml(writer);
+    writer << L"</text_data>\n";
+    return true;
 }
 
-bool text_data::ReadItemsXml(const XmlElement& element) {
-  XmlChildren children;
-  if (!element.GetChildren(children)) return true;
-  for (std::int32_t i = 0; i < children.Count(); ++i) {
-    XmlElement child;
-    if (!children.At(i, child)) continue;
-    // Only elements make items; text between them does not.
-    WString name;
-    if (!child.GetName(name)) continue;
-    auto* item = new text_item();
-    item->ReadXml(child);
-    InsertItem(item, 65535);
-  }
-  return true;
+bool text_data::ReadXml(const XmlElement& element)
+{
+    XmlAttributes attributes;
+    if (!element.GetAttributes(attributes))
+        return true;
+    auto get = [&attributes](const char* name, XmlElement& value) { return attributes.GetAttribute(name, value); };
+
+    // Values outside what the Document pane accepts are brought into its
+    // ranges, so a damaged or hand-edited file opens with a usable stage.
+    if (XmlElement e; get("width", e))
+        SetSize(Clamp(ReadLong(e), MinWidth(), MaxWidth()), height);
+    if (XmlElement e; get("height", e))
+        SetSize(width, Clamp(ReadLong(e), MinHeight(), MaxHeight()));
+    if (XmlElement e; get("fps", e)) {
+        const double value = e.GetDouble(fps);
+        if (!std::isnan(value))
+            SetFps(std::min<double>(std::max<double>(value, MinFps()), MaxFps()));
+    }
+    if (XmlElement e; get("compress", e))
+        compress = e.GetBool();
+    if (XmlElement e; get("protect", e))
+        protect = e.GetBool();
+    if (XmlElement e; get("pad_main_timeline", e))
+        pad_main_timeline = e.GetBool();
+    if (XmlElement e; get("bgcolor", e))
+        bgcolor = static_cast<std::uint32_t>(ReadLong(e));
+    if (XmlElement e; get("bgtype", e))
+        CodeOf(kBgTypeWords, e.GetString(), bgtype);
+    if (XmlElement e; get("bgimage_use", e))
+        bgimage_use = e.GetBool();
+    if (XmlElement e; get("bgimage_src", e)) {
+        Path path;
+        if (e.GetPath(path))
+            bgimage_src = path;
+    }
+    if (XmlElement e; get("bgimage_x", e))
+        bgimage_x = static_cast<std::int32_t>(Clamp(ReadLong(e), -100000, 100000));
+    if (XmlElement e; get("bgimage_y", e))
+        bgimage_y = static_cast<std::int32_t>(Clamp(ReadLong(e), -100000, 100000));
+    if (XmlElement e; get("bgimage_width", e))
+        bgimage_width = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageSize(), MaxImageSize()));
+    if (XmlElement e; get("bgimage_height", e))
+        bgimage_height = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageSize(), MaxImageSize()));
+    if (XmlElement e; get("bgimage_quality", e))
+        bgimage_quality = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageQuality(), MaxImageQuality()));
+    if (XmlElement e; get("bgimage_tile", e))
+        bgimage_tile = e.GetBool();
+    if (XmlElement e; get("bgimage_scaletofit", e))
+        bgimage_scaletofit = e.GetBool();
+    if (XmlElement e; get("bgimage_adjust_bitmap_shift", e))
+        bgimage_adjust_bitmap_shift = e.GetBool();
+    if (XmlElement e; get("bgimage_format", e))
+        CodeOf(kFormatWords, e.GetString(), bgimage_format);
+
+    XmlChildren children;
+    if (!element.GetChildren(children))
+        return true;
+    for (std::int32_t i = 0; i < children.Count(); ++i) {
+        XmlElement child;
+        WString name;
+        if (!children.At(i, child) || !child.GetName(name))
+            continue;
+        if (std::wcscmp(name.Get(), L"text_items") == 0)
+            ReadItemsXml(child);
+        else if (std::wcscmp(name.Get(), L"swf_data") == 0)
+            swf_data.ReadXml(child);
+    }
+    return true;
+}
+
+bool text_data::ReadItemsXml(const XmlElement& element)
+{
+    XmlChildren children;
+    if (!element.GetChildren(children))
+        return true;
+    for (std::int32_t i = 0; i < children.Count(); ++i) {
+        XmlElement child;
+        if (!children.At(i, child))
+            continue;
+        // Only elements make items; text between them does not.
+        WString name;
+        if (!child.GetName(name))
+            continue;
+        auto* item = new text_item();
+        item->ReadXml(child);
+        InsertItem(item, 65535);
+    }
+    return true;
 }

@@ -17,106 +17,106 @@ class XmlWriter;
 class text_item;
 
 enum : std::uint32_t {
-  kBgImageJpeg = 0,
-  kBgImageJpegImportData = 1,
-  kBgImageLossless24 = 2,
-  kBgImageLossless15 = 3,
-  kBgImageLossless8 = 4,
+    kBgImageJpeg = 0,
+    kBgImageJpegImportData = 1,
+    kBgImageLossless24 = 2,
+    kBgImageLossless15 = 3,
+    kBgImageLossless8 = 4,
 };
 
 enum : std::uint32_t { kRegistrySwf = 1, kRegistryFla = 2 };
 
 class text_data {
- public:
-  text_data();
-  ~text_data();
-  text_data(const text_data&) = delete;
-  text_data& operator=(const text_data&) = delete;
+public:
+    text_data();
+    ~text_data();
+    text_data(const text_data&) = delete;
+    text_data& operator=(const text_data&) = delete;
 
-  // A new project: default stage and background, no items. The movie
-  // behaviour settings go back to their defaults too, so a new project
-  // never inherits the previous one's actions; the font registry and the
-  // build state are left to the next build.
-  void Reset();
+    // A new project: default stage and background, no items. The movie
+    // behaviour settings go back to their defaults too, so a new project
+    // never inherits the previous one's actions; the font registry and the
+    // build state are left to the next build.
+    void Reset();
 
-  static constexpr std::int32_t MinWidth() { return 10; }
-  static constexpr std::int32_t MaxWidth() { return 2000; }
-  static constexpr std::int32_t MinHeight() { return 10; }
-  static constexpr std::int32_t MaxHeight() { return 2000; }
-  static constexpr float MinFps() { return 1.0f; }
-  static constexpr float MaxFps() { return 120.0f; }
-  static constexpr std::int32_t MinImageQuality() { return 1; }
-  static constexpr std::int32_t MaxImageQuality() { return 100; }
-  static constexpr std::int32_t MinImageSize() { return 10; }
-  static constexpr std::int32_t MaxImageSize() { return 2000; }
+    static constexpr std::int32_t MinWidth() { return 10; }
+    static constexpr std::int32_t MaxWidth() { return 2000; }
+    static constexpr std::int32_t MinHeight() { return 10; }
+    static constexpr std::int32_t MaxHeight() { return 2000; }
+    static constexpr float MinFps() { return 1.0f; }
+    static constexpr float MaxFps() { return 120.0f; }
+    static constexpr std::int32_t MinImageQuality() { return 1; }
+    static constexpr std::int32_t MaxImageQuality() { return 100; }
+    static constexpr std::int32_t MinImageSize() { return 10; }
+    static constexpr std::int32_t MaxImageSize() { return 2000; }
 
-  bool SetSize(std::int64_t w, std::int64_t h);
-  bool SetWidth(std::int64_t w) { return SetSize(w, height); }
-  bool SetHeight(std::int64_t h) { return SetSize(width, h); }
-  bool SetFps(double value);
-  bool SetImageQuality(std::int64_t q);
-  bool SetImageWidth(std::int64_t v);
-  bool SetImageHeight(std::int64_t v);
-  void SetCompress(bool v) { compress = v; }
-  void SetProtect(bool v) { protect = v; }
-  void SetPadMainTimeline(bool v) { pad_main_timeline = v; }
-  void SetImageUse(bool v) { bgimage_use = v; }
-  void SetImageTile(bool v) { bgimage_tile = v; }
-  void SetImageScaleToFit(bool v) { bgimage_scaletofit = v; }
-  void SetImageAdjustShift(bool v) { bgimage_adjust_bitmap_shift = v; }
-  void SetBackgroundColor(std::uint32_t v) { bgcolor = v; }
-  void SetImageFormat(std::uint32_t v) { bgimage_format = v; }
-  void SetImageX(std::int32_t v) { bgimage_x = v; }
-  void SetImageY(std::int32_t v) { bgimage_y = v; }
-  void SetImageSource(const Path& path) { bgimage_src = path; }
+    bool SetSize(std::int64_t w, std::int64_t h);
+    bool SetWidth(std::int64_t w) { return SetSize(w, height); }
+    bool SetHeight(std::int64_t h) { return SetSize(width, h); }
+    bool SetFps(double value);
+    bool SetImageQuality(std::int64_t q);
+    bool SetImageWidth(std::int64_t v);
+    bool SetImageHeight(std::int64_t v);
+    void SetCompress(bool v) { compress = v; }
+    void SetProtect(bool v) { protect = v; }
+    void SetPadMainTimeline(bool v) { pad_main_timeline = v; }
+    void SetImageUse(bool v) { bgimage_use = v; }
+    void SetImageTile(bool v) { bgimage_tile = v; }
+    void SetImageScaleToFit(bool v) { bgimage_scaletofit = v; }
+    void SetImageAdjustShift(bool v) { bgimage_adjust_bitmap_shift = v; }
+    void SetBackgroundColor(std::uint32_t v) { bgcolor = v; }
+    void SetImageFormat(std::uint32_t v) { bgimage_format = v; }
+    void SetImageX(std::int32_t v) { bgimage_x = v; }
+    void SetImageY(std::int32_t v) { bgimage_y = v; }
+    void SetImageSource(const Path& path) { bgimage_src = path; }
 
-  std::int32_t ItemCount() const { return static_cast<std::int32_t>(items.size()); }
-  text_item* ItemAt(std::int64_t index) const;
-  // Takes the item over: index <= 0 inserts at the front, past the end
-  // appends. Returns the index it got, -1 for a null item.
-  std::int32_t InsertItem(text_item* item, std::int64_t index);
-  bool RemoveItem(std::int64_t index);
-  bool MoveItemUp(std::int64_t index);
-  bool MoveItemDown(std::int64_t index);
-  // Items that start after the previous one get the previous one's end as
-  // their start; a start beyond the limit keeps the old one.
-  void ChainStartTimes();
-  void AlignItems();
-  bool HasContent() const;
-  // Fills the registry of the build under way from every item: kRegistrySwf
-  // merges sizes, kRegistryFla keeps one entry per size.
-  void RefillFonts(std::uint32_t flavour);
-  FontRegistry* CurrentFontRegistry() { return current_registry ? current_registry : &font_registry; }
+    std::int32_t ItemCount() const { return static_cast<std::int32_t>(items.size()); }
+    text_item* ItemAt(std::int64_t index) const;
+    // Takes the item over: index <= 0 inserts at the front, past the end
+    // appends. Returns the index it got, -1 for a null item.
+    std::int32_t InsertItem(text_item* item, std::int64_t index);
+    bool RemoveItem(std::int64_t index);
+    bool MoveItemUp(std::int64_t index);
+    bool MoveItemDown(std::int64_t index);
+    // Items that start after the previous one get the previous one's end as
+    // their start; a start beyond the limit keeps the old one.
+    void ChainStartTimes();
+    void AlignItems();
+    bool HasContent() const;
+    // Fills the registry of the build under way from every item: kRegistrySwf
+    // merges sizes, kRegistryFla keeps one entry per size.
+    void RefillFonts(std::uint32_t flavour);
+    FontRegistry* CurrentFontRegistry() { return current_registry ? current_registry : &font_registry; }
 
-  bool WriteXml(XmlWriter& writer) const;
-  bool ReadXml(const XmlElement& element);
-  bool ReadItemsXml(const XmlElement& element);
+    bool WriteXml(XmlWriter& writer) const;
+    bool ReadXml(const XmlElement& element);
+    bool ReadItemsXml(const XmlElement& element);
 
-  std::int32_t width = 320;
-  std::int32_t height = 240;
-  float fps = 12.0f;
-  std::uint32_t bgcolor = 0;
-  std::uint32_t bgimage_format = kBgImageJpeg;
-  std::uint32_t bgtype = 0;
-  Path bgimage_src;
-  std::int32_t bgimage_x = 0;
-  std::int32_t bgimage_y = 0;
-  std::int32_t bgimage_width = 320;
-  std::int32_t bgimage_height = 240;
-  std::int32_t bgimage_quality = 80;
-  bool bgimage_use = false;
-  bool bgimage_tile = false;
-  bool bgimage_scaletofit = true;
-  bool compress = false;
-  bool protect = false;
-  bool pad_main_timeline = false;
-  bool bgimage_adjust_bitmap_shift = false;
-  ::swf_data swf_data;
-  std::vector<std::unique_ptr<text_item>> items;
-  std::vector<std::uint16_t> item_depths;
-  std::map<FlaKeyframe*, int> item_end_frames;
-  FontRegistry font_registry;
-  FontRegistry* current_registry = nullptr;
-  std::uint16_t button_id = 0;
-  std::uint16_t button_shape_id = 0;
+    std::int32_t width = 320;
+    std::int32_t height = 240;
+    float fps = 12.0f;
+    std::uint32_t bgcolor = 0;
+    std::uint32_t bgimage_format = kBgImageJpeg;
+    std::uint32_t bgtype = 0;
+    Path bgimage_src;
+    std::int32_t bgimage_x = 0;
+    std::int32_t bgimage_y = 0;
+    std::int32_t bgimage_width = 320;
+    std::int32_t bgimage_height = 240;
+    std::int32_t bgimage_quality = 80;
+    bool bgimage_use = false;
+    bool bgimage_tile = false;
+    bool bgimage_scaletofit = true;
+    bool compress = false;
+    bool protect = false;
+    bool pad_main_timeline = false;
+    bool bgimage_adjust_bitmap_shift = false;
+    ::swf_data swf_data;
+    std::vector<std::unique_ptr<text_item>> items;
+    std::vector<std::uint16_t> item_depths;
+    std::map<FlaKeyframe*, int> item_end_frames;
+    FontRegistry font_registry;
+    FontRegistry* current_registry = nullptr;
+    std::uint16_t button_id = 0;
+    std::uint16_t button_shape_id = 0;
 };

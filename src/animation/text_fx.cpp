@@ -19,10 +19,7 @@ void TweenRecord::ContinueFrom(const TweenRecord& previous)
     }
 }
 
-text_fx::text_fx()
-{
-    text_fx::SetDefaults();
-}
+text_fx::text_fx() { text_fx::SetDefaults(); }
 
 text_fx::~text_fx()
 {
@@ -47,21 +44,21 @@ std::uint32_t text_fx::DelayFrames() const { return MsToFrames(apply_delay); }
 std::uint32_t text_fx::DelayMs() const { return apply_delay; }
 std::uint32_t text_fx::StepFrames() const { return fxlimits::Add(UnitFrames(), DelayFrames()); }
 std::uint32_t text_fx::StepMs() const { return fxlimits::Add(UnitMs(), DelayMs()); }
-void text_fx::ParamsToControls() {}
+void text_fx::ParamsToControls() { }
 bool text_fx::ControlsToParams() { return true; }
-void text_fx::PlaceOutUnitSwf(std::uint32_t, TextUnit*, PlacedUnit*, std::uint16_t*, std::uint16_t*) {}
-void text_fx::PlaceOutUnitFla(std::uint32_t, TextUnit*, PlacedUnit*) {}
-void text_fx::CopyParams(const text_fx*) {}
-void text_fx::SetDefaults() {}
-FlaLayer* text_fx::PlaceUnitFla(text_item*, std::uint32_t, std::uint16_t, std::uint32_t, std::int32_t,
-                                std::int32_t, FlaTimeline*)
+void text_fx::PlaceOutUnitSwf(std::uint32_t, TextUnit*, PlacedUnit*, std::uint16_t*, std::uint16_t*) { }
+void text_fx::PlaceOutUnitFla(std::uint32_t, TextUnit*, PlacedUnit*) { }
+void text_fx::CopyParams(const text_fx*) { }
+void text_fx::SetDefaults() { }
+FlaLayer* text_fx::PlaceUnitFla(
+    text_item*, std::uint32_t, std::uint16_t, std::uint32_t, std::int32_t, std::int32_t, FlaTimeline*)
 {
     return nullptr;
 }
-void text_fx::BeginUnitsSwf(text_item*, TextUnitList&, DefineSpriteTag*) {}
-void text_fx::BeginUnitsFla(text_item*, TextUnitList&, FlaTimeline*) {}
-void text_fx::EndUnitsFla(text_item*, TextUnitList&, FlaTimeline*) {}
-void text_fx::BeginLineFla(text_item*, TextUnit*, std::uint32_t, FlaTimeline*) {}
+void text_fx::BeginUnitsSwf(text_item*, TextUnitList&, DefineSpriteTag*) { }
+void text_fx::BeginUnitsFla(text_item*, TextUnitList&, FlaTimeline*) { }
+void text_fx::EndUnitsFla(text_item*, TextUnitList&, FlaTimeline*) { }
+void text_fx::BeginLineFla(text_item*, TextUnit*, std::uint32_t, FlaTimeline*) { }
 bool text_fx::CreateControls(Window*, Control*, const toolbox::Rect&) { return true; }
 bool text_fx::DestroyControls() { return true; }
 bool text_fx::ReadXmlAttributes(const XmlElement&, const XmlAttributes&) { return true; }
@@ -83,10 +80,7 @@ void text_fx::SetName(const std::wstring& text, bool also_alias)
         alias = text;
 }
 
-bool text_fx::FadesOut() const
-{
-    return out_fx ? out_fx->fades_out != 0 : fades_out != 0;
-}
+bool text_fx::FadesOut() const { return out_fx ? out_fx->fades_out != 0 : fades_out != 0; }
 
 void text_fx::CopyFrom(const text_fx* source)
 {
@@ -114,10 +108,7 @@ void text_fx::ClearPlacedUnits()
     swf_units.clear();
 }
 
-void text_fx::SetOutFx(text_fx* effect)
-{
-    out_fx.reset(effect);
-}
+void text_fx::SetOutFx(text_fx* effect) { out_fx.reset(effect); }
 
 PlacedUnit* text_fx::FindSwfUnit(std::uint16_t depth) const
 {

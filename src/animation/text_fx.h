@@ -40,14 +40,14 @@ struct FxParamTable;
 // One character of an item's text (line breaks make none). The letters of one
 // word, line or paragraph share a delay and so start together.
 struct TextUnit {
-    std::uint32_t delay = 0;     // frames, in the natural order
-    std::uint32_t start = 0;     // frames, after the display order (and, in the exit pass, the hold)
-    std::int32_t x = 0;          // twips, centre of the letter's cell, from the item's origin
-    std::int32_t y = 0;          // twips, middle of the letter's line
-    FlaLayer* layer = nullptr;   // set by the FLA placement
-    std::uint16_t depth = 0;     // set by the SWF placement
+    std::uint32_t delay = 0; // frames, in the natural order
+    std::uint32_t start = 0; // frames, after the display order (and, in the exit pass, the hold)
+    std::int32_t x = 0; // twips, centre of the letter's cell, from the item's origin
+    std::int32_t y = 0; // twips, middle of the letter's line
+    FlaLayer* layer = nullptr; // set by the FLA placement
+    std::uint16_t depth = 0; // set by the SWF placement
     std::uint32_t character = 0;
-    std::uint32_t line = 0;      // index of the unit's line among all lines, empty ones included
+    std::uint32_t line = 0; // index of the unit's line among all lines, empty ones included
 };
 using TextUnitList = std::vector<std::unique_ptr<TextUnit>>;
 
@@ -63,8 +63,7 @@ struct PlacedUnit {
     std::int32_t angle0 = 0;
     std::int32_t angle1 = 0;
 
-    void Set(std::uint32_t c, std::int32_t px, std::int32_t py, double sx, double sy,
-             std::int32_t a0, std::int32_t a1)
+    void Set(std::uint32_t c, std::int32_t px, std::int32_t py, double sx, double sy, std::int32_t a0, std::int32_t a1)
     {
         character = c;
         x = px;
@@ -103,19 +102,19 @@ struct TweenRecord {
 // entry (text_fx::FactsOf); tests fill it directly.
 struct FxItemFacts {
     std::wstring text;
-    const Font* font = nullptr;  // size in points and the advance of each character
-    std::int32_t leading = 0;    // pixels
-    std::int32_t tracking = 0;   // pixels
-    std::uint32_t halign = 0;    // 0 left, 1 center, 2 right
-    std::uint32_t valign = 0;    // 0 top, 1 center, 2 bottom
-    std::uint32_t duration = 0;  // ms the text stays after its entry
-    std::uint32_t loop = 0;      // 0 none, 1 times, 2 forever
+    const Font* font = nullptr; // size in points and the advance of each character
+    std::int32_t leading = 0; // pixels
+    std::int32_t tracking = 0; // pixels
+    std::uint32_t halign = 0; // 0 left, 1 center, 2 right
+    std::uint32_t valign = 0; // 0 top, 1 center, 2 bottom
+    std::uint32_t duration = 0; // ms the text stays after its entry
+    std::uint32_t loop = 0; // 0 none, 1 times, 2 forever
     std::uint32_t loop_count = 1;
-    std::uint32_t index = 0;     // the item's position in the project
+    std::uint32_t index = 0; // the item's position in the project
     // The font registry of the item's document for the item's style: the
     // glyph sprite of a character (SWF) and its glyph symbol id (FLA).
-    std::function<std::uint16_t(std::uint32_t character, SwfFileWriter* writer,
-                                std::uint16_t* id_counter)> char_shape_id;
+    std::function<std::uint16_t(std::uint32_t character, SwfFileWriter* writer, std::uint16_t* id_counter)>
+        char_shape_id;
     std::function<std::uint16_t(std::uint32_t character)> glyph_index;
     // The style's letter clip (SWF; written on first use) and its dummy-letter
     // symbol (FLA), for effects that show their units through letter clips.
@@ -176,24 +175,22 @@ public:
     virtual std::uint32_t TextMs(const std::wstring& text, bool include_exit) const;
     virtual void ParamsToControls();
     virtual bool ControlsToParams();
-    virtual void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed,
-                                 std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
+    virtual void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
+        std::uint16_t* movie_depth_counter);
     virtual void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
     virtual void CopyParams(const text_fx* source);
     virtual void SetDefaults();
-    virtual std::uint16_t BuildSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
-                                   std::uint16_t* movie_depth_counter);
+    virtual std::uint16_t BuildSwf(
+        text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
     virtual std::uint16_t BuildFla(text_item* item, FlaDocument* document);
-    virtual FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph,
-                                   std::uint32_t start, std::int32_t x, std::int32_t y,
-                                   FlaTimeline* timeline);
+    virtual FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline);
     virtual void BeginUnitsSwf(text_item* item, TextUnitList& units, DefineSpriteTag* item_sprite);
     virtual void BeginUnitsFla(text_item* item, TextUnitList& units, FlaTimeline* timeline);
     virtual void EndUnitsFla(text_item* item, TextUnitList& units, FlaTimeline* timeline);
     virtual void BeginLineFla(text_item* item, TextUnit* unit, std::uint32_t line, FlaTimeline* timeline);
-    virtual std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph,
-                                       std::uint32_t start, std::int32_t x, std::int32_t y,
-                                       SwfFileWriter* writer);
+    virtual std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer);
     virtual bool CreateControls(Window* window, Control* pane, const toolbox::Rect& origin);
     virtual bool DestroyControls();
     virtual bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes);
@@ -233,61 +230,57 @@ public:
     bool SplitUnits(text_item* item, TextUnitList& units);
     bool SplitUnits(const FxItemFacts& facts, TextUnitList& units);
     void MeasureLines(const FxItemFacts& facts, std::int32_t* x_offset, std::int32_t* y_offset,
-                      std::vector<std::int32_t>& widths) const;
+        std::vector<std::int32_t>& widths) const;
     bool OrderUnits(TextUnitList& units) const;
     static void FreeUnits(TextUnitList& units) { units.clear(); }
     // Next unit delay after character c, by an apply mode (break_run carries
     // the run of line breaks for paragraphs).
-    static std::uint32_t AdvanceDelay(std::uint32_t delay, std::uint32_t c, std::uint32_t apply_mode,
-                                      std::uint32_t step, std::uint32_t* break_run);
+    static std::uint32_t AdvanceDelay(
+        std::uint32_t delay, std::uint32_t c, std::uint32_t apply_mode, std::uint32_t step, std::uint32_t* break_run);
 
     // ---- SWF build (text_fx_swf.cpp)
 
     // The item sprite's id, or 0 when the build failed (build_error says why).
-    std::uint16_t BuildItemSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
-                               std::uint16_t* movie_depth_counter);
+    std::uint16_t BuildItemSwf(
+        text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
     std::uint16_t BuildItemSwf(const FxItemFacts& facts, text_item* item, SwfFileWriter* writer,
-                               std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
-    std::uint16_t PlaceLetterSwf(text_item* item, std::uint32_t index, std::uint16_t glyph,
-                                 std::uint32_t start, std::int32_t x, std::int32_t y,
-                                 SwfFileWriter* writer, bool clip_is_letter);
+        std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
+    std::uint16_t PlaceLetterSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer, bool clip_is_letter);
     void PlaceOutLetterSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
-    void BuildOutFxSwf(text_item* item, TextUnitList& units, SwfFileWriter* writer,
-                       std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
+    void BuildOutFxSwf(text_item* item, TextUnitList& units, SwfFileWriter* writer, std::uint16_t* id_counter,
+        std::uint16_t* movie_depth_counter);
     void OutFxPassSwf(text_item* item, TextUnitList& units,
-                      const std::map<std::uint16_t, std::unique_ptr<PlacedUnit>>& entry_units,
-                      std::uint32_t base_frame, SwfFileWriter* writer, std::uint16_t* id_counter,
-                      std::uint16_t* movie_depth_counter);
+        const std::map<std::uint16_t, std::unique_ptr<PlacedUnit>>& entry_units, std::uint32_t base_frame,
+        SwfFileWriter* writer, std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
     void AddLoopActionsSwf(text_item* item, DefineSpriteTag* item_sprite);
     // n move placements at depth, frames *counter .. *counter + n − 1.
     static void TweenFrames(DefineSpriteTag* target, const TweenRecord& record, std::uint16_t depth,
-                            std::uint32_t* frame_counter, std::int32_t n, std::int32_t easing);
-    static std::unique_ptr<SwfMatrix> MakeSwfMatrix(std::int32_t tx, std::int32_t ty, double sx,
-                                                    double sy, double angle0, double angle1);
-    void BuildLineSpritesSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
-                             TextUnitList& units, std::vector<std::uint16_t>& sprite_ids);
+        std::uint32_t* frame_counter, std::int32_t n, std::int32_t easing);
+    static std::unique_ptr<SwfMatrix> MakeSwfMatrix(
+        std::int32_t tx, std::int32_t ty, double sx, double sy, double angle0, double angle1);
+    void BuildLineSpritesSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter, TextUnitList& units,
+        std::vector<std::uint16_t>& sprite_ids);
 
     // ---- FLA build (text_fx_fla.cpp)
 
     std::uint16_t BuildItemFla(text_item* item, FlaDocument* document);
     std::uint16_t BuildItemFla(const FxItemFacts& facts, text_item* item, FlaDocument* document);
-    FlaLayer* PlaceLetterFla(text_item* item, std::uint32_t index, std::uint16_t glyph,
-                             std::uint32_t start, std::int32_t x, std::int32_t y,
-                             FlaTimeline* timeline, bool symbol_is_letter);
+    FlaLayer* PlaceLetterFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline, bool symbol_is_letter);
     void PlaceOutLetterFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
     // Appends `path.variable = "c";` (or `variable = "c";`), c escaped as an
     // ActionScript string.
-    static void AddFlaVariableScript(FlaKeyframe* keyframe, const wchar_t* path,
-                                     const std::wstring& variable, std::uint32_t c);
+    static void AddFlaVariableScript(
+        FlaKeyframe* keyframe, const wchar_t* path, const std::wstring& variable, std::uint32_t c);
     void AddLoopScriptFla(text_item* item, FlaTimeline* timeline);
     void BuildOutFxFla(text_item* item, TextUnitList& units);
     void OutFxPassFla(text_item* item, TextUnitList& units,
-                      const std::map<FlaLayer*, std::unique_ptr<PlacedUnit>>& entry_units,
-                      FlaDocument* document);
-    static std::unique_ptr<FlaMatrix> MakeFlaMatrix(std::int32_t tx, std::int32_t ty, double sx,
-                                                    double sy, double angle0, double angle1);
-    void BuildLineSymbolsFla(text_item* item, FlaDocument* document, TextUnitList& units,
-                             std::vector<std::uint16_t>& symbol_ids);
+        const std::map<FlaLayer*, std::unique_ptr<PlacedUnit>>& entry_units, FlaDocument* document);
+    static std::unique_ptr<FlaMatrix> MakeFlaMatrix(
+        std::int32_t tx, std::int32_t ty, double sx, double sy, double angle0, double angle1);
+    void BuildLineSymbolsFla(
+        text_item* item, FlaDocument* document, TextUnitList& units, std::vector<std::uint16_t>& symbol_ids);
 
     // ---- build limits (text_fx_swf.cpp)
 
@@ -309,8 +302,7 @@ public:
 
     void ShowControls(Window* window, Control* pane, const toolbox::Rect& origin);
     bool RemoveControls();
-    void CreateApplyControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y,
-                             bool with_delay_field);
+    void CreateApplyControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y, bool with_delay_field);
     void CreateDisplayControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y);
     void CreateOutFxControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y);
     void ShowApplyParams();

@@ -42,18 +42,12 @@ std::wstring UnitName(std::uint32_t index)
 std::wstring EscapeScriptCharacter(std::uint32_t c)
 {
     switch (c) {
-    case '"':
-        return L"\\\"";
-    case '\\':
-        return L"\\\\";
-    case '\n':
-        return L"\\n";
-    case '\r':
-        return L"\\r";
-    case '\t':
-        return L"\\t";
-    default:
-        break;
+    case '"': return L"\\\"";
+    case '\\': return L"\\\\";
+    case '\n': return L"\\n";
+    case '\r': return L"\\r";
+    case '\t': return L"\\t";
+    default: break;
     }
     if (c < 0x20 || c == 0x7F) {
         wchar_t buffer[8];
@@ -114,8 +108,8 @@ std::uint16_t text_fx::BuildFla(text_item* item, FlaDocument* document)
     return symbol->Id();
 }
 
-FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t, std::uint32_t start,
-                                  std::int32_t x, std::int32_t y, FlaTimeline* timeline, bool symbol_is_letter)
+FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t, std::uint32_t start, std::int32_t x,
+    std::int32_t y, FlaTimeline* timeline, bool symbol_is_letter)
 {
     if (!timeline)
         return nullptr;
@@ -155,8 +149,8 @@ FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t
     return layer;
 }
 
-void text_fx::AddFlaVariableScript(FlaKeyframe* keyframe, const wchar_t* path, const std::wstring& variable,
-                                   std::uint32_t c)
+void text_fx::AddFlaVariableScript(
+    FlaKeyframe* keyframe, const wchar_t* path, const std::wstring& variable, std::uint32_t c)
 {
     if (!keyframe)
         return;
@@ -224,8 +218,7 @@ void text_fx::BuildOutFxFla(text_item* item, TextUnitList& units)
 }
 
 void text_fx::OutFxPassFla(text_item* item, TextUnitList& units,
-                           const std::map<FlaLayer*, std::unique_ptr<PlacedUnit>>& entry_units,
-                           FlaDocument* document)
+    const std::map<FlaLayer*, std::unique_ptr<PlacedUnit>>& entry_units, FlaDocument* document)
 {
     fla_document = document;
     swf_writer = nullptr;
@@ -270,9 +263,7 @@ void text_fx::AddLoopScriptFla(text_item*, FlaTimeline* timeline)
     }
     keyframe->UseScriptText();
     switch (build_item.loop) {
-    case kLoopNone:
-        keyframe->AppendScript(L"stop();");
-        break;
+    case kLoopNone: keyframe->AppendScript(L"stop();"); break;
     case kLoopTimes: {
         keyframe->AppendScript(L"fxloop += 1;");
         keyframe->AppendScript(L"if (fxloop > " + std::to_wstring(build_item.loop_count) + L") {");
@@ -283,16 +274,13 @@ void text_fx::AddLoopScriptFla(text_item*, FlaTimeline* timeline)
         again->AppendScript(L"\tgotoAndPlay(1);");
         break;
     }
-    case kLoopForever:
-        layer->AddKeyframe();
-        break;
-    default:
-        break;
+    case kLoopForever: layer->AddKeyframe(); break;
+    default: break;
     }
 }
 
-std::unique_ptr<FlaMatrix> text_fx::MakeFlaMatrix(std::int32_t tx, std::int32_t ty, double sx, double sy,
-                                                  double angle0, double angle1)
+std::unique_ptr<FlaMatrix> text_fx::MakeFlaMatrix(
+    std::int32_t tx, std::int32_t ty, double sx, double sy, double angle0, double angle1)
 {
     auto m = std::make_unique<FlaMatrix>();
     double scale_x = sx;
@@ -310,8 +298,8 @@ std::unique_ptr<FlaMatrix> text_fx::MakeFlaMatrix(std::int32_t tx, std::int32_t 
     return m;
 }
 
-void text_fx::BuildLineSymbolsFla(text_item*, FlaDocument* document, TextUnitList& units,
-                                  std::vector<std::uint16_t>& symbol_ids)
+void text_fx::BuildLineSymbolsFla(
+    text_item*, FlaDocument* document, TextUnitList& units, std::vector<std::uint16_t>& symbol_ids)
 {
     if (!document || units.empty())
         return;

@@ -27,9 +27,8 @@ bool text_fx::FactsOf(text_item* item, FxItemFacts& facts)
     facts.char_shape_id = [registry, style](std::uint32_t c, SwfFileWriter* writer, std::uint16_t* ids) {
         return registry->CharShapeId(static_cast<wchar_t>(c), *style, writer, ids);
     };
-    facts.glyph_index = [registry, style](std::uint32_t c) {
-        return registry->GlyphIndex(static_cast<wchar_t>(c), *style);
-    };
+    facts.glyph_index
+        = [registry, style](std::uint32_t c) { return registry->GlyphIndex(static_cast<wchar_t>(c), *style); };
     facts.letter_clip_id = [registry, style](SwfFileWriter* writer, std::uint16_t* ids) {
         return registry->LetterClipId(L'W', *style, writer, ids);
     };
@@ -68,8 +67,8 @@ bool RegistryOk(text_item* item)
 
 } // namespace
 
-std::uint16_t text_fx::BuildItemSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
-                                    std::uint16_t* movie_depth_counter)
+std::uint16_t text_fx::BuildItemSwf(
+    text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
 {
     FxItemFacts facts;
     if (!FactsOf(item, facts)) {

@@ -8,14 +8,14 @@
 
 #include "animation/fx_limits.h"
 #include "animation/text_fx.h"
+#include "core/app_services.h"
+#include "core/font.h"
 #include "swf/actions.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
 #include "swf/swf_file_writer.h"
 #include "swf/swf_values.h"
-#include "core/app_services.h"
-#include "core/font.h"
 
 namespace {
 
@@ -59,10 +59,7 @@ std::wstring UnitName(std::uint32_t index)
     return buffer;
 }
 
-std::wstring OneCharacter(std::uint32_t c)
-{
-    return std::wstring(1, static_cast<wchar_t>(c & 0xFFFF));
-}
+std::wstring OneCharacter(std::uint32_t c) { return std::wstring(1, static_cast<wchar_t>(c & 0xFFFF)); }
 
 // A DoAction that assigns value to the variable at path.
 std::unique_ptr<DoActionTag> SetVariableAction(const std::wstring& path, const std::wstring& value)
@@ -85,10 +82,7 @@ void text_fx::FailBuild(const std::wstring& message)
         build_error = message.empty() ? L"The movie cannot be built." : message;
 }
 
-bool text_fx::BuildFailed() const
-{
-    return !build_error.empty() || (out_fx && !out_fx->build_error.empty());
-}
+bool text_fx::BuildFailed() const { return !build_error.empty() || (out_fx && !out_fx->build_error.empty()); }
 
 bool text_fx::NextId(std::uint16_t* id_counter, std::uint16_t* id)
 {
@@ -129,7 +123,7 @@ std::uint16_t text_fx::FinishItemSprite(SwfFileWriter* writer)
 // ---------------------------------------------------------------- the build
 
 std::uint16_t text_fx::BuildItemSwf(const FxItemFacts& facts, text_item* item, SwfFileWriter* writer,
-                                    std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
+    std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
 {
     BeginItemBuild(facts, writer, nullptr);
     // The loop actions stand one frame after the exit; refuse before any
@@ -144,8 +138,8 @@ std::uint16_t text_fx::BuildItemSwf(const FxItemFacts& facts, text_item* item, S
     return BuildFailed() ? 0 : id;
 }
 
-std::uint16_t text_fx::BuildSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter,
-                                std::uint16_t* movie_depth_counter)
+std::uint16_t text_fx::BuildSwf(
+    text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
 {
     owned_sprite_ = std::make_unique<DefineSpriteTag>(1, 0);
     sprite = owned_sprite_.get();
@@ -169,8 +163,7 @@ std::uint16_t text_fx::BuildSwf(text_item* item, SwfFileWriter* writer, std::uin
         std::uint16_t glyph = 0;
         if (!uses_letter_clip && build_item.char_shape_id)
             glyph = build_item.char_shape_id(unit.character, swf_writer, id_counter);
-        unit.depth = PlaceUnitSwf(item, static_cast<std::uint32_t>(i), glyph, unit.start, unit.x, unit.y,
-                                  swf_writer);
+        unit.depth = PlaceUnitSwf(item, static_cast<std::uint32_t>(i), glyph, unit.start, unit.x, unit.y, swf_writer);
     }
     if (!BuildFailed())
         BuildOutFxSwf(item, units, writer, id_counter, movie_depth_counter);
@@ -180,8 +173,8 @@ std::uint16_t text_fx::BuildSwf(text_item* item, SwfFileWriter* writer, std::uin
     return FinishItemSprite(writer);
 }
 
-std::uint16_t text_fx::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start,
-                                    std::int32_t x, std::int32_t y, SwfFileWriter*)
+std::uint16_t text_fx::PlaceUnitSwf(
+    text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start, std::int32_t x, std::int32_t y, SwfFileWriter*)
 {
     const std::uint16_t depth = NextDepth();
     if (!depth || !sprite)
@@ -199,7 +192,7 @@ std::uint16_t text_fx::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t gly
 }
 
 std::uint16_t text_fx::PlaceLetterSwf(text_item*, std::uint32_t index, std::uint16_t, std::uint32_t start,
-                                      std::int32_t x, std::int32_t y, SwfFileWriter*, bool clip_is_letter)
+    std::int32_t x, std::int32_t y, SwfFileWriter*, bool clip_is_letter)
 {
     const std::uint16_t depth = NextDepth();
     if (!depth || !sprite)
@@ -265,8 +258,8 @@ void text_fx::PlaceOutLetterSwf(std::uint32_t index, TextUnit* unit, PlacedUnit*
     sprite->AddTag(std::make_unique<RemoveObject2Tag>(unit->depth), static_cast<std::int32_t>(last));
 }
 
-void text_fx::BuildOutFxSwf(text_item* item, TextUnitList& units, SwfFileWriter* writer,
-                            std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
+void text_fx::BuildOutFxSwf(text_item* item, TextUnitList& units, SwfFileWriter* writer, std::uint16_t* id_counter,
+    std::uint16_t* movie_depth_counter)
 {
     if (!out_fx || !sprite)
         return;
@@ -279,9 +272,8 @@ void text_fx::BuildOutFxSwf(text_item* item, TextUnitList& units, SwfFileWriter*
 }
 
 void text_fx::OutFxPassSwf(text_item* item, TextUnitList& units,
-                           const std::map<std::uint16_t, std::unique_ptr<PlacedUnit>>& entry_units,
-                           std::uint32_t base_frame, SwfFileWriter* writer, std::uint16_t* id_counter,
-                           std::uint16_t* movie_depth_counter)
+    const std::map<std::uint16_t, std::unique_ptr<PlacedUnit>>& entry_units, std::uint32_t base_frame,
+    SwfFileWriter* writer, std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
 {
     fla_document = nullptr;
     swf_writer = writer;
@@ -356,23 +348,21 @@ void text_fx::AddLoopActionsSwf(text_item*, DefineSpriteTag* item_sprite)
         for (const auto& [depth, placed] : swf_units)
             item_sprite->AddTag(std::make_unique<RemoveObject2Tag>(depth), frame);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 // ---------------------------------------------------------------- tweens
 
 void text_fx::TweenFrames(DefineSpriteTag* target, const TweenRecord& r, std::uint16_t depth,
-                          std::uint32_t* frame_counter, std::int32_t n, std::int32_t easing)
+    std::uint32_t* frame_counter, std::int32_t n, std::int32_t easing)
 {
     if (!target || !frame_counter || n < 1)
         return;
-    const double starts[7] = {static_cast<double>(r.start_x), static_cast<double>(r.start_y),
-                              r.start_scale_x, r.start_scale_y, r.start_angle0, r.start_angle1,
-                              r.start_mult[3]};
-    const double ends[7] = {static_cast<double>(r.end_x), static_cast<double>(r.end_y),
-                            r.end_scale_x, r.end_scale_y, r.end_angle0, r.end_angle1, r.end_mult[3]};
+    const double starts[7] = {static_cast<double>(r.start_x), static_cast<double>(r.start_y), r.start_scale_x,
+        r.start_scale_y, r.start_angle0, r.start_angle1, r.start_mult[3]};
+    const double ends[7] = {static_cast<double>(r.end_x), static_cast<double>(r.end_y), r.end_scale_x, r.end_scale_y,
+        r.end_angle0, r.end_angle1, r.end_mult[3]};
     double now[7];
     for (int k = 0; k < 7; ++k)
         now[k] = starts[k];
@@ -427,8 +417,8 @@ void text_fx::TweenFrames(DefineSpriteTag* target, const TweenRecord& r, std::ui
     }
 }
 
-std::unique_ptr<SwfMatrix> text_fx::MakeSwfMatrix(std::int32_t tx, std::int32_t ty, double sx, double sy,
-                                                  double angle0, double angle1)
+std::unique_ptr<SwfMatrix> text_fx::MakeSwfMatrix(
+    std::int32_t tx, std::int32_t ty, double sx, double sy, double angle0, double angle1)
 {
     auto m = std::make_unique<SwfMatrix>();
     double scale_x = sx;
@@ -451,8 +441,8 @@ std::unique_ptr<SwfMatrix> text_fx::MakeSwfMatrix(std::int32_t tx, std::int32_t 
 
 // ---------------------------------------------------------------- line sprites
 
-void text_fx::BuildLineSpritesSwf(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter,
-                                  TextUnitList& units, std::vector<std::uint16_t>& sprite_ids)
+void text_fx::BuildLineSpritesSwf(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter, TextUnitList& units,
+    std::vector<std::uint16_t>& sprite_ids)
 {
     if (units.empty())
         return;
@@ -478,8 +468,8 @@ void text_fx::BuildLineSpritesSwf(text_item*, SwfFileWriter* writer, std::uint16
             w = unit->line < line_widths.size() ? line_widths[unit->line] : 0;
             line_depth = 0;
         }
-        const std::uint16_t glyph =
-            build_item.char_shape_id ? build_item.char_shape_id(unit->character, writer, id_counter) : 0;
+        const std::uint16_t glyph
+            = build_item.char_shape_id ? build_item.char_shape_id(unit->character, writer, id_counter) : 0;
         if (line_depth >= fxlimits::kMax16) {
             FailBuild(L"A line needs more than 65535 depths.");
             return;

@@ -16,14 +16,11 @@ namespace {
 
 std::int32_t Clamp32(std::int64_t v)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int16_t Clamp16(std::int64_t v)
-{
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));
-}
+std::int16_t Clamp16(std::int64_t v) { return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767)); }
 
 std::int64_t Advance(const FxItemFacts& facts, std::uint32_t c)
 {
@@ -92,8 +89,7 @@ std::uint32_t text_fx::CountGroups(const std::wstring& text, std::uint32_t apply
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return fxlimits::Saturate32(groups);
 }
@@ -116,16 +112,13 @@ std::uint32_t text_fx::TextMs(const std::wstring& text, bool include_exit) const
     return ms;
 }
 
-std::uint32_t text_fx::AdvanceDelay(std::uint32_t delay, std::uint32_t c, std::uint32_t apply_mode,
-                                    std::uint32_t step, std::uint32_t* break_run)
+std::uint32_t text_fx::AdvanceDelay(
+    std::uint32_t delay, std::uint32_t c, std::uint32_t apply_mode, std::uint32_t step, std::uint32_t* break_run)
 {
     switch (apply_mode) {
-    case kLetter:
-        return fxlimits::Add(delay, step);
-    case kWord:
-        return IsWhitespace(c) ? fxlimits::Add(delay, step) : delay;
-    case kLine:
-        return IsLineBreak(c) ? fxlimits::Add(delay, step) : delay;
+    case kLetter: return fxlimits::Add(delay, step);
+    case kWord: return IsWhitespace(c) ? fxlimits::Add(delay, step) : delay;
+    case kLine: return IsLineBreak(c) ? fxlimits::Add(delay, step) : delay;
     case kParagraph:
         if (IsLineBreak(c)) {
             ++*break_run;
@@ -135,13 +128,12 @@ std::uint32_t text_fx::AdvanceDelay(std::uint32_t delay, std::uint32_t c, std::u
             delay = fxlimits::Add(delay, step);
         *break_run = 0;
         return delay;
-    default:
-        return delay;
+    default: return delay;
     }
 }
 
-void text_fx::MeasureLines(const FxItemFacts& facts, std::int32_t* x_offset, std::int32_t* y_offset,
-                           std::vector<std::int32_t>& widths) const
+void text_fx::MeasureLines(
+    const FxItemFacts& facts, std::int32_t* x_offset, std::int32_t* y_offset, std::vector<std::int32_t>& widths) const
 {
     *x_offset = 0;
     *y_offset = 0;
@@ -283,7 +275,7 @@ bool text_fx::OrderUnits(TextUnitList& units) const
         else
             front = n % 2 == 1;
         std::size_t lo = 0;
-        std::size_t hi = n;  // one past the back-most group not yet assigned
+        std::size_t hi = n; // one past the back-most group not yet assigned
         for (std::uint32_t key : list) {
             if (front)
                 v[lo++] = key;
@@ -303,9 +295,7 @@ bool text_fx::OrderUnits(TextUnitList& units) const
         }
         break;
     }
-    default:
-        v = keys;
-        break;
+    default: v = keys; break;
     }
 
     for (auto& unit : units) {

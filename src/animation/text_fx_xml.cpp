@@ -12,9 +12,8 @@
 namespace {
 
 const wchar_t* const kApplyWords[] = {L"letter", L"word", L"line", L"paragraph", L"all"};
-const wchar_t* const kDisplayWords[] = {L"left_to_right", L"right_to_left", L"middle_in",
-                                        L"middle_out",    L"middle_in_lr",  L"middle_in_rl",
-                                        L"middle_out_lr", L"middle_out_rl", L"random"};
+const wchar_t* const kDisplayWords[] = {L"left_to_right", L"right_to_left", L"middle_in", L"middle_out",
+    L"middle_in_lr", L"middle_in_rl", L"middle_out_lr", L"middle_out_rl", L"random"};
 
 // Only an entry effect's element may hold a nested (exit) element; an exit
 // effect never owns one. Counting the elements being read keeps a file with
@@ -22,96 +21,112 @@ const wchar_t* const kDisplayWords[] = {L"left_to_right", L"right_to_left", L"mi
 int g_reading_depth = 0;
 
 struct ReadingLevel {
-  ReadingLevel() { ++g_reading_depth; }
-  ~ReadingLevel() { --g_reading_depth; }
+    ReadingLevel() { ++g_reading_depth; }
+    ~ReadingLevel() { --g_reading_depth; }
 };
 
 template <size_t N>
-bool MatchWord(const XmlAttributes& attributes, const char* name, const wchar_t* const (&words)[N],
-               uint32_t& field) {
-  XmlElement value;
-  if (!attributes.GetAttribute(name, value)) return false;
-  const std::wstring text = value.GetString();
-  for (size_t i = 0; i < N; ++i)
-    if (text == words[i]) {
-      field = uint32_t(i);
-      return true;
-    }
-  return false;
+bool MatchWord(const XmlAttributes& attributes, const char* name, const wchar_t* const (&words)[N], uint32_t& field)
+{
+    XmlElement value;
+    if (!attributes.GetAttribute(name, value))
+        return false;
+    const std::wstring text = value.GetString();
+    for (size_t i = 0; i < N; ++i)
+        if (text == words[i]) {
+            field = uint32_t(i);
+            return true;
+        }
+    return false;
 }
 
-}  // namespace
+} // namespace
 
-XmlWriter& WriteFxAttribute(XmlWriter& writer, const wchar_t* name) {
-  return writer << L"\" " << name << L"=\"";
+XmlWriter& WriteFxAttribute(XmlWriter& writer, const wchar_t* name) { return writer << L"\" " << name << L"=\""; }
+
+uint32_t DurationFromXml(const XmlElement& value)
+{
+    const int32_t ms = value.GetInt(0);
+    return ms < 0 ? 0 : uint32_t(ms);
 }
 
-uint32_t DurationFromXml(const XmlElement& value) {
-  const int32_t ms = value.GetInt(0);
-  return ms < 0 ? 0 : uint32_t(ms);
-}
-
-uint32_t ReadDurationField(EditText& field) {
-  const double ms = std::trunc(field.GetDouble() * 1000.0);
-  // Durations are written back as signed 32-bit decimals.
-  if (!(ms > 0)) return 0;
-  if (ms >= double(INT32_MAX)) return uint32_t(INT32_MAX);
-  return uint32_t(ms);
+uint32_t ReadDurationField(EditText& field)
+{
+    const double ms = std::trunc(field.GetDouble() * 1000.0);
+    // Durations are written back as signed 32-bit decimals.
+    if (!(ms > 0))
+        return 0;
+    if (ms >= double(INT32_MAX))
+        return uint32_t(INT32_MAX);
+    return uint32_t(ms);
 }
 
 void ShowDurationField(EditText& field, uint32_t ms) { field.SetDouble(ms / 1000.0, 0, 2, true); }
 
-bool WritePresetFile(text_fx& effect, const Path& path, bool replace) {
-  XmlWriter writer;
-  if (!writer.Open(path, XmlWriterOptions(), replace)) return false;
-  effect.WriteXml(writer);
-  return writer.Close();
+bool WritePresetFile(text_fx& effect, const Path& path, bool replace)
+{
+    XmlWriter writer;
+    if (!writer.Open(path, XmlWriterOptions(), replace))
+        return false;
+    effect.WriteXml(writer);
+    return writer.Close();
 }
 
 // ---- text_fx
 
-bool text_fx::WriteXml(XmlWriter& writer) {
-  // Names and aliases are escaped so that any name reads back as it was.
-  writer << L"<text_fx name=\"";
-  writer.WriteEscaped(name);
-  if (is_preset) WriteFxAttribute(writer, L"alias").WriteEscaped(alias);
-  WriteFxAttribute(writer, L"version_major") << unsigned(version_major);
-  WriteFxAttribute(writer, L"version_minor") << unsigned(version_minor);
-  WriteXmlAttributes(writer);
-  writer << L"\" >\n";
-  if (out_fx) out_fx->WriteXml(writer);
-  writer << L"</text_fx>\n";
-  return true;
+bool text_fx::WriteXml(XmlWriter& writer)
+{
+    // Names and aliases are escaped so that any name reads back as it was.
+    writer << L"<text_fx name=\"";
+    writer.WriteEscaped(name);
+    if (is_preset)
+        WriteFxAttribute(writer, L"alias").WriteEscaped(alias);
+    WriteFxAttribute(writer, L"version_major") << unsigned(version_major);
+    WriteFxAttribute(writer, L"version_minor") << unsigned(version_minor);
+    WriteXmlAttributes(writer);
+    writer << L"\" >\n";
+    if (out_fx)
+        out_fx->WriteXml(writer);
+    writer << L"</text_fx>\n";
+    return true;
 }
 
-bool text_fx::ReadXml(const XmlElement& element) {
-  ReadingLevel level;
-  XmlAttributes attributes;
-  if (element.GetAttributes(attributes)) ReadXmlAttributes(element, attributes);
-  if (g_reading_depth > 1) return true;
-  XmlChildren children;
-  XmlElement first;
-  if (element.GetChildren(children) && children.Count() > 0 && children.At(0, first)) {
-    out_fx.reset(EffectRegistry::Get().ReadEffect(first, true));
-  }
-  return true;
+bool text_fx::ReadXml(const XmlElement& element)
+{
+    ReadingLevel level;
+    XmlAttributes attributes;
+    if (element.GetAttributes(attributes))
+        ReadXmlAttributes(element, attributes);
+    if (g_reading_depth > 1)
+        return true;
+    XmlChildren children;
+    XmlElement first;
+    if (element.GetChildren(children) && children.Count() > 0 && children.At(0, first)) {
+        out_fx.reset(EffectRegistry::Get().ReadEffect(first, true));
+    }
+    return true;
 }
 
-void text_fx::WriteApplyAttributes(XmlWriter& writer) {
-  WriteFxAttribute(writer, L"apply") << (apply < 5 ? kApplyWords[apply] : L"");
-  WriteFxAttribute(writer, L"apply_delay") << int32_t(apply_delay);
+void text_fx::WriteApplyAttributes(XmlWriter& writer)
+{
+    WriteFxAttribute(writer, L"apply") << (apply < 5 ? kApplyWords[apply] : L"");
+    WriteFxAttribute(writer, L"apply_delay") << int32_t(apply_delay);
 }
 
-void text_fx::WriteDisplayAttribute(XmlWriter& writer) {
-  WriteFxAttribute(writer, L"display") << (display < 9 ? kDisplayWords[display] : L"");
+void text_fx::WriteDisplayAttribute(XmlWriter& writer)
+{
+    WriteFxAttribute(writer, L"display") << (display < 9 ? kDisplayWords[display] : L"");
 }
 
-void text_fx::ReadApplyAttributes(const XmlElement& element, const XmlAttributes& attributes) {
-  MatchWord(attributes, "apply", kApplyWords, apply);
-  XmlElement value;
-  if (attributes.GetAttribute("apply_delay", value)) apply_delay = DurationFromXml(value);
+void text_fx::ReadApplyAttributes(const XmlElement& element, const XmlAttributes& attributes)
+{
+    MatchWord(attributes, "apply", kApplyWords, apply);
+    XmlElement value;
+    if (attributes.GetAttribute("apply_delay", value))
+        apply_delay = DurationFromXml(value);
 }
 
-void text_fx::ReadDisplayAttribute(const XmlElement& element, const XmlAttributes& attributes) {
-  MatchWord(attributes, "display", kDisplayWords, display);
+void text_fx::ReadDisplayAttribute(const XmlElement& element, const XmlAttributes& attributes)
+{
+    MatchWord(attributes, "display", kDisplayWords, display);
 }

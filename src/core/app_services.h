@@ -30,9 +30,9 @@ bool ShowHelp(const wchar_t* page, const wchar_t* anchor);
 // ---- resources
 
 struct AppResource {
-  uint32_t type = 0;
-  int16_t id = 0;
-  std::vector<uint8_t> bytes;
+    uint32_t type = 0;
+    int16_t id = 0;
+    std::vector<uint8_t> bytes;
 };
 using AppResourceHandle = AppResource*;
 
@@ -45,17 +45,17 @@ bool ReleaseAppResource(AppResourceHandle handle);
 
 // A folder of resources laid out as above.
 struct ResourceFile {
-  Path root;
+    Path root;
 };
 bool OpenResourceFile(const Path& folder, ResourceFile* file);
-bool GetResourceFrom(const ResourceFile& file, uint32_t type, int16_t id, AppResourceHandle* handle,
-                     uint32_t* size = nullptr);
+bool GetResourceFrom(
+    const ResourceFile& file, uint32_t type, int16_t id, AppResourceHandle* handle, uint32_t* size = nullptr);
 
 // ---- icons
 
 struct AppIcon {
-  uint32_t type = 0;
-  AppResourceHandle data = nullptr;  // the 'icns' resource
+    uint32_t type = 0;
+    AppResourceHandle data = nullptr; // the 'icns' resource
 };
 using AppIconRef = AppIcon*;
 // Registers the icon family 'icns' of that id under the type; a type of 0
@@ -93,19 +93,19 @@ void SetFixedClock(std::optional<std::time_t> unixTime);
 
 // The date of "now" in the system time zone.
 class CurrentDate {
- public:
-  CurrentDate();
-  int32_t GetMonth() const { return month_; }  // 1 to 12
-  int32_t GetDay() const { return day_; }      // 1 to 31
-  int32_t GetYear() const { return year_; }
-  int32_t GetHour() const { return hour_; }
-  int32_t GetMinute() const { return minute_; }
-  int32_t GetSecond() const { return second_; }
-  double GetAbsolute() const { return absolute_; }
+public:
+    CurrentDate();
+    int32_t GetMonth() const { return month_; } // 1 to 12
+    int32_t GetDay() const { return day_; } // 1 to 31
+    int32_t GetYear() const { return year_; }
+    int32_t GetHour() const { return hour_; }
+    int32_t GetMinute() const { return minute_; }
+    int32_t GetSecond() const { return second_; }
+    double GetAbsolute() const { return absolute_; }
 
- private:
-  double absolute_ = 0;
-  int32_t year_ = 0, month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
+private:
+    double absolute_ = 0;
+    int32_t year_ = 0, month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
 };
 
 // Back to the state of a fresh process: seed 1, the system clock, no help

@@ -10,25 +10,26 @@
 
 #include "core/path.h"
 
-constexpr std::uint32_t FourCC(const char (&s)[5]) {
-  return (std::uint32_t(std::uint8_t(s[0])) << 24) | (std::uint32_t(std::uint8_t(s[1])) << 16) |
-         (std::uint32_t(std::uint8_t(s[2])) << 8) | std::uint32_t(std::uint8_t(s[3]));
+constexpr std::uint32_t FourCC(const char (&s)[5])
+{
+    return (std::uint32_t(std::uint8_t(s[0])) << 24) | (std::uint32_t(std::uint8_t(s[1])) << 16)
+        | (std::uint32_t(std::uint8_t(s[2])) << 8) | std::uint32_t(std::uint8_t(s[3]));
 }
 
 // Error numbers the callers test for (the values the data model names).
 enum FileError : int {
-  kFileOk = 0,
-  kFileIoError = -36,
-  kFileNotFound = -43,
-  kFileBusy = -47,
-  kFileDuplicateName = -48,
-  kFileParamError = -50,
-  kFilePermissionError = -54,
-  kFileMemoryError = -108,
-  kFileNotADirectory = -120,
-  kFileCopyIntoItself = -1234,
-  kFileDestinationNotAFolder = -1407,
-  kFileNoMoreItems = -1417,
+    kFileOk = 0,
+    kFileIoError = -36,
+    kFileNotFound = -43,
+    kFileBusy = -47,
+    kFileDuplicateName = -48,
+    kFileParamError = -50,
+    kFilePermissionError = -54,
+    kFileMemoryError = -108,
+    kFileNotADirectory = -120,
+    kFileCopyIntoItself = -1234,
+    kFileDestinationNotAFolder = -1407,
+    kFileNoMoreItems = -1417,
 };
 
 inline constexpr std::uint16_t kFinderFlagInvisible = 0x4000;
@@ -36,29 +37,29 @@ inline constexpr std::uint16_t kFinderFlagHasBundle = 0x2000;
 inline constexpr std::uint16_t kFinderFlagHasBeenInited = 0x0100;
 
 struct FileTypeInfo {
-  std::uint32_t creator = FourCC("????");
-  std::uint32_t type = FourCC("????");
-  bool invisible = false;
-  bool locked = false;
+    std::uint32_t creator = FourCC("????");
+    std::uint32_t type = FourCC("????");
+    bool invisible = false;
+    bool locked = false;
 };
 
 struct FileFinderInfo {
-  enum : std::uint32_t { kType = 1, kCreator = 2, kFlags = 4, kLocation = 8, kReserved = 16 };
-  std::uint32_t mask = 0;
-  std::uint32_t type = 0;
-  std::uint32_t creator = 0;
-  std::uint16_t finderFlags = 0;
-  std::int16_t location[2] = {0, 0};  // y, x
-  std::uint16_t reserved = 0;
+    enum : std::uint32_t { kType = 1, kCreator = 2, kFlags = 4, kLocation = 8, kReserved = 16 };
+    std::uint32_t mask = 0;
+    std::uint32_t type = 0;
+    std::uint32_t creator = 0;
+    std::uint16_t finderFlags = 0;
+    std::int16_t location[2] = {0, 0}; // y, x
+    std::uint16_t reserved = 0;
 };
 
 struct FolderFinderInfo {
-  enum : std::uint32_t { kWindowBounds = 1, kFlags = 2, kLocation = 4 };
-  std::uint32_t mask = 0;
-  std::uint16_t finderFlags = 0;
-  std::int16_t windowBounds[4] = {0, 0, 0, 0};  // top, left, bottom, right
-  std::int16_t location[2] = {0, 0};
-  std::uint16_t reserved = 0;
+    enum : std::uint32_t { kWindowBounds = 1, kFlags = 2, kLocation = 4 };
+    std::uint32_t mask = 0;
+    std::uint16_t finderFlags = 0;
+    std::int16_t windowBounds[4] = {0, 0, 0, 0}; // top, left, bottom, right
+    std::int16_t location[2] = {0, 0};
+    std::uint16_t reserved = 0;
 };
 
 // Creates the file (never following or replacing anything it did not mean
@@ -70,7 +71,7 @@ bool SetInvisible(const Path& item, bool invisible);
 // write permission back.
 bool SetLocked(const Path& item, bool locked);
 bool IsLocked(const Path& item);
-bool DeleteRef(const Path& item);  // a file or an empty folder
+bool DeleteRef(const Path& item); // a file or an empty folder
 bool RenameRef(const Path& item, const std::wstring& newName, Path* renamed = nullptr);
 bool RenameAtPath(const Path& item, const std::wstring& newName);
 
@@ -78,33 +79,33 @@ bool RenameAtPath(const Path& item, const std::wstring& newName);
 Path SidecarPath(const Path& item);
 
 class ForkRef {
- public:
-  enum : int { kRead = 2, kWrite = 4, kReadWrite = 8 };
-  ForkRef() = default;
-  ~ForkRef();
-  ForkRef(const ForkRef&) = delete;
-  ForkRef& operator=(const ForkRef&) = delete;
+public:
+    enum : int { kRead = 2, kWrite = 4, kReadWrite = 8 };
+    ForkRef() = default;
+    ~ForkRef();
+    ForkRef(const ForkRef&) = delete;
+    ForkRef& operator=(const ForkRef&) = delete;
 
-  bool SetPath(const Path& path);
-  const Path& GetPath() const { return url_; }
-  bool OpenDataFork(int permission);
-  // The resource fork is held in memory and written back to the sidecar when
-  // the fork is closed.
-  bool OpenResourceFork(int permission);
-  bool Close();
-  std::int32_t Write(const void* bytes, std::int32_t count);
-  std::int32_t Read(void* bytes, std::int32_t count);
-  bool IsOpen() const { return forkRef_ != 0; }
-  int FileDescriptor() const { return fd_; }
-  std::int16_t lastError = 0;
+    bool SetPath(const Path& path);
+    const Path& GetPath() const { return url_; }
+    bool OpenDataFork(int permission);
+    // The resource fork is held in memory and written back to the sidecar when
+    // the fork is closed.
+    bool OpenResourceFork(int permission);
+    bool Close();
+    std::int32_t Write(const void* bytes, std::int32_t count);
+    std::int32_t Read(void* bytes, std::int32_t count);
+    bool IsOpen() const { return forkRef_ != 0; }
+    int FileDescriptor() const { return fd_; }
+    std::int16_t lastError = 0;
 
- private:
-  std::int16_t forkRef_ = 0;  // 1 data fork, 2 resource fork
-  int fd_ = -1;
-  bool writable_ = false;
-  std::string resource_;
-  size_t resourcePos_ = 0;
-  Path url_;
+private:
+    std::int16_t forkRef_ = 0; // 1 data fork, 2 resource fork
+    int fd_ = -1;
+    bool writable_ = false;
+    std::string resource_;
+    size_t resourcePos_ = 0;
+    Path url_;
 };
 
 bool SetHasBundle(const ForkRef& fork);
@@ -125,8 +126,7 @@ bool SetApplicationMemorySize(const Path& application, std::uint32_t preferred, 
 // folder under the source's name. duplicateAction 0 fails with
 // kFileDuplicateName when the name is taken; 1 replaces the old item, which is
 // kept when the copy fails. Returns 0 or the first error.
-int CopyObjectTree(const Path& source, const Path& destinationFolder, int duplicateAction,
-                   Path* copy = nullptr);
+int CopyObjectTree(const Path& source, const Path& destinationFolder, int duplicateAction, Path* copy = nullptr);
 // Deletes a folder and everything inside it (locked items included);
 // symbolic links are removed, never followed.
 int DeleteFolderTree(const Path& folder);
@@ -134,32 +134,32 @@ int DeleteFolderTree(const Path& folder);
 // A file written beside its target and renamed over it only when every
 // write succeeded, so a failed save leaves the old file as it was.
 class AtomicFile {
- public:
-  AtomicFile() = default;
-  ~AtomicFile();
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
+public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Fails when the target is a folder, or exists and replace is false, or
-  // the temporary file cannot be made.
-  bool Open(const Path& target, const FileTypeInfo* info, bool replace);
-  int FileDescriptor() const { return fd_; }
-  bool IsOpen() const { return fd_ >= 0; }
-  // Marks the save as failed; Commit will then discard it.
-  void SetFailed() { failed_ = true; }
-  // Flushes, closes and renames over the target; false (target untouched)
-  // when anything failed.
-  bool Commit();
-  void Abort();
+    // Fails when the target is a folder, or exists and replace is false, or
+    // the temporary file cannot be made.
+    bool Open(const Path& target, const FileTypeInfo* info, bool replace);
+    int FileDescriptor() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    // Marks the save as failed; Commit will then discard it.
+    void SetFailed() { failed_ = true; }
+    // Flushes, closes and renames over the target; false (target untouched)
+    // when anything failed.
+    bool Commit();
+    void Abort();
 
- private:
-  int fd_ = -1;
-  bool failed_ = false;
-  bool replace_ = false;
-  bool hasInfo_ = false;
-  FileTypeInfo info_;
-  std::string tempName_;
-  Path target_;
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+    bool replace_ = false;
+    bool hasInfo_ = false;
+    FileTypeInfo info_;
+    std::string tempName_;
+    Path target_;
 };
 
 // Reads a whole regular file (never a pipe or device, which could block) of at

@@ -14,80 +14,80 @@
 #include "core/text_encoding.h"
 
 class ForkStreamBuf : public std::streambuf {
- public:
-  ForkStreamBuf();
-  ~ForkStreamBuf() override;
+public:
+    ForkStreamBuf();
+    ~ForkStreamBuf() override;
 
-  // Opens the data fork of the existing file (callers create it first);
-  // no truncation, writing starts at position 0. Null when a fork is
-  // already open or the file cannot be opened.
-  ForkStreamBuf* Open(const std::wstring& path, std::ios_base::openmode mode);
-  // Writes into a descriptor that someone else owns and closes.
-  ForkStreamBuf* Attach(int fd);
-  // Writes pending output and closes the fork; false when a write or the
-  // close failed, or nothing was open.
-  bool Close();
-  bool IsOpen() const { return fd_ >= 0; }
+    // Opens the data fork of the existing file (callers create it first);
+    // no truncation, writing starts at position 0. Null when a fork is
+    // already open or the file cannot be opened.
+    ForkStreamBuf* Open(const std::wstring& path, std::ios_base::openmode mode);
+    // Writes into a descriptor that someone else owns and closes.
+    ForkStreamBuf* Attach(int fd);
+    // Writes pending output and closes the fork; false when a write or the
+    // close failed, or nothing was open.
+    bool Close();
+    bool IsOpen() const { return fd_ >= 0; }
 
- protected:
-  int_type overflow(int_type c) override;
-  int sync() override;
-  int_type underflow() override;
-  std::streamsize showmanyc() override;
-  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
-  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
-  std::streambuf* setbuf(char_type* s, std::streamsize n) override;
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+    int_type underflow() override;
+    std::streamsize showmanyc() override;
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+    std::streambuf* setbuf(char_type* s, std::streamsize n) override;
 
- private:
-  bool FlushPut();
+private:
+    bool FlushPut();
 
-  int fd_ = -1;
-  bool ownsFd_ = false;
-  bool lastWasWrite_ = false;
-  bool buffered_ = true;
-  char buffer_[16];
-  char getByte_ = 0;
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool lastWasWrite_ = false;
+    bool buffered_ = true;
+    char buffer_[16];
+    char getByte_ = 0;
 };
 
 class ForkStream : public std::ostream {
- public:
-  explicit ForkStream(TextEncoding encoding = GetOutputTextEncoding());
-  ~ForkStream() override;
+public:
+    explicit ForkStream(TextEncoding encoding = GetOutputTextEncoding());
+    ~ForkStream() override;
 
-  bool Open(const std::wstring& path, std::ios_base::openmode mode, TextEncoding encoding);
-  // Creates a temporary file beside the target; Flush replaces the target.
-  bool OpenAtomic(const Path& target, const FileTypeInfo* info, bool replace, TextEncoding encoding);
-  // Wide text converted to the stream's encoding; null or empty writes
-  // nothing, and so does text the encoding cannot carry (the stream is then
-  // marked failed, so an atomic save does not complete).
-  ForkStream& WriteText(const wchar_t* text);
-  ForkStream& WriteText(const std::wstring& text) { return WriteText(text.c_str()); }
-  bool IsOpen() const { return buf_.IsOpen(); }
-  // Flushes and closes; for an atomic stream, replaces the target. False
-  // (and the failure state) when any write, the close or the rename failed.
-  bool Flush();
-  TextEncoding GetEncoding() const { return encoding_; }
+    bool Open(const std::wstring& path, std::ios_base::openmode mode, TextEncoding encoding);
+    // Creates a temporary file beside the target; Flush replaces the target.
+    bool OpenAtomic(const Path& target, const FileTypeInfo* info, bool replace, TextEncoding encoding);
+    // Wide text converted to the stream's encoding; null or empty writes
+    // nothing, and so does text the encoding cannot carry (the stream is then
+    // marked failed, so an atomic save does not complete).
+    ForkStream& WriteText(const wchar_t* text);
+    ForkStream& WriteText(const std::wstring& text) { return WriteText(text.c_str()); }
+    bool IsOpen() const { return buf_.IsOpen(); }
+    // Flushes and closes; for an atomic stream, replaces the target. False
+    // (and the failure state) when any write, the close or the rename failed.
+    bool Flush();
+    TextEncoding GetEncoding() const { return encoding_; }
 
- private:
-  ForkStreamBuf buf_;
-  TextEncoding encoding_;
-  std::unique_ptr<AtomicFile> atomic_;
+private:
+    ForkStreamBuf buf_;
+    TextEncoding encoding_;
+    std::unique_ptr<AtomicFile> atomic_;
 };
 
 class TextFileStream {
- public:
-  TextFileStream();
-  virtual ~TextFileStream();
+public:
+    TextFileStream();
+    virtual ~TextFileStream();
 
-  // Creates the file (an existing one only with replace) and opens it for
-  // UTF-8 text. Without a record the file gets no type information.
-  virtual bool Open(const Path& path, const FileTypeInfo* info = nullptr, bool replace = false);
-  // Finishes the file; false when the save failed (the old file is kept).
-  virtual bool Close();
-  TextFileStream& operator<<(const wchar_t* text);
-  TextFileStream& operator<<(const std::wstring& text) { return *this << text.c_str(); }
-  ForkStream& Stream() { return stream_; }
+    // Creates the file (an existing one only with replace) and opens it for
+    // UTF-8 text. Without a record the file gets no type information.
+    virtual bool Open(const Path& path, const FileTypeInfo* info = nullptr, bool replace = false);
+    // Finishes the file; false when the save failed (the old file is kept).
+    virtual bool Close();
+    TextFileStream& operator<<(const wchar_t* text);
+    TextFileStream& operator<<(const std::wstring& text) { return *this << text.c_str(); }
+    ForkStream& Stream() { return stream_; }
 
- private:
-  ForkStream stream_;
+private:
+    ForkStream stream_;
 };

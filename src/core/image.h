@@ -18,46 +18,46 @@ constexpr uint64_t kMaxImageBytes = 256ull * 1024 * 1024;
 uint64_t ImageByteCount(uint64_t width, uint64_t height, uint32_t bytesPerPixel);
 
 class Image {
- public:
-  Image();
-  virtual ~Image();
-  Image(const Image&) = delete;
-  Image& operator=(const Image&) = delete;
+public:
+    Image();
+    virtual ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
 
-  // Frees the pixels; the size becomes 0.
-  virtual void Clear();
-  // Reads a picture file; a plain Image reads none.
-  virtual bool Load(const Path& path);
+    // Frees the pixels; the size becomes 0.
+    virtual void Clear();
+    // Reads a picture file; a plain Image reads none.
+    virtual bool Load(const Path& path);
 
-  // With pixels and copy, the image keeps a copy; with pixels and no copy it
-  // adopts the block (allocated with new[]) and frees it later; without
-  // pixels it allocates an uninitialised block. False when the size passes
-  // the limits or the memory is not there; an adopted block is then freed.
-  bool Create(uint32_t width, uint32_t height, uint16_t bitsPerPixel, uint8_t* pixels, bool copy);
-  bool CopyFrom(const Image& other);
+    // With pixels and copy, the image keeps a copy; with pixels and no copy it
+    // adopts the block (allocated with new[]) and frees it later; without
+    // pixels it allocates an uninitialised block. False when the size passes
+    // the limits or the memory is not there; an adopted block is then freed.
+    bool Create(uint32_t width, uint32_t height, uint16_t bitsPerPixel, uint8_t* pixels, bool copy);
+    bool CopyFrom(const Image& other);
 
-  // Copies a 32-bit world as 24-bit RGB; false when it has no pixel map.
-  bool CaptureGWorld(const GWorld& world);
-  // Draws at (x, y), clipped to the world; nothing without a pixel map.
-  void DrawToGWorld(GWorld& world, int32_t x, int32_t y) const;
+    // Copies a 32-bit world as 24-bit RGB; false when it has no pixel map.
+    bool CaptureGWorld(const GWorld& world);
+    // Draws at (x, y), clipped to the world; nothing without a pixel map.
+    void DrawToGWorld(GWorld& world, int32_t x, int32_t y) const;
 
-  uint32_t GetSize() const { return size_; }
-  uint32_t GetWidth() const { return width_; }
-  uint32_t GetHeight() const { return height_; }
-  uint16_t GetBitsPerPixel() const { return bitsPerPixel_; }
-  const uint8_t* GetPixels() const { return pixels_; }
-  uint8_t* GetPixels() { return pixels_; }
+    uint32_t GetSize() const { return size_; }
+    uint32_t GetWidth() const { return width_; }
+    uint32_t GetHeight() const { return height_; }
+    uint16_t GetBitsPerPixel() const { return bitsPerPixel_; }
+    const uint8_t* GetPixels() const { return pixels_; }
+    uint8_t* GetPixels() { return pixels_; }
 
- protected:
-  // Replaces the pixel block (which must come from new[]) and the size.
-  void AdoptPixels(uint8_t* pixels, uint32_t size);
-  void FreePixels();
+protected:
+    // Replaces the pixel block (which must come from new[]) and the size.
+    void AdoptPixels(uint8_t* pixels, uint32_t size);
+    void FreePixels();
 
-  uint32_t size_ = 0;
-  uint32_t width_ = 0;
-  uint32_t height_ = 0;
-  uint16_t bitsPerPixel_ = 0;
-  uint8_t* pixels_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    uint16_t bitsPerPixel_ = 0;
+    uint8_t* pixels_ = nullptr;
 };
 
 // Reads a whole picture file (a regular file of at most 128 MiB).
@@ -69,7 +69,7 @@ bool WriteGWorldPng(const GWorld& world, const Path& path);
 
 // QuickDraw-style rectangle; only the sizes matter to the resampler.
 struct Rect16 {
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
+    int16_t top = 0, left = 0, bottom = 0, right = 0;
 };
 
 // Scales a block of pixels from the source rectangle's size to the
@@ -77,5 +77,4 @@ struct Rect16 {
 // pixels, anything else 4-byte pixels. Returns a new[] block, or null when the
 // sizes are equal, a size is empty or negative, or the result passes the
 // limits.
-uint8_t* ResampleImage(const uint8_t* pixels, const Rect16& sourceRect, const Rect16& destRect,
-                       uint16_t bitsPerPixel);
+uint8_t* ResampleImage(const uint8_t* pixels, const Rect16& sourceRect, const Rect16& destRect, uint16_t bitsPerPixel);

@@ -9,28 +9,28 @@
 #include <vector>
 
 struct RgbColor {
-  uint16_t red = 0, green = 0, blue = 0;
+    uint16_t red = 0, green = 0, blue = 0;
 };
 
 struct GWorld {
-  // Port bounds (top, left, bottom, right), as the callers' rectangles are.
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
-  uint16_t depth = 32;
-  uint32_t rowBytes = 0;
-  // Empty when the world has no pixel map; callers then draw nothing.
-  std::vector<uint8_t> pixels;
-  RgbColor foreground;
-  RgbColor background;
-  int16_t penX = 0, penY = 0;
-  // The port's text settings: family (0, the system font), size in points
-  // (0, the system size of 12) and style bits.
-  int16_t textFont = 0;
-  int16_t textSize = 0;
-  uint16_t textFace = 0;
+    // Port bounds (top, left, bottom, right), as the callers' rectangles are.
+    int16_t top = 0, left = 0, bottom = 0, right = 0;
+    uint16_t depth = 32;
+    uint32_t rowBytes = 0;
+    // Empty when the world has no pixel map; callers then draw nothing.
+    std::vector<uint8_t> pixels;
+    RgbColor foreground;
+    RgbColor background;
+    int16_t penX = 0, penY = 0;
+    // The port's text settings: family (0, the system font), size in points
+    // (0, the system size of 12) and style bits.
+    int16_t textFont = 0;
+    int16_t textSize = 0;
+    uint16_t textFace = 0;
 
-  int32_t Width() const { return int32_t(right) - int32_t(left); }
-  int32_t Height() const { return int32_t(bottom) - int32_t(top); }
-  bool HasPixMap() const { return !pixels.empty(); }
+    int32_t Width() const { return int32_t(right) - int32_t(left); }
+    int32_t Height() const { return int32_t(bottom) - int32_t(top); }
+    bool HasPixMap() const { return !pixels.empty(); }
 };
 
 using GWorldPtr = GWorld*;

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <signal.h>
@@ -29,668 +29,828 @@ namespace {
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
 // The name of the private temporary folder once created (e.g. "_quillet-Ab3xQz").
-std::wstring& AppTempFolderName() {
-  static std::wstring name;
-  return name;
+std::wstring& AppTempFolderName()
+{
+    static std::wstring name;
+    return name;
 }
 
-std::wstring EnvFolder(const char* variable, const char* homeFallback) {
-  const char* value = std::getenv(variable);
-  if (value && value[0] == '/') return Utf8ToWide(value);
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') return std::wstring();
-  return Utf8ToWide(home) + L"/" + Utf8ToWide(homeFallback);
+std::wstring EnvFolder(const char* variable, const char* homeFallback)
+{
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/')
+        return Utf8ToWide(value);
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+        return std::wstring();
+    return Utf8ToWide(home) + L"/" + Utf8ToWide(homeFallback);
 }
 
-std::wstring ExecutableFolder() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::wstring();
-  return Utf8ToWide(exe.parent_path().string());
+std::wstring ExecutableFolder()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return std::wstring();
+    return Utf8ToWide(exe.parent_path().string());
 }
 
-std::vector<std::wstring> SplitComponents(const std::wstring& text) {
-  std::vector<std::wstring> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t slash = text.find(L'/', start);
-    if (slash == std::wstring::npos) {
-      parts.push_back(text.substr(start));
-      break;
+std::vector<std::wstring> SplitComponents(const std::wstring& text)
+{
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = text.find(L'/', start);
+        if (slash == std::wstring::npos) {
+            parts.push_back(text.substr(start));
+            break;
+        }
+        parts.push_back(text.substr(start, slash - start));
+        start = slash + 1;
     }
-    parts.push_back(text.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
+    return parts;
 }
 
 struct FolderListing {
-  fs::directory_iterator it;
-  bool open = false;
-  fs::path folder;
+    fs::directory_iterator it;
+    bool open = false;
+    fs::path folder;
 };
 
-FolderListing& Listing() {
-  static FolderListing listing;
-  return listing;
+FolderListing& Listing()
+{
+    static FolderListing listing;
+    return listing;
 }
 
 // Sidecars are our own bookkeeping, not items of their own.
-bool IsSidecarOfSibling(const fs::path& entry) {
-  const std::string name = entry.filename().string();
-  if (name.size() < 3 || name.compare(0, 2, "._") != 0) return false;
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(entry.parent_path() / name.substr(2), ec));
+bool IsSidecarOfSibling(const fs::path& entry)
+{
+    const std::string name = entry.filename().string();
+    if (name.size() < 3 || name.compare(0, 2, "._") != 0)
+        return false;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(entry.parent_path() / name.substr(2), ec));
 }
 
-bool NextListed(Path& item, bool* isFolder) {
-  FolderListing& l = Listing();
-  std::error_code ec;
-  while (l.open && l.it != fs::directory_iterator()) {
-    const fs::directory_entry entry = *l.it;
-    l.it.increment(ec);
-    if (ec) l.open = false;
-    if (IsSidecarOfSibling(entry.path())) continue;
-    const bool folder = entry.is_directory(ec) && !entry.is_symlink(ec);
-    item.Assign(Utf8ToWide(entry.path().string()) + (folder ? L"/" : L""));
-    if (isFolder) *isFolder = folder;
-    return true;
-  }
-  l.open = false;
-  return false;
+bool NextListed(Path& item, bool* isFolder)
+{
+    FolderListing& l = Listing();
+    std::error_code ec;
+    while (l.open && l.it != fs::directory_iterator()) {
+        const fs::directory_entry entry = *l.it;
+        l.it.increment(ec);
+        if (ec)
+            l.open = false;
+        if (IsSidecarOfSibling(entry.path()))
+            continue;
+        const bool folder = entry.is_directory(ec) && !entry.is_symlink(ec);
+        item.Assign(Utf8ToWide(entry.path().string()) + (folder ? L"/" : L""));
+        if (isFolder)
+            *isFolder = folder;
+        return true;
+    }
+    l.open = false;
+    return false;
 }
 
-std::mutex& LaunchedMutex() {
-  static std::mutex m;
-  return m;
+std::mutex& LaunchedMutex()
+{
+    static std::mutex m;
+    return m;
 }
-std::set<pid_t>& LaunchedProcesses() {
-  static std::set<pid_t> pids;
-  return pids;
+std::set<pid_t>& LaunchedProcesses()
+{
+    static std::set<pid_t> pids;
+    return pids;
 }
 
 // Starts argv[0] (searched in PATH when searchPath) with no shell; a waiting
 // thread reaps the child so it never lingers as a zombie.
-bool Spawn(const std::vector<std::string>& args, bool searchPath, pid_t* pid) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int rc = searchPath ? posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ)
-                            : posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) return false;
-  {
-    std::lock_guard<std::mutex> lock(LaunchedMutex());
-    LaunchedProcesses().insert(child);
-  }
-  std::thread([child] {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+bool Spawn(const std::vector<std::string>& args, bool searchPath, pid_t* pid)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int rc = searchPath ? posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ)
+                              : posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(LaunchedMutex());
+        LaunchedProcesses().insert(child);
     }
-    std::lock_guard<std::mutex> lock(LaunchedMutex());
-    LaunchedProcesses().erase(child);
-  }).detach();
-  if (pid) *pid = child;
-  return true;
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        std::lock_guard<std::mutex> lock(LaunchedMutex());
+        LaunchedProcesses().erase(child);
+    }).detach();
+    if (pid)
+        *pid = child;
+    return true;
 }
 
-}  // namespace
+} // namespace
 
-bool IsSingleComponentName(const std::wstring& name) {
-  if (name.empty() || name == L"." || name == L"..") return false;
-  for (wchar_t c : name)
-    if (c == 0 || IsSeparator(c)) return false;
-  return true;
+bool IsSingleComponentName(const std::wstring& name)
+{
+    if (name.empty() || name == L"." || name == L"..")
+        return false;
+    for (wchar_t c : name)
+        if (c == 0 || IsSeparator(c))
+            return false;
+    return true;
 }
 
-bool Path::AssignFromURL(const std::wstring& url) {
-  static const std::wstring kLocal = L"file://localhost/";
-  static const std::wstring kPlain = L"file:///";
-  size_t start;
-  if (CompareNoCase(url.substr(0, kPlain.size()).c_str(), kPlain.c_str()) == 0) start = kPlain.size() - 1;
-  else if (CompareNoCase(url.substr(0, kLocal.size()).c_str(), kLocal.c_str()) == 0) start = kLocal.size() - 1;
-  else return false;
-  // Percent escapes stand for UTF-8 bytes.
-  std::string bytes;
-  for (size_t i = start; i < url.size(); ++i) {
-    const wchar_t c = url[i];
-    if (c == L'?' || c == L'#') break;
-    if (c == L'%') {
-      auto hex = [](wchar_t h) {
-        return h >= L'0' && h <= L'9' ? h - L'0' : h >= L'a' && h <= L'f' ? h - L'a' + 10
-                                               : h >= L'A' && h <= L'F' ? h - L'A' + 10 : -1;
-      };
-      if (i + 2 >= url.size() || hex(url[i + 1]) < 0 || hex(url[i + 2]) < 0) return false;
-      const int byte = hex(url[i + 1]) * 16 + hex(url[i + 2]);
-      if (byte == 0) return false;
-      bytes.push_back(static_cast<char>(byte));
-      i += 2;
-    } else {
-      std::string utf8;
-      if (!WideToUtf8(std::wstring(1, c), utf8)) return false;
-      bytes += utf8;
+bool Path::AssignFromURL(const std::wstring& url)
+{
+    static const std::wstring kLocal = L"file://localhost/";
+    static const std::wstring kPlain = L"file:///";
+    size_t start;
+    if (CompareNoCase(url.substr(0, kPlain.size()).c_str(), kPlain.c_str()) == 0)
+        start = kPlain.size() - 1;
+    else if (CompareNoCase(url.substr(0, kLocal.size()).c_str(), kLocal.c_str()) == 0)
+        start = kLocal.size() - 1;
+    else
+        return false;
+    // Percent escapes stand for UTF-8 bytes.
+    std::string bytes;
+    for (size_t i = start; i < url.size(); ++i) {
+        const wchar_t c = url[i];
+        if (c == L'?' || c == L'#')
+            break;
+        if (c == L'%') {
+            auto hex = [](wchar_t h) {
+                return h >= L'0' && h <= L'9' ? h - L'0'
+                    : h >= L'a' && h <= L'f'  ? h - L'a' + 10
+                    : h >= L'A' && h <= L'F'  ? h - L'A' + 10
+                                              : -1;
+            };
+            if (i + 2 >= url.size() || hex(url[i + 1]) < 0 || hex(url[i + 2]) < 0)
+                return false;
+            const int byte = hex(url[i + 1]) * 16 + hex(url[i + 2]);
+            if (byte == 0)
+                return false;
+            bytes.push_back(static_cast<char>(byte));
+            i += 2;
+        } else {
+            std::string utf8;
+            if (!WideToUtf8(std::wstring(1, c), utf8))
+                return false;
+            bytes += utf8;
+        }
     }
-  }
-  text_ = Utf8ToWide(bytes);
-  if (!HasDirectoryPath() && IsFolder()) AddTrailingSlash();
-  return true;
+    text_ = Utf8ToWide(bytes);
+    if (!HasDirectoryPath() && IsFolder())
+        AddTrailingSlash();
+    return true;
 }
 
-bool Path::AssignFromFSRef(const Path& reference) {
-  std::string native;
-  if (!reference.GetNativePath(native)) return false;
-  std::error_code ec;
-  const fs::path resolved = fs::canonical(native, ec);
-  if (ec) return false;
-  text_ = Utf8ToWide(resolved.string());
-  return true;
+bool Path::AssignFromFSRef(const Path& reference)
+{
+    std::string native;
+    if (!reference.GetNativePath(native))
+        return false;
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(native, ec);
+    if (ec)
+        return false;
+    text_ = Utf8ToWide(resolved.string());
+    return true;
 }
 
 // ---- text operations
 
-std::wstring Path::GetFullPath(int style) const {
-  if (text_.empty()) return std::wstring();
-  std::wstring full = text_;
-  if (IsRelative()) {
-    Path app(GetApplicationPath());
-    app.AddTrailingSlash();
-    full = app.text_ + text_;
-  }
-  if (style == 1) {
-    // HFS: the volume name first, components joined by ":"; a folder ends
-    // with ":". Our volumes are the root folder, named after nothing.
-    std::wstring hfs;
-    const bool folder = !full.empty() && full.back() == L'/';
-    std::vector<std::wstring> parts = SplitComponents(full);
-    for (const std::wstring& p : parts) {
-      if (p.empty()) continue;
-      if (!hfs.empty()) hfs += L':';
-      std::wstring q = p;
-      std::replace(q.begin(), q.end(), L':', L'/');
-      hfs += q;
+std::wstring Path::GetFullPath(int style) const
+{
+    if (text_.empty())
+        return std::wstring();
+    std::wstring full = text_;
+    if (IsRelative()) {
+        Path app(GetApplicationPath());
+        app.AddTrailingSlash();
+        full = app.text_ + text_;
     }
-    if (folder) hfs += L':';
-    return hfs;
-  }
-  return full;
+    if (style == 1) {
+        // HFS: the volume name first, components joined by ":"; a folder ends
+        // with ":". Our volumes are the root folder, named after nothing.
+        std::wstring hfs;
+        const bool folder = !full.empty() && full.back() == L'/';
+        std::vector<std::wstring> parts = SplitComponents(full);
+        for (const std::wstring& p : parts) {
+            if (p.empty())
+                continue;
+            if (!hfs.empty())
+                hfs += L':';
+            std::wstring q = p;
+            std::replace(q.begin(), q.end(), L':', L'/');
+            hfs += q;
+        }
+        if (folder)
+            hfs += L':';
+        return hfs;
+    }
+    return full;
 }
 
-void Path::AddTrailingSlash() {
-  if (text_.empty()) return;
-  while (!text_.empty() && IsSeparator(text_.back())) text_.pop_back();
-  text_ += L'/';
+void Path::AddTrailingSlash()
+{
+    if (text_.empty())
+        return;
+    while (!text_.empty() && IsSeparator(text_.back()))
+        text_.pop_back();
+    text_ += L'/';
 }
 
 bool Path::IsRelative() const { return !text_.empty() && !IsSeparator(text_[0]); }
 
-int Path::GetPathStyle() const {
-  if (text_.find(L':') != std::wstring::npos && text_.find(L'/') == std::wstring::npos &&
-      text_.find(L"://") == std::wstring::npos)
-    return 1;
-  return 0;
+int Path::GetPathStyle() const
+{
+    if (text_.find(L':') != std::wstring::npos && text_.find(L'/') == std::wstring::npos
+        && text_.find(L"://") == std::wstring::npos)
+        return 1;
+    return 0;
 }
 
-std::wstring Path::GetParent(bool trailingSlash) const {
-  if (text_.empty()) return std::wstring();
-  std::wstring t = text_;
-  while (t.size() > 1 && IsSeparator(t.back())) t.pop_back();
-  size_t cut = std::wstring::npos;
-  for (size_t i = t.size(); i > 0; --i)
-    if (IsSeparator(t[i - 1])) {
-      cut = i - 1;
-      break;
-    }
-  std::wstring parent;
-  if (cut == std::wstring::npos) {
-    parent = L".";  // a bare relative name lies in the current folder
-  } else if (cut == 0) {
-    parent = L"/";
-    return parent;
-  } else {
-    parent = t.substr(0, cut);
-  }
-  if (trailingSlash) parent += L'/';
-  return parent;
-}
-
-std::wstring Path::GetFileName(bool withoutExtension) const {
-  if (text_.empty()) return std::wstring();
-  std::wstring t = text_;
-  while (t.size() > 1 && IsSeparator(t.back())) t.pop_back();
-  size_t start = 0;
-  for (size_t i = t.size(); i > 0; --i)
-    if (IsSeparator(t[i - 1])) {
-      start = i;
-      break;
-    }
-  std::wstring name = t.substr(start);
-  if (withoutExtension) {
-    const size_t dot = name.rfind(L'.');
-    if (dot != std::wstring::npos) name.erase(dot);
-  }
-  return name;
-}
-
-std::wstring Path::GetExtension(bool withDot) const {
-  const std::wstring name = GetFileName(false);
-  const size_t dot = name.rfind(L'.');
-  if (dot == std::wstring::npos) return std::wstring();
-  return name.substr(withDot ? dot : dot + 1);
-}
-
-bool Path::SetFileName(const std::wstring& name) {
-  if (!IsSingleComponentName(name)) return false;
-  if (text_.empty()) {
-    text_ = name;
-    return true;
-  }
-  if (IsSeparator(text_.back())) {
-    AddTrailingSlash();
-    text_ += name;
-    return true;
-  }
-  size_t cut = std::wstring::npos;
-  for (size_t i = text_.size(); i > 0; --i)
-    if (IsSeparator(text_[i - 1])) {
-      cut = i - 1;
-      break;
-    }
-  text_ = (cut == std::wstring::npos) ? name : text_.substr(0, cut) + L"/" + name;
-  return true;
-}
-
-void Path::ReplaceExtension(const std::wstring& extension) {
-  size_t lastSep = std::wstring::npos;
-  for (size_t i = text_.size(); i > 0; --i)
-    if (IsSeparator(text_[i - 1])) {
-      lastSep = i - 1;
-      break;
-    }
-  const size_t dot = text_.rfind(L'.');
-  if (dot != std::wstring::npos && (lastSep == std::wstring::npos || dot > lastSep)) text_.erase(dot);
-  text_ += extension;
-}
-
-bool Path::Combine(const std::wstring& name, const Path& folder) {
-  if (!IsSingleComponentName(name)) return false;
-  Path f(folder.GetFullPath());
-  if (f.IsEmpty()) f.text_ = L"/";
-  f.AddTrailingSlash();
-  text_ = f.text_ + name;
-  return true;
-}
-
-bool Path::InApplicationFolder(const std::wstring& name, bool processFile) {
-  const std::wstring folder = processFile ? ExecutableFolder() : GetApplicationPath();
-  if (folder.empty()) return false;
-  Path f(folder);
-  f.AddTrailingSlash();
-  text_ = f.text_ + name;
-  return true;
-}
-
-std::wstring Path::MakeRelative(const Path& base, const Path& target) {
-  const std::wstring t = target.GetFullPath();
-  if (t.empty()) return std::wstring();
-  const std::wstring b = base.GetFullPath();
-  const size_t slash = b.rfind(L'/');
-  const std::wstring folder = slash == std::wstring::npos ? std::wstring() : b.substr(0, slash);
-  const std::vector<std::wstring> d = SplitComponents(folder);
-  const std::vector<std::wstring> tc = SplitComponents(t);
-  size_t shared = 0;
-  while (shared < d.size() && shared < tc.size() && d[shared] == tc[shared]) ++shared;
-  std::wstring result;
-  for (size_t i = shared; i < d.size(); ++i) result += L"../";
-  if (result.empty()) result = L"./";
-  for (size_t i = shared; i < tc.size(); ++i) {
-    result += tc[i];
-    if (i + 1 < tc.size()) result += L'/';
-  }
-  return result;
-}
-
-std::wstring Path::MakeAbsolute(const Path& relative, const Path& base) {
-  if (!relative.IsRelative()) return relative.GetFullPath();
-  std::wstring buffer = base.IsFolder() ? base.GetFullPath() : Path(base.GetFullPath()).GetParent(false);
-  if (!buffer.empty() && IsSeparator(buffer.back())) buffer.pop_back();
-  const std::wstring& r = relative.text_;
-  size_t i = 0;
-  while (i < r.size()) {
-    if (IsSeparator(r[i])) {
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j < r.size() && !IsSeparator(r[j])) ++j;
-    const std::wstring token = r.substr(i, j - i);
-    i = j;
-    if (token == L"..") {
-      while (!buffer.empty() && IsSeparator(buffer.back())) buffer.pop_back();
-      size_t cut = std::wstring::npos;
-      for (size_t k = buffer.size(); k > 0; --k)
-        if (IsSeparator(buffer[k - 1])) {
-          cut = k - 1;
-          break;
+std::wstring Path::GetParent(bool trailingSlash) const
+{
+    if (text_.empty())
+        return std::wstring();
+    std::wstring t = text_;
+    while (t.size() > 1 && IsSeparator(t.back()))
+        t.pop_back();
+    size_t cut = std::wstring::npos;
+    for (size_t i = t.size(); i > 0; --i)
+        if (IsSeparator(t[i - 1])) {
+            cut = i - 1;
+            break;
         }
-      buffer = cut == std::wstring::npos ? std::wstring() : buffer.substr(0, cut);
-    } else if (token == L".") {
-      if (buffer.empty() || !IsSeparator(buffer.back())) buffer += L'/';
+    std::wstring parent;
+    if (cut == std::wstring::npos) {
+        parent = L"."; // a bare relative name lies in the current folder
+    } else if (cut == 0) {
+        parent = L"/";
+        return parent;
     } else {
-      if (buffer.empty() || !IsSeparator(buffer.back())) buffer += L'/';
-      buffer += token;
+        parent = t.substr(0, cut);
     }
-  }
-  if (buffer.empty()) return L"/";
-  Path result(buffer);
-  if (result.IsFolder()) {
-    result.AddTrailingSlash();
-    return result.GetFullPath();
-  }
-  return buffer;
+    if (trailingSlash)
+        parent += L'/';
+    return parent;
 }
 
-bool Path::operator!=(const Path& other) const {
-  return CompareNoCase(GetFullPath().c_str(), other.GetFullPath().c_str()) != 0;
+std::wstring Path::GetFileName(bool withoutExtension) const
+{
+    if (text_.empty())
+        return std::wstring();
+    std::wstring t = text_;
+    while (t.size() > 1 && IsSeparator(t.back()))
+        t.pop_back();
+    size_t start = 0;
+    for (size_t i = t.size(); i > 0; --i)
+        if (IsSeparator(t[i - 1])) {
+            start = i;
+            break;
+        }
+    std::wstring name = t.substr(start);
+    if (withoutExtension) {
+        const size_t dot = name.rfind(L'.');
+        if (dot != std::wstring::npos)
+            name.erase(dot);
+    }
+    return name;
 }
 
-bool Path::CompareFileNames(const Path& a, const Path& b) {
-  return CompareNoCase(a.GetFileName().c_str(), b.GetFileName().c_str()) < 0;
+std::wstring Path::GetExtension(bool withDot) const
+{
+    const std::wstring name = GetFileName(false);
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return std::wstring();
+    return name.substr(withDot ? dot : dot + 1);
+}
+
+bool Path::SetFileName(const std::wstring& name)
+{
+    if (!IsSingleComponentName(name))
+        return false;
+    if (text_.empty()) {
+        text_ = name;
+        return true;
+    }
+    if (IsSeparator(text_.back())) {
+        AddTrailingSlash();
+        text_ += name;
+        return true;
+    }
+    size_t cut = std::wstring::npos;
+    for (size_t i = text_.size(); i > 0; --i)
+        if (IsSeparator(text_[i - 1])) {
+            cut = i - 1;
+            break;
+        }
+    text_ = (cut == std::wstring::npos) ? name : text_.substr(0, cut) + L"/" + name;
+    return true;
+}
+
+void Path::ReplaceExtension(const std::wstring& extension)
+{
+    size_t lastSep = std::wstring::npos;
+    for (size_t i = text_.size(); i > 0; --i)
+        if (IsSeparator(text_[i - 1])) {
+            lastSep = i - 1;
+            break;
+        }
+    const size_t dot = text_.rfind(L'.');
+    if (dot != std::wstring::npos && (lastSep == std::wstring::npos || dot > lastSep))
+        text_.erase(dot);
+    text_ += extension;
+}
+
+bool Path::Combine(const std::wstring& name, const Path& folder)
+{
+    if (!IsSingleComponentName(name))
+        return false;
+    Path f(folder.GetFullPath());
+    if (f.IsEmpty())
+        f.text_ = L"/";
+    f.AddTrailingSlash();
+    text_ = f.text_ + name;
+    return true;
+}
+
+bool Path::InApplicationFolder(const std::wstring& name, bool processFile)
+{
+    const std::wstring folder = processFile ? ExecutableFolder() : GetApplicationPath();
+    if (folder.empty())
+        return false;
+    Path f(folder);
+    f.AddTrailingSlash();
+    text_ = f.text_ + name;
+    return true;
+}
+
+std::wstring Path::MakeRelative(const Path& base, const Path& target)
+{
+    const std::wstring t = target.GetFullPath();
+    if (t.empty())
+        return std::wstring();
+    const std::wstring b = base.GetFullPath();
+    const size_t slash = b.rfind(L'/');
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : b.substr(0, slash);
+    const std::vector<std::wstring> d = SplitComponents(folder);
+    const std::vector<std::wstring> tc = SplitComponents(t);
+    size_t shared = 0;
+    while (shared < d.size() && shared < tc.size() && d[shared] == tc[shared])
+        ++shared;
+    std::wstring result;
+    for (size_t i = shared; i < d.size(); ++i)
+        result += L"../";
+    if (result.empty())
+        result = L"./";
+    for (size_t i = shared; i < tc.size(); ++i) {
+        result += tc[i];
+        if (i + 1 < tc.size())
+            result += L'/';
+    }
+    return result;
+}
+
+std::wstring Path::MakeAbsolute(const Path& relative, const Path& base)
+{
+    if (!relative.IsRelative())
+        return relative.GetFullPath();
+    std::wstring buffer = base.IsFolder() ? base.GetFullPath() : Path(base.GetFullPath()).GetParent(false);
+    if (!buffer.empty() && IsSeparator(buffer.back()))
+        buffer.pop_back();
+    const std::wstring& r = relative.text_;
+    size_t i = 0;
+    while (i < r.size()) {
+        if (IsSeparator(r[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < r.size() && !IsSeparator(r[j]))
+            ++j;
+        const std::wstring token = r.substr(i, j - i);
+        i = j;
+        if (token == L"..") {
+            while (!buffer.empty() && IsSeparator(buffer.back()))
+                buffer.pop_back();
+            size_t cut = std::wstring::npos;
+            for (size_t k = buffer.size(); k > 0; --k)
+                if (IsSeparator(buffer[k - 1])) {
+                    cut = k - 1;
+                    break;
+                }
+            buffer = cut == std::wstring::npos ? std::wstring() : buffer.substr(0, cut);
+        } else if (token == L".") {
+            if (buffer.empty() || !IsSeparator(buffer.back()))
+                buffer += L'/';
+        } else {
+            if (buffer.empty() || !IsSeparator(buffer.back()))
+                buffer += L'/';
+            buffer += token;
+        }
+    }
+    if (buffer.empty())
+        return L"/";
+    Path result(buffer);
+    if (result.IsFolder()) {
+        result.AddTrailingSlash();
+        return result.GetFullPath();
+    }
+    return buffer;
+}
+
+bool Path::operator!=(const Path& other) const
+{
+    return CompareNoCase(GetFullPath().c_str(), other.GetFullPath().c_str()) != 0;
+}
+
+bool Path::CompareFileNames(const Path& a, const Path& b)
+{
+    return CompareNoCase(a.GetFileName().c_str(), b.GetFileName().c_str()) < 0;
 }
 
 // ---- queries
 
-bool Path::GetNativePath(std::string& out) const {
-  out.clear();
-  const std::wstring full = GetFullPath();
-  if (full.empty() || full.find(L'\0') != std::wstring::npos) return false;
-  return WideToUtf8(full, out);
+bool Path::GetNativePath(std::string& out) const
+{
+    out.clear();
+    const std::wstring full = GetFullPath();
+    if (full.empty() || full.find(L'\0') != std::wstring::npos)
+        return false;
+    return WideToUtf8(full, out);
 }
 
-bool Path::Exists() const {
-  std::string native;
-  if (!GetNativePath(native)) return false;
-  struct stat st;
-  return lstat(native.c_str(), &st) == 0;
+bool Path::Exists() const
+{
+    std::string native;
+    if (!GetNativePath(native))
+        return false;
+    struct stat st;
+    return lstat(native.c_str(), &st) == 0;
 }
 
 bool Path::HasDirectoryPath() const { return !text_.empty() && IsSeparator(text_.back()); }
 
-bool Path::IsFolder() const {
-  std::string native;
-  if (!GetNativePath(native)) return false;
-  struct stat st;
-  return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool Path::IsFolder() const
+{
+    std::string native;
+    if (!GetNativePath(native))
+        return false;
+    struct stat st;
+    return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Path::IsRegularFile() const {
-  std::string native;
-  if (!GetNativePath(native)) return false;
-  struct stat st;
-  return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool Path::IsRegularFile() const
+{
+    std::string native;
+    if (!GetNativePath(native))
+        return false;
+    struct stat st;
+    return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Path Path::GetFSRef() const {
-  std::wstring full = GetFullPath();
-  if (full.empty()) return Path();
-  if (full.size() >= 2 && full.back() == L'/') full.pop_back();
-  Path item(full);
-  if (item.Exists()) return item;
-  Path parent(item.GetParent(true));
-  return parent.Exists() ? parent : Path();
+Path Path::GetFSRef() const
+{
+    std::wstring full = GetFullPath();
+    if (full.empty())
+        return Path();
+    if (full.size() >= 2 && full.back() == L'/')
+        full.pop_back();
+    Path item(full);
+    if (item.Exists())
+        return item;
+    Path parent(item.GetParent(true));
+    return parent.Exists() ? parent : Path();
 }
 
-Path Path::GetParentFSRef() const {
-  Path parent(Path(GetFullPath()).GetParent(true));
-  return parent.Exists() ? parent : Path();
+Path Path::GetParentFSRef() const
+{
+    Path parent(Path(GetFullPath()).GetParent(true));
+    return parent.Exists() ? parent : Path();
 }
 
 // ---- special places
 
-std::wstring Path::GetApplicationPath() {
-  // Our data tree stands where the application bundle stood: relative
-  // paths (such as FX/...) are resolved inside it.
-  return GetResourceRoot().GetText();
+std::wstring Path::GetApplicationPath()
+{
+    // Our data tree stands where the application bundle stood: relative
+    // paths (such as FX/...) are resolved inside it.
+    return GetResourceRoot().GetText();
 }
 
-Path Path::GetTempFolder() {
-  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-    const char* value = std::getenv(variable);
-    if (value && value[0] == '/') {
-      Path p(Utf8ToWide(value));
-      if (p.IsFolder()) {
-        p.AddTrailingSlash();
-        return p;
-      }
+Path Path::GetTempFolder()
+{
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* value = std::getenv(variable);
+        if (value && value[0] == '/') {
+            Path p(Utf8ToWide(value));
+            if (p.IsFolder()) {
+                p.AddTrailingSlash();
+                return p;
+            }
+        }
     }
-  }
-  return Path(L"/tmp/");
+    return Path(L"/tmp/");
 }
 
-Path Path::GetDesktopFolder() {
-  Path p(EnvFolder("XDG_DESKTOP_DIR", "Desktop"));
-  if (p.IsEmpty()) return p;
-  p.CreateFolder();
-  p.AddTrailingSlash();
-  return p;
+Path Path::GetDesktopFolder()
+{
+    Path p(EnvFolder("XDG_DESKTOP_DIR", "Desktop"));
+    if (p.IsEmpty())
+        return p;
+    p.CreateFolder();
+    p.AddTrailingSlash();
+    return p;
 }
 
-Path Path::GetConfigFolder() {
-  std::wstring base = EnvFolder("XDG_CONFIG_HOME", ".config");
-  if (base.empty()) return Path();
-  return Path(base + L"/quillet/");
+Path Path::GetConfigFolder()
+{
+    std::wstring base = EnvFolder("XDG_CONFIG_HOME", ".config");
+    if (base.empty())
+        return Path();
+    return Path(base + L"/quillet/");
 }
 
-Path Path::GetUserDataFolder() {
-  std::wstring base = EnvFolder("XDG_DATA_HOME", ".local/share");
-  if (base.empty()) return Path();
-  return Path(base + L"/quillet/");
+Path Path::GetUserDataFolder()
+{
+    std::wstring base = EnvFolder("XDG_DATA_HOME", ".local/share");
+    if (base.empty())
+        return Path();
+    return Path(base + L"/quillet/");
 }
 
-bool Path::SetToBundleResource(const std::wstring& name) {
-  if (name.empty() || name.find(L'\0') != std::wstring::npos) return false;
-  // The name may reach into a subfolder of the data tree, never above it.
-  for (const std::wstring& part : SplitComponents(name))
-    if (part == L".." || part.empty()) return false;
-  Path root = GetResourceRoot();
-  if (root.IsEmpty()) return false;
-  root.AddTrailingSlash();
-  Path candidate(root.text_ + name);
-  if (!candidate.Exists()) return false;
-  *this = candidate;
-  return true;
+bool Path::SetToBundleResource(const std::wstring& name)
+{
+    if (name.empty() || name.find(L'\0') != std::wstring::npos)
+        return false;
+    // The name may reach into a subfolder of the data tree, never above it.
+    for (const std::wstring& part : SplitComponents(name))
+        if (part == L".." || part.empty())
+            return false;
+    Path root = GetResourceRoot();
+    if (root.IsEmpty())
+        return false;
+    root.AddTrailingSlash();
+    Path candidate(root.text_ + name);
+    if (!candidate.Exists())
+        return false;
+    *this = candidate;
+    return true;
 }
 
-bool Path::MakeTempPath(const std::wstring& name, bool inSubfolder) {
-  if (!IsSingleComponentName(name)) return false;
-  Path folder = GetTempFolder();
-  if (inSubfolder) {
-    // Temporary files never go straight into the shared folder, where
-    // another user could have placed a file of the same name first.
-    if (AppTempFolderName().empty() && !CreateAppTempFolder(L"_quillet")) return false;
-    folder.text_ += AppTempFolderName() + L"/";
-  }
-  text_ = folder.text_ + name;
-  return true;
+bool Path::MakeTempPath(const std::wstring& name, bool inSubfolder)
+{
+    if (!IsSingleComponentName(name))
+        return false;
+    Path folder = GetTempFolder();
+    if (inSubfolder) {
+        // Temporary files never go straight into the shared folder, where
+        // another user could have placed a file of the same name first.
+        if (AppTempFolderName().empty() && !CreateAppTempFolder(L"_quillet"))
+            return false;
+        folder.text_ += AppTempFolderName() + L"/";
+    }
+    text_ = folder.text_ + name;
+    return true;
 }
 
-bool Path::CreateAppTempFolder(const std::wstring& name) {
-  if (!IsSingleComponentName(name)) return false;
-  Path existing = GetTempFolder();
-  if (!AppTempFolderName().empty()) {
-    Path current(existing.text_ + AppTempFolderName());
-    if (current.IsFolder()) return true;
-  }
-  std::string templ;
-  if (!Path(existing.text_ + name + L"-XXXXXX").GetNativePath(templ)) return false;
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return false;  // mkdtemp makes it 0700
-  AppTempFolderName() = Path(Utf8ToWide(buf.data())).GetFileName();
-  return true;
+bool Path::CreateAppTempFolder(const std::wstring& name)
+{
+    if (!IsSingleComponentName(name))
+        return false;
+    Path existing = GetTempFolder();
+    if (!AppTempFolderName().empty()) {
+        Path current(existing.text_ + AppTempFolderName());
+        if (current.IsFolder())
+            return true;
+    }
+    std::string templ;
+    if (!Path(existing.text_ + name + L"-XXXXXX").GetNativePath(templ))
+        return false;
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        return false; // mkdtemp makes it 0700
+    AppTempFolderName() = Path(Utf8ToWide(buf.data())).GetFileName();
+    return true;
 }
 
-void Path::RemoveAppTempFolder() {
-  if (AppTempFolderName().empty()) return;
-  Path folder(GetTempFolder().text_ + AppTempFolderName());
-  DeleteFolderTree(folder);
-  AppTempFolderName().clear();
+void Path::RemoveAppTempFolder()
+{
+    if (AppTempFolderName().empty())
+        return;
+    Path folder(GetTempFolder().text_ + AppTempFolderName());
+    DeleteFolderTree(folder);
+    AppTempFolderName().clear();
 }
 
 // ---- actions
 
-bool Path::CreateFolder() {
-  if (Exists()) return true;
-  std::string native;
-  if (!GetNativePath(native)) return false;
-  while (native.size() > 1 && native.back() == '/') native.pop_back();
-  if (mkdir(native.c_str(), 0777) != 0) return false;
-  return true;
+bool Path::CreateFolder()
+{
+    if (Exists())
+        return true;
+    std::string native;
+    if (!GetNativePath(native))
+        return false;
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    if (mkdir(native.c_str(), 0777) != 0)
+        return false;
+    return true;
 }
 
 bool Path::CreateFile(const FileTypeInfo* info, bool replace) { return CreateFileAt(*this, info, replace); }
 
-bool Path::DeleteFile(bool force) {
-  if (!Exists()) return true;
-  return DeleteRef(*this);
+bool Path::DeleteFile(bool force)
+{
+    if (!Exists())
+        return true;
+    return DeleteRef(*this);
 }
 
-bool Path::Delete(bool recursive) {
-  if (!Exists()) return false;
-  if (DeleteRef(*this)) return true;
-  if (recursive && IsFolder()) return DeleteFolderTree(*this) == kFileOk;
-  return false;
+bool Path::Delete(bool recursive)
+{
+    if (!Exists())
+        return false;
+    if (DeleteRef(*this))
+        return true;
+    if (recursive && IsFolder())
+        return DeleteFolderTree(*this) == kFileOk;
+    return false;
 }
 
-bool Path::Rename(const std::wstring& newName) {
-  if (!IsSingleComponentName(newName)) return false;
-  Path renamed;
-  if (RenameRef(*this, newName, &renamed)) {
+bool Path::Rename(const std::wstring& newName)
+{
+    if (!IsSingleComponentName(newName))
+        return false;
+    Path renamed;
+    if (RenameRef(*this, newName, &renamed)) {
+        *this = renamed;
+        return true;
+    }
+    Path other(GetParent(true) + newName);
+    if (!other.Exists() || !other.DeleteFile(false))
+        return false;
+    if (!RenameRef(*this, newName, &renamed))
+        return false;
     *this = renamed;
     return true;
-  }
-  Path other(GetParent(true) + newName);
-  if (!other.Exists() || !other.DeleteFile(false)) return false;
-  if (!RenameRef(*this, newName, &renamed)) return false;
-  *this = renamed;
-  return true;
 }
 
-bool Path::RenameToBackup(const Path& source, bool replace) {
-  if (!source.Exists()) return false;
-  std::wstring full = source.GetFullPath();
-  while (full.size() > 1 && full.back() == L'/') full.pop_back();
-  Path backup(full + L"~");
-  if (backup.Exists()) {
-    if (!replace || !backup.Delete(true)) return false;
-  }
-  if (!RenameRef(Path(full), backup.GetFileName(), nullptr)) return false;
-  *this = backup;
-  return true;
-}
-
-bool Path::MakeUnique(const Path& path) {
-  const std::wstring ext = path.GetExtension(true);
-  std::wstring stem = path.GetFullPath();
-  stem.erase(stem.size() - ext.size());
-  Path candidate(stem + L"__" + ext);
-  if (!candidate.Exists()) {
-    *this = candidate;
-    return true;
-  }
-  for (int i = 0; i <= 999; ++i) {
-    candidate.Assign(stem + L"__" + IntToWideString(i) + ext);
-    if (!candidate.Exists()) {
-      *this = candidate;
-      return true;
+bool Path::RenameToBackup(const Path& source, bool replace)
+{
+    if (!source.Exists())
+        return false;
+    std::wstring full = source.GetFullPath();
+    while (full.size() > 1 && full.back() == L'/')
+        full.pop_back();
+    Path backup(full + L"~");
+    if (backup.Exists()) {
+        if (!replace || !backup.Delete(true))
+            return false;
     }
-  }
-  return false;
+    if (!RenameRef(Path(full), backup.GetFileName(), nullptr))
+        return false;
+    *this = backup;
+    return true;
 }
 
-bool Path::Copy(const Path& destinationFolder, int duplicateAction) {
-  return CopyObjectTree(*this, destinationFolder, duplicateAction, nullptr) == kFileOk;
+bool Path::MakeUnique(const Path& path)
+{
+    const std::wstring ext = path.GetExtension(true);
+    std::wstring stem = path.GetFullPath();
+    stem.erase(stem.size() - ext.size());
+    Path candidate(stem + L"__" + ext);
+    if (!candidate.Exists()) {
+        *this = candidate;
+        return true;
+    }
+    for (int i = 0; i <= 999; ++i) {
+        candidate.Assign(stem + L"__" + IntToWideString(i) + ext);
+        if (!candidate.Exists()) {
+            *this = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
-FILE* Path::OpenFile(const char* mode) const {
-  std::string native;
-  if (!mode || !GetNativePath(native)) return nullptr;
-  return std::fopen(native.c_str(), mode);
+bool Path::Copy(const Path& destinationFolder, int duplicateAction)
+{
+    return CopyObjectTree(*this, destinationFolder, duplicateAction, nullptr) == kFileOk;
 }
 
-bool Path::OpenFStream(std::fstream& stream, std::ios_base::openmode mode) const {
-  std::string native;
-  if (!GetNativePath(native)) return false;
-  stream.open(native, mode);
-  return stream.is_open();
+FILE* Path::OpenFile(const char* mode) const
+{
+    std::string native;
+    if (!mode || !GetNativePath(native))
+        return nullptr;
+    return std::fopen(native.c_str(), mode);
+}
+
+bool Path::OpenFStream(std::fstream& stream, std::ios_base::openmode mode) const
+{
+    std::string native;
+    if (!GetNativePath(native))
+        return false;
+    stream.open(native, mode);
+    return stream.is_open();
 }
 
 // ---- listing
 
-bool Path::FindFirstItem(Path& item, bool* isFolder) const {
-  CloseFolderIterator();
-  std::string native;
-  if (!GetNativePath(native)) return false;
-  FolderListing& l = Listing();
-  std::error_code ec;
-  l.it = fs::directory_iterator(native, ec);
-  if (ec) return false;
-  l.open = true;
-  return NextListed(item, isFolder);
+bool Path::FindFirstItem(Path& item, bool* isFolder) const
+{
+    CloseFolderIterator();
+    std::string native;
+    if (!GetNativePath(native))
+        return false;
+    FolderListing& l = Listing();
+    std::error_code ec;
+    l.it = fs::directory_iterator(native, ec);
+    if (ec)
+        return false;
+    l.open = true;
+    return NextListed(item, isFolder);
 }
 
 bool Path::FindNextItem(Path& item, bool* isFolder) { return NextListed(item, isFolder); }
 
-bool CloseFolderIterator() {
-  FolderListing& l = Listing();
-  l.it = fs::directory_iterator();
-  l.open = false;
-  return true;
+bool CloseFolderIterator()
+{
+    FolderListing& l = Listing();
+    l.it = fs::directory_iterator();
+    l.open = false;
+    return true;
 }
 
 // ---- applications
 
-bool Path::LaunchApplication(pid_t* pid) const {
-  if (pid) *pid = 0;
-  std::string native;
-  if (!GetNativePath(native) || !IsRegularFile() || access(native.c_str(), X_OK) != 0) return false;
-  return Spawn({native}, false, pid);
+bool Path::LaunchApplication(pid_t* pid) const
+{
+    if (pid)
+        *pid = 0;
+    std::string native;
+    if (!GetNativePath(native) || !IsRegularFile() || access(native.c_str(), X_OK) != 0)
+        return false;
+    return Spawn({native}, false, pid);
 }
 
-bool Path::OpenInFinder() const {
-  std::string native;
-  if (!GetNativePath(native) || !Exists()) return false;
-  return Spawn({"xdg-open", native}, true, nullptr);
+bool Path::OpenInFinder() const
+{
+    std::string native;
+    if (!GetNativePath(native) || !Exists())
+        return false;
+    return Spawn({"xdg-open", native}, true, nullptr);
 }
 
-bool Path::QuitApplication(pid_t pid) const {
-  {
-    std::lock_guard<std::mutex> lock(LaunchedMutex());
-    if (pid <= 0 || !LaunchedProcesses().count(pid)) return false;
-  }
-  std::string native;
-  if (!GetNativePath(native)) return false;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
-  if (ec || !fs::equivalent(exe, native, ec)) return false;
-  return kill(pid, SIGTERM) == 0;
+bool Path::QuitApplication(pid_t pid) const
+{
+    {
+        std::lock_guard<std::mutex> lock(LaunchedMutex());
+        if (pid <= 0 || !LaunchedProcesses().count(pid))
+            return false;
+    }
+    std::string native;
+    if (!GetNativePath(native))
+        return false;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    if (ec || !fs::equivalent(exe, native, ec))
+        return false;
+    return kill(pid, SIGTERM) == 0;
 }
 
 // ---- PathList
 
 void PathList::Add(const Path& path) { items_.push_back(new Path(path.GetFullPath())); }
 
-void PathList::Clear() {
-  for (Path* p : items_) delete p;
-  items_.clear();
+void PathList::Clear()
+{
+    for (Path* p : items_)
+        delete p;
+    items_.clear();
 }
 
-void PathList::Sort() {
-  std::sort(items_.begin(), items_.end(), [](const Path* a, const Path* b) { return Path::CompareFileNames(*a, *b); });
+void PathList::Sort()
+{
+    std::sort(
+        items_.begin(), items_.end(), [](const Path* a, const Path* b) { return Path::CompareFileNames(*a, *b); });
 }
 
-PathList& GetProjectPathList() {
-  static PathList list;
-  return list;
+PathList& GetProjectPathList()
+{
+    static PathList list;
+    return list;
 }
 
 // ---- resource root
@@ -699,19 +859,21 @@ PathList& GetProjectPathList() {
 #define QUILLET_SOURCE_RESOURCE_DIR ""
 #endif
 
-Path GetResourceRoot() {
-  const char* env = std::getenv("QUILLET_RESOURCE_DIR");
-  if (env && env[0] == '/') return Path(Utf8ToWide(env));
-  const std::wstring exe = ExecutableFolder();
-  if (!exe.empty()) {
-    Path installed(exe + L"/../share/quillet");
-    if (installed.IsFolder()) {
-      std::error_code ec;
-      std::string native;
-      installed.GetNativePath(native);
-      fs::path canonical = fs::weakly_canonical(native, ec);
-      return ec ? installed : Path(Utf8ToWide(canonical.string()));
+Path GetResourceRoot()
+{
+    const char* env = std::getenv("QUILLET_RESOURCE_DIR");
+    if (env && env[0] == '/')
+        return Path(Utf8ToWide(env));
+    const std::wstring exe = ExecutableFolder();
+    if (!exe.empty()) {
+        Path installed(exe + L"/../share/quillet");
+        if (installed.IsFolder()) {
+            std::error_code ec;
+            std::string native;
+            installed.GetNativePath(native);
+            fs::path canonical = fs::weakly_canonical(native, ec);
+            return ec ? installed : Path(Utf8ToWide(canonical.string()));
+        }
     }
-  }
-  return Path(Utf8ToWide(QUILLET_SOURCE_RESOURCE_DIR));
+    return Path(Utf8ToWide(QUILLET_SOURCE_RESOURCE_DIR));
 }

@@ -13,112 +13,115 @@
 struct FileTypeInfo;
 
 class Path {
- public:
-  Path() = default;
-  explicit Path(const wchar_t* text) { Assign(text); }
-  explicit Path(const std::wstring& text) : text_(text) {}
-  Path(const Path&) = default;
-  Path& operator=(const Path&) = default;
+public:
+    Path() = default;
+    explicit Path(const wchar_t* text) { Assign(text); }
+    explicit Path(const std::wstring& text)
+        : text_(text)
+    {
+    }
+    Path(const Path&) = default;
+    Path& operator=(const Path&) = default;
 
-  void Assign(const Path& other) { text_ = other.text_; }
-  void Assign(const wchar_t* text) { text_ = text ? text : L""; }
-  void Assign(const std::wstring& text) { text_ = text; }
-  void AssignFull(const Path& other) { text_ = other.GetFullPath(); }
-  // A file URL ("file:///a/b%20c"): its decoded path, with a trailing "/"
-  // when the URL names a folder. False (path unchanged) for other schemes,
-  // remote hosts or a bad escape.
-  bool AssignFromURL(const std::wstring& url);
-  // The item the reference names, symbolic links followed to their end;
-  // false when it does not exist.
-  bool AssignFromFSRef(const Path& reference);
+    void Assign(const Path& other) { text_ = other.text_; }
+    void Assign(const wchar_t* text) { text_ = text ? text : L""; }
+    void Assign(const std::wstring& text) { text_ = text; }
+    void AssignFull(const Path& other) { text_ = other.GetFullPath(); }
+    // A file URL ("file:///a/b%20c"): its decoded path, with a trailing "/"
+    // when the URL names a folder. False (path unchanged) for other schemes,
+    // remote hosts or a bad escape.
+    bool AssignFromURL(const std::wstring& url);
+    // The item the reference names, symbolic links followed to their end;
+    // false when it does not exist.
+    bool AssignFromFSRef(const Path& reference);
 
-  const std::wstring& GetText() const { return text_; }
-  const wchar_t* c_str() const { return text_.c_str(); }
-  bool IsEmpty() const { return text_.empty(); }
+    const std::wstring& GetText() const { return text_; }
+    const wchar_t* c_str() const { return text_.c_str(); }
+    bool IsEmpty() const { return text_.empty(); }
 
-  // ---- text operations
-  // style 0: POSIX; style 1: HFS (Disk:Folder:File). A relative path is
-  // taken relative to the application folder (GetApplicationPath).
-  std::wstring GetFullPath(int style = 0) const;
-  void AddTrailingSlash();
-  bool IsRelative() const;
-  int GetPathStyle() const;
-  std::wstring GetParent(bool trailingSlash) const;
-  std::wstring GetFileName(bool withoutExtension = false) const;
-  std::wstring GetExtension(bool withDot = false) const;
-  // Replaces the last component (or, for a folder path ending in "/", adds
-  // the name inside it). The name must be one component: no separator, no
-  // "." or "..", no NUL; otherwise false and the path is unchanged.
-  bool SetFileName(const std::wstring& name);
-  void ReplaceExtension(const std::wstring& extension);
-  // This path becomes folder/name; false for a name that is not one
-  // component.
-  bool Combine(const std::wstring& name, const Path& folder);
-  // The folder that holds the application (or, with processFile, the folder
-  // of the running executable), "/", name.
-  bool InApplicationFolder(const std::wstring& name, bool processFile = false);
-  static std::wstring MakeRelative(const Path& base, const Path& target);
-  static std::wstring MakeAbsolute(const Path& relative, const Path& base);
-  bool operator!=(const Path& other) const;
-  bool operator==(const Path& other) const { return !(*this != other); }
-  static bool CompareFileNames(const Path& a, const Path& b);
+    // ---- text operations
+    // style 0: POSIX; style 1: HFS (Disk:Folder:File). A relative path is
+    // taken relative to the application folder (GetApplicationPath).
+    std::wstring GetFullPath(int style = 0) const;
+    void AddTrailingSlash();
+    bool IsRelative() const;
+    int GetPathStyle() const;
+    std::wstring GetParent(bool trailingSlash) const;
+    std::wstring GetFileName(bool withoutExtension = false) const;
+    std::wstring GetExtension(bool withDot = false) const;
+    // Replaces the last component (or, for a folder path ending in "/", adds
+    // the name inside it). The name must be one component: no separator, no
+    // "." or "..", no NUL; otherwise false and the path is unchanged.
+    bool SetFileName(const std::wstring& name);
+    void ReplaceExtension(const std::wstring& extension);
+    // This path becomes folder/name; false for a name that is not one
+    // component.
+    bool Combine(const std::wstring& name, const Path& folder);
+    // The folder that holds the application (or, with processFile, the folder
+    // of the running executable), "/", name.
+    bool InApplicationFolder(const std::wstring& name, bool processFile = false);
+    static std::wstring MakeRelative(const Path& base, const Path& target);
+    static std::wstring MakeAbsolute(const Path& relative, const Path& base);
+    bool operator!=(const Path& other) const;
+    bool operator==(const Path& other) const { return !(*this != other); }
+    static bool CompareFileNames(const Path& a, const Path& b);
 
-  // ---- queries
-  bool Exists() const;
-  bool HasDirectoryPath() const;  // the text ends with a separator
-  bool IsFolder() const;
-  bool IsRegularFile() const;
-  // The full POSIX form as UTF-8 for the C library; false for an empty path
-  // or one holding NUL or a character UTF-8 cannot carry.
-  bool GetNativePath(std::string& out) const;
-  // The item itself when it exists, else its parent folder (where a new item
-  // of this name would go). Empty when neither exists.
-  Path GetFSRef() const;
-  Path GetParentFSRef() const;
+    // ---- queries
+    bool Exists() const;
+    bool HasDirectoryPath() const; // the text ends with a separator
+    bool IsFolder() const;
+    bool IsRegularFile() const;
+    // The full POSIX form as UTF-8 for the C library; false for an empty path
+    // or one holding NUL or a character UTF-8 cannot carry.
+    bool GetNativePath(std::string& out) const;
+    // The item itself when it exists, else its parent folder (where a new item
+    // of this name would go). Empty when neither exists.
+    Path GetFSRef() const;
+    Path GetParentFSRef() const;
 
-  // ---- special places
-  static std::wstring GetApplicationPath();
-  static Path GetTempFolder();
-  static Path GetDesktopFolder();
-  static Path GetConfigFolder();    // $XDG_CONFIG_HOME/quillet
-  static Path GetUserDataFolder();  // $XDG_DATA_HOME/quillet
-  bool SetToBundleResource(const std::wstring& name);
-  bool MakeTempPath(const std::wstring& name, bool inSubfolder);
-  // Creates the private temporary folder (mode 0700, a fresh unique name
-  // beginning with the given one) where every later temporary file lives.
-  static bool CreateAppTempFolder(const std::wstring& name);
-  // Deletes that folder with its contents (at quit; also used by tests).
-  static void RemoveAppTempFolder();
+    // ---- special places
+    static std::wstring GetApplicationPath();
+    static Path GetTempFolder();
+    static Path GetDesktopFolder();
+    static Path GetConfigFolder(); // $XDG_CONFIG_HOME/quillet
+    static Path GetUserDataFolder(); // $XDG_DATA_HOME/quillet
+    bool SetToBundleResource(const std::wstring& name);
+    bool MakeTempPath(const std::wstring& name, bool inSubfolder);
+    // Creates the private temporary folder (mode 0700, a fresh unique name
+    // beginning with the given one) where every later temporary file lives.
+    static bool CreateAppTempFolder(const std::wstring& name);
+    // Deletes that folder with its contents (at quit; also used by tests).
+    static void RemoveAppTempFolder();
 
-  // ---- file-system actions (true on success)
-  bool CreateFolder();
-  bool CreateFile(const FileTypeInfo* info, bool replace);
-  bool DeleteFile(bool force = false);
-  bool Delete(bool recursive);
-  bool Rename(const std::wstring& newName);
-  bool RenameToBackup(const Path& source, bool replace);
-  bool MakeUnique(const Path& path);
-  // Copies the item into the folder under its own name; duplicateAction 0
-  // fails when the name is taken, 1 replaces it (the old item survives a
-  // failed copy).
-  bool Copy(const Path& destinationFolder, int duplicateAction);
-  FILE* OpenFile(const char* mode) const;
-  bool OpenFStream(std::fstream& stream, std::ios_base::openmode mode) const;
+    // ---- file-system actions (true on success)
+    bool CreateFolder();
+    bool CreateFile(const FileTypeInfo* info, bool replace);
+    bool DeleteFile(bool force = false);
+    bool Delete(bool recursive);
+    bool Rename(const std::wstring& newName);
+    bool RenameToBackup(const Path& source, bool replace);
+    bool MakeUnique(const Path& path);
+    // Copies the item into the folder under its own name; duplicateAction 0
+    // fails when the name is taken, 1 replaces it (the old item survives a
+    // failed copy).
+    bool Copy(const Path& destinationFolder, int duplicateAction);
+    FILE* OpenFile(const char* mode) const;
+    bool OpenFStream(std::fstream& stream, std::ios_base::openmode mode) const;
 
-  // ---- folder listing (one listing at a time in the whole process)
-  bool FindFirstItem(Path& item, bool* isFolder = nullptr) const;
-  static bool FindNextItem(Path& item, bool* isFolder = nullptr);
+    // ---- folder listing (one listing at a time in the whole process)
+    bool FindFirstItem(Path& item, bool* isFolder = nullptr) const;
+    static bool FindNextItem(Path& item, bool* isFolder = nullptr);
 
-  // ---- applications
-  // Starts the executable at this path (argument vector, no shell).
-  bool LaunchApplication(pid_t* pid) const;
-  // Asks the desktop to open the item (xdg-open with an argument vector).
-  bool OpenInFinder() const;
-  // Stops a process this program started from this path.
-  bool QuitApplication(pid_t pid) const;
+    // ---- applications
+    // Starts the executable at this path (argument vector, no shell).
+    bool LaunchApplication(pid_t* pid) const;
+    // Asks the desktop to open the item (xdg-open with an argument vector).
+    bool OpenInFinder() const;
+    // Stops a process this program started from this path.
+    bool QuitApplication(pid_t pid) const;
 
- private:
-  std::wstring text_;
+private:
+    std::wstring text_;
 };
 
 bool CloseFolderIterator();
@@ -128,22 +131,22 @@ bool CloseFolderIterator();
 bool IsSingleComponentName(const std::wstring& name);
 
 class PathList {
- public:
-  PathList() = default;
-  ~PathList() { Clear(); }
-  PathList(const PathList&) = delete;
-  PathList& operator=(const PathList&) = delete;
+public:
+    PathList() = default;
+    ~PathList() { Clear(); }
+    PathList(const PathList&) = delete;
+    PathList& operator=(const PathList&) = delete;
 
-  void Add(const Path& path);
-  void Clear();
-  void Sort();
-  size_t size() const { return items_.size(); }
-  Path* operator[](size_t i) const { return items_[i]; }
-  std::vector<Path*>::const_iterator begin() const { return items_.begin(); }
-  std::vector<Path*>::const_iterator end() const { return items_.end(); }
+    void Add(const Path& path);
+    void Clear();
+    void Sort();
+    size_t size() const { return items_.size(); }
+    Path* operator[](size_t i) const { return items_[i]; }
+    std::vector<Path*>::const_iterator begin() const { return items_.begin(); }
+    std::vector<Path*>::const_iterator end() const { return items_.end(); }
 
- private:
-  std::vector<Path*> items_;
+private:
+    std::vector<Path*> items_;
 };
 
 // The process-wide list the project reader clears before reading.

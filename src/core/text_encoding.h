@@ -18,9 +18,9 @@ inline constexpr TextEncoding kTextEncodingUTF8 = 0x08000100;
 inline constexpr TextEncoding kTextEncodingUTF16 = 0x00000100;
 
 // Fixed for the whole run.
-TextEncoding GetSystemTextEncoding();  // Mac Roman
-TextEncoding GetOutputTextEncoding();  // UTF-8
-const wchar_t* GetXmlEncodingName();   // L"UTF-8"
+TextEncoding GetSystemTextEncoding(); // Mac Roman
+TextEncoding GetOutputTextEncoding(); // UTF-8
+const wchar_t* GetXmlEncodingName(); // L"UTF-8"
 
 // Mac Roman <-> code points. The byte form fails (false) for a code point the
 // table cannot represent; every byte decodes.
@@ -30,7 +30,7 @@ bool UnicodeToMacRoman(char32_t cp, unsigned char& byte);
 // UTF-8. Encoding fails for surrogates and values above U+10FFFF; decoding
 // replaces malformed sequences with U+FFFD.
 bool WideToUtf8(std::wstring_view text, std::string& out);
-std::string WideToUtf8Lossy(std::wstring_view text);  // bad code points skipped
+std::string WideToUtf8Lossy(std::wstring_view text); // bad code points skipped
 std::wstring Utf8ToWide(std::string_view bytes);
 
 // UTF-16 units: code points above U+FFFF become surrogate pairs.

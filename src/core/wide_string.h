@@ -22,65 +22,65 @@ std::optional<PlatformString> CFStringFromCString(const char* narrow);
 std::optional<PlatformString> CFStringFromWide(const wchar_t* wide);
 
 class CFStr {
- public:
-  CFStr() = default;
-  explicit CFStr(PlatformString adopted);
-  explicit CFStr(std::optional<PlatformString> adopted);
-  explicit CFStr(const char* narrow);
-  explicit CFStr(const wchar_t* wide);
-  // Holds the localized text of the id; stays empty when the table has no
-  // entry for it, so a missing text can be told apart.
-  explicit CFStr(std::int32_t localizedId);
-  ~CFStr() = default;
-  CFStr(const CFStr&) = default;
-  CFStr& operator=(const CFStr&) = default;
+public:
+    CFStr() = default;
+    explicit CFStr(PlatformString adopted);
+    explicit CFStr(std::optional<PlatformString> adopted);
+    explicit CFStr(const char* narrow);
+    explicit CFStr(const wchar_t* wide);
+    // Holds the localized text of the id; stays empty when the table has no
+    // entry for it, so a missing text can be told apart.
+    explicit CFStr(std::int32_t localizedId);
+    ~CFStr() = default;
+    CFStr(const CFStr&) = default;
+    CFStr& operator=(const CFStr&) = default;
 
-  bool Assign(const wchar_t* wide);
-  std::int32_t Length() const;  // UTF-16 units
-  // A Pascal string (length byte, bytes) in the system text encoding; false
-  // when the text has more than 255 bytes or a character Mac Roman lacks.
-  bool ToPascal(unsigned char out[256]) const;
-  // Copies at most n units, each as one wide character, then a terminator
-  // (the buffer holds n + 1); false for no string.
-  static bool ToWide(const std::optional<PlatformString>& str, wchar_t* buffer, std::int32_t n);
-  // The text in the given encoding; empty when missing or not representable.
-  std::string ToString(TextEncoding encoding) const;
-  // new[]-allocated units with a terminating zero; null for no string.
-  char16_t* ToUniChars() const;
-  // One wide character per UTF-16 unit (pairs are not combined).
-  std::wstring ToWString() const;
-  void Release() { str_.reset(); }
+    bool Assign(const wchar_t* wide);
+    std::int32_t Length() const; // UTF-16 units
+    // A Pascal string (length byte, bytes) in the system text encoding; false
+    // when the text has more than 255 bytes or a character Mac Roman lacks.
+    bool ToPascal(unsigned char out[256]) const;
+    // Copies at most n units, each as one wide character, then a terminator
+    // (the buffer holds n + 1); false for no string.
+    static bool ToWide(const std::optional<PlatformString>& str, wchar_t* buffer, std::int32_t n);
+    // The text in the given encoding; empty when missing or not representable.
+    std::string ToString(TextEncoding encoding) const;
+    // new[]-allocated units with a terminating zero; null for no string.
+    char16_t* ToUniChars() const;
+    // One wide character per UTF-16 unit (pairs are not combined).
+    std::wstring ToWString() const;
+    void Release() { str_.reset(); }
 
-  bool IsNull() const { return !str_.has_value(); }
-  const std::optional<PlatformString>& Get() const { return str_; }
+    bool IsNull() const { return !str_.has_value(); }
+    const std::optional<PlatformString>& Get() const { return str_; }
 
- private:
-  std::optional<PlatformString> str_;
+private:
+    std::optional<PlatformString> str_;
 };
 
 class WString {
- public:
-  WString();
-  explicit WString(std::int32_t localizedId);
-  ~WString();
-  WString(const WString& other);
-  WString& operator=(const WString& other);
+public:
+    WString();
+    explicit WString(std::int32_t localizedId);
+    ~WString();
+    WString(const WString& other);
+    WString& operator=(const WString& other);
 
-  // Grows to n characters (terminator included). Growing drops the contents;
-  // a capacity that already suffices keeps them.
-  void Reserve(std::int32_t n);
-  bool Assign(const wchar_t* wide);
-  bool AssignCFString(const std::optional<PlatformString>& str);
-  const wchar_t* Get() const { return buffer_; }
-  std::int32_t Capacity() const { return capacity_; }
-  std::int32_t Length() const;
-  bool Equals(const wchar_t* other, bool caseSensitive) const;
-  std::int32_t ToInt() const;
-  double ToDouble() const;
+    // Grows to n characters (terminator included). Growing drops the contents;
+    // a capacity that already suffices keeps them.
+    void Reserve(std::int32_t n);
+    bool Assign(const wchar_t* wide);
+    bool AssignCFString(const std::optional<PlatformString>& str);
+    const wchar_t* Get() const { return buffer_; }
+    std::int32_t Capacity() const { return capacity_; }
+    std::int32_t Length() const;
+    bool Equals(const wchar_t* other, bool caseSensitive) const;
+    std::int32_t ToInt() const;
+    double ToDouble() const;
 
- private:
-  wchar_t* buffer_;
-  std::int32_t capacity_;
+private:
+    wchar_t* buffer_;
+    std::int32_t capacity_;
 };
 
 // The localized text of a numeric key into out; a missing entry gives the
@@ -91,11 +91,11 @@ bool LoadLocalizedString(WString& out, std::int32_t id);
 // does not follow the process locale); null counts as empty.
 int CompareNoCase(const wchar_t* a, const wchar_t* b);
 wchar_t ToLowerWide(wchar_t c);
-bool IsWideSpace(wchar_t c);  // space, tab, LF, VT, FF, CR
+bool IsWideSpace(wchar_t c); // space, tab, LF, VT, FF, CR
 std::wstring TrimWhitespace(const wchar_t* text);
 
-std::wstring NarrowToWide(const std::string& narrow);  // system encoding in
-std::string WideToNarrow(const std::wstring& wide);    // empty when not representable
+std::wstring NarrowToWide(const std::string& narrow); // system encoding in
+std::string WideToNarrow(const std::wstring& wide); // empty when not representable
 
 // Locale-independent number parsing with the C library's leading-number
 // rules: optional white space and sign, then digits; stops at the first

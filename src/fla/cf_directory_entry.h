@@ -25,7 +25,7 @@ public:
     virtual void SetRightSibling(CfDirectoryEntry* entry);
     virtual void SetLeftSibling(CfDirectoryEntry* entry);
     virtual bool IsStorage() const { return false; }
-    virtual void BuildTree() {}
+    virtual void BuildTree() { }
 
     const std::wstring& Name() const { return name_; }
     void SetName(const std::wstring& text);
@@ -46,7 +46,7 @@ public:
 
 private:
     std::wstring name_;
-    CfBytes image_;  // first, so the fields below can write into it
+    CfBytes image_; // first, so the fields below can write into it
     CfShortField name_length_{64};
     CfByteField object_type_{66};
     CfByteField colour_{67};

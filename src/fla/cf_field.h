@@ -11,7 +11,10 @@
 
 class CfField : public CfObject {
 public:
-    explicit CfField(std::size_t offset) : offset_(offset) {}
+    explicit CfField(std::size_t offset)
+        : offset_(offset)
+    {
+    }
     virtual void ReadFrom(const CfBytes& image) = 0;
     virtual void ReadInput(CfInput& input) = 0;
     virtual void WriteTo(CfBytes& image) const = 0;
@@ -22,36 +25,50 @@ protected:
 };
 
 // Little-endian integer field of Width bytes.
-template <class Value, int Width>
-class CfIntegerField : public CfField {
+template <class Value, int Width> class CfIntegerField : public CfField {
 public:
-    explicit CfIntegerField(std::size_t offset, Value value = Value()) : CfField(offset), value_(value) {}
-    CfIntegerField(std::size_t offset, Value value, CfBytes& image) : CfField(offset), value_(value) {
+    explicit CfIntegerField(std::size_t offset, Value value = Value())
+        : CfField(offset)
+        , value_(value)
+    {
+    }
+    CfIntegerField(std::size_t offset, Value value, CfBytes& image)
+        : CfField(offset)
+        , value_(value)
+    {
         WriteTo(image);
     }
 
     Value Get() const { return value_; }
-    void Set(Value value, CfBytes& image) {
+    void Set(Value value, CfBytes& image)
+    {
         value_ = value;
         WriteTo(image);
     }
 
-    void ReadFrom(const CfBytes& image) override {
+    void ReadFrom(const CfBytes& image) override
+    {
         std::uint64_t v = 0;
-        for (int i = 0; i < Width; ++i) v |= std::uint64_t(image[offset_ + i]) << (8 * i);
+        for (int i = 0; i < Width; ++i)
+            v |= std::uint64_t(image[offset_ + i]) << (8 * i);
         value_ = static_cast<Value>(v);
     }
-    void ReadInput(CfInput& input) override {
+    void ReadInput(CfInput& input) override
+    {
         // Bytes the input no longer has count as 0.
         std::uint64_t v = 0;
-        for (int i = 0; i < Width; ++i) v |= std::uint64_t(input.ReadByte() & 0xFF) << (8 * i);
+        for (int i = 0; i < Width; ++i)
+            v |= std::uint64_t(input.ReadByte() & 0xFF) << (8 * i);
         value_ = static_cast<Value>(v);
     }
-    void WriteTo(CfBytes& image) const override {
+    void WriteTo(CfBytes& image) const override
+    {
         std::uint64_t v = static_cast<std::uint64_t>(value_);
-        for (int i = 0; i < Width; ++i) image[offset_ + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < Width; ++i)
+            image[offset_ + i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
-    std::wstring ToText() const override {
+    std::wstring ToText() const override
+    {
         // The 64-bit field prints its low half, as a signed 32-bit number.
         return std::to_wstring(static_cast<std::int32_t>(static_cast<std::uint32_t>(value_)));
     }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 using CfBytes = std::vector<std::uint8_t>;
 
 // Every object of the writer derives from CfObject. Objects are created with
@@ -48,8 +47,8 @@ private:
 
 // Creates an object and hands it to the pool straight away, so a later
 // allocation failure leaves everything made so far for DeleteAll.
-template <class T, class... Args>
-T* CfNew(Args&&... args) {
+template <class T, class... Args> T* CfNew(Args&&... args)
+{
     T* object = new T(std::forward<Args>(args)...);
     CfObjectPool::Instance().Register(object);
     return object;
@@ -71,12 +70,12 @@ public:
     virtual void WriteSectors(CfOutput& output) = 0;
 };
 
-class CfEntry : public virtual CfObject {};
+class CfEntry : public virtual CfObject { };
 
 // Byte outputs. The base writes into a standard stream it does not own.
 class CfOutput : public virtual CfObject {
 public:
-    virtual void Close() {}
+    virtual void Close() { }
     virtual void Flush();
     virtual void Write(const CfBytes& bytes);
     virtual void Write(const CfBytes& bytes, std::size_t offset, std::size_t count);
@@ -109,8 +108,8 @@ private:
 
 class CfMemoryOutput : public CfOutput {
 public:
-    void Close() override {}
-    void Flush() override {}
+    void Close() override { }
+    void Flush() override { }
     void Write(const CfBytes& bytes) override;
     void Write(const CfBytes& bytes, std::size_t offset, std::size_t count) override;
     void Write(std::uint8_t byte) override;
@@ -126,12 +125,12 @@ private:
 class CfInput : public virtual CfObject {
 public:
     virtual std::int32_t Available() { return 0; }
-    virtual void Close() {}
-    virtual void Mark() {}
+    virtual void Close() { }
+    virtual void Mark() { }
     virtual bool MarkSupported() { return false; }
     virtual std::int32_t ReadByte() { return 0; }
     virtual std::int32_t Read(CfBytes& buffer, std::int32_t offset, std::int32_t count) { return 0; }
-    virtual void Reset() {}
+    virtual void Reset() { }
     virtual std::int32_t Skip(std::int32_t n) { return 0; }
 };
 
@@ -152,11 +151,10 @@ private:
     std::int32_t position_ = 0;
 };
 
-void CfCopyBytes(const CfBytes& source, std::size_t source_offset, CfBytes& destination,
-                 std::size_t destination_offset, std::size_t count);
+void CfCopyBytes(const CfBytes& source, std::size_t source_offset, CfBytes& destination, std::size_t destination_offset,
+    std::size_t count);
 void CfCopyWords(const std::vector<std::int32_t>& source, std::size_t source_offset,
-                 std::vector<std::int32_t>& destination, std::size_t destination_offset,
-                 std::size_t count);
+    std::vector<std::int32_t>& destination, std::size_t destination_offset, std::size_t count);
 void CfFillRange(CfBytes& bytes, std::size_t from, std::size_t to, std::uint8_t value);
 void CfFill(CfBytes& bytes, std::uint8_t value);
 
@@ -170,4 +168,3 @@ public:
 
     std::uint8_t bytes_[16] = {};
 };
-

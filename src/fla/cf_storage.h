@@ -23,7 +23,7 @@ using CfProducer = std::function<void(CfOutput&)>;
 class CfSectorList : public CfSectorUser, public CfSectorSource {
 public:
     std::uint32_t SectorCount() const override;
-    void SetStartSector(std::int32_t) override {}
+    void SetStartSector(std::int32_t) override { }
     void WriteSectors(CfOutput& output) override;
 
     std::vector<CfDataSector*> items_;
@@ -69,7 +69,11 @@ std::vector<CfMiniSector*> BuildMiniSectors(const std::vector<CfDataSector*>& se
 
 class CfEntryNode : public CfEntry {
 public:
-    CfEntryNode(CfDirectoryEntry* entry, CfStorageNode* parent) : entry_(entry), parent_(parent) {}
+    CfEntryNode(CfDirectoryEntry* entry, CfStorageNode* parent)
+        : entry_(entry)
+        , parent_(parent)
+    {
+    }
 
     virtual std::wstring Name() const { return entry_->Name(); }
     virtual bool IsStorage() const { return false; }

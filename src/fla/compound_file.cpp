@@ -6,28 +6,38 @@
 
 #include <exception>
 
-int CfStream::Write(const void* bytes, std::uint32_t count, std::uint32_t* written) {
+int CfStream::Write(const void* bytes, std::uint32_t count, std::uint32_t* written)
+{
     if (data_.size() + std::uint64_t(count) > CompoundFile::kMaxStreamBytes) {
         *failed_ = true;
-        if (written) *written = 0;
+        if (written)
+            *written = 0;
         return -1;
     }
     const auto* p = static_cast<const std::uint8_t*>(bytes);
-    if (count > 0) data_.insert(data_.end(), p, p + count);
-    if (written) *written = count;
+    if (count > 0)
+        data_.insert(data_.end(), p, p + count);
+    if (written)
+        *written = count;
     return 0;
 }
 
-CompoundFile::CompoundFile() : output_(std::make_unique<CfFileOutput>()) {}
+CompoundFile::CompoundFile()
+    : output_(std::make_unique<CfFileOutput>())
+{
+}
 
 CompoundFile::~CompoundFile() { Close(); }
 
-bool CompoundFile::Create(const Path& path, bool replace) {
-    if (streams_) return false;  // already open
+bool CompoundFile::Create(const Path& path, bool replace)
+{
+    if (streams_)
+        return false; // already open
     FileTypeInfo info;
     info.creator = FourCC("MFL2");
     info.type = FourCC("SPA ");
-    if (!file_.Open(path, &info, replace)) return false;
+    if (!file_.Open(path, &info, replace))
+        return false;
     failed_ = false;
     discarded_ = false;
     core_.reset();
@@ -36,23 +46,30 @@ bool CompoundFile::Create(const Path& path, bool replace) {
     return true;
 }
 
-CfStream* CompoundFile::AddStream(const std::wstring& name) {
-    if (!streams_) return nullptr;
+CfStream* CompoundFile::AddStream(const std::wstring& name)
+{
+    if (!streams_)
+        return nullptr;
     auto stream = std::unique_ptr<CfStream>(new CfStream(&failed_));
     stream->name_ = name.substr(0, 255);
     // A directory entry holds 31 characters, and one storage cannot hold
     // two streams of one name: either would lose a stream in the file.
-    if (name.empty() || name.size() > kCfMaxNameLength) failed_ = true;
+    if (name.empty() || name.size() > kCfMaxNameLength)
+        failed_ = true;
     for (const auto& other : *streams_)
-        if (other->name_ == name) failed_ = true;
+        if (other->name_ == name)
+            failed_ = true;
     streams_->push_back(std::move(stream));
     return streams_->back().get();
 }
 
-bool CompoundFile::WriteDocument() {
+bool CompoundFile::WriteDocument()
+{
     std::uint64_t total = 0;
-    for (const auto& stream : *streams_) total += stream->data_.size();
-    if (failed_ || total > kMaxTotalBytes) return false;
+    for (const auto& stream : *streams_)
+        total += stream->data_.size();
+    if (failed_ || total > kMaxTotalBytes)
+        return false;
 
     // Streams enter the root storage in the order they were added, whatever
     // the order their bytes arrived in.
@@ -66,21 +83,25 @@ bool CompoundFile::WriteDocument() {
     return output_->Good();
 }
 
-void CompoundFile::Release() {
+void CompoundFile::Release()
+{
     output_->SetTarget(-1);
     streams_.reset();
     core_.reset();
     CfObjectPool::Instance().DeleteAll();
 }
 
-void CompoundFile::Discard() {
-    if (!streams_) return;
+void CompoundFile::Discard()
+{
+    if (!streams_)
+        return;
     file_.Abort();
     Release();
     discarded_ = true;
 }
 
-bool CompoundFile::Close() {
+bool CompoundFile::Close()
+{
     if (!streams_) {
         Release();
         const bool ok = !discarded_;
@@ -91,7 +112,7 @@ bool CompoundFile::Close() {
     try {
         ok = WriteDocument();
     } catch (const std::exception&) {
-        ok = false;  // out of memory while laying out: the old file stays
+        ok = false; // out of memory while laying out: the old file stays
     }
     if (ok) {
         ok = file_.Commit();

@@ -28,7 +28,10 @@ public:
 
 private:
     friend class CompoundFile;
-    explicit CfStream(bool* failed) : failed_(failed) {}
+    explicit CfStream(bool* failed)
+        : failed_(failed)
+    {
+    }
 
     std::wstring name_;
     std::vector<std::uint8_t> data_;

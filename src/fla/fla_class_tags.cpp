@@ -15,11 +15,12 @@ namespace {
 // counted in the index base.
 constexpr std::uint32_t kFrameClassOffset = 5;
 constexpr std::uint32_t kElementClassOffset = 7;
-}  // namespace
+} // namespace
 
 FlaPageTag::~FlaPageTag() { delete layer_tag; }
 
-std::uint32_t FlaPageTag::Write(FlaArchive& archive) {
+std::uint32_t FlaPageTag::Write(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU8(0x01);
     archive.WriteU16(0xFFFF);
@@ -30,11 +31,12 @@ std::uint32_t FlaPageTag::Write(FlaArchive& archive) {
 }
 
 std::uint32_t FlaObjectTag::WriteTag(FlaArchive& archive, std::uint8_t index_base, const wchar_t* class_name,
-                                     std::uint32_t class_offset, std::uint32_t& counter) {
+    std::uint32_t class_offset, std::uint32_t& counter)
+{
     const std::uint32_t before = archive.Size();
     if (counter == 0) {
-        archive.WriteU16(0xFFFF);  // new class
-        archive.WriteU16(0x0001);  // schema
+        archive.WriteU16(0xFFFF); // new class
+        archive.WriteU16(0x0001); // schema
         archive.WriteString(class_name);
     } else {
         // 0x8000 | class index, little-endian; the index base is one byte,
@@ -46,52 +48,62 @@ std::uint32_t FlaObjectTag::WriteTag(FlaArchive& archive, std::uint8_t index_bas
     return archive.Size() - before;
 }
 
-std::uint32_t FlaFrameTag::Write(FlaArchive& archive, std::uint8_t index_base) {
+std::uint32_t FlaFrameTag::Write(FlaArchive& archive, std::uint8_t index_base)
+{
     return WriteTag(archive, index_base, L"CPicFrame", kFrameClassOffset, flaClassCounters.frame);
 }
 
-std::uint32_t FlaSpriteTag::Write(FlaArchive& archive, std::uint8_t index_base) {
+std::uint32_t FlaSpriteTag::Write(FlaArchive& archive, std::uint8_t index_base)
+{
     return WriteTag(archive, index_base, L"CPicSprite", kElementClassOffset, flaClassCounters.sprite);
 }
 
-std::uint32_t FlaTextTag::Write(FlaArchive& archive, std::uint8_t index_base) {
+std::uint32_t FlaTextTag::Write(FlaArchive& archive, std::uint8_t index_base)
+{
     return WriteTag(archive, index_base, L"CPicText", kElementClassOffset, flaClassCounters.text);
 }
 
-std::uint32_t FlaButtonTag::Write(FlaArchive& archive, std::uint8_t index_base) {
+std::uint32_t FlaButtonTag::Write(FlaArchive& archive, std::uint8_t index_base)
+{
     return WriteTag(archive, index_base, L"CPicButton", kElementClassOffset, flaClassCounters.button);
 }
 
-std::uint32_t WriteColorDefClassName(FlaArchive& archive) {
+std::uint32_t WriteColorDefClassName(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     archive.WriteString(L"CColorDef");
     return archive.Size() - before;
 }
 
-void ResetFrameClassCounters() {
+void ResetFrameClassCounters()
+{
     flaClassCounters.frame = 0;
     flaClassCounters.text = 0;
     flaClassCounters.bitmap = 0;
     flaClassCounters.sprite = 0;
 }
 
-void ResetFrameBookkeeping() {
+void ResetFrameBookkeeping()
+{
     leadingEmptyFrames = 0;
     frameContentSeen = false;
 }
 
-void ResetStreamClassCounters() {
+void ResetStreamClassCounters()
+{
     flaClassCounters.layer = 0;
     ResetFrameClassCounters();
     ResetFrameBookkeeping();
 }
 
-void ResetLayerBookkeeping() {
+void ResetLayerBookkeeping()
+{
     leadingEmptyLayers = 0;
     layerContentSeen = false;
 }
 
-void ResetFlaCounters() {
+void ResetFlaCounters()
+{
     nextBitmapInstanceId = 1;
     nextSymbolId = 1;
     nextBitmapMediaNumber = 1;

@@ -57,7 +57,7 @@ public:
 
 protected:
     static std::uint32_t WriteTag(FlaArchive& archive, std::uint8_t index_base, const wchar_t* class_name,
-                                  std::uint32_t class_offset, std::uint32_t& counter);
+        std::uint32_t class_offset, std::uint32_t& counter);
 };
 
 class FlaFrameTag : public FlaObjectTag {

@@ -4,27 +4,32 @@
 #include <climits>
 
 FlaPage::FlaPage(std::uint32_t page_number)
-    : number(page_number),
-      scene_name(L"Scene " + std::to_wstring(page_number)),
-      page_name(L"Page " + std::to_wstring(page_number)) {}
+    : number(page_number)
+    , scene_name(L"Scene " + std::to_wstring(page_number))
+    , page_name(L"Page " + std::to_wstring(page_number))
+{
+}
 
 FlaPage::~FlaPage() = default;
 
-FlaPageName::FlaPageName() {
+FlaPageName::FlaPageName()
+{
     PascalFromWide(page_name, L"Page 1");
     PascalFromWide(scene_name, L"Scene 1");
 }
 
 FlaDocument::FlaDocument() { SetDefaults(); }
 
-FlaDocument::~FlaDocument() {
+FlaDocument::~FlaDocument()
+{
     pages.clear();
     symbols.clear();
     bitmaps.clear();
     sounds.clear();
 }
 
-void FlaDocument::SetDefaults() {
+void FlaDocument::SetDefaults()
+{
     settings_word = 5;
     setting_bytes[0] = 0;
     setting_bytes[1] = 3;
@@ -37,12 +42,14 @@ void FlaDocument::SetDefaults() {
     second_colour = PackRgba(0, 0, 0, 255);
 }
 
-void FlaDocument::Reset() {
+void FlaDocument::Reset()
+{
     SetDefaults();
     AddPage();
 }
 
-void FlaDocument::SetSize(std::int32_t width, std::int32_t height, int unit) {
+void FlaDocument::SetSize(std::int32_t width, std::int32_t height, int unit)
+{
     if (unit == kTwips) {
         stage_width = width;
         stage_height = height;
@@ -57,7 +64,9 @@ void FlaDocument::SetSize(std::int32_t width, std::int32_t height, int unit) {
     }
 }
 
-FlaPage* FlaDocument::Page(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return nullptr;
+FlaPage* FlaDocument::Page(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= pages.size())
+        return nullptr;
     return pages[static_cast<std::size_t>(index)].get();
 }

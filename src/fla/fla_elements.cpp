@@ -5,19 +5,25 @@
 
 #include <string>
 
-FlaSymbol::FlaSymbol() : id(static_cast<std::uint16_t>(nextSymbolId++)) {
+FlaSymbol::FlaSymbol()
+    : id(static_cast<std::uint16_t>(nextSymbolId++))
+{
     name = L"Symbol " + std::to_wstring(id);
 }
 
 FlaSymbol::~FlaSymbol() = default;
 
 FlaInstance::FlaInstance(std::unique_ptr<FlaScript> s)
-    : matrix(std::make_unique<FlaMatrix>()),
-      color_transform(std::make_unique<FlaColorTransform>()),
-      script(std::move(s)) {}
+    : matrix(std::make_unique<FlaMatrix>())
+    , color_transform(std::make_unique<FlaColorTransform>())
+    , script(std::move(s))
+{
+}
 
-void FlaInstance::SetMatrix(FlaMatrix* m, std::uint8_t take_position) {
-    if (!m) return;
+void FlaInstance::SetMatrix(FlaMatrix* m, std::uint8_t take_position)
+{
+    if (!m)
+        return;
     matrix.reset(m);
     if (take_position) {
         x = m->translate_x;
@@ -25,34 +31,43 @@ void FlaInstance::SetMatrix(FlaMatrix* m, std::uint8_t take_position) {
     }
 }
 
-void FlaInstance::SetX(std::int32_t twips) {
+void FlaInstance::SetX(std::int32_t twips)
+{
     x = twips;
     matrix->translate_x = twips;
 }
 
-void FlaInstance::SetY(std::int32_t twips) {
+void FlaInstance::SetY(std::int32_t twips)
+{
     y = twips;
     matrix->translate_y = twips;
 }
 
-void FlaInstance::SetColorTransform(FlaColorTransform* transform) {
-    if (!transform) return;
+void FlaInstance::SetColorTransform(FlaColorTransform* transform)
+{
+    if (!transform)
+        return;
     color_transform.reset(transform);
     color_transform_kind = kFullTransform;
 }
 
-void FlaInstance::SetAlpha(double alpha) {
-    if (!color_transform) color_transform = std::make_unique<FlaColorTransform>();
+void FlaInstance::SetAlpha(double alpha)
+{
+    if (!color_transform)
+        color_transform = std::make_unique<FlaColorTransform>();
     color_transform->SetAlpha(alpha);
     color_transform_kind = kAlphaOnly;
 }
 
 FlaButtonInstance::FlaButtonInstance(std::unique_ptr<FlaScript> s)
-    : matrix(std::make_unique<FlaMatrix>()),
-      color_transform(std::make_unique<FlaColorTransform>()),
-      script(std::move(s)) {}
+    : matrix(std::make_unique<FlaMatrix>())
+    , color_transform(std::make_unique<FlaColorTransform>())
+    , script(std::move(s))
+{
+}
 
-std::uint32_t FlaButtonInstance::Serialise(FlaArchive& archive) {
+std::uint32_t FlaButtonInstance::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x08});
     matrix->Serialise(archive);
@@ -60,28 +75,36 @@ std::uint32_t FlaButtonInstance::Serialise(FlaArchive& archive) {
     color_transform->Serialise(archive);
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
     archive.WriteU16(symbol_id);
-    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
-                           0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00});
-    if (script && script->HasContent()) script->SerialiseHandler(event_word, archive);
-    else FlaWriteBytes(archive, {0x02, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive,
+        {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00});
+    if (script && script->HasContent())
+        script->SerialiseHandler(event_word, archive);
+    else
+        FlaWriteBytes(archive, {0x02, 0x00, 0x00, 0x00});
     archive.WriteU8(0x00);
     return archive.Size() - before;
 }
 
-FlaBitmapInstance::FlaBitmapInstance() : id(nextBitmapInstanceId++) {}
+FlaBitmapInstance::FlaBitmapInstance()
+    : id(nextBitmapInstanceId++)
+{
+}
 
-void FlaText::SetText(const std::wstring& value) {
+void FlaText::SetText(const std::wstring& value)
+{
     // The run counts its characters in 16 bits.
     text = value.substr(0, 65535);
     text_length = static_cast<std::uint32_t>(text.size());
 }
 
-void FlaText::SetPosition(std::int32_t x, std::int32_t y) {
+void FlaText::SetPosition(std::int32_t x, std::int32_t y)
+{
     matrix->translate_x = x;
     matrix->translate_y = y;
 }
 
-std::uint32_t FlaText::Serialise(FlaArchive& archive) {
+std::uint32_t FlaText::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x05});
     matrix->Serialise(archive);
@@ -90,8 +113,10 @@ std::uint32_t FlaText::Serialise(FlaArchive& archive) {
     archive.WriteU32(0);
     archive.WriteS32(box_height);
     FlaWriteBytes(archive, {0x01, 0x00});
-    if (text_kind != 0) archive.WriteU16(static_cast<std::uint16_t>(text_kind | text_options | 0x2100));
-    else archive.WriteU8(0x00);
+    if (text_kind != 0)
+        archive.WriteU16(static_cast<std::uint16_t>(text_kind | text_options | 0x2100));
+    else
+        archive.WriteU8(0x00);
     FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU16(element_word);
     archive.WritePascalString(PascalFromWide(variable_name));
@@ -101,7 +126,8 @@ std::uint32_t FlaText::Serialise(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-std::uint32_t FlaText::SerialiseRun(FlaArchive& archive) {
+std::uint32_t FlaText::SerialiseRun(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU16(static_cast<std::uint16_t>(text_length));
     archive.WriteU8(0x05);

@@ -22,7 +22,7 @@ public:
     FlaSymbol& operator=(const FlaSymbol&) = delete;
     virtual ~FlaSymbol();
     virtual std::uint32_t Serialise(FlaArchive& archive) = 0;
-    virtual void PrepareTimeline() {}
+    virtual void PrepareTimeline() { }
 
     std::uint16_t Id() const { return id; }
     void SetName(const std::wstring& text) { name = text; }

@@ -2,23 +2,29 @@
 
 #include "fla/fla_text.h"
 
-std::uint32_t FlaAction::Serialise(FlaArchive& archive) const {
+std::uint32_t FlaAction::Serialise(FlaArchive& archive) const
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU32(Type());
     return archive.Size() - before;
 }
 
-FlaFscommand::FlaFscommand(int kind) {
+FlaFscommand::FlaFscommand(int kind)
+{
     struct Texts {
         const wchar_t* command;
         const wchar_t* argument;
     };
     static const Texts kTexts[] = {
         {L"", L""},
-        {L"fullscreen", L"true"},  {L"fullscreen", L"false"},
-        {L"allowscale", L"true"},  {L"allowscale", L"false"},
-        {L"showmenu", L"true"},    {L"showmenu", L"false"},
-        {L"trapallkeys", L"true"}, {L"trapallkeys", L"false"},
+        {L"fullscreen", L"true"},
+        {L"fullscreen", L"false"},
+        {L"allowscale", L"true"},
+        {L"allowscale", L"false"},
+        {L"showmenu", L"true"},
+        {L"showmenu", L"false"},
+        {L"trapallkeys", L"true"},
+        {L"trapallkeys", L"false"},
         {L"exec", L""},
         {L"quit", L""},
     };
@@ -28,7 +34,8 @@ FlaFscommand::FlaFscommand(int kind) {
     PascalFromWide(argument, texts.argument);
 }
 
-std::uint32_t FlaFscommand::Serialise(FlaArchive& archive) const {
+std::uint32_t FlaFscommand::Serialise(FlaArchive& archive) const
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU32(6);
     archive.WriteU32(0);
@@ -39,7 +46,8 @@ std::uint32_t FlaFscommand::Serialise(FlaArchive& archive) const {
     return archive.Size() - before;
 }
 
-std::uint32_t FlaActionNumber::Serialise(FlaArchive& archive) const {
+std::uint32_t FlaActionNumber::Serialise(FlaArchive& archive) const
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU32(11);
     archive.WriteU32(0);
@@ -48,7 +56,8 @@ std::uint32_t FlaActionNumber::Serialise(FlaArchive& archive) const {
     return archive.Size() - before;
 }
 
-void FlaScript::AddLine(const std::wstring& line) {
+void FlaScript::AddLine(const std::wstring& line)
+{
     joined_text += line;
     lines.push_back(line);
 }

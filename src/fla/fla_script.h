@@ -32,7 +32,10 @@ public:
 
 class FlaActionNumber : public FlaAction {
 public:
-    explicit FlaActionNumber(std::int32_t n) : number(n) {}
+    explicit FlaActionNumber(std::int32_t n)
+        : number(n)
+    {
+    }
     std::uint32_t Type() const override { return 11; }
     std::uint32_t Serialise(FlaArchive& archive) const override;
 

@@ -3,29 +3,32 @@
 #include "core/app_services.h"
 #include "core/file_ops.h"
 
-std::uint32_t FlaFillStyle::Serialise(FlaArchive& archive) const {
+std::uint32_t FlaFillStyle::Serialise(FlaArchive& archive) const
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU32(colour);
     archive.WriteU16(fill_type);
     const FlaMatrix identity;
     switch (fill_type) {
-        case kLinearGradient:
-        case kRadialGradient:
-            (matrix ? *matrix : identity).Serialise(archive);
-            if (gradient) gradient->Serialise(archive);
-            else archive.WriteU8(0);  // an empty gradient
-            break;
-        case kBitmap:
-            (matrix ? *matrix : identity).Serialise(archive);
-            archive.WriteU16(bitmap_id);
-            break;
-        default:
-            break;
+    case kLinearGradient:
+    case kRadialGradient:
+        (matrix ? *matrix : identity).Serialise(archive);
+        if (gradient)
+            gradient->Serialise(archive);
+        else
+            archive.WriteU8(0); // an empty gradient
+        break;
+    case kBitmap:
+        (matrix ? *matrix : identity).Serialise(archive);
+        archive.WriteU16(bitmap_id);
+        break;
+    default: break;
     }
     return archive.Size() - before;
 }
 
-std::uint32_t FlaLineStyle::Serialise(FlaArchive& archive) const {
+std::uint32_t FlaLineStyle::Serialise(FlaArchive& archive) const
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU32(colour);
     archive.WriteU16(static_cast<std::uint16_t>(width));
@@ -33,35 +36,41 @@ std::uint32_t FlaLineStyle::Serialise(FlaArchive& archive) const {
     return archive.Size() - before;
 }
 
-void FlaEdge::MoveTo(std::int32_t x, std::int32_t y) {
+void FlaEdge::MoveTo(std::int32_t x, std::int32_t y)
+{
     move_x = x;
     move_y = y;
     flags |= 0x03;
 }
 
-void FlaEdge::SetControl(std::int32_t dx, std::int32_t dy) {
+void FlaEdge::SetControl(std::int32_t dx, std::int32_t dy)
+{
     control_x = dx;
     control_y = dy;
     flags |= 0x0C;
 }
 
-void FlaEdge::SetAnchor(std::int32_t dx, std::int32_t dy) {
+void FlaEdge::SetAnchor(std::int32_t dx, std::int32_t dy)
+{
     anchor_x = dx;
     anchor_y = dy;
     flags |= 0x30;
 }
 
-void FlaEdge::SetFillStyle(std::uint16_t index, int side) {
+void FlaEdge::SetFillStyle(std::uint16_t index, int side)
+{
     (side == 0 ? fill_style0 : fill_style1) = index;
     flags |= 0x40;
 }
 
-void FlaEdge::SetLineStyle(std::uint16_t index) {
+void FlaEdge::SetLineStyle(std::uint16_t index)
+{
     line_style = index;
     flags |= 0x80;
 }
 
-std::uint32_t FlaEdge::Serialise(FlaArchive& archive) const {
+std::uint32_t FlaEdge::Serialise(FlaArchive& archive) const
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU8(static_cast<std::uint8_t>(flags));
     if (flags & 0xC0) {
@@ -72,25 +81,29 @@ std::uint32_t FlaEdge::Serialise(FlaArchive& archive) const {
     const struct {
         std::uint32_t bit;
         std::int32_t value;
-    } fields[] = {{0x02, move_x},    {0x01, move_y},   {0x08, control_x},
-                  {0x04, control_y}, {0x20, anchor_x}, {0x10, anchor_y}};
+    } fields[]
+        = {{0x02, move_x}, {0x01, move_y}, {0x08, control_x}, {0x04, control_y}, {0x20, anchor_x}, {0x10, anchor_y}};
     for (const auto& f : fields)
-        if (flags & f.bit) archive.WriteS16(static_cast<std::int16_t>(f.value));
+        if (flags & f.bit)
+            archive.WriteS16(static_cast<std::int16_t>(f.value));
     return archive.Size() - before;
 }
 
-std::uint32_t FlaShape::AddFillStyle(FlaFillStyle* style) {
+std::uint32_t FlaShape::AddFillStyle(FlaFillStyle* style)
+{
     fill_styles.emplace_back(style);
     return static_cast<std::uint32_t>(fill_styles.size());
 }
 
-std::uint32_t FlaShape::AddLineStyle(FlaLineStyle* style) {
+std::uint32_t FlaShape::AddLineStyle(FlaLineStyle* style)
+{
     line_styles.emplace_back(style);
     return static_cast<std::uint32_t>(line_styles.size());
 }
 
-void FlaShape::AddRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, FlaFillStyle* fill,
-                            FlaLineStyle* line) {
+void FlaShape::AddRectangle(
+    std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, FlaFillStyle* fill, FlaLineStyle* line)
+{
     if (!line) {
         line = new FlaLineStyle;
         line->SetWidth(20);
@@ -113,8 +126,8 @@ void FlaShape::AddRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std:
     }
 }
 
-void FlaShape::AddSolidRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                                 std::uint32_t colour) {
+void FlaShape::AddSolidRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t colour)
+{
     auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
     fill->SetColor(PackRgba(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255));
     auto* line = new FlaLineStyle;
@@ -123,8 +136,9 @@ void FlaShape::AddSolidRectangle(std::int32_t x, std::int32_t y, std::int32_t w,
     AddRectangle(x, y, w, h, fill, line);
 }
 
-void FlaShape::AddBitmapRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                                  std::uint16_t bitmap_id) {
+void FlaShape::AddBitmapRectangle(
+    std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint16_t bitmap_id)
+{
     auto* fill = new FlaFillStyle(FlaFillStyle::kBitmap);
     fill->bitmap_id = bitmap_id;
     auto* matrix = new FlaMatrix;
@@ -136,7 +150,8 @@ void FlaShape::AddBitmapRectangle(std::int32_t x, std::int32_t y, std::int32_t w
     AddRectangle(x, y, w, h, fill, nullptr);
 }
 
-void FlaShape::AddCircle(std::int32_t x, std::int32_t y, std::int32_t r, FlaFillStyle* fill) {
+void FlaShape::AddCircle(std::int32_t x, std::int32_t y, std::int32_t r, FlaFillStyle* fill)
+{
     auto* line = new FlaLineStyle;
     line->SetWidth(20);
     AddLineStyle(line);
@@ -158,19 +173,23 @@ void FlaShape::AddCircle(std::int32_t x, std::int32_t y, std::int32_t r, FlaFill
     }
 }
 
-bool FlaShape::LoadResource(std::int16_t resource_id) {
+bool FlaShape::LoadResource(std::int16_t resource_id)
+{
     AppResourceHandle handle = nullptr;
-    if (!GetAppResource(FourCC("xDAF"), resource_id, &handle) || !handle) return false;
+    if (!GetAppResource(FourCC("xDAF"), resource_id, &handle) || !handle)
+        return false;
     SetPredefinedRecord(handle->bytes);
     ReleaseAppResource(handle);
     return true;
 }
 
-void FlaShape::SetPredefinedRecord(const std::vector<std::uint8_t>& bytes) {
+void FlaShape::SetPredefinedRecord(const std::vector<std::uint8_t>& bytes)
+{
     predefined = std::make_unique<std::vector<std::uint8_t>>(bytes);
 }
 
-std::uint32_t FlaShape::Serialise(FlaArchive& archive) const {
+std::uint32_t FlaShape::Serialise(FlaArchive& archive) const
+{
     const std::uint32_t before = archive.Size();
     if (predefined) {
         archive.WriteRaw(predefined->data(), predefined->size());
@@ -178,9 +197,12 @@ std::uint32_t FlaShape::Serialise(FlaArchive& archive) const {
     }
     archive.WriteS32(static_cast<std::int32_t>(edges.size()));
     archive.WriteU16(static_cast<std::uint16_t>(fill_styles.size()));
-    for (const auto& style : fill_styles) style->Serialise(archive);
+    for (const auto& style : fill_styles)
+        style->Serialise(archive);
     archive.WriteU16(static_cast<std::uint16_t>(line_styles.size()));
-    for (const auto& style : line_styles) style->Serialise(archive);
-    for (const auto& edge : edges) edge->Serialise(archive);
+    for (const auto& style : line_styles)
+        style->Serialise(archive);
+    for (const auto& edge : edges)
+        edge->Serialise(archive);
     return archive.Size() - before;
 }

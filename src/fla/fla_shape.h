@@ -17,7 +17,10 @@ public:
     static constexpr std::uint16_t kRadialGradient = 0x12;
     static constexpr std::uint16_t kBitmap = 0x40;
 
-    explicit FlaFillStyle(std::uint16_t type) : fill_type(type) {}
+    explicit FlaFillStyle(std::uint16_t type)
+        : fill_type(type)
+    {
+    }
     virtual ~FlaFillStyle() = default;
     virtual std::uint32_t Serialise(FlaArchive& archive) const;
 
@@ -49,7 +52,7 @@ public:
 class FlaEdge {
 public:
     virtual ~FlaEdge() = default;
-    virtual void Touch() {}
+    virtual void Touch() { }
     virtual std::uint32_t Serialise(FlaArchive& archive) const;
 
     void MoveTo(std::int32_t x, std::int32_t y);
@@ -66,8 +69,8 @@ public:
     std::uint16_t line_style = 0;
 };
 
-class FlaStraightEdge : public FlaEdge {};
-class FlaCurveEdge : public FlaEdge {};
+class FlaStraightEdge : public FlaEdge { };
+class FlaCurveEdge : public FlaEdge { };
 
 class FlaShape {
 public:
@@ -81,8 +84,8 @@ public:
     std::uint32_t AddFillStyle(FlaFillStyle* style);
     std::uint32_t AddLineStyle(FlaLineStyle* style);
 
-    void AddRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, FlaFillStyle* fill,
-                      FlaLineStyle* line);
+    void AddRectangle(
+        std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, FlaFillStyle* fill, FlaLineStyle* line);
     void AddSolidRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t colour);
     void AddBitmapRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint16_t bitmap_id);
     void AddCircle(std::int32_t x, std::int32_t y, std::int32_t radius, FlaFillStyle* fill);

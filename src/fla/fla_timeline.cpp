@@ -4,7 +4,9 @@
 
 FlaTimeline::~FlaTimeline() = default;
 
-FlaLayer::FlaLayer(FlaTimeline* owner) : timeline(owner) {
+FlaLayer::FlaLayer(FlaTimeline* owner)
+    : timeline(owner)
+{
     first_layer = nextLayerNumber == 1 ? 1 : 0;
     name = L"Layer " + std::to_wstring(nextLayerNumber++);
 }
@@ -15,19 +17,24 @@ FlaKeyframe* FlaLayer::FirstKeyframe() { return keyframes.empty() ? nullptr : ke
 
 FlaKeyframe* FlaLayer::LastKeyframe() { return keyframes.empty() ? nullptr : keyframes.back().get(); }
 
-std::uint32_t FlaLayer::FrameCount() const {
+std::uint32_t FlaLayer::FrameCount() const
+{
     std::uint32_t frames = 0;
-    for (const auto& keyframe : keyframes) frames += keyframe->duration + 1u;
+    for (const auto& keyframe : keyframes)
+        frames += keyframe->duration + 1u;
     return frames;
 }
 
-std::uint32_t FlaLayer::InstanceCount() const {
+std::uint32_t FlaLayer::InstanceCount() const
+{
     std::uint32_t count = 0;
-    for (const auto& keyframe : keyframes) count += static_cast<std::uint32_t>(keyframe->instances.size());
+    for (const auto& keyframe : keyframes)
+        count += static_cast<std::uint32_t>(keyframe->instances.size());
     return count;
 }
 
-std::uint32_t FlaLayer::SerialiseKeyframes(FlaArchive& archive) {
+std::uint32_t FlaLayer::SerialiseKeyframes(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     for (const auto& keyframe : keyframes) {
         FlaFrameTag().Write(archive, static_cast<std::uint8_t>(leadingEmptyLayers));
@@ -36,7 +43,8 @@ std::uint32_t FlaLayer::SerialiseKeyframes(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-std::uint32_t FlaLayer::Serialise(FlaArchive& archive) {
+std::uint32_t FlaLayer::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     if (!keyframes.empty()) {
         SerialiseKeyframes(archive);
@@ -54,15 +62,21 @@ std::uint32_t FlaLayer::Serialise(FlaArchive& archive) {
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
     archive.WriteU8((layer_flags & 0x1) ? 1 : 0);
     FlaWriteBytes(archive, {0x00, 0x00});
-    if (!(layer_flags & 0x4)) FlaWriteBytes(archive, {0x00, 0x00, 0x00});
+    if (!(layer_flags & 0x4))
+        FlaWriteBytes(archive, {0x00, 0x00, 0x00});
     return archive.Size() - before;
 }
 
-FlaKeyframe::FlaKeyframe(std::unique_ptr<FlaScript> s) : script(std::move(s)) { FlaKeyframe::ResetTween(); }
+FlaKeyframe::FlaKeyframe(std::unique_ptr<FlaScript> s)
+    : script(std::move(s))
+{
+    FlaKeyframe::ResetTween();
+}
 
 FlaKeyframe::~FlaKeyframe() = default;
 
-void FlaKeyframe::ResetTween() {
+void FlaKeyframe::ResetTween()
+{
     duration = 0;
     tween_option = 0;
     tween_kind = kDefaultTweenKind;

@@ -3,29 +3,37 @@
 #include "fla/fla_class_tags.h"
 #include "fla_writers/fla_writer_status.h"
 
-void ResetTimelineClassState() {
+void ResetTimelineClassState()
+{
     ResetStreamClassCounters();
     ResetLayerBookkeeping();
     flaClassCounters.button = 0;
 }
 
 namespace {
-std::uint8_t IndexBase(std::uint32_t base, std::uint32_t written_count, std::uint32_t offset) {
+std::uint8_t IndexBase(std::uint32_t base, std::uint32_t written_count, std::uint32_t offset)
+{
     // The first object of a class names it in full and needs no index.
-    if (written_count > 0) FlaClassIndexByte(base + offset);
+    if (written_count > 0)
+        FlaClassIndexByte(base + offset);
     return static_cast<std::uint8_t>(base);
 }
-}  // namespace
+} // namespace
 
-std::uint8_t FlaElementIndexBase(std::uint32_t base, std::uint32_t written_count) {
+std::uint8_t FlaElementIndexBase(std::uint32_t base, std::uint32_t written_count)
+{
     return IndexBase(base, written_count, 7);
 }
 
-std::uint8_t FlaFrameIndexBase(std::uint32_t base, std::uint32_t written_count) {
+std::uint8_t FlaFrameIndexBase(std::uint32_t base, std::uint32_t written_count)
+{
     return IndexBase(base, written_count, 5);
 }
 
-void CountKeyframeElements(bool has_elements) {
-    if (has_elements) frameContentSeen = true;
-    else if (!frameContentSeen) ++leadingEmptyFrames;
+void CountKeyframeElements(bool has_elements)
+{
+    if (has_elements)
+        frameContentSeen = true;
+    else if (!frameContentSeen)
+        ++leadingEmptyFrames;
 }

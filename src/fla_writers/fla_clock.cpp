@@ -7,6 +7,6 @@
 namespace {
 // From 2001-01-01, the clock's epoch, back to 1970-01-01.
 constexpr double kUnixEpochOffset = 978307200.0;
-}  // namespace
+} // namespace
 
 std::int32_t FlaCurrentTime() { return static_cast<std::int32_t>(std::floor(GetAbsoluteTime() + kUnixEpochOffset)); }

@@ -17,7 +17,8 @@ namespace {
 // The layout shared by the page's entry and the library symbols' entries;
 // only the names, id, kind and the stamp differ.
 void WritePageEntry(FlaArchive& archive, const FlaPascal& first_name, const FlaPascal& second_name, std::uint32_t id,
-                    std::uint8_t kind, std::initializer_list<std::uint8_t> stamp, std::uint8_t marker) {
+    std::uint8_t kind, std::initializer_list<std::uint8_t> stamp, std::uint8_t marker)
+{
     archive.WriteU8(0x0C);
     archive.WritePascalString(first_name);
     archive.WritePascalString(second_name);
@@ -35,8 +36,8 @@ void WritePageEntry(FlaArchive& archive, const FlaPascal& first_name, const FlaP
 }
 
 // Each entry goes through an archive of its own and is then appended.
-template <class Entry>
-void AppendEntry(FlaArchive& contents, Entry&& write) {
+template <class Entry> void AppendEntry(FlaArchive& contents, Entry&& write)
+{
     FlaArchive entry;
     write(entry);
     contents.Append(entry);
@@ -45,14 +46,16 @@ void AppendEntry(FlaArchive& contents, Entry&& write) {
 // The document's flag byte, which the model's reset sets and nothing clears.
 constexpr std::uint8_t kDocumentFlag = 1;
 
-}  // namespace
+} // namespace
 
-FlaDocument5::FlaDocument5() {
+FlaDocument5::FlaDocument5()
+{
     Reset();
     format_version = 5;
 }
 
-FlaPage* FlaDocument5::AddPage() {
+FlaPage* FlaDocument5::AddPage()
+{
     return FlaAppend(pages, new FlaPage5(static_cast<std::uint32_t>(pages.size() + 1)));
 }
 
@@ -62,21 +65,28 @@ FlaBitmap* FlaDocument5::AddBitmap() { return FlaAppend(bitmaps, new FlaBitmap5)
 
 FlaSound* FlaDocument5::AddSound() { return FlaAppend(sounds, new FlaSound5); }
 
-FlaPage5::FlaPage5(std::uint32_t number) : FlaPage(number) { timeline = std::make_unique<FlaTimeline5>(); }
+FlaPage5::FlaPage5(std::uint32_t number)
+    : FlaPage(number)
+{
+    timeline = std::make_unique<FlaTimeline5>();
+}
 
-FlaSymbol5::FlaSymbol5() {
+FlaSymbol5::FlaSymbol5()
+{
     kind = 2;
     timeline = std::make_unique<FlaTimeline5>();
 }
 
-std::uint32_t FlaSymbol5::Serialise(FlaArchive& archive) {
+std::uint32_t FlaSymbol5::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     WritePageEntry(archive, PascalFromWide(L"Symbol " + std::to_wstring(id)), PascalFromWide(name), id, kind,
-                   {0x42, 0x82, 0x76, 0x3D}, 0x04);
+        {0x42, 0x82, 0x76, 0x3D}, 0x04);
     return archive.Size() - before;
 }
 
-std::uint32_t FlaBitmap5::WriteRecord(FlaArchive& archive) {
+std::uint32_t FlaBitmap5::WriteRecord(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU8(0x05);
     archive.WritePascalString(PascalFromWide(L"Media " + std::to_wstring(id)));
@@ -98,7 +108,8 @@ std::uint32_t FlaBitmap5::WriteRecord(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive& archive) {
+std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     const std::size_t symbols = document.symbols.size();
     const std::size_t bitmaps = document.bitmaps.size();
@@ -121,7 +132,8 @@ std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive&
     if (bitmaps > 0) {
         WriteFlaNewClass(archive, L"CMediaBits");
         for (std::size_t i = 0; i < bitmaps; ++i) {
-            if (i > 0) WriteFlaClassReference(archive, static_cast<std::uint32_t>(symbols + 3));
+            if (i > 0)
+                WriteFlaClassReference(archive, static_cast<std::uint32_t>(symbols + 3));
             AppendEntry(archive, [&](FlaArchive& entry) { document.bitmaps[i]->WriteRecord(entry); });
         }
     }
@@ -129,7 +141,8 @@ std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive&
         WriteFlaNewClass(archive, L"CMediaSound");
         const std::size_t sound_class = bitmaps > 0 ? symbols + bitmaps + 4 : symbols + 3;
         for (std::size_t i = 0; i < sounds; ++i) {
-            if (i > 0) WriteFlaClassReference(archive, static_cast<std::uint32_t>(sound_class));
+            if (i > 0)
+                WriteFlaClassReference(archive, static_cast<std::uint32_t>(sound_class));
             AppendEntry(archive, [&](FlaArchive& entry) { document.sounds[i]->WriteRecord(entry); });
         }
     }
@@ -146,14 +159,16 @@ std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive&
     archive.WriteU8(document.setting_bytes[1]);
     FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU8(document.setting_bytes[2]);
-    FlaWriteBytes(archive, {0x01, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01,
-                            0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive,
+        {0x01, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x68, 0x01, 0x00, 0x00, 0x01,
+            0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
     archive.WriteU32(document.background);
     archive.WriteU32(document.second_colour);
     FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU8(document.frame_rate);
-    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x03, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF,
-                            0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive,
+        {0x00, 0x00, 0x00, 0x03, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00,
+            0x00, 0x00, 0x00, 0x00});
 
     WriteSwatchBlockStart(archive);
     WriteSwatchClassName(archive);
@@ -161,7 +176,8 @@ std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive&
     return archive.Size() - before;
 }
 
-bool FlaWriter5::Write(FlaDocument& document) {
+bool FlaWriter5::Write(FlaDocument& document)
+{
     FlaGeneration generation;
     generation.write_page_tag = [](FlaArchive& archive) { FlaPageTag().Write(archive); };
     generation.write_contents = [](FlaDocument& doc, FlaArchive& archive) {

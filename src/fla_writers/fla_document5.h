@@ -41,13 +41,16 @@ public:
     std::uint32_t SerialiseEntry(FlaArchive& archive) { return WriteRecord(archive); }
 };
 
-class FlaSound5 : public FlaSound {};
+class FlaSound5 : public FlaSound { };
 
 // The carrier of the "Contents" writer; the page is always "Page 1" of
 // "Scene 1" here.
 class FlaPageName5 : public FlaPageName {
 public:
-    explicit FlaPageName5(FlaDocument& document) : document_(document) {}
+    explicit FlaPageName5(FlaDocument& document)
+        : document_(document)
+    {
+    }
     std::uint32_t Serialise(FlaArchive& archive) override { return SerialiseContents(document_, archive); }
     std::uint32_t SerialiseContents(FlaDocument& document, FlaArchive& archive);
 

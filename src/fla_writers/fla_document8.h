@@ -36,7 +36,8 @@ public:
     std::uint32_t Serialise(FlaArchive& archive) override;
     // Starts the symbol over with an empty timeline.
     void PrepareTimeline() override;
-    FlaSymbol8* NewTimeline() {
+    FlaSymbol8* NewTimeline()
+    {
         PrepareTimeline();
         return this;
     }
@@ -50,11 +51,14 @@ public:
 
 // Sounds have no entry of their own in this generation; only their data
 // stream is written.
-class FlaSound8 : public FlaSound {};
+class FlaSound8 : public FlaSound { };
 
 class FlaPageName8 : public FlaPageName {
 public:
-    explicit FlaPageName8(FlaDocument& document) : document_(document) {}
+    explicit FlaPageName8(FlaDocument& document)
+        : document_(document)
+    {
+    }
     std::uint32_t Serialise(FlaArchive& archive) override { return SerialiseContents(document_, archive); }
     std::uint32_t SerialiseContents(FlaDocument& document, FlaArchive& archive);
 

@@ -5,13 +5,14 @@
 namespace {
 // A group of n objects adds its class and the n objects to the map.
 std::uint32_t GroupEntries(std::size_t n) { return n > 0 ? static_cast<std::uint32_t>(n) + 1 : 0; }
-}  // namespace
+} // namespace
 
 std::uint32_t WriteKeyframeElements(FlaKeyframe& keyframe, FlaArchive& archive, const FlaElementTags& tags,
-                                    const std::function<void(FlaArchive&, bool last)>& between) {
+    const std::function<void(FlaArchive&, bool last)>& between)
+{
     const std::uint32_t before = archive.Size();
-    const std::size_t total = keyframe.instances.size() + keyframe.texts.size() + keyframe.button_instances.size() +
-                              keyframe.bitmap_instances.size();
+    const std::size_t total = keyframe.instances.size() + keyframe.texts.size() + keyframe.button_instances.size()
+        + keyframe.bitmap_instances.size();
     CountKeyframeElements(total > 0);
     std::size_t remaining = total;
     const std::uint32_t sprite_base = leadingEmptyLayers + leadingEmptyFrames;
@@ -41,7 +42,10 @@ std::uint32_t WriteKeyframeElements(FlaKeyframe& keyframe, FlaArchive& archive, 
     return archive.Size() - before;
 }
 
-void CheckFrameIndexes(const FlaLayer& layer) {
-    if (layer.keyframes.empty()) return;
-    FlaFrameIndexBase(leadingEmptyLayers, flaClassCounters.frame + static_cast<std::uint32_t>(layer.keyframes.size()) - 1);
+void CheckFrameIndexes(const FlaLayer& layer)
+{
+    if (layer.keyframes.empty())
+        return;
+    FlaFrameIndexBase(
+        leadingEmptyLayers, flaClassCounters.frame + static_cast<std::uint32_t>(layer.keyframes.size()) - 1);
 }

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-template <class List, class T>
-T* FlaAppend(List& list, T* item) {
+template <class List, class T> T* FlaAppend(List& list, T* item)
+{
     list.emplace_back(item);
     return item;
 }
@@ -28,7 +28,7 @@ struct FlaElementTags {
 // base of its group), what the generation writes between tag and body
 // (given whether it is the keyframe's last element), and its body.
 std::uint32_t WriteKeyframeElements(FlaKeyframe& keyframe, FlaArchive& archive, const FlaElementTags& tags,
-                                    const std::function<void(FlaArchive&, bool last)>& between);
+    const std::function<void(FlaArchive&, bool last)>& between);
 
 // Refuses a layer whose "CPicFrame" references would not fit one byte.
 void CheckFrameIndexes(const FlaLayer& layer);

@@ -162,17 +162,20 @@ constexpr Pair kPairs[] = {
 };
 static_assert(sizeof kPairs / sizeof kPairs[0] == kFlaPublishProfilePairs);
 
-}  // namespace
+} // namespace
 
-std::uint32_t WriteProfileProperty(FlaArchive& archive, const std::wstring& key, const std::wstring& value) {
+std::uint32_t WriteProfileProperty(FlaArchive& archive, const std::wstring& key, const std::wstring& value)
+{
     const std::uint32_t before = archive.Size();
     WriteUnicodeString(archive, key);
     WriteUnicodeString(archive, value);
     return archive.Size() - before;
 }
 
-std::uint32_t WritePublishProfilePairs(FlaArchive& archive) {
+std::uint32_t WritePublishProfilePairs(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
-    for (const Pair& pair : kPairs) WriteProfileProperty(archive, pair.key, pair.value);
+    for (const Pair& pair : kPairs)
+        WriteProfileProperty(archive, pair.key, pair.value);
     return archive.Size() - before;
 }

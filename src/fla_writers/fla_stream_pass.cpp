@@ -15,21 +15,25 @@ struct Stream {
 
 std::vector<std::uint8_t> Take(FlaArchive& archive) { return std::move(archive.TakeBuffer(true)); }
 
-std::vector<std::uint8_t> Timeline(FlaArchive& archive, FlaTimeline* timeline, const FlaGeneration& generation) {
+std::vector<std::uint8_t> Timeline(FlaArchive& archive, FlaTimeline* timeline, const FlaGeneration& generation)
+{
     generation.write_page_tag(archive);
-    if (timeline) timeline->Serialise(archive);
+    if (timeline)
+        timeline->Serialise(archive);
     return Take(archive);
 }
 
-}  // namespace
+} // namespace
 
-bool WriteFlaStreams(CompoundFile& file, FlaDocument& document, const FlaGeneration& generation) {
+bool WriteFlaStreams(CompoundFile& file, FlaDocument& document, const FlaGeneration& generation)
+{
     ResetFlaWriterStatus();
     std::vector<Stream> streams;
     streams.push_back({L"Contents", {}});
     for (std::size_t i = 0; i < document.pages.size(); ++i) {
         FlaPageArchive archive;
-        streams.push_back({L"Page " + std::to_wstring(i + 1), Timeline(archive, document.pages[i]->timeline.get(), generation)});
+        streams.push_back(
+            {L"Page " + std::to_wstring(i + 1), Timeline(archive, document.pages[i]->timeline.get(), generation)});
     }
     for (std::size_t i = 0; i < document.symbols.size(); ++i) {
         FlaArchive archive;
@@ -64,8 +68,8 @@ bool WriteFlaStreams(CompoundFile& file, FlaDocument& document, const FlaGenerat
             continue;
         }
         std::uint32_t count = 0;
-        if (!target || target->Write(stream.bytes.data(), static_cast<std::uint32_t>(stream.bytes.size()), &count) != 0 ||
-            count != stream.bytes.size()) {
+        if (!target || target->Write(stream.bytes.data(), static_cast<std::uint32_t>(stream.bytes.size()), &count) != 0
+            || count != stream.bytes.size()) {
             written = false;
             continue;
         }

@@ -12,7 +12,8 @@
 namespace {
 
 std::uint32_t WriteTag8(FlaArchive& archive, const wchar_t* name, std::uint32_t& counter, std::uint8_t reference,
-                       std::initializer_list<std::uint8_t> trailing) {
+    std::initializer_list<std::uint8_t> trailing)
+{
     const std::uint32_t before = archive.Size();
     if (counter == 0) {
         WriteFlaNewClass(archive, name);
@@ -27,9 +28,10 @@ std::uint32_t WriteTag8(FlaArchive& archive, const wchar_t* name, std::uint32_t&
 
 std::uint8_t ElementReference(std::uint8_t index_base) { return static_cast<std::uint8_t>(index_base + 7); }
 
-}  // namespace
+} // namespace
 
-std::uint32_t FlaPageTag8::Write(FlaArchive& archive) {
+std::uint32_t FlaPageTag8::Write(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     archive.WriteU8(0x01);
     WriteFlaNewClass(archive, L"CPicPage");
@@ -37,37 +39,45 @@ std::uint32_t FlaPageTag8::Write(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-std::uint32_t FlaLayerTag8::Write(FlaArchive& archive, std::uint8_t) {
+std::uint32_t FlaLayerTag8::Write(FlaArchive& archive, std::uint8_t)
+{
     return WriteTag8(archive, L"CPicLayer", flaClassCounters.layer, 0x03, {0x02, 0x00});
 }
 
-std::uint32_t FlaSpriteTag8::Write(FlaArchive& archive, std::uint8_t index_base) {
+std::uint32_t FlaSpriteTag8::Write(FlaArchive& archive, std::uint8_t index_base)
+{
     return WriteTag8(archive, L"CPicSprite", flaClassCounters.sprite, ElementReference(index_base), {0x02});
 }
 
-std::uint32_t FlaTextTag8::Write(FlaArchive& archive, std::uint8_t index_base) {
+std::uint32_t FlaTextTag8::Write(FlaArchive& archive, std::uint8_t index_base)
+{
     return WriteTag8(archive, L"CPicText", flaClassCounters.text, ElementReference(index_base), {0x01});
 }
 
-std::uint32_t FlaButtonTag8::Write(FlaArchive& archive, std::uint8_t index_base) {
+std::uint32_t FlaButtonTag8::Write(FlaArchive& archive, std::uint8_t index_base)
+{
     return WriteTag8(archive, L"CPicButton", flaClassCounters.button, ElementReference(index_base), {0x02});
 }
 
-std::uint32_t FlaBitmapTag8::Write(FlaArchive& archive, std::uint8_t index_base) {
+std::uint32_t FlaBitmapTag8::Write(FlaArchive& archive, std::uint8_t index_base)
+{
     return WriteTag8(archive, L"CPicBitmap", flaClassCounters.bitmap, ElementReference(index_base), {0x02});
 }
 
-std::uint32_t FlaTimeline8::Serialise(FlaArchive& archive) {
+std::uint32_t FlaTimeline8::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     ResetTimelineClassState();
-    if (!layers.empty()) SerialiseLayers(archive);
+    if (!layers.empty())
+        SerialiseLayers(archive);
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x05});
     WriteFlaEntryCount(archive, layers.size());
     FlaWriteBytes(archive, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
     return archive.Size() - before;
 }
 
-std::uint32_t FlaTimeline8::SerialiseLayers(FlaArchive& archive) {
+std::uint32_t FlaTimeline8::SerialiseLayers(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     for (const auto& layer : layers) {
         FlaLayerTag8().Write(archive, 0);
@@ -76,14 +86,16 @@ std::uint32_t FlaTimeline8::SerialiseLayers(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-FlaLayer* FlaTimeline8::AddLayer() {
+FlaLayer* FlaTimeline8::AddLayer()
+{
     ++layer_count;
     auto* layer = FlaAppend(layers, new FlaLayer8(this));
     layer->SetName(L"Layer " + std::to_wstring(layer_count));
     return layer;
 }
 
-std::uint32_t FlaLayer8::Serialise(FlaArchive& archive) {
+std::uint32_t FlaLayer8::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     if (!keyframes.empty()) {
         CheckFrameIndexes(*this);
@@ -110,7 +122,10 @@ std::uint32_t FlaLayer8::Serialise(FlaArchive& archive) {
 
 FlaKeyframe* FlaLayer8::AddKeyframe() { return FlaAppend(keyframes, new FlaKeyframe8); }
 
-FlaKeyframe8::FlaKeyframe8() : FlaKeyframe(std::make_unique<FlaScript8>()) {}
+FlaKeyframe8::FlaKeyframe8()
+    : FlaKeyframe(std::make_unique<FlaScript8>())
+{
+}
 
 FlaText* FlaKeyframe8::AddText() { return FlaAppend(texts, new FlaText8); }
 
@@ -120,13 +135,15 @@ FlaInstance* FlaKeyframe8::AddInstance() { return FlaAppend(instances, new FlaIn
 
 FlaButtonInstance* FlaKeyframe8::AddButtonInstance() { return FlaAppend(button_instances, new FlaButtonInstance8); }
 
-void FlaKeyframe8::ResetTween() {
+void FlaKeyframe8::ResetTween()
+{
     script = std::make_unique<FlaScript8>();
     shape = std::make_unique<FlaShape>();
     FlaKeyframe::ResetTween();
 }
 
-std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive) {
+std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     FlaSpriteTag8 sprite;
     FlaTextTag8 text;
@@ -144,7 +161,8 @@ std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive) {
     archive.WriteU8(0x05);
     shape->Serialise(archive);
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x17});
-    if (duration == 0xFFFF) FlaWriterFail("a keyframe spans more than 65535 frames");
+    if (duration == 0xFFFF)
+        FlaWriterFail("a keyframe spans more than 65535 frames");
     archive.WriteU16(static_cast<std::uint16_t>(duration + 1));
     archive.WriteU8(tween_option);
     archive.WriteU8(tween_kind);
@@ -152,8 +170,8 @@ std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive) {
     WriteFlaZeros(archive, 11);
     FlaWriteBytes(archive, {0xFF, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF});
     WriteUnicodeString(archive, label, 255);
-    FlaWriteBytes(archive, {0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x5D, 0x6E, 0x00, 0x00, 0x00, 0x00, 0x00,
-                            0x00});
+    FlaWriteBytes(
+        archive, {0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x5D, 0x6E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
     FlaWriteBytes(archive, {0xFF, 0xFE, 0xFF});
     if (script && script->HasContent()) {
         script->Serialise(archive);
@@ -173,35 +191,46 @@ std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-FlaInstance8::FlaInstance8() : FlaInstance(std::make_unique<FlaScript8>()) {}
+FlaInstance8::FlaInstance8()
+    : FlaInstance(std::make_unique<FlaScript8>())
+{
+}
 
-std::uint32_t FlaInstance8::Serialise(FlaArchive& archive) {
+std::uint32_t FlaInstance8::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     archive.WriteS32(x);
     archive.WriteS32(y);
     archive.WriteU8(0x0E);
     matrix->Serialise(archive);
     FlaWriteBytes(archive, {0x00, 0x00, 0x02, 0x00, 0x01});
-    if (color_transform) color_transform->Serialise(archive);
-    else FlaColorTransform().Serialise(archive);
+    if (color_transform)
+        color_transform->Serialise(archive);
+    else
+        FlaColorTransform().Serialise(archive);
     archive.WriteU16(color_transform_kind);
     archive.WriteU16(extra_word);
     archive.WriteU32(colour);
     WriteEmptyUnicodeString(archive);
     archive.WriteU16(symbol_id);
-    FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x04, 0x00, 0x00, 0x00, 0x01,
-                            0x00, 0x00, 0x00, 0xDB, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive,
+        {0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xDB, 0x0B, 0x00, 0x00,
+            0x00, 0x00, 0x00, 0x00});
     FlaWriteBytes(archive, {0xFF, 0xFE, 0xFF});
-    if (script && script->HasContent()) script->Serialise(archive);
-    else archive.WriteU8(0x00);
+    if (script && script->HasContent())
+        script->Serialise(archive);
+    else
+        archive.WriteU8(0x00);
     WriteUnicodeString(archive, name);
-    FlaWriteBytes(archive, {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
-                            0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00});
+    FlaWriteBytes(archive,
+        {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+            0x01, 0x00, 0x00, 0x00});
     WriteEmptyUnicodeString(archive);
     return archive.Size() - before;
 }
 
-std::uint32_t FlaText8::Serialise(FlaArchive& archive) {
+std::uint32_t FlaText8::Serialise(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x0C});
     matrix->Serialise(archive);
@@ -214,8 +243,10 @@ std::uint32_t FlaText8::Serialise(FlaArchive& archive) {
     FlaWriteBytes(archive, {0x00, 0x00});
     archive.WriteU16(element_word);
     FlaWriteBytes(archive, {0xFF, 0xFE, 0xFF});
-    if (text_kind == 0) archive.WriteU8(0x00);
-    else WriteUtf16WithByteCount(archive, variable_name, 255);
+    if (text_kind == 0)
+        archive.WriteU8(0x00);
+    else
+        WriteUtf16WithByteCount(archive, variable_name, 255);
     WriteUnicodeString(archive, character_set);
     SerialiseRun(archive);
     FlaWriteBytes(archive, {0x00, 0x00});
@@ -227,10 +258,12 @@ std::uint32_t FlaText8::Serialise(FlaArchive& archive) {
     return archive.Size() - before;
 }
 
-std::uint32_t FlaText8::SerialiseRun(FlaArchive& archive) {
+std::uint32_t FlaText8::SerialiseRun(FlaArchive& archive)
+{
     const std::uint32_t before = archive.Size();
     const std::u16string units = FlaUtf16(text, 0x10000);
-    if (units.size() > 0xFFFF) FlaWriterFail("a text is longer than 65535 UTF-16 units");
+    if (units.size() > 0xFFFF)
+        FlaWriterFail("a text is longer than 65535 UTF-16 units");
     archive.WriteU16(static_cast<std::uint16_t>(units.size()));
     archive.WriteU8(0x0A);
     archive.WriteU16(size);

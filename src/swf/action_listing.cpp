@@ -45,8 +45,7 @@ std::wstring PushValue(const ActionPushValue& v)
 
 // The listed action as its own class, copied into the line; null when the
 // object is not of that class.
-template <typename T>
-const T* Copy(const SwfAction& a, ActionListingLine& line)
+template <typename T> const T* Copy(const SwfAction& a, ActionListingLine& line)
 {
     const auto* typed = dynamic_cast<const T*>(&a);
     if (typed)
@@ -72,11 +71,22 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
     }
 
     switch (code) {
-    case 0x81: case 0x83: case 0x87: case 0x88: case 0x8A: case 0x8B: case 0x8C: case 0x8D:
-    case 0x94: case 0x96: case 0x99: case 0x9A: case 0x9B: case 0x9D: case 0x9F:
-        break;
-    default:
-        return nullptr;
+    case 0x81:
+    case 0x83:
+    case 0x87:
+    case 0x88:
+    case 0x8A:
+    case 0x8B:
+    case 0x8C:
+    case 0x8D:
+    case 0x94:
+    case 0x96:
+    case 0x99:
+    case 0x9A:
+    case 0x9B:
+    case 0x9D:
+    case 0x9F: break;
+    default: return nullptr;
     }
 
     // A generic record of a payload code is not its class: it has no fields
@@ -93,13 +103,15 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
     switch (code) {
     case 0x81: {
         const auto* a = Copy<ActionGotoFrame>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"GotoFrame " + Int(a->frame);
         break;
     }
     case 0x83: {
         const auto* a = Copy<ActionGetURL>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         if (a->url.empty())
             text = L"GetURL";
         else if (a->target.empty())
@@ -110,13 +122,15 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
     }
     case 0x87: {
         const auto* a = Copy<ActionStoreRegister>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"StoreRegister " + Int(a->reg);
         break;
     }
     case 0x88: {
         const auto* a = Copy<ActionConstantPool>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"ConstantPool ";
         for (std::size_t i = 0; i < a->entries.size(); ++i) {
             if (i)
@@ -127,37 +141,43 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
     }
     case 0x8A: {
         const auto* a = Copy<ActionWaitForFrame>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"WaitForFrame " + Int(a->frame);
         break;
     }
     case 0x8B: {
         const auto* a = Copy<ActionSetTarget>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"SetTarget " + Quoted(a->target);
         break;
     }
     case 0x8C: {
         const auto* a = Copy<ActionGoToLabel>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = a->label.empty() ? L"GotoLabel" : L"GotoLabel " + Quoted(a->label);
         break;
     }
     case 0x8D: {
         const auto* a = Copy<ActionWaitForFrame2>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"WaitForFrame2";
         break;
     }
     case 0x94: {
         const auto* a = Copy<ActionWith>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"With";
         break;
     }
     case 0x96: {
         const auto* a = Copy<ActionPush>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"Push ";
         for (std::size_t i = 0; i < a->Values().size(); ++i) {
             if (i)
@@ -168,19 +188,22 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
     }
     case 0x99: {
         const auto* a = Copy<ActionJump>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"Branch";
         break;
     }
     case 0x9A: {
         const auto* a = Copy<ActionGetURL2>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"GetURL2";
         break;
     }
     case 0x9B: {
         const auto* a = Copy<ActionDefineFunction>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"DefineFunction " + (a->name.empty() ? std::wstring(L"Anonymous") : a->name) + L"(";
         for (std::size_t i = 0; i < a->parameters.size(); ++i) {
             if (i)
@@ -192,18 +215,19 @@ std::unique_ptr<ActionListingLine> ListActions(const SwfAction& action)
     }
     case 0x9D: {
         const auto* a = Copy<ActionIf>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"BranchIfTrue";
         break;
     }
     case 0x9F: {
         const auto* a = Copy<ActionGotoFrame2>(action, *line);
-        if (!a) return nullptr;
+        if (!a)
+            return nullptr;
         text = L"GotoFrame2";
         break;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     line->text = L"\t" + text;
     return line;

@@ -225,10 +225,7 @@ std::uint32_t ActionGoToLabel::Write(SwfOutStream& stream) const
     return stream.byteCount - before;
 }
 
-std::uint16_t ActionWith::Size() const
-{
-    return static_cast<std::uint16_t>(name.empty() ? 5 : Chars(name) + 6);
-}
+std::uint16_t ActionWith::Size() const { return static_cast<std::uint16_t>(name.empty() ? 5 : Chars(name) + 6); }
 
 std::uint32_t ActionWith::Read(SwfReader& reader)
 {
@@ -396,8 +393,11 @@ std::uint32_t ActionPush::Insert(ActionPushValue value, std::uint32_t index)
     std::uint32_t size = 1;
     switch (value.type) {
     case 0: size = Chars(value.text) + 2; break;
-    case 1: case 7: size = 5; break;
-    case 4: case 5: case 8: size = 2; break;
+    case 1:
+    case 7: size = 5; break;
+    case 4:
+    case 5:
+    case 8: size = 2; break;
     case 6: size = 9; break;
     case 9: size = 3; break;
     default: size = 1; break;
@@ -513,7 +513,9 @@ std::uint32_t ActionPush::Write(SwfOutStream& stream) const
             stream.WriteU32(bits);
             break;
         }
-        case 4: case 5: case 8: stream.WriteU8(v.u8); break;
+        case 4:
+        case 5:
+        case 8: stream.WriteU8(v.u8); break;
         case 6: {
             // The high word of the double goes first, each word little-endian.
             std::uint64_t bits = 0;

@@ -87,11 +87,11 @@
     X(StrictEquals, 0x66)         \
     X(GreaterThan, 0x67)
 
-#define QUILLET_DECLARE_SIMPLE_ACTION(name, code)                          \
-    class Action##name : public SwfAction {                                \
-    public:                                                                \
-        Action##name() = default;                                          \
-        std::uint8_t ActionCode() const override { return code; }          \
+#define QUILLET_DECLARE_SIMPLE_ACTION(name, code)                 \
+    class Action##name : public SwfAction {                       \
+    public:                                                       \
+        Action##name() = default;                                 \
+        std::uint8_t ActionCode() const override { return code; } \
     };
 QUILLET_SIMPLE_ACTIONS(QUILLET_DECLARE_SIMPLE_ACTION)
 #undef QUILLET_DECLARE_SIMPLE_ACTION
@@ -113,7 +113,10 @@ const wchar_t* SwfSimpleActionName(std::uint8_t code);
 
 class ActionGotoFrame : public SwfAction {
 public:
-    explicit ActionGotoFrame(std::uint16_t frameNumber = 0) : frame(frameNumber) {}
+    explicit ActionGotoFrame(std::uint16_t frameNumber = 0)
+        : frame(frameNumber)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x81; }
@@ -125,7 +128,11 @@ public:
 class ActionGetURL : public SwfAction {
 public:
     ActionGetURL() = default;
-    ActionGetURL(std::wstring u, std::wstring t) : url(std::move(u)), target(std::move(t)) {}
+    ActionGetURL(std::wstring u, std::wstring t)
+        : url(std::move(u))
+        , target(std::move(t))
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x83; }
@@ -136,7 +143,10 @@ public:
 
 class ActionStoreRegister : public SwfAction {
 public:
-    explicit ActionStoreRegister(std::uint8_t r = 0) : reg(r) {}
+    explicit ActionStoreRegister(std::uint8_t r = 0)
+        : reg(r)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x87; }
@@ -158,7 +168,11 @@ public:
 
 class ActionWaitForFrame : public SwfAction {
 public:
-    ActionWaitForFrame(std::uint16_t f = 0, std::uint8_t skip = 0) : frame(f), skipCount(skip) {}
+    ActionWaitForFrame(std::uint16_t f = 0, std::uint8_t skip = 0)
+        : frame(f)
+        , skipCount(skip)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x8A; }
@@ -171,7 +185,10 @@ public:
 class ActionSetTarget : public SwfAction {
 public:
     ActionSetTarget() = default;
-    explicit ActionSetTarget(std::wstring t) : target(std::move(t)) {}
+    explicit ActionSetTarget(std::wstring t)
+        : target(std::move(t))
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x8B; }
@@ -182,7 +199,10 @@ public:
 class ActionGoToLabel : public SwfAction {
 public:
     ActionGoToLabel() = default;
-    explicit ActionGoToLabel(std::wstring l) : label(std::move(l)) {}
+    explicit ActionGoToLabel(std::wstring l)
+        : label(std::move(l))
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x8C; }
@@ -192,7 +212,10 @@ public:
 
 class ActionWaitForFrame2 : public SwfAction {
 public:
-    explicit ActionWaitForFrame2(std::uint8_t skip = 0) : skipCount(skip) {}
+    explicit ActionWaitForFrame2(std::uint8_t skip = 0)
+        : skipCount(skip)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x8D; }
@@ -258,7 +281,10 @@ private:
 // branch record. Shared by If and Jump so that a DoAction tag can grow it.
 class ActionBranch : public SwfAction {
 public:
-    explicit ActionBranch(std::int16_t o) : offset(o) {}
+    explicit ActionBranch(std::int16_t o)
+        : offset(o)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint16_t Size() const override { return 5; }
@@ -267,19 +293,28 @@ public:
 
 class ActionJump : public ActionBranch {
 public:
-    explicit ActionJump(std::int16_t o = 0) : ActionBranch(o) {}
+    explicit ActionJump(std::int16_t o = 0)
+        : ActionBranch(o)
+    {
+    }
     std::uint8_t ActionCode() const override { return 0x99; }
 };
 
 class ActionIf : public ActionBranch {
 public:
-    explicit ActionIf(std::int16_t o = 0) : ActionBranch(o) {}
+    explicit ActionIf(std::int16_t o = 0)
+        : ActionBranch(o)
+    {
+    }
     std::uint8_t ActionCode() const override { return 0x9D; }
 };
 
 class ActionGetURL2 : public SwfAction {
 public:
-    explicit ActionGetURL2(std::uint8_t f = 0) : flags(f) {}
+    explicit ActionGetURL2(std::uint8_t f = 0)
+        : flags(f)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x9A; }
@@ -304,7 +339,10 @@ private:
 
 class ActionGotoFrame2 : public SwfAction {
 public:
-    explicit ActionGotoFrame2(std::uint8_t f = 0) : flags(f) {}
+    explicit ActionGotoFrame2(std::uint8_t f = 0)
+        : flags(f)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint8_t ActionCode() const override { return 0x9F; }

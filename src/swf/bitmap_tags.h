@@ -11,7 +11,10 @@
 // A JPEG image whose encoding tables live in the movie's JPEGTables tag.
 class DefineBitsTag : public SwfCharacterTag {
 public:
-    explicit DefineBitsTag(std::uint32_t bodyLength = 0) : length(bodyLength) {}
+    explicit DefineBitsTag(std::uint32_t bodyLength = 0)
+        : length(bodyLength)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -31,7 +34,10 @@ protected:
 
 class JpegTablesTag : public SwfTag {
 public:
-    explicit JpegTablesTag(std::uint32_t bodyLength = 0) : length(bodyLength) {}
+    explicit JpegTablesTag(std::uint32_t bodyLength = 0)
+        : length(bodyLength)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -67,7 +73,10 @@ public:
 
 class DefineBitsLosslessTag : public SwfCharacterTag {
 public:
-    explicit DefineBitsLosslessTag(std::uint8_t formatValue = 5) : format(formatValue) {}
+    explicit DefineBitsLosslessTag(std::uint8_t formatValue = 5)
+        : format(formatValue)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -93,7 +102,10 @@ public:
 // Lossless with alpha: RGBA colour table entries, ARGB pixels.
 class DefineBitsLossless2Tag : public DefineBitsLosslessTag {
 public:
-    explicit DefineBitsLossless2Tag(std::uint8_t formatValue = 5) : DefineBitsLosslessTag(formatValue) {}
+    explicit DefineBitsLossless2Tag(std::uint8_t formatValue = 5)
+        : DefineBitsLosslessTag(formatValue)
+    {
+    }
     std::uint16_t TagCode() const override { return 36; }
 };
 

@@ -17,8 +17,7 @@ public:
     virtual ~CallbackSet() { Clear(); }
 
     void Add(Function function);
-    template <typename T>
-    void Add(T* object, void (T::*member)(std::uint32_t))
+    template <typename T> void Add(T* object, void (T::*member)(std::uint32_t))
     {
         AddDelegate([object, member](std::uint32_t argument) { (object->*member)(argument); });
     }

@@ -202,10 +202,16 @@ bool ButtonDependencies::AddDefinitionsById(std::uint16_t id, const SwfTagRefs& 
             continue;
         }
         switch (code) {
-        case 2: case 6: case 20: case 21: case 22: case 32: case 35: case 36: case 39:
-            break;
-        default:
-            continue;
+        case 2:
+        case 6:
+        case 20:
+        case 21:
+        case 22:
+        case 32:
+        case 35:
+        case 36:
+        case 39: break;
+        default: continue;
         }
         std::uint16_t tagId = 0;
         if (!SwfDefinitionId(t, tagId) || tagId != id)
@@ -273,15 +279,29 @@ bool SpriteDependencies::CollectIn(const SwfTag* spriteTag, swf_dependencies::Pa
         if (!t || t->TagCode() > 60)
             continue;
         switch (t->TagCode()) {
-        case 2: case 6: case 7: case 11: case 14: case 20: case 21: case 22: case 32: case 33: case 34:
-        case 35: case 36: case 37: case 39: case 46: case 60: {
+        case 2:
+        case 6:
+        case 7:
+        case 11:
+        case 14:
+        case 20:
+        case 21:
+        case 22:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 39:
+        case 46:
+        case 60: {
             std::uint16_t id = 0;
             if (SwfDefinitionId(t, id))
                 first.emplace(id, t);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     for (std::uint16_t id : characterIds.List()) {

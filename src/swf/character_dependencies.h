@@ -25,11 +25,15 @@ struct ButtonResult {
 // that leads back to one of them, directly or in a ring, is not entered
 // again) and the buttons already collected.
 struct Pass {
-    explicit Pass(const SwfTagRefs& tags) : index(own)
+    explicit Pass(const SwfTagRefs& tags)
+        : index(own)
     {
         own.Build(tags);
     }
-    explicit Pass(const SwfTagIndex& built) : index(built) {}
+    explicit Pass(const SwfTagIndex& built)
+        : index(built)
+    {
+    }
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 

@@ -46,7 +46,10 @@ std::uint32_t ProtectTag::Write(SwfOutStream& stream) const
     return 2;
 }
 
-SetBackgroundColorTag::SetBackgroundColorTag(std::uint8_t r, std::uint8_t g, std::uint8_t b) : color(r, g, b) {}
+SetBackgroundColorTag::SetBackgroundColorTag(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    : color(r, g, b)
+{
+}
 
 std::uint32_t SetBackgroundColorTag::GetColor() const
 {
@@ -62,9 +65,15 @@ std::uint32_t SetBackgroundColorTag::Write(SwfOutStream& stream) const
     return 5;
 }
 
-FrameLabelTag::FrameLabelTag(const wchar_t* text) : label(text ? text : L"") {}
+FrameLabelTag::FrameLabelTag(const wchar_t* text)
+    : label(text ? text : L"")
+{
+}
 
-FrameLabelTag::FrameLabelTag(const std::wstring& text) : label(text) {}
+FrameLabelTag::FrameLabelTag(const std::wstring& text)
+    : label(text)
+{
+}
 
 std::uint32_t FrameLabelTag::Write(SwfOutStream& stream) const
 {

@@ -47,7 +47,11 @@ public:
 };
 
 struct AssetEntry {
-    AssetEntry(std::uint16_t characterId, std::wstring assetName) : id(characterId), name(std::move(assetName)) {}
+    AssetEntry(std::uint16_t characterId, std::wstring assetName)
+        : id(characterId)
+        , name(std::move(assetName))
+    {
+    }
     std::uint16_t id;
     std::wstring name;
 };

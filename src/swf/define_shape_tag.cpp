@@ -81,7 +81,7 @@ StyleChangeRecord& DefineShapeTag::StartShape(std::unique_ptr<SwfFillStyle> fill
 }
 
 void DefineShapeTag::MakeCircle(std::int32_t, std::int32_t, std::int32_t radius, std::unique_ptr<SwfFillStyle> fill,
-                                std::unique_ptr<SwfLineStyle> line)
+    std::unique_ptr<SwfLineStyle> line)
 {
     const std::int32_t r = radius;
     bounds = std::make_unique<SwfRect>(-r, -r, r, r);
@@ -97,7 +97,7 @@ void DefineShapeTag::MakeCircle(std::int32_t, std::int32_t, std::int32_t radius,
 }
 
 void DefineShapeTag::MakeLine(std::int32_t, std::int32_t, std::int32_t width, std::int32_t height,
-                              std::unique_ptr<SwfFillStyle> fill, std::unique_ptr<SwfLineStyle> line)
+    std::unique_ptr<SwfFillStyle> fill, std::unique_ptr<SwfLineStyle> line)
 {
     const std::int32_t w = width > 0 ? width : 40;
     const std::int32_t h = height > 0 ? height : 40;
@@ -122,7 +122,7 @@ void DefineShapeTag::MakeLine(std::int32_t, std::int32_t, std::int32_t width, st
 }
 
 void DefineShapeTag::MakeRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                                   std::unique_ptr<SwfFillStyle> fill, std::unique_ptr<SwfLineStyle> line)
+    std::unique_ptr<SwfFillStyle> fill, std::unique_ptr<SwfLineStyle> line)
 {
     bounds = std::make_unique<SwfRect>(x, y, x + width, y + height);
     StyleChangeRecord& start = StartShape(std::move(fill), std::move(line));

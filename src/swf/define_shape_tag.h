@@ -23,11 +23,11 @@ public:
     // Ready-made outlines, built on a fresh tag. x and y of the circle and
     // the line are not used: both are centred on the origin.
     void MakeCircle(std::int32_t x, std::int32_t y, std::int32_t radius, std::unique_ptr<SwfFillStyle> fill,
-                    std::unique_ptr<SwfLineStyle> line);
+        std::unique_ptr<SwfLineStyle> line);
     void MakeLine(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                  std::unique_ptr<SwfFillStyle> fill, std::unique_ptr<SwfLineStyle> line);
+        std::unique_ptr<SwfFillStyle> fill, std::unique_ptr<SwfLineStyle> line);
     void MakeRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                       std::unique_ptr<SwfFillStyle> fill, std::unique_ptr<SwfLineStyle> line);
+        std::unique_ptr<SwfFillStyle> fill, std::unique_ptr<SwfLineStyle> line);
 
     std::unique_ptr<SwfShapeWithStyle> shape;
     std::unique_ptr<SwfRect> bounds;

@@ -5,7 +5,8 @@
 #include "swf/swf_out_stream.h"
 #include "swf/swf_reader.h"
 
-DefineSpriteTag::DefineSpriteTag(std::uint16_t id, std::uint16_t frameCount) : frameCount_(frameCount)
+DefineSpriteTag::DefineSpriteTag(std::uint16_t id, std::uint16_t frameCount)
+    : frameCount_(frameCount)
 {
     SetId(id);
 }
@@ -15,11 +16,22 @@ DefineSpriteTag::~DefineSpriteTag() = default;
 bool DefineSpriteTag::Accepts(std::uint16_t code)
 {
     switch (code) {
-    case 0: case 1: case 3: case 4: case 5: case 12: case 15: case 18: case 19:
-    case 26: case 28: case 43: case 45: case 60: case 61:
-        return true;
-    default:
-        return false;
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 12:
+    case 15:
+    case 18:
+    case 19:
+    case 26:
+    case 28:
+    case 43:
+    case 45:
+    case 60:
+    case 61: return true;
+    default: return false;
     }
 }
 
@@ -110,11 +122,15 @@ bool DefineSpriteTag::ShiftIds(std::uint16_t idDelta, std::uint16_t, std::uint16
     bool ok = SwfCharacterTag::ShiftIds(idDelta, 0, 0);
     auto shift = [&](const std::unique_ptr<SwfTag>& t) {
         switch (t->TagCode()) {
-        case 3: case 4: case 5: case 15: case 26: case 28: case 60: case 61:
-            ok = t->ShiftIds(idDelta, 0, frameDelta) && ok;
-            break;
-        default:
-            break;
+        case 3:
+        case 4:
+        case 5:
+        case 15:
+        case 26:
+        case 28:
+        case 60:
+        case 61: ok = t->ShiftIds(idDelta, 0, frameDelta) && ok; break;
+        default: break;
         }
     };
     for (const auto& f : frames_)

@@ -124,7 +124,11 @@ std::uint32_t PlaceObjectTag::Read(SwfReader& reader)
 
 // ---- clip actions
 
-SwfClipAction::SwfClipAction(std::uint32_t flags) : eventFlags(flags), actions(std::make_unique<DoActionTag>()) {}
+SwfClipAction::SwfClipAction(std::uint32_t flags)
+    : eventFlags(flags)
+    , actions(std::make_unique<DoActionTag>())
+{
+}
 
 void SwfClipAction::SetActions(std::unique_ptr<DoActionTag> list) { actions = std::move(list); }
 

@@ -18,7 +18,10 @@ public:
 
 class FreeCharacterTag : public SwfTag {
 public:
-    explicit FreeCharacterTag(std::uint16_t id = 1) : characterId(id) {}
+    explicit FreeCharacterTag(std::uint16_t id = 1)
+        : characterId(id)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint16_t TagCode() const override { return 3; }
@@ -87,7 +90,11 @@ public:
 
 class RemoveObjectTag : public SwfTag {
 public:
-    RemoveObjectTag(std::uint16_t id = 1, std::uint16_t d = 1) : characterId(id), depth(d) {}
+    RemoveObjectTag(std::uint16_t id = 1, std::uint16_t d = 1)
+        : characterId(id)
+        , depth(d)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint16_t TagCode() const override { return 5; }
@@ -99,7 +106,10 @@ public:
 
 class RemoveObject2Tag : public RemoveObjectTag {
 public:
-    explicit RemoveObject2Tag(std::uint16_t d = 1) : RemoveObjectTag(1, d) {}
+    explicit RemoveObject2Tag(std::uint16_t d = 1)
+        : RemoveObjectTag(1, d)
+    {
+    }
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint16_t TagCode() const override { return 28; }
@@ -110,4 +120,3 @@ namespace PlaceObject2 {
 void SetName(PlaceObject2Tag& tag, const wchar_t* name);
 void SetName(PlaceObject2Tag& tag, const std::wstring& name);
 } // namespace PlaceObject2
-

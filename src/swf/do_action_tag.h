@@ -57,5 +57,4 @@ public:
 
 // Parses action records up to the End action (or the end of the data).
 // bodyEnd, when not 0, lets a GotoFrame2 keep a zero byte that follows it.
-void SwfReadActionList(SwfReader& reader, std::uint32_t bodyEnd,
-                       std::vector<std::unique_ptr<SwfAction>>& out);
+void SwfReadActionList(SwfReader& reader, std::uint32_t bodyEnd, std::vector<std::unique_ptr<SwfAction>>& out);

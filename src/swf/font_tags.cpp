@@ -28,10 +28,7 @@ std::uint32_t WriteGlyph(SwfOutStream& out, const SwfShape* shape)
 
 } // namespace
 
-std::wstring SwfShortName(const std::wstring& name)
-{
-    return name.size() > 255 ? name.substr(0, 255) : name;
-}
+std::wstring SwfShortName(const std::wstring& name) { return name.size() > 255 ? name.substr(0, 255) : name; }
 
 // ---- DefineFont
 
@@ -42,7 +39,7 @@ void DefineFontTag::Clear()
 }
 
 void DefineFontTag::Set(const std::vector<std::uint32_t>& offsetList, std::vector<std::unique_ptr<SwfShape>> shapes,
-                        std::uint16_t id, bool addTableSize)
+    std::uint16_t id, bool addTableSize)
 {
     offsets = offsetList;
     if (addTableSize)
@@ -94,7 +91,8 @@ std::uint32_t DefineFontTag::Write(SwfOutStream& stream) const
 DefineFont2Tag::DefineFont2Tag() { DefineFont2Tag::Reset(); }
 
 DefineFont2Tag::DefineFont2Tag(const std::wstring& fontName, std::uint16_t id, std::uint8_t flagByte)
-    : flags(flagByte), name(fontName)
+    : flags(flagByte)
+    , name(fontName)
 {
     SetId(id);
 }
@@ -263,14 +261,14 @@ std::uint32_t DefineFont2Tag::Write(SwfOutStream& stream) const
 
 // ---- DefineFontInfo
 
-DefineFontInfoTag::DefineFontInfoTag(std::uint16_t id, const std::wstring& fontName, const std::wstring& codeText,
-                                     std::uint8_t flagByte)
+DefineFontInfoTag::DefineFontInfoTag(
+    std::uint16_t id, const std::wstring& fontName, const std::wstring& codeText, std::uint8_t flagByte)
 {
     DefineFontInfoTag::Set(id, fontName, codeText, flagByte);
 }
 
-void DefineFontInfoTag::Set(std::uint16_t id, const std::wstring& fontName, const std::wstring& codeText,
-                            std::uint8_t flagByte)
+void DefineFontInfoTag::Set(
+    std::uint16_t id, const std::wstring& fontName, const std::wstring& codeText, std::uint8_t flagByte)
 {
     fontId = id;
     name = fontName;

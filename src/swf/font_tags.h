@@ -24,7 +24,7 @@ public:
     // Takes the shapes. With addTableSize the offsets count from the first
     // shape and get the table's own size added.
     virtual void Set(const std::vector<std::uint32_t>& offsetList, std::vector<std::unique_ptr<SwfShape>> shapes,
-                     std::uint16_t id, bool addTableSize);
+        std::uint16_t id, bool addTableSize);
     virtual void SetFontId(std::uint16_t id) { SetId(id); }
 
     // The first entry is the table's size, 2 x the glyph count.
@@ -92,7 +92,7 @@ enum : std::uint8_t {
 class DefineFontInfoTag : public SwfTag {
 public:
     DefineFontInfoTag(std::uint16_t id = 1, const std::wstring& fontName = L"Times New Roman",
-                      const std::wstring& codeText = L"", std::uint8_t flagByte = 0);
+        const std::wstring& codeText = L"", std::uint8_t flagByte = 0);
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -100,8 +100,8 @@ public:
     bool ShiftIds(std::uint16_t idDelta, std::uint16_t depthDelta, std::uint16_t frameDelta) override;
     virtual void Clear();
     // Replaces the codes by the characters of codeText unless it is empty.
-    virtual void Set(std::uint16_t id, const std::wstring& fontName, const std::wstring& codeText,
-                     std::uint8_t flagByte);
+    virtual void Set(
+        std::uint16_t id, const std::wstring& fontName, const std::wstring& codeText, std::uint8_t flagByte);
 
     std::uint16_t fontId = 1;
     std::wstring name;
@@ -110,8 +110,8 @@ public:
 
 protected:
     // The fields that follow the flag byte in the newer tag.
-    virtual void ReadAfterFlags(SwfReader&) {}
-    virtual void WriteAfterFlags(SwfOutStream&) const {}
+    virtual void ReadAfterFlags(SwfReader&) { }
+    virtual void WriteAfterFlags(SwfOutStream&) const { }
 };
 
 class DefineFontInfo2Tag : public DefineFontInfoTag {

@@ -36,8 +36,7 @@ std::unique_ptr<SwfTag> TakeFirst(std::int16_t resourceId, std::initializer_list
     return nullptr;
 }
 
-template <typename T>
-std::unique_ptr<T> As(std::unique_ptr<SwfTag> tag)
+template <typename T> std::unique_ptr<T> As(std::unique_ptr<SwfTag> tag)
 {
     // The factory makes every code these loaders ask for as the class they
     // return, so this never drops a tag in practice.

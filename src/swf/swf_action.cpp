@@ -12,7 +12,10 @@ std::uint32_t SwfAction::Write(SwfOutStream& stream) const
 
 bool SwfAction::ShiftIds(std::uint16_t, std::uint16_t, std::uint16_t) { return true; }
 
-ActionGeneric::ActionGeneric(std::uint8_t code) : code_(code) {}
+ActionGeneric::ActionGeneric(std::uint8_t code)
+    : code_(code)
+{
+}
 
 std::uint32_t ActionGeneric::Read(SwfReader& reader)
 {

@@ -56,7 +56,7 @@ bool WriteFd(int fd, const void* data, std::size_t count)
 // movie's, header included; a movie announcing more than maxLength is
 // refused before the destination is made.
 bool Start(const Path& source, const char* expected, const char* replacement, FilePtr& in, AtomicFile& out,
-           const Path& destination, bool replace, std::uint64_t maxLength, std::uint32_t* length)
+    const Path& destination, bool replace, std::uint64_t maxLength, std::uint32_t* length)
 {
     in.reset(source.OpenFile("rb"));
     if (!in)
@@ -65,8 +65,7 @@ bool Start(const Path& source, const char* expected, const char* replacement, Fi
     if (std::fread(head, 1, 8, in.get()) != 8 || std::memcmp(head, expected, 3) != 0)
         return false;
     const std::uint32_t announced = static_cast<std::uint32_t>(head[4]) | static_cast<std::uint32_t>(head[5]) << 8
-                                    | static_cast<std::uint32_t>(head[6]) << 16
-                                    | static_cast<std::uint32_t>(head[7]) << 24;
+        | static_cast<std::uint32_t>(head[6]) << 16 | static_cast<std::uint32_t>(head[7]) << 24;
     if (announced > maxLength)
         return false;
     if (length)

@@ -18,8 +18,8 @@ bool CompressSwf(const Path& source, const Path& destination, bool replace);
 // bounds what is written: data that inflates to more is refused, and so is a
 // movie that announces more than maxLength. A refused or broken movie leaves
 // the destination as it was and no partial file.
-bool DecompressSwf(const Path& source, const Path& destination, bool replace,
-                   std::uint64_t maxLength = kSwfLengthUnlimited);
+bool DecompressSwf(
+    const Path& source, const Path& destination, bool replace, std::uint64_t maxLength = kSwfLengthUnlimited);
 // Replaces a compressed movie by its plain form. A movie that is not
 // compressed is left alone and counts as success; a compressed one that
 // cannot be inflated gives false and the file stays as it was.

@@ -31,7 +31,10 @@ bool WriteAt(int fd, const std::uint8_t* bytes, std::size_t count, off_t offset)
 
 } // namespace
 
-SwfFileWriter::SwfFileWriter(bool minimumStage) : minimumStage_(minimumStage) {}
+SwfFileWriter::SwfFileWriter(bool minimumStage)
+    : minimumStage_(minimumStage)
+{
+}
 
 SwfFileWriter::~SwfFileWriter()
 {
@@ -90,8 +93,8 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
         height = kMinimumStageHeight;
     }
     SwfHeader header;
-    header.Set(xmin_, ymin_, static_cast<std::int32_t>(xmin_ + width), static_cast<std::int32_t>(ymin_ + height),
-               rate_, version_);
+    header.Set(xmin_, ymin_, static_cast<std::int32_t>(xmin_ + width), static_cast<std::int32_t>(ymin_ + height), rate_,
+        version_);
     // A stage the packed rectangle cannot hold is refused, never wrapped.
     if (xmin_ + width > kSwfMaxPackedMagnitude || ymin_ + height > kSwfMaxPackedMagnitude || !header.frame.Fits())
         return false;
@@ -158,7 +161,7 @@ std::uint32_t SwfFileWriter::End()
     }
     const auto length = static_cast<std::uint32_t>(length_);
     const std::uint8_t l[4] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                               static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+        static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
     const std::uint8_t f[2] = {static_cast<std::uint8_t>(frameCount), static_cast<std::uint8_t>(frameCount >> 8)};
     if (!WriteAt(file->FileDescriptor(), l, 4, 4)
         || !WriteAt(file->FileDescriptor(), f, 2, static_cast<off_t>(headerLength - 2))) {

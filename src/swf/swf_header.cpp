@@ -3,8 +3,8 @@
 #include "swf/swf_out_stream.h"
 #include "swf/swf_reader.h"
 
-void SwfHeader::Set(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, float rate,
-                    std::uint8_t v)
+void SwfHeader::Set(
+    std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, float rate, std::uint8_t v)
 {
     frame.Set(xmin, ymin, xmax, ymax, false);
     frameRate = rate;
@@ -26,7 +26,8 @@ std::uint32_t SwfHeader::Write(SwfOutStream& stream) const
     if (rate > 255.0f)
         rate = 255.0f;
     const auto whole = static_cast<std::int32_t>(rate);
-    stream.WriteU8(static_cast<std::uint8_t>(static_cast<std::int32_t>((rate - static_cast<float>(whole)) * 256.0f) & 0xFF));
+    stream.WriteU8(
+        static_cast<std::uint8_t>(static_cast<std::int32_t>((rate - static_cast<float>(whole)) * 256.0f) & 0xFF));
     stream.WriteU8(static_cast<std::uint8_t>(whole & 0xFF));
     stream.WriteU16(frameCount);
     return 1;

@@ -16,8 +16,7 @@ public:
     std::uint32_t Write(SwfOutStream& stream) const override;
     std::uint32_t Read(SwfReader& reader, bool checkSignature);
 
-    void Set(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, float rate,
-             std::uint8_t v);
+    void Set(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, float rate, std::uint8_t v);
     void SetFileLength(std::uint32_t length) { fileLength = length; }
     void SetFrameCount(std::uint16_t count) { frameCount = count; }
     void SetFrameRate(float rate) { frameRate = rate; }

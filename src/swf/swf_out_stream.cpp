@@ -23,7 +23,10 @@ std::string SwfNarrow(const std::wstring& text)
     return out;
 }
 
-SwfOutStream::SwfOutStream(std::uint8_t v) : version(v) {}
+SwfOutStream::SwfOutStream(std::uint8_t v)
+    : version(v)
+{
+}
 
 void SwfOutStream::Reset()
 {
@@ -104,10 +107,7 @@ std::uint32_t SwfOutStream::WriteBytes(const std::vector<std::uint8_t>& bytes)
     return static_cast<std::uint32_t>(bytes.size());
 }
 
-std::uint32_t SwfOutStream::Append(SwfOutStream& other)
-{
-    return WriteBytes(other.Bytes());
-}
+std::uint32_t SwfOutStream::Append(SwfOutStream& other) { return WriteBytes(other.Bytes()); }
 
 void SwfOutStream::AppendBits(SwfOutStream& other)
 {
@@ -129,7 +129,4 @@ void SwfOutStream::WriteString(const std::string& text)
 
 void SwfOutStream::WriteWideString(const std::wstring& text) { WriteString(SwfNarrow(text)); }
 
-std::uint32_t SwfOutStream::WriteRecord(const SwfRecord* record)
-{
-    return record ? record->Write(*this) : 0;
-}
+std::uint32_t SwfOutStream::WriteRecord(const SwfRecord* record) { return record ? record->Write(*this) : 0; }

@@ -21,7 +21,7 @@ SwfReader::SwfReader() { SwfReader::Reset(); }
 
 SwfReader::~SwfReader() = default;
 
-void SwfReader::Close() {}
+void SwfReader::Close() { }
 
 void SwfReader::Reset()
 {
@@ -49,8 +49,8 @@ bool SwfReader::LoadStream(SwfOutStream& stream)
     return true;
 }
 
-bool SwfReader::OpenMemory(const std::uint8_t* bytes, std::size_t size, bool checkSignature,
-                           std::uint32_t length, bool parseTags)
+bool SwfReader::OpenMemory(
+    const std::uint8_t* bytes, std::size_t size, bool checkSignature, std::uint32_t length, bool parseTags)
 {
     Reset();
     if (!CopyMovie(bytes, size, checkSignature, length))
@@ -84,7 +84,7 @@ bool SwfReader::CopyMovie(const std::uint8_t* bytes, std::size_t size, bool chec
     std::uint32_t total = length;
     if (total == 0 && at + 4 <= size)
         total = static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8
-                | static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+            | static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
     take(4);
     if (total > 8)
         take(total - 8);

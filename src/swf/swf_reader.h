@@ -28,8 +28,8 @@ public:
     virtual bool LoadStream(SwfOutStream& stream);
     // Copies a movie from memory (at most size bytes are ever looked at),
     // reads its header and, when asked, every tag. Compressed data is refused.
-    virtual bool OpenMemory(const std::uint8_t* bytes, std::size_t size, bool checkSignature,
-                            std::uint32_t length, bool parseTags);
+    virtual bool OpenMemory(
+        const std::uint8_t* bytes, std::size_t size, bool checkSignature, std::uint32_t length, bool parseTags);
     // Reads a whole movie file, inflating a compressed one through a private
     // temporary copy, reads its header and, when asked, every tag. length 0
     // takes the header's file length; no more than the file holds is read.

@@ -85,14 +85,13 @@ std::int64_t SubCurveControl(std::int64_t c, std::int64_t e, std::int64_t i, std
 
 } // namespace
 
-std::uint8_t SwfStyleIndexBits(std::uint16_t count)
-{
-    return static_cast<std::uint8_t>(SwfBitsNeeded(count, false));
-}
+std::uint8_t SwfStyleIndexBits(std::uint16_t count) { return static_cast<std::uint8_t>(SwfBitsNeeded(count, false)); }
 
 // --- style change ---
 
-StyleChangeRecord::StyleChangeRecord(std::uint8_t flagsValue, SwfShape* owner) : shape(owner), flags(flagsValue)
+StyleChangeRecord::StyleChangeRecord(std::uint8_t flagsValue, SwfShape* owner)
+    : shape(owner)
+    , flags(flagsValue)
 {
     if (shape) {
         fillBits = shape->fillBits;
@@ -205,8 +204,8 @@ std::uint32_t StyleChangeRecord::Write(SwfOutStream& stream) const
     }
     stream.WriteBits(flags, 6);
     if (flags & kStyleMoveTo) {
-        const std::uint32_t n = std::min<std::uint32_t>(
-            SwfBitsNeeded(std::max(Magnitude(moveX), Magnitude(moveY)), true), 31);
+        const std::uint32_t n
+            = std::min<std::uint32_t>(SwfBitsNeeded(std::max(Magnitude(moveX), Magnitude(moveY)), true), 31);
         stream.WriteBits(n, 5);
         stream.WriteBits(static_cast<std::uint32_t>(moveX), static_cast<std::int32_t>(n));
         stream.WriteBits(static_cast<std::uint32_t>(moveY), static_cast<std::int32_t>(n));
@@ -243,7 +242,9 @@ std::uint32_t StyleChangeRecord::Write(SwfOutStream& stream) const
 // --- edges ---
 
 StraightEdgeRecord::StraightEdgeRecord(std::int32_t x, std::int32_t y, std::uint8_t kind)
-    : lineKind(kind), dx(x), dy(y)
+    : lineKind(kind)
+    , dx(x)
+    , dy(y)
 {
 }
 
@@ -285,9 +286,9 @@ std::uint32_t StraightEdgeRecord::Write(SwfOutStream& stream) const
 {
     const std::uint32_t before = stream.byteCount;
     // Only the deltas the record carries decide whether it fits.
-    const std::uint32_t m = lineKind == kLineGeneral    ? std::max(Magnitude(dx), Magnitude(dy))
-                            : lineKind == kLineVertical ? Magnitude(dy)
-                                                        : Magnitude(dx);
+    const std::uint32_t m = lineKind == kLineGeneral ? std::max(Magnitude(dx), Magnitude(dy))
+        : lineKind == kLineVertical                  ? Magnitude(dy)
+                                                     : Magnitude(dx);
     const std::int64_t n = SplitCountFor(m);
     if (n == 1) {
         WriteStraight(stream, dx, dy, lineKind);
@@ -306,7 +307,10 @@ std::uint32_t StraightEdgeRecord::Write(SwfOutStream& stream) const
 }
 
 CurvedEdgeRecord::CurvedEdgeRecord(std::int32_t cx, std::int32_t cy, std::int32_t ax, std::int32_t ay)
-    : controlDx(cx), controlDy(cy), anchorDx(ax), anchorDy(ay)
+    : controlDx(cx)
+    , controlDy(cy)
+    , anchorDx(ax)
+    , anchorDy(ay)
 {
 }
 
@@ -332,7 +336,8 @@ std::uint32_t CurvedEdgeRecord::Read(SwfReader& reader)
 std::uint32_t CurvedEdgeRecord::Write(SwfOutStream& stream) const
 {
     const std::uint32_t before = stream.byteCount;
-    const std::uint32_t m = std::max({Magnitude(controlDx), Magnitude(controlDy), Magnitude(anchorDx), Magnitude(anchorDy)});
+    const std::uint32_t m
+        = std::max({Magnitude(controlDx), Magnitude(controlDy), Magnitude(anchorDx), Magnitude(anchorDy)});
     const std::int64_t n = SplitCountFor(m);
     if (n == 1) {
         WriteCurved(stream, controlDx, controlDy, anchorDx, anchorDy);
@@ -353,7 +358,7 @@ std::uint32_t CurvedEdgeRecord::Write(SwfOutStream& stream) const
         const std::int64_t x1 = RoundDiv(CurvePoint(cx, ex, i + 1, n), nn);
         const std::int64_t y1 = RoundDiv(CurvePoint(cy, ey, i + 1, n), nn);
         WriteCurved(stream, static_cast<std::int32_t>(qx - x0), static_cast<std::int32_t>(qy - y0),
-                    static_cast<std::int32_t>(x1 - qx), static_cast<std::int32_t>(y1 - qy));
+            static_cast<std::int32_t>(x1 - qx), static_cast<std::int32_t>(y1 - qy));
     }
     return stream.byteCount - before;
 }

@@ -167,7 +167,9 @@ std::uint32_t SwfFillStyle::Write(SwfOutStream& stream) const
 }
 
 SwfLineStyle::SwfLineStyle(std::uint16_t widthValue, std::unique_ptr<SwfRgb> colourValue, bool alpha)
-    : width(widthValue), colour(std::move(colourValue)), alphaFlag(alpha)
+    : width(widthValue)
+    , colour(std::move(colourValue))
+    , alphaFlag(alpha)
 {
 }
 

@@ -24,7 +24,10 @@ inline bool SwfIsGradientFill(std::uint8_t type) { return type == 0x10 || type =
 class SwfGradRecord : public SwfRecord {
 public:
     SwfGradRecord() = default;
-    explicit SwfGradRecord(bool alpha) : alphaFlag(alpha) {}
+    explicit SwfGradRecord(bool alpha)
+        : alphaFlag(alpha)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -51,7 +54,10 @@ public:
 
 class SwfFillStyle : public SwfRecord {
 public:
-    explicit SwfFillStyle(bool alpha = false) : alphaFlag(alpha) {}
+    explicit SwfFillStyle(bool alpha = false)
+        : alphaFlag(alpha)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -79,7 +85,10 @@ public:
 
 class SwfFillStyleArray : public SwfRecord {
 public:
-    explicit SwfFillStyleArray(bool alpha = false) : alphaFlag(alpha) {}
+    explicit SwfFillStyleArray(bool alpha = false)
+        : alphaFlag(alpha)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -98,7 +107,10 @@ public:
 
 class SwfLineStyleArray : public SwfRecord {
 public:
-    explicit SwfLineStyleArray(bool alpha = false) : alphaFlag(alpha) {}
+    explicit SwfLineStyleArray(bool alpha = false)
+        : alphaFlag(alpha)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;

@@ -12,7 +12,7 @@ bool SwfShiftU16(std::uint16_t& value, std::uint16_t delta)
     return true;
 }
 
-void SwfTag::Reset() {}
+void SwfTag::Reset() { }
 
 bool SwfTag::ShiftIds(std::uint16_t, std::uint16_t, std::uint16_t) { return true; }
 
@@ -51,7 +51,11 @@ bool SwfCharacterTag::ShiftIds(std::uint16_t idDelta, std::uint16_t, std::uint16
     return SwfShiftU16(id_, idDelta);
 }
 
-RawTag::RawTag(std::uint16_t code, std::uint32_t length) : code_(code), length_(length) {}
+RawTag::RawTag(std::uint16_t code, std::uint32_t length)
+    : code_(code)
+    , length_(length)
+{
+}
 
 std::uint32_t RawTag::Read(SwfReader& reader)
 {

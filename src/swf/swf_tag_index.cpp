@@ -211,17 +211,18 @@ void SwfTagIndex::CollectDependencies(const SwfTag* tag, SwfTagRefs& out) const
             out.push_back(t);
     };
     switch (tag->TagCode()) {
-    case 2: case 22: case 32: {
+    case 2:
+    case 22:
+    case 32: {
         ShapeDependencies shape;
         shape.CollectIn(tag, *this);
         for (const SwfTag* t : shape.dependencies.List())
             append(t);
         break;
     }
-    case 6:
-        append(FindJpegTables());
-        break;
-    case 7: case 34: {
+    case 6: append(FindJpegTables()); break;
+    case 7:
+    case 34: {
         swf_dependencies::Pass pass(*this);
         ButtonDependencies button;
         button.CollectIn(tag, pass);
@@ -229,7 +230,9 @@ void SwfTagIndex::CollectDependencies(const SwfTag* tag, SwfTagRefs& out) const
             append(t);
         break;
     }
-    case 11: case 33: case 37:
+    case 11:
+    case 33:
+    case 37:
         for (std::uint16_t font : SwfTextFontIds(tag)) {
             append(FindFontInfo(font));
             append(FindDefineFont2(font));
@@ -245,7 +248,6 @@ void SwfTagIndex::CollectDependencies(const SwfTag* tag, SwfTagRefs& out) const
             append(t);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }

@@ -21,10 +21,7 @@ std::uint32_t MaxMagnitude(std::initializer_list<std::int32_t> values)
     return m;
 }
 
-bool FitsPacked(std::int32_t v)
-{
-    return v <= kSwfMaxPackedMagnitude && v >= -kSwfMaxPackedMagnitude;
-}
+bool FitsPacked(std::int32_t v) { return v <= kSwfMaxPackedMagnitude && v >= -kSwfMaxPackedMagnitude; }
 
 std::int32_t FixedFromUnit(double value)
 {
@@ -45,9 +42,18 @@ std::int32_t SwfScaleChannel(std::uint32_t channel)
 
 // ---- colours
 
-SwfRgb::SwfRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) : r(red), g(green), b(blue) {}
+SwfRgb::SwfRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+    : r(red)
+    , g(green)
+    , b(blue)
+{
+}
 
-SwfRgb::SwfRgb(const SwfRgb& other) : SwfRecord(other) { SwfRgb::Assign(other); }
+SwfRgb::SwfRgb(const SwfRgb& other)
+    : SwfRecord(other)
+{
+    SwfRgb::Assign(other);
+}
 
 SwfRgb& SwfRgb::operator=(const SwfRgb& other)
 {
@@ -86,11 +92,16 @@ std::uint32_t SwfRgb::Write(SwfOutStream& stream) const
 }
 
 SwfRgba::SwfRgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
-    : SwfRgb(red, green, blue), a(alpha)
+    : SwfRgb(red, green, blue)
+    , a(alpha)
 {
 }
 
-SwfRgba::SwfRgba(const SwfRgba& other) : SwfRgb(other), a(other.a) {}
+SwfRgba::SwfRgba(const SwfRgba& other)
+    : SwfRgb(other)
+    , a(other.a)
+{
+}
 
 SwfRgba& SwfRgba::operator=(const SwfRgba& other)
 {
@@ -122,7 +133,10 @@ std::uint32_t SwfRgba::Write(SwfOutStream& stream) const
 // ---- rectangle
 
 SwfRect::SwfRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
-    : xmin(x0), xmax(x1), ymin(y0), ymax(y1)
+    : xmin(x0)
+    , xmax(x1)
+    , ymin(y0)
+    , ymax(y1)
 {
 }
 
@@ -135,10 +149,7 @@ void SwfRect::Set(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_
     ymax = y1 * k;
 }
 
-bool SwfRect::Fits() const
-{
-    return FitsPacked(xmin) && FitsPacked(xmax) && FitsPacked(ymin) && FitsPacked(ymax);
-}
+bool SwfRect::Fits() const { return FitsPacked(xmin) && FitsPacked(xmax) && FitsPacked(ymin) && FitsPacked(ymax); }
 
 std::uint32_t SwfRect::Write(SwfOutStream& stream) const
 {
@@ -198,7 +209,7 @@ void SwfMatrix::SetRotateSkew(std::int32_t value, bool second, bool rotate)
 bool SwfMatrix::Fits() const
 {
     return FitsPacked(scaleX) && FitsPacked(scaleY) && FitsPacked(rotateSkew0) && FitsPacked(rotateSkew1)
-           && FitsPacked(translateX) && FitsPacked(translateY);
+        && FitsPacked(translateX) && FitsPacked(translateY);
 }
 
 std::uint32_t SwfMatrix::Write(SwfOutStream& stream) const
@@ -393,8 +404,7 @@ void SwfCxformWithAlpha::SetAlphaMultiplier(std::int32_t value, bool resetRgb)
 std::uint32_t SwfCxformWithAlpha::Write(SwfOutStream& stream) const
 {
     const std::uint32_t before = stream.byteCount;
-    const std::uint32_t n =
-        CxformBits({redMult, greenMult, blueMult, alphaMult, redAdd, greenAdd, blueAdd, alphaAdd});
+    const std::uint32_t n = CxformBits({redMult, greenMult, blueMult, alphaMult, redAdd, greenAdd, blueAdd, alphaAdd});
     stream.WriteBits(hasAdd ? 1 : 0, 1);
     stream.WriteBits(hasMult ? 1 : 0, 1);
     stream.WriteBits(n, 4);

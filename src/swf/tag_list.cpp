@@ -8,8 +8,7 @@ namespace {
 const SwfTag* Get(const std::unique_ptr<SwfTag>& p) { return p.get(); }
 const SwfTag* Get(const SwfTag* p) { return p; }
 
-template <typename List>
-const SwfTag* FindBackground(const List& tags)
+template <typename List> const SwfTag* FindBackground(const List& tags)
 {
     for (const auto& t : tags)
         if (Get(t) && Get(t)->TagCode() == 9)
@@ -17,8 +16,7 @@ const SwfTag* FindBackground(const List& tags)
     return nullptr;
 }
 
-template <typename List>
-const SwfTag* FindPlacement(const SwfTag* tag, const List& tags)
+template <typename List> const SwfTag* FindPlacement(const SwfTag* tag, const List& tags)
 {
     const auto* character = dynamic_cast<const SwfCharacterTag*>(tag);
     if (!character)

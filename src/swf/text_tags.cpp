@@ -74,9 +74,9 @@ std::uint32_t TextStyleRecord::Write(SwfOutStream& stream) const
     // A non-zero offset is written even when its flag was never set.
     const bool hasY = (firstByte & kTextStyleHasY) != 0 || yOffset != 0;
     const bool hasX = (firstByte & kTextStyleHasX) != 0 || xOffset != 0;
-    stream.WriteU8(static_cast<std::uint8_t>(kTextStyleType | (firstByte & kTextStyleReserved)
-                                             | (hasFont ? kTextStyleHasFont : 0) | (hasColor ? kTextStyleHasColor : 0)
-                                             | (hasY ? kTextStyleHasY : 0) | (hasX ? kTextStyleHasX : 0)));
+    stream.WriteU8(
+        static_cast<std::uint8_t>(kTextStyleType | (firstByte & kTextStyleReserved) | (hasFont ? kTextStyleHasFont : 0)
+            | (hasColor ? kTextStyleHasColor : 0) | (hasY ? kTextStyleHasY : 0) | (hasX ? kTextStyleHasX : 0)));
     if (hasFont)
         stream.WriteU16(fontId);
     if (hasColor) {
@@ -156,7 +156,7 @@ void DefineTextTag::Clear()
 }
 
 void DefineTextTag::Set(std::uint16_t id, std::unique_ptr<SwfRect> rect, std::unique_ptr<SwfMatrix> m,
-                        std::uint8_t glyph, std::uint8_t advance)
+    std::uint8_t glyph, std::uint8_t advance)
 {
     SetId(id);
     bounds = std::move(rect);
@@ -194,13 +194,15 @@ void DefineTextTag::ComputeBits() const
             continue;
         for (const GlyphEntry& e : static_cast<const GlyphEntryRecord&>(*r).entries) {
             largestIndex = std::max(largestIndex, e.glyphIndex);
-            const auto m = e.advance < 0 ? ~static_cast<std::uint32_t>(e.advance) : static_cast<std::uint32_t>(e.advance);
+            const auto m
+                = e.advance < 0 ? ~static_cast<std::uint32_t>(e.advance) : static_cast<std::uint32_t>(e.advance);
             largestAdvance = std::max(largestAdvance, m);
         }
     }
     glyphBits = static_cast<std::uint8_t>(std::max<std::uint32_t>(SwfBitsNeeded(largestIndex, false), minGlyphBits));
     const std::uint32_t advance = largestAdvance == 0 ? 1 : SwfBitsNeeded(largestAdvance, true);
-    advanceBits = static_cast<std::uint8_t>(std::min<std::uint32_t>(std::max<std::uint32_t>(advance, minAdvanceBits), 32));
+    advanceBits
+        = static_cast<std::uint8_t>(std::min<std::uint32_t>(std::max<std::uint32_t>(advance, minAdvanceBits), 32));
     for (const auto& r : records)
         if (!r->IsStyleRecord())
             static_cast<GlyphEntryRecord&>(*r).SetBits(glyphBits, advanceBits);

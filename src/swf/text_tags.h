@@ -14,14 +14,18 @@
 
 class SwfTextRecord : public SwfRecord {
 public:
-    SwfTextRecord(std::uint8_t first, bool rgb) : rgbOnly(rgb), firstByte(first) {}
+    SwfTextRecord(std::uint8_t first, bool rgb)
+        : rgbOnly(rgb)
+        , firstByte(first)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override = 0;
     std::uint32_t Write(SwfOutStream& stream) const override = 0;
     virtual void SetRgbOnly(bool value) { rgbOnly = value; }
     virtual bool IsRgbOnly() const { return rgbOnly; }
-    virtual void Clear() {}
-    virtual void Reset() {}
+    virtual void Clear() { }
+    virtual void Reset() { }
     // The kind is the record's class, not bit 7 of its first byte: a glyph
     // record read after a style record may count 128 glyphs or more.
     virtual bool IsStyleRecord() const = 0;
@@ -43,7 +47,10 @@ enum : std::uint8_t {
 
 class TextStyleRecord : public SwfTextRecord {
 public:
-    explicit TextStyleRecord(std::uint8_t flags = kTextStyleType, bool rgb = false) : SwfTextRecord(flags, rgb) {}
+    explicit TextStyleRecord(std::uint8_t flags = kTextStyleType, bool rgb = false)
+        : SwfTextRecord(flags, rgb)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -71,7 +78,10 @@ struct GlyphEntry {
 
 class GlyphEntryRecord : public SwfTextRecord {
 public:
-    explicit GlyphEntryRecord(std::uint8_t count = 0, bool rgb = false) : SwfTextRecord(count, rgb) {}
+    explicit GlyphEntryRecord(std::uint8_t count = 0, bool rgb = false)
+        : SwfTextRecord(count, rgb)
+    {
+    }
 
     std::uint32_t Read(SwfReader& reader) override;
     // Written as if it followed a style record.
@@ -101,8 +111,8 @@ public:
     bool ShiftIds(std::uint16_t idDelta, std::uint16_t depthDelta, std::uint16_t frameDelta) override;
     virtual void Clear();
     // The widths are stored but recomputed by every write.
-    virtual void Set(std::uint16_t id, std::unique_ptr<SwfRect> rect, std::unique_ptr<SwfMatrix> m,
-                     std::uint8_t glyph, std::uint8_t advance);
+    virtual void Set(std::uint16_t id, std::unique_ptr<SwfRect> rect, std::unique_ptr<SwfMatrix> m, std::uint8_t glyph,
+        std::uint8_t advance);
 
     // The field widths every glyph record gets, from its entries and the
     // minimums; run by each write.

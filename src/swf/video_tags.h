@@ -26,7 +26,10 @@ public:
 
 class VideoFrameTag : public SwfTag {
 public:
-    explicit VideoFrameTag(std::uint32_t length = 0) : bodyLength(length) {}
+    explicit VideoFrameTag(std::uint32_t length = 0)
+        : bodyLength(length)
+    {
+    }
     ~VideoFrameTag() override { Clear(); }
 
     std::uint32_t Read(SwfReader& reader) override;

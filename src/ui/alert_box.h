@@ -12,9 +12,9 @@
 #include "platform/toolbox/toolbox.h"
 
 // Answers.
-constexpr uint32_t kAlertOk = toolbox::Code("ok  ");      // OK, Yes, Save, Retry
-constexpr uint32_t kAlertCancel = toolbox::Code("not!");  // Cancel, Ignore; every failure
-constexpr uint32_t kAlertNo = toolbox::Code("No!!");      // No, Don't Save, Abort
+constexpr uint32_t kAlertOk = toolbox::Code("ok  "); // OK, Yes, Save, Retry
+constexpr uint32_t kAlertCancel = toolbox::Code("not!"); // Cancel, Ignore; every failure
+constexpr uint32_t kAlertNo = toolbox::Code("No!!"); // No, Don't Save, Abort
 
 // Style bits: one button set (the first set bit in this order wins) and one
 // icon.
@@ -36,22 +36,22 @@ using AlertArg = std::variant<int64_t, std::wstring>;
 using AlertArgs = std::initializer_list<AlertArg>;
 
 class AlertBox {
- public:
-  static uint32_t Show(toolbox::WindowRef parent, uint32_t style, const std::wstring& title,
-                       const std::wstring& format, AlertArgs args = {});
-  static uint32_t ShowInfoText(toolbox::WindowRef parent, const std::wstring& title,
-                               const std::wstring& format, AlertArgs args = {});
-  static uint32_t ShowErrorText(toolbox::WindowRef parent, const std::wstring& title,
-                                const std::wstring& format, AlertArgs args = {});
-  static uint32_t ShowErrorCode(toolbox::WindowRef parent, int32_t code);
-  static uint32_t ShowLocalized(toolbox::WindowRef parent, uint32_t style, int32_t title_number,
-                                int32_t format_number, AlertArgs args = {});
-  static uint32_t ShowFormatted(toolbox::WindowRef parent, int32_t title_number,
-                                int32_t format_number, AlertArgs args = {});
-  static uint32_t ShowInfoFormatted(toolbox::WindowRef parent, int32_t title_number,
-                                    int32_t format_number, AlertArgs args = {});
+public:
+    static uint32_t Show(toolbox::WindowRef parent, uint32_t style, const std::wstring& title,
+        const std::wstring& format, AlertArgs args = {});
+    static uint32_t ShowInfoText(
+        toolbox::WindowRef parent, const std::wstring& title, const std::wstring& format, AlertArgs args = {});
+    static uint32_t ShowErrorText(
+        toolbox::WindowRef parent, const std::wstring& title, const std::wstring& format, AlertArgs args = {});
+    static uint32_t ShowErrorCode(toolbox::WindowRef parent, int32_t code);
+    static uint32_t ShowLocalized(
+        toolbox::WindowRef parent, uint32_t style, int32_t title_number, int32_t format_number, AlertArgs args = {});
+    static uint32_t ShowFormatted(
+        toolbox::WindowRef parent, int32_t title_number, int32_t format_number, AlertArgs args = {});
+    static uint32_t ShowInfoFormatted(
+        toolbox::WindowRef parent, int32_t title_number, int32_t format_number, AlertArgs args = {});
 
-  // The message: the format with its conversions replaced by the arguments,
-  // once. Missing arguments give nothing; unknown conversions stay as text.
-  static std::wstring Format(const std::wstring& format, AlertArgs args);
+    // The message: the format with its conversions replaced by the arguments,
+    // once. Missing arguments give nothing; unknown conversions stay as text.
+    static std::wstring Format(const std::wstring& format, AlertArgs args);
 };

@@ -17,49 +17,48 @@ constexpr int32_t kFilterUnsignedDecimal = 6;
 constexpr int32_t kFilterIdentifier = 7;
 
 class EditText : public Control {
- public:
-  using CommitCallback = std::function<void(EditText* field, void* argument)>;
+public:
+    using CommitCallback = std::function<void(EditText* field, void* argument)>;
 
-  ~EditText() override;
-  bool Create(Window* window, uint32_t command, const toolbox::Rect& bounds,
-              const std::wstring& text);
-  bool OnAttached() override;
-  int32_t GetDefaultHeight() override;
+    ~EditText() override;
+    bool Create(Window* window, uint32_t command, const toolbox::Rect& bounds, const std::wstring& text);
+    bool OnAttached() override;
+    int32_t GetDefaultHeight() override;
 
-  void SetFilterMode(int32_t mode) { filter_mode = mode; }
-  int32_t GetFilterMode() const { return filter_mode; }
-  void SetAcceptReturn(bool accept) { accept_return = accept; }
-  void SetCommitHandler(CommitCallback callback, void* argument);
+    void SetFilterMode(int32_t mode) { filter_mode = mode; }
+    int32_t GetFilterMode() const { return filter_mode; }
+    void SetAcceptReturn(bool accept) { accept_return = accept; }
+    void SetCommitHandler(CommitCallback callback, void* argument);
 
-  bool SetText(const std::wstring& text, bool redraw);
-  // A length-prefixed 8-bit string, each byte one character.
-  bool SetPascalText(const uint8_t* pascal, bool redraw);
-  bool Clear(bool redraw);
-  std::wstring GetText();
-  int32_t GetTextLength();
-  bool SetInt(int32_t value, bool redraw);
-  int32_t GetInt();
-  // Fixed-point with `precision` decimals, right-aligned in `width`
-  // characters; 0 for either means not given.
-  bool SetDouble(double value, int32_t width, int32_t precision, bool redraw);
-  double GetDouble();
-  // The field shows its text in the font's family and style; its size
-  // stays.
-  bool SetFont(const Font& font);
+    bool SetText(const std::wstring& text, bool redraw);
+    // A length-prefixed 8-bit string, each byte one character.
+    bool SetPascalText(const uint8_t* pascal, bool redraw);
+    bool Clear(bool redraw);
+    std::wstring GetText();
+    int32_t GetTextLength();
+    bool SetInt(int32_t value, bool redraw);
+    int32_t GetInt();
+    // Fixed-point with `precision` decimals, right-aligned in `width`
+    // characters; 0 for either means not given.
+    bool SetDouble(double value, int32_t width, int32_t precision, bool redraw);
+    double GetDouble();
+    // The field shows its text in the font's family and style; its size
+    // stays.
+    bool SetFont(const Font& font);
 
-  // The filter: true lets the typed character into the field.
-  bool FilterKey(char16_t c);
+    // The filter: true lets the typed character into the field.
+    bool FilterKey(char16_t c);
 
-  static std::wstring FormatDouble(double value, int32_t width, int32_t precision);
+    static std::wstring FormatDouble(double value, int32_t width, int32_t precision);
 
- protected:
-  bool OnePointAllowed();
+protected:
+    bool OnePointAllowed();
 
-  toolbox::KeyFilterProc saved_filter;
-  bool filter_saved = false;
-  toolbox::EventHandlerRef key_handler;
-  CommitCallback commit_callback;
-  void* commit_argument = nullptr;
-  int32_t filter_mode = 0;
-  bool accept_return = false;
+    toolbox::KeyFilterProc saved_filter;
+    bool filter_saved = false;
+    toolbox::EventHandlerRef key_handler;
+    CommitCallback commit_callback;
+    void* commit_argument = nullptr;
+    int32_t filter_mode = 0;
+    bool accept_return = false;
 };

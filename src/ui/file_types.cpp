@@ -7,10 +7,10 @@ using toolbox::Code;
 namespace {
 
 struct FileType {
-  uint32_t type;
-  const wchar_t* extension;  // null: none
-  const wchar_t* filter;     // null: none
-  const wchar_t* name;
+    uint32_t type;
+    const wchar_t* extension; // null: none
+    const wchar_t* filter; // null: none
+    const wchar_t* name;
 };
 
 constexpr FileType kTypes[] = {
@@ -49,31 +49,38 @@ constexpr FileType kTypes[] = {
     {Code("svgz"), L"svgz", L"svgz", L"Compressed Scalable Vector Graphics"},
 };
 
-const FileType* Find(uint32_t type) {
-  for (const FileType& row : kTypes)
-    if (row.type == type) return &row;
-  return nullptr;
+const FileType* Find(uint32_t type)
+{
+    for (const FileType& row : kTypes)
+        if (row.type == type)
+            return &row;
+    return nullptr;
 }
 
-bool Give(const wchar_t* text, std::wstring& out) {
-  if (!text) return false;
-  out = text;
-  return true;
+bool Give(const wchar_t* text, std::wstring& out)
+{
+    if (!text)
+        return false;
+    out = text;
+    return true;
 }
 
-}  // namespace
+} // namespace
 
-bool FileTypeExtension(uint32_t type, std::wstring& extension) {
-  const FileType* row = Find(type);
-  return row && Give(row->extension, extension);
+bool FileTypeExtension(uint32_t type, std::wstring& extension)
+{
+    const FileType* row = Find(type);
+    return row && Give(row->extension, extension);
 }
 
-bool FileTypeFilter(uint32_t type, std::wstring& filter) {
-  const FileType* row = Find(type);
-  return row && Give(row->filter, filter);
+bool FileTypeFilter(uint32_t type, std::wstring& filter)
+{
+    const FileType* row = Find(type);
+    return row && Give(row->filter, filter);
 }
 
-bool FileTypeName(uint32_t type, std::wstring& name) {
-  const FileType* row = Find(type);
-  return row && Give(row->name, name);
+bool FileTypeName(uint32_t type, std::wstring& name)
+{
+    const FileType* row = Find(type);
+    return row && Give(row->name, name);
 }

@@ -7,76 +7,94 @@ using namespace toolbox;
 
 namespace {
 constexpr size_t kTitleLimit = 255;
-}  // namespace
+} // namespace
 
-FontButton::~FontButton() {
-  if (event_handler) RemoveEventHandler(event_handler);
+FontButton::~FontButton()
+{
+    if (event_handler)
+        RemoveEventHandler(event_handler);
 }
 
-bool FontButton::Create(Window* window, uint32_t command, const Rect& bounds,
-                        const std::wstring& title) {
-  if (!PushButton::Create(window, command, bounds, title)) return false;
-  return OnAttached();
+bool FontButton::Create(Window* window, uint32_t command, const Rect& bounds, const std::wstring& title)
+{
+    if (!PushButton::Create(window, command, bounds, title))
+        return false;
+    return OnAttached();
 }
 
-bool FontButton::Create(Window* window, uint32_t command, const Rect& bounds, int32_t number) {
-  if (!PushButton::Create(window, command, bounds, number)) return false;
-  return OnAttached();
+bool FontButton::Create(Window* window, uint32_t command, const Rect& bounds, int32_t number)
+{
+    if (!PushButton::Create(window, command, bounds, number))
+        return false;
+    return OnAttached();
 }
 
-bool FontButton::OnAttached() {
-  if (!control) return false;
-  if (event_handler) RemoveEventHandler(event_handler);
-  event_handler.reset();
-  OSStatus status = InstallEventHandler(
-      GetControlEventTarget(control), {EventType{Code("cntl"), 1}},
-      [this](Event&) -> OSStatus {
-        if (!enabled) return eventNotHandledErr;
-        Clicked();
-        // The window hears of the click as well.
-        return eventNotHandledErr;
-      },
-      &event_handler);
-  WriteTitle(true);
-  return status == noErr;
+bool FontButton::OnAttached()
+{
+    if (!control)
+        return false;
+    if (event_handler)
+        RemoveEventHandler(event_handler);
+    event_handler.reset();
+    OSStatus status = InstallEventHandler(
+        GetControlEventTarget(control), {EventType{Code("cntl"), 1}},
+        [this](Event&) -> OSStatus {
+            if (!enabled)
+                return eventNotHandledErr;
+            Clicked();
+            // The window hears of the click as well.
+            return eventNotHandledErr;
+        },
+        &event_handler);
+    WriteTitle(true);
+    return status == noErr;
 }
 
-void FontButton::SetChangeHandler(ChangeCallback callback, void* argument) {
-  change_callback = callback;
-  change_argument = argument;
+void FontButton::SetChangeHandler(ChangeCallback callback, void* argument)
+{
+    change_callback = callback;
+    change_argument = argument;
 }
 
-void FontButton::SetFont(const Font& new_font, bool redraw) {
-  font = new_font;
-  WriteTitle(redraw);
+void FontButton::SetFont(const Font& new_font, bool redraw)
+{
+    font = new_font;
+    WriteTitle(redraw);
 }
 
-std::wstring FontButton::TitleFor(const Font& f) {
-  std::wstring title = f.GetName() + L" " + f.GetStyleText() + L" " +
-                       std::to_wstring(f.GetSize()) + L" pt";
-  if (title.size() > kTitleLimit) title.resize(kTitleLimit);
-  return title;
+std::wstring FontButton::TitleFor(const Font& f)
+{
+    std::wstring title = f.GetName() + L" " + f.GetStyleText() + L" " + std::to_wstring(f.GetSize()) + L" pt";
+    if (title.size() > kTitleLimit)
+        title.resize(kTitleLimit);
+    return title;
 }
 
-void FontButton::WriteTitle(bool redraw) {
-  if (control) SetTitle(TitleFor(font), redraw);
+void FontButton::WriteTitle(bool redraw)
+{
+    if (control)
+        SetTitle(TitleFor(font), redraw);
 }
 
-Rect FontButton::DialogBounds() const {
-  return Rect{int16_t(dialog_y), int16_t(dialog_x), int16_t(dialog_y + dialog_height),
-              int16_t(dialog_x + dialog_width)};
+Rect FontButton::DialogBounds() const
+{
+    return Rect{
+        int16_t(dialog_y), int16_t(dialog_x), int16_t(dialog_y + dialog_height), int16_t(dialog_x + dialog_width)};
 }
 
-void FontButton::Clicked() {
-  // There is no system font panel here, so the click always opens the
-  // dialog.
-  FontDialog dialog;
-  Rect bounds = DialogBounds();
-  int32_t answer = dialog.Run(&font, owner_window, &bounds);
-  if (answer == -1) return;
-  if (answer == int32_t(Code("ok  "))) WriteTitle(true);
-  dialog_x = dialog.LastX();
-  dialog_y = dialog.LastY();
-  dialog_width = dialog.LastWidth();
-  dialog_height = dialog.LastHeight();
+void FontButton::Clicked()
+{
+    // There is no system font panel here, so the click always opens the
+    // dialog.
+    FontDialog dialog;
+    Rect bounds = DialogBounds();
+    int32_t answer = dialog.Run(&font, owner_window, &bounds);
+    if (answer == -1)
+        return;
+    if (answer == int32_t(Code("ok  ")))
+        WriteTitle(true);
+    dialog_x = dialog.LastX();
+    dialog_y = dialog.LastY();
+    dialog_width = dialog.LastWidth();
+    dialog_height = dialog.LastHeight();
 }

@@ -15,17 +15,17 @@
 #include "ui/window.h"
 
 struct FontStyleEntry {
-  int32_t item = 0;  // from 1, within its family
-  uint16_t style = 0;
-  std::wstring name;
+    int32_t item = 0; // from 1, within its family
+    uint16_t style = 0;
+    std::wstring name;
 };
 
 struct FontFamilyEntry {
-  int32_t item = 0;  // from 1
-  int16_t family = 0;
-  std::wstring name;
-  // Empty for a family with one plain face.
-  std::vector<FontStyleEntry> typefaces;
+    int32_t item = 0; // from 1
+    int16_t family = 0;
+    std::wstring name;
+    // Empty for a family with one plain face.
+    std::vector<FontStyleEntry> typefaces;
 };
 
 // Where the families come from; the installed fonts unless replaced (tests
@@ -38,43 +38,43 @@ constexpr uint32_t kFontDialogApply = toolbox::Code("aply");
 constexpr uint32_t kFontDialogCancel = toolbox::Code("not!");
 
 class FontDialog : public Window {
- public:
-  // 'ok  ' or 'not!', or -1 when no window could be made. `bounds`, when
-  // given, places the window.
-  int32_t Run(Font* font, toolbox::WindowRef parent, const toolbox::Rect* bounds);
+public:
+    // 'ok  ' or 'not!', or -1 when no window could be made. `bounds`, when
+    // given, places the window.
+    int32_t Run(Font* font, toolbox::WindowRef parent, const toolbox::Rect* bounds);
 
-  bool OnInit() override;
-  bool OnClose() override;
-  bool OnCommand(uint32_t command, toolbox::Event* event) override;
-  bool OnSize(int32_t width, int32_t height) override;
+    bool OnInit() override;
+    bool OnClose() override;
+    bool OnCommand(uint32_t command, toolbox::Event* event) override;
+    bool OnSize(int32_t width, int32_t height) override;
 
-  // Where the window was when it last closed.
-  int32_t LastX() const { return x; }
-  int32_t LastY() const { return y; }
-  int32_t LastWidth() const { return width; }
-  int32_t LastHeight() const { return height; }
+    // Where the window was when it last closed.
+    int32_t LastX() const { return x; }
+    int32_t LastY() const { return y; }
+    int32_t LastWidth() const { return width; }
+    int32_t LastHeight() const { return height; }
 
-  ListView& FamilyList() { return family_list; }
-  ListView& TypefaceList() { return typeface_list; }
-  ListView& SizeList() { return size_list; }
-  EditText& SizeField() { return size_field; }
-  EditText& FamilyField() { return family_field; }
-  EditText& TypefaceField() { return typeface_field; }
-  const std::vector<FontFamilyEntry>& Families() const { return families; }
+    ListView& FamilyList() { return family_list; }
+    ListView& TypefaceList() { return typeface_list; }
+    ListView& SizeList() { return size_list; }
+    EditText& SizeField() { return size_field; }
+    EditText& FamilyField() { return family_field; }
+    EditText& TypefaceField() { return typeface_field; }
+    const std::vector<FontFamilyEntry>& Families() const { return families; }
 
- protected:
-  void SelectFont();
-  void FamilyChosen();
-  void TypefaceChosen();
-  void SizeChosen();
-  void Apply();
-  void Remember();
+protected:
+    void SelectFont();
+    void FamilyChosen();
+    void TypefaceChosen();
+    void SizeChosen();
+    void Apply();
+    void Remember();
 
-  Font* font = nullptr;  // not owned
-  int32_t x = 100, y = 0, width = 500, height = 320;
-  std::vector<FontFamilyEntry> families;
-  ListView family_list, typeface_list, size_list;
-  EditText family_field, typeface_field, size_field;
-  StaticText family_label, typeface_label, size_label;
-  PushButton ok_button, cancel_button, apply_button;
+    Font* font = nullptr; // not owned
+    int32_t x = 100, y = 0, width = 500, height = 320;
+    std::vector<FontFamilyEntry> families;
+    ListView family_list, typeface_list, size_list;
+    EditText family_field, typeface_field, size_field;
+    StaticText family_label, typeface_label, size_label;
+    PushButton ok_button, cancel_button, apply_button;
 };

@@ -16,14 +16,14 @@
 // Column record of ListView::InsertColumn.
 constexpr uint32_t kListColumnTitle = 0x10;
 constexpr uint32_t kListColumnWidth = 0x20;
-constexpr uint32_t kListFormatRight = 0x20;  // right-justified header
+constexpr uint32_t kListFormatRight = 0x20; // right-justified header
 
 struct ListColumn {
-  uint32_t mask = 0;
-  uint32_t format = 0;
-  uint32_t width = 0;
-  const wchar_t* title = nullptr;
-  int32_t title_string = 0;  // a localized string, when the title text is null
+    uint32_t mask = 0;
+    uint32_t format = 0;
+    uint32_t width = 0;
+    const wchar_t* title = nullptr;
+    int32_t title_string = 0; // a localized string, when the title text is null
 };
 
 // Item record of the cell operations.
@@ -31,75 +31,76 @@ constexpr uint32_t kListItemText = 0x1;
 constexpr uint32_t kListItemValue = 0x10;
 
 struct ListItem {
-  uint32_t mask = 0;
-  uint32_t row = 0;
-  uint32_t column = 0;
-  std::wstring text;  // owned here, so a read can never overrun the caller
-  uint32_t value = 0;
+    uint32_t mask = 0;
+    uint32_t row = 0;
+    uint32_t column = 0;
+    std::wstring text; // owned here, so a read can never overrun the caller
+    uint32_t value = 0;
 };
 
 class ListView : public Control, public toolbox::BrowserSource {
- public:
-  struct ColumnEntry {
-    uint32_t mask = 0, format = 0, width = 0, index = 0;
-    std::optional<std::wstring> title;
-  };
-  struct Cell {
-    std::optional<std::wstring> text;
-    uint32_t value = 0;
-  };
-  struct Row {
-    uint32_t id = 0;
-    std::vector<Cell> cells;
-  };
-  // Told of each row selected, by the user or in code; null when that row
-  // does not exist.
-  using Listener = std::function<void(const ListItem*)>;
+public:
+    struct ColumnEntry {
+        uint32_t mask = 0, format = 0, width = 0, index = 0;
+        std::optional<std::wstring> title;
+    };
+    struct Cell {
+        std::optional<std::wstring> text;
+        uint32_t value = 0;
+    };
+    struct Row {
+        uint32_t id = 0;
+        std::vector<Cell> cells;
+    };
+    // Told of each row selected, by the user or in code; null when that row
+    // does not exist.
+    using Listener = std::function<void(const ListItem*)>;
 
-  using Control::Create;
-  ~ListView() override;
-  bool Create(Window* window, uint32_t command, const toolbox::Rect& bounds);
-  bool OnAttached() override;
+    using Control::Create;
+    ~ListView() override;
+    bool Create(Window* window, uint32_t command, const toolbox::Rect& bounds);
+    bool OnAttached() override;
 
-  int32_t InsertColumn(uint32_t position, const ListColumn& column);
-  int32_t InsertItem(const ListItem& item);
-  bool SetItem(const ListItem& item);
-  bool GetItem(ListItem& item) const;
-  int32_t GetItemCount() const;
-  int32_t GetSelected() const;
-  bool SelectItem(uint32_t row, bool select);
-  bool DeleteAllItems();
-  void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
+    int32_t InsertColumn(uint32_t position, const ListColumn& column);
+    int32_t InsertItem(const ListItem& item);
+    bool SetItem(const ListItem& item);
+    bool GetItem(ListItem& item) const;
+    int32_t GetItemCount() const;
+    int32_t GetSelected() const;
+    bool SelectItem(uint32_t row, bool select);
+    bool DeleteAllItems();
+    void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
 
-  // The browser's side: the text of a cell, asked for by ids; nothing for
-  // property 0 or a cell outside the table.
-  std::optional<std::wstring> CellText(uint32_t row_id, uint32_t property_id) const;
-  // The browser reports that the user selected the row.
-  void BrowserSelected(uint32_t row_id) override;
+    // The browser's side: the text of a cell, asked for by ids; nothing for
+    // property 0 or a cell outside the table.
+    std::optional<std::wstring> CellText(uint32_t row_id, uint32_t property_id) const;
+    // The browser reports that the user selected the row.
+    void BrowserSelected(uint32_t row_id) override;
 
-  // What a browser on screen asks: one container (the top level) of row
-  // ids, the columns, the cells and the selection.
-  std::vector<toolbox::BrowserColumn> BrowserColumns() const override;
-  std::vector<uint32_t> BrowserItems(uint32_t container) const override;
-  std::optional<std::wstring> BrowserText(uint32_t id, uint32_t property) const override {
-    return CellText(id, property);
-  }
-  std::vector<uint32_t> BrowserSelection() const override { return selected_ids; }
-  const std::vector<ColumnEntry>& Columns() const { return columns; }
-  const std::vector<Row>& Rows() const { return rows; }
-  // The browser's selection, as row ids.
-  const std::vector<uint32_t>& SelectedIds() const { return selected_ids; }
-  // How often the browser was told to show the model again, for tests.
-  int RefreshCount() const { return refreshes; }
+    // What a browser on screen asks: one container (the top level) of row
+    // ids, the columns, the cells and the selection.
+    std::vector<toolbox::BrowserColumn> BrowserColumns() const override;
+    std::vector<uint32_t> BrowserItems(uint32_t container) const override;
+    std::optional<std::wstring> BrowserText(uint32_t id, uint32_t property) const override
+    {
+        return CellText(id, property);
+    }
+    std::vector<uint32_t> BrowserSelection() const override { return selected_ids; }
+    const std::vector<ColumnEntry>& Columns() const { return columns; }
+    const std::vector<Row>& Rows() const { return rows; }
+    // The browser's selection, as row ids.
+    const std::vector<uint32_t>& SelectedIds() const { return selected_ids; }
+    // How often the browser was told to show the model again, for tests.
+    int RefreshCount() const { return refreshes; }
 
- protected:
-  void Refresh();
-  void Fire(const ListItem* item);
+protected:
+    void Refresh();
+    void Fire(const ListItem* item);
 
-  std::vector<ColumnEntry> columns;
-  std::vector<Row> rows;
-  std::vector<Listener> listeners;
-  bool firing = false;
-  std::vector<uint32_t> selected_ids;
-  int refreshes = 0;
+    std::vector<ColumnEntry> columns;
+    std::vector<Row> rows;
+    std::vector<Listener> listeners;
+    bool firing = false;
+    std::vector<uint32_t> selected_ids;
+    int refreshes = 0;
 };

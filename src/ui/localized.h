@@ -18,4 +18,4 @@ std::wstring LocalizedOrKey(int32_t number);
 using LocalizedSource = std::function<bool(int32_t number, std::wstring* out)>;
 void SetLocalizedSource(LocalizedSource source);
 
-}  // namespace ui
+} // namespace ui

@@ -12,31 +12,34 @@
 bool LoadMenuBar();
 
 class MenuBar {
- public:
-  toolbox::MenuRef GetMenu(int16_t menu_id);
+public:
+    toolbox::MenuRef GetMenu(int16_t menu_id);
 };
 
 class Menu {
- public:
-  explicit Menu(toolbox::MenuRef menu = nullptr) : menu_ref(menu), valid(menu != nullptr) {}
-  // The menu belongs to the menu bar or to its creator, not to the wrapper.
-  ~Menu() = default;
+public:
+    explicit Menu(toolbox::MenuRef menu = nullptr)
+        : menu_ref(menu)
+        , valid(menu != nullptr)
+    {
+    }
+    // The menu belongs to the menu bar or to its creator, not to the wrapper.
+    ~Menu() = default;
 
-  bool Create(int16_t menu_id, const std::wstring& title);
-  int32_t GetItemCount();
-  bool AppendItem(uint32_t command, const std::wstring& text, int32_t modifiers, int32_t key,
-                  bool virtual_key);
-  bool AppendSeparator();
-  bool RemoveItem(uint32_t command_or_index, bool by_index);
-  bool RemoveAll();
-  bool Enable(uint32_t command_or_index, bool by_index, bool enable);
+    bool Create(int16_t menu_id, const std::wstring& title);
+    int32_t GetItemCount();
+    bool AppendItem(uint32_t command, const std::wstring& text, int32_t modifiers, int32_t key, bool virtual_key);
+    bool AppendSeparator();
+    bool RemoveItem(uint32_t command_or_index, bool by_index);
+    bool RemoveAll();
+    bool Enable(uint32_t command_or_index, bool by_index, bool enable);
 
-  toolbox::MenuRef GetMenuRef() const { return menu_ref; }
-  bool IsValid() const { return valid; }
-  const std::wstring& GetTitle() const { return title; }
+    toolbox::MenuRef GetMenuRef() const { return menu_ref; }
+    bool IsValid() const { return valid; }
+    const std::wstring& GetTitle() const { return title; }
 
- private:
-  toolbox::MenuRef menu_ref = nullptr;
-  std::wstring title;
-  bool valid = false;
+private:
+    toolbox::MenuRef menu_ref = nullptr;
+    std::wstring title;
+    bool valid = false;
 };

@@ -8,61 +8,70 @@ using toolbox::Rect;
 namespace {
 
 // Rectangles are given as left, top, right, bottom.
-Rect LTRB(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  return Rect{top, left, bottom, right};
-}
+Rect LTRB(int16_t left, int16_t top, int16_t right, int16_t bottom) { return Rect{top, left, bottom, right}; }
 
-void SmallFont(Control& control) {
-  if (*control.GetControlHandle())
-    toolbox::SetControlFontStyle(*control.GetControlHandle(), true, 0);
+void SmallFont(Control& control)
+{
+    if (*control.GetControlHandle())
+        toolbox::SetControlFontStyle(*control.GetControlHandle(), true, 0);
 }
 
 constexpr size_t kMessageLimit = 256;
 
-}  // namespace
+} // namespace
 
-bool ReplaceDialog::OnInit() {
-  const bool four = mode == kReplaceFourControls;
-  std::wstring name, folder;
-  if (path) {
-    name = path->filename().wstring();
-    folder = path->parent_path().filename().wstring();
-    if (folder.empty()) folder = path->parent_path().wstring();
-  }
-  std::wstring text = L"The item \"" + name + L"\" in " + folder + L" already exists. Replace it?";
-  if (text.size() > kMessageLimit) text.resize(kMessageLimit);
-  bool ok = message.Create(this, Code("sMsg"), LTRB(20, 20, 370, 59), text);
-  SmallFont(message);
-  if (four) {
-    ok = apply_to_all.Create(this, Code("cAll"), LTRB(20, 95, 104, 109), L"Apply To All") && ok;
-    SmallFont(apply_to_all);
-  }
-  ok = dont_replace_button.Create(this, Code("bDnt"),
-                                  four ? LTRB(123, 94, 222, 111) : LTRB(194, 94, 293, 111),
-                                  L"Don't Replace") && ok;
-  SmallFont(dont_replace_button);
-  if (four) {
-    ok = stop_button.Create(this, Code("bStp"), LTRB(245, 94, 293, 111), L"Stop") && ok;
-    SmallFont(stop_button);
-  }
-  ok = replace_button.Create(this, Code("ok  "), LTRB(307, 94, 370, 111), L"Replace") && ok;
-  SmallFont(replace_button);
-  return ok;
+bool ReplaceDialog::OnInit()
+{
+    const bool four = mode == kReplaceFourControls;
+    std::wstring name, folder;
+    if (path) {
+        name = path->filename().wstring();
+        folder = path->parent_path().filename().wstring();
+        if (folder.empty())
+            folder = path->parent_path().wstring();
+    }
+    std::wstring text = L"The item \"" + name + L"\" in " + folder + L" already exists. Replace it?";
+    if (text.size() > kMessageLimit)
+        text.resize(kMessageLimit);
+    bool ok = message.Create(this, Code("sMsg"), LTRB(20, 20, 370, 59), text);
+    SmallFont(message);
+    if (four) {
+        ok = apply_to_all.Create(this, Code("cAll"), LTRB(20, 95, 104, 109), L"Apply To All") && ok;
+        SmallFont(apply_to_all);
+    }
+    ok = dont_replace_button.Create(
+             this, Code("bDnt"), four ? LTRB(123, 94, 222, 111) : LTRB(194, 94, 293, 111), L"Don't Replace")
+        && ok;
+    SmallFont(dont_replace_button);
+    if (four) {
+        ok = stop_button.Create(this, Code("bStp"), LTRB(245, 94, 293, 111), L"Stop") && ok;
+        SmallFont(stop_button);
+    }
+    ok = replace_button.Create(this, Code("ok  "), LTRB(307, 94, 370, 111), L"Replace") && ok;
+    SmallFont(replace_button);
+    return ok;
 }
 
-bool ReplaceDialog::OnCommand(uint32_t command, toolbox::Event*) {
-  // Without the box (the two-button form) it counts as off.
-  const bool all = *apply_to_all.GetControlHandle() && apply_to_all.IsChecked();
-  if (command == Code("bStp")) return EndDialog(kStopReplacing);
-  if (command == Code("ok  ")) return EndDialog(all ? kReplaceAll : kReplace);
-  if (command == Code("bDnt")) return EndDialog(all ? kDontReplaceAll : kDontReplace);
-  return false;
+bool ReplaceDialog::OnCommand(uint32_t command, toolbox::Event*)
+{
+    // Without the box (the two-button form) it counts as off.
+    const bool all = *apply_to_all.GetControlHandle() && apply_to_all.IsChecked();
+    if (command == Code("bStp"))
+        return EndDialog(kStopReplacing);
+    if (command == Code("ok  "))
+        return EndDialog(all ? kReplaceAll : kReplace);
+    if (command == Code("bDnt"))
+        return EndDialog(all ? kDontReplaceAll : kDontReplace);
+    return false;
 }
 
-int32_t ConfirmReplace(const std::filesystem::path& path, toolbox::WindowRef parent, uint32_t mode) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return -1;
-  ReplaceDialog dialog(&path, mode);
-  if (!dialog.Create(100, 100, 390, 131, kWindowFlagSheet, parent)) return -1;
-  return dialog.RunModal();
+int32_t ConfirmReplace(const std::filesystem::path& path, toolbox::WindowRef parent, uint32_t mode)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return -1;
+    ReplaceDialog dialog(&path, mode);
+    if (!dialog.Create(100, 100, 390, 131, kWindowFlagSheet, parent))
+        return -1;
+    return dialog.RunModal();
 }

@@ -21,19 +21,23 @@ constexpr int32_t kStopReplacing = 1004;
 constexpr uint32_t kReplaceFourControls = 1;
 
 class ReplaceDialog : public Window {
- public:
-  ReplaceDialog(const std::filesystem::path* path, uint32_t mode) : path(path), mode(mode) {}
-  bool OnInit() override;
-  bool OnCommand(uint32_t command, toolbox::Event* event) override;
+public:
+    ReplaceDialog(const std::filesystem::path* path, uint32_t mode)
+        : path(path)
+        , mode(mode)
+    {
+    }
+    bool OnInit() override;
+    bool OnCommand(uint32_t command, toolbox::Event* event) override;
 
- protected:
-  const std::filesystem::path* path;  // not owned
-  StaticText message;
-  PushButton replace_button;
-  PushButton dont_replace_button;
-  PushButton stop_button;
-  CheckBox apply_to_all;
-  uint32_t mode;
+protected:
+    const std::filesystem::path* path; // not owned
+    StaticText message;
+    PushButton replace_button;
+    PushButton dont_replace_button;
+    PushButton stop_button;
+    CheckBox apply_to_all;
+    uint32_t mode;
 };
 
 // Shows the question as a sheet of `parent` and waits for the answer: one of

@@ -9,18 +9,18 @@ bool SetWatchCursor();
 
 // Shows the watch cursor while it exists; long operations hold one.
 class BusyCursor {
- public:
-  BusyCursor() { SetWatchCursor(); }
-  ~BusyCursor() { SetArrowCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
+public:
+    BusyCursor() { SetWatchCursor(); }
+    ~BusyCursor() { SetArrowCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 bool GetMainScreenSize(int32_t& width, int32_t& height);
 
 // Holds one pointer; does not own what it points to.
 struct PointerSlot {
-  void* pointer = nullptr;
+    void* pointer = nullptr;
 };
 
 // Whether font buttons use the system font panel. There is none here, so

@@ -9,19 +9,24 @@
 
 namespace {
 
-AsNodeHolder Parent(int children) {
+AsNodeHolder Parent(int children)
+{
     AsNodeHolder parent(AsNode::Create(kAsList));
-    for (int i = 0; i < children; ++i) parent->AddChild(AsNode::Create(kAsIdentifier, std::to_string(i).c_str()));
+    for (int i = 0; i < children; ++i)
+        parent->AddChild(AsNode::Create(kAsIdentifier, std::to_string(i).c_str()));
     return parent;
 }
 
-std::string Texts(const AsNode* node) {
+std::string Texts(const AsNode* node)
+{
     std::string out;
-    for (std::uint32_t i = 0; i < node->GetChildCount(); ++i) out += node->GetChild(i)->GetText();
+    for (std::uint32_t i = 0; i < node->GetChildCount(); ++i)
+        out += node->GetChild(i)->GetText();
     return out;
 }
 
-TEST(AsNode, CapacityGrowsByTwiceTheCountPlusOne) {
+TEST(AsNode, CapacityGrowsByTwiceTheCountPlusOne)
+{
     AsNodeHolder node(AsNode::Create(kAsList));
     EXPECT_EQ(node->GetChildCount(), 0u);
     EXPECT_EQ(node->GetCapacity(), 4u);
@@ -33,10 +38,11 @@ TEST(AsNode, CapacityGrowsByTwiceTheCountPlusOne) {
     }
 }
 
-TEST(AsNode, InsertRemoveReplace) {
+TEST(AsNode, InsertRemoveReplace)
+{
     auto node = Parent(3);
     AsNode* extra = AsNode::Create(kAsIdentifier, "x");
-    EXPECT_FALSE(node->InsertChild(3, extra));  // appending is AddChild's job
+    EXPECT_FALSE(node->InsertChild(3, extra)); // appending is AddChild's job
     EXPECT_EQ(extra->GetParent(), nullptr);
     EXPECT_EQ(Texts(node.get()), "012");
     EXPECT_TRUE(node->InsertChild(0, extra));
@@ -68,7 +74,8 @@ TEST(AsNode, InsertRemoveReplace) {
     EXPECT_EQ(node->IndexOfChild(stranger), -1);
 }
 
-TEST(AsNode, Describe) {
+TEST(AsNode, Describe)
+{
     struct Case {
         std::uint32_t kind;
         const char* text;
@@ -94,10 +101,10 @@ TEST(AsNode, Describe) {
     EXPECT_STREQ(node->Describe(), "Define Variable = a; ");
 }
 
-TEST(AsNode, DeepCopyIsIndependent) {
+TEST(AsNode, DeepCopyIsIndependent)
+{
     AsNodeHolder root(AsNode::Create(kAsAssign, AsNode::Create(kAsIdentifier, "x"),
-                                     AsNode::Create(kAsAdd, AsNode::Create(kAsNumber, "1"),
-                                                    AsNode::Create(kAsString, "s"))));
+        AsNode::Create(kAsAdd, AsNode::Create(kAsNumber, "1"), AsNode::Create(kAsString, "s"))));
     root->SetStatementFlag(1);
     root->GetChild(1)->SetStatementFlag(1);
     const std::string before = DumpTree(root.get());
@@ -115,4 +122,4 @@ TEST(AsNode, DeepCopyIsIndependent) {
     EXPECT_EQ(shallow->GetStatementFlag(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,8 @@
 
 namespace {
 
-AsNodeHolder Parse(const std::string& text) {
+AsNodeHolder Parse(const std::string& text)
+{
     std::istringstream in(text);
     AsLexer lexer(in);
     AsParser parser(lexer);
@@ -30,7 +31,8 @@ struct Result {
     std::string error;
 };
 
-Result Generate(const std::string& script, std::int32_t version = 5) {
+Result Generate(const std::string& script, std::int32_t version = 5)
+{
     static const AsNameTables names;
     AsNodeHolder root;
     try {
@@ -52,7 +54,8 @@ struct Case {
     const char* bytes;
 };
 
-void Check(const Case* begin, const Case* end, std::int32_t version = 5) {
+void Check(const Case* begin, const Case* end, std::int32_t version = 5)
+{
     for (const Case* c = begin; c != end; ++c) {
         SCOPED_TRACE(c->script);
         const Result r = Generate(c->script, version);
@@ -62,10 +65,10 @@ void Check(const Case* begin, const Case* end, std::int32_t version = 5) {
 }
 
 // The one script the application compiles for its movies.
-const char* const kClickTag =
-    "if(_root.clickTAG.substr(0,5)==\"http:\") {\ngetURL(_root.clickTAG, \"_blank\");\n}";
+const char* const kClickTag = "if(_root.clickTAG.substr(0,5)==\"http:\") {\ngetURL(_root.clickTAG, \"_blank\");\n}";
 
-TEST(AsCodeGenerator, ClickTagHandler) {
+TEST(AsCodeGenerator, ClickTagHandler)
+{
     const Case cases[] = {{kClickTag, R"(
         88 25 00 05 00  5F 72 6F 6F 74 00  63 6C 69 63 6B 54 41 47 00  73 75 62 73 74 72 00
                         68 74 74 70 3A 00  5F 62 6C 61 6E 6B 00
@@ -83,13 +86,15 @@ TEST(AsCodeGenerator, ClickTagHandler) {
     Check(std::begin(cases), std::end(cases));
 }
 
-TEST(AsCodeGenerator, VersionBelowFiveMakesNothing) {
+TEST(AsCodeGenerator, VersionBelowFiveMakesNothing)
+{
     const Result r = Generate(kClickTag, 4);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.bytes, "");
 }
 
-TEST(AsCodeGenerator, ConstantPool) {
+TEST(AsCodeGenerator, ConstantPool)
+{
     const Case cases[] = {
         // Nothing met twice: no pool, plain strings.
         {"x = 1;", "96 08 00 00 78 00 07 01 00 00 00 1D"},
@@ -101,20 +106,24 @@ TEST(AsCodeGenerator, ConstantPool) {
     Check(std::begin(cases), std::end(cases));
 }
 
-TEST(AsCodeGenerator, PoolHoldsAtMost256StringsAtVersionFive) {
+TEST(AsCodeGenerator, PoolHoldsAtMost256StringsAtVersionFive)
+{
     std::string script = "a0;";
-    for (int i = 0; i <= 256; ++i) script += "a" + std::to_string(i) + ";";
+    for (int i = 0; i <= 256; ++i)
+        script += "a" + std::to_string(i) + ";";
     // "a256" is the 257th distinct string.
     const Result v5 = Generate(script, 5);
     ASSERT_TRUE(v5.ok) << v5.error;
     EXPECT_EQ(v5.bytes.substr(v5.bytes.size() - Tidy("96 06 00 00 61 32 35 36 00 1C 17").size()),
-              Tidy("96 06 00 00 61 32 35 36 00 1C 17"));
+        Tidy("96 06 00 00 61 32 35 36 00 1C 17"));
     const Result v6 = Generate(script, 6);
     ASSERT_TRUE(v6.ok) << v6.error;
-    EXPECT_EQ(v6.bytes.substr(v6.bytes.size() - Tidy("96 03 00 09 00 01 1C 17").size()), Tidy("96 03 00 09 00 01 1C 17"));
+    EXPECT_EQ(
+        v6.bytes.substr(v6.bytes.size() - Tidy("96 03 00 09 00 01 1C 17").size()), Tidy("96 03 00 09 00 01 1C 17"));
 }
 
-TEST(AsCodeGenerator, Literals) {
+TEST(AsCodeGenerator, Literals)
+{
     const Case cases[] = {
         {"x = 0;", "96 0C 00 00 78 00 06 00 00 00 00 00 00 00 00 1D"},
         {"x = 00;", "96 08 00 00 78 00 07 00 00 00 00 1D"},
@@ -131,8 +140,7 @@ TEST(AsCodeGenerator, Literals) {
         {"x = -7;", "96 08 00 00 78 00 07 F9 FF FF FF 1D"},
         {"x = -1.5;", "96 0C 00 00 78 00 06 00 00 F8 BF 00 00 00 00 1D"},
         {"x = -0;", "96 0C 00 00 78 00 06 00 00 00 00 00 00 00 00 1D"},
-        {"x = -y;",
-         "96 0F 00 00 78 00 06 00 00 00 00 00 00 00 00 00 79 00 1C 0B 1D"},
+        {"x = -y;", "96 0F 00 00 78 00 06 00 00 00 00 00 00 00 00 00 79 00 1C 0B 1D"},
         // Escapes are decoded into the string's bytes.
         {"x = \"a\\tb\\u0041\\101\\\\\";", "96 0B 00 00 78 00 00 61 09 62 41 41 5C 00 1D"},
         {"true;", "96 02 00 05 01 17"},
@@ -150,7 +158,8 @@ TEST(AsCodeGenerator, Literals) {
     Check(std::begin(cases), std::end(cases));
 }
 
-TEST(AsCodeGenerator, Expressions) {
+TEST(AsCodeGenerator, Expressions)
+{
     const Case cases[] = {
         {"a > b;", "96 03 00 00 62 00 1C 96 03 00 00 61 00 1C 48 17"},
         {"a <= b;", "96 03 00 00 62 00 1C 96 03 00 00 61 00 1C 48 12 17"},
@@ -162,20 +171,20 @@ TEST(AsCodeGenerator, Expressions) {
         {"x = y = 3;", "96 0B 00 00 78 00 00 79 00 07 03 00 00 00 87 01 00 00 1D 96 02 00 04 00 1D"},
         {"x += y;", "96 06 00 00 78 00 00 78 00 1C 96 03 00 00 79 00 1C 47 1D"},
         {"x = a ? 1 : 2;",
-         "96 06 00 00 78 00 00 61 00 1C 9D 02 00 0D 00 96 05 00 07 02 00 00 00 99 02 00 08 00 96 05 00 07 01 00 00 00 1D"},
+            "96 06 00 00 78 00 00 61 00 1C 9D 02 00 0D 00 96 05 00 07 02 00 00 00 99 02 00 08 00 96 05 00 07 01 00 00 "
+            "00 1D"},
         {"x++;", "96 06 00 00 78 00 00 78 00 1C 50 1D"},
         {"y = x++;", "96 06 00 00 79 00 00 78 00 1C 96 06 00 00 78 00 00 78 00 1C 50 1D 1D"},
         {"y = ++x;", "96 09 00 00 79 00 00 78 00 00 78 00 1C 50 87 01 00 00 1D 96 02 00 04 00 1D"},
         {"delete x;", "96 03 00 00 78 00 3B 17"},
         {"a.b(1).c(2);",
-         "96 17 00 07 02 00 00 00 07 01 00 00 00 07 01 00 00 00 07 01 00 00 00 00 61 00"
-         " 1C 96 03 00 00 62 00 52 96 03 00 00 63 00 52 17"},
+            "96 17 00 07 02 00 00 00 07 01 00 00 00 07 01 00 00 00 07 01 00 00 00 00 61 00"
+            " 1C 96 03 00 00 62 00 52 96 03 00 00 63 00 52 17"},
         {"f(1).x;", "96 0D 00 07 01 00 00 00 07 01 00 00 00 00 66 00 3D 96 03 00 00 78 00 4E 17"},
         {"x = new Foo();", "96 11 00 00 78 00 06 00 00 00 00 00 00 00 00 00 46 6F 6F 00 40 1D"},
         {"x = [];", "96 0C 00 00 78 00 06 00 00 00 00 00 00 00 00 42 1D"},
         {"x = [1, 2];", "96 12 00 00 78 00 07 02 00 00 00 07 01 00 00 00 07 02 00 00 00 42 1D"},
-        {"x = {a: 1, b: 2};",
-         "96 18 00 00 78 00 00 61 00 07 01 00 00 00 00 62 00 07 02 00 00 00 07 02 00 00 00 43 1D"},
+        {"x = {a: 1, b: 2};", "96 18 00 00 78 00 00 61 00 07 01 00 00 00 00 62 00 07 02 00 00 00 07 02 00 00 00 43 1D"},
         {"a instanceof B;", "96 03 00 00 61 00 1C 96 03 00 00 42 00 1C 54 17"},
     };
     Check(std::begin(cases), std::end(cases));
@@ -183,11 +192,12 @@ TEST(AsCodeGenerator, Expressions) {
 
 // Forms that, taken literally, would leave stray values on the stack or store
 // into the wrong place.
-TEST(AsCodeGenerator, ValuesAndTargetsOfEveryShape) {
+TEST(AsCodeGenerator, ValuesAndTargetsOfEveryShape)
+{
     const Case cases[] = {
         // An assignment inside an expression gives its value.
         {"a = b += c;",
-         "96 09 00 00 61 00 00 62 00 00 62 00 1C 96 03 00 00 63 00 1C 47 87 01 00 00 1D 96 02 00 04 00 1D"},
+            "96 09 00 00 61 00 00 62 00 00 62 00 1C 96 03 00 00 63 00 1C 47 87 01 00 00 1D 96 02 00 04 00 1D"},
         // Members and properties are incremented in place.
         {"a.b++;", "96 03 00 00 61 00 1C 96 06 00 00 62 00 00 61 00 1C 96 03 00 00 62 00 4E 50 4F"},
         {"_x++;", "96 16 00 00 00 06 00 00 00 00 00 00 00 00 00 00 06 00 00 00 00 00 00 00 00 22 50 23"},
@@ -195,60 +205,59 @@ TEST(AsCodeGenerator, ValuesAndTargetsOfEveryShape) {
         {"delete a[1];", "96 03 00 00 61 00 1C 96 05 00 07 01 00 00 00 3A 17"},
         // Keys are names: strings as written, numbers by their value.
         {"o = {\"a\": 1, 2: 3};",
-         "96 1A 00 00 6F 00 00 61 00 07 01 00 00 00 07 02 00 00 00 07 03 00 00 00 07 02 00 00 00 43 1D"},
+            "96 1A 00 00 6F 00 00 61 00 07 01 00 00 00 07 02 00 00 00 07 03 00 00 00 07 02 00 00 00 43 1D"},
         {"o = {true: 1};", "96 13 00 00 6F 00 00 74 72 75 65 00 07 01 00 00 00 07 01 00 00 00 43 1D"},
         // The members of a comma list are statements of their own.
         {"a = 1, f();",
-         "96 08 00 00 61 00 07 01 00 00 00 87 01 00 00 1D 96 0C 00 06 00 00 00 00 00 00 00 00 00 66 00 3D 17"},
+            "96 08 00 00 61 00 07 01 00 00 00 87 01 00 00 1D 96 0C 00 06 00 00 00 00 00 00 00 00 00 66 00 3D 17"},
         // A branch landing after a pushed value keeps it out of later pushes.
         {"f(a ? 1 : 2, 3);",
-         "96 08 00 07 03 00 00 00 00 61 00 1C 9D 02 00 0D 00 96 05 00 07 02 00 00 00 99 02 00 08 00"
-         " 96 05 00 07 01 00 00 00 96 08 00 07 02 00 00 00 00 66 00 3D 17"},
+            "96 08 00 07 03 00 00 00 00 61 00 1C 9D 02 00 0D 00 96 05 00 07 02 00 00 00 99 02 00 08 00"
+            " 96 05 00 07 01 00 00 00 96 08 00 07 02 00 00 00 00 66 00 3D 17"},
     };
     Check(std::begin(cases), std::end(cases));
 }
 
-TEST(AsCodeGenerator, Statements) {
+TEST(AsCodeGenerator, Statements)
+{
     const Case cases[] = {
-        {"if (c) a();",
-         "96 03 00 00 63 00 1C 12 9D 02 00 11 00 96 0C 00 06 00 00 00 00 00 00 00 00 00 61 00 3D 17"},
+        {"if (c) a();", "96 03 00 00 63 00 1C 12 9D 02 00 11 00 96 0C 00 06 00 00 00 00 00 00 00 00 00 61 00 3D 17"},
         {"if (c) ; else ;", "96 03 00 00 63 00 1C 12 9D 02 00 00 00"},
         {"if (c) a = 1; else b = 2;",
-         "96 03 00 00 63 00 1C 12 9D 02 00 11 00 96 08 00 00 61 00 07 01 00 00 00 1D 99 02 00 0C 00"
-         " 96 08 00 00 62 00 07 02 00 00 00 1D"},
+            "96 03 00 00 63 00 1C 12 9D 02 00 11 00 96 08 00 00 61 00 07 01 00 00 00 1D 99 02 00 0C 00"
+            " 96 08 00 00 62 00 07 02 00 00 00 1D"},
         {"while (c) ;", "96 03 00 00 63 00 1C 12 9D 02 00 05 00 99 02 00 EE FF"},
         {"while (c) { break; }", "96 03 00 00 63 00 1C 12 9D 02 00 0A 00 99 02 00 05 00 99 02 00 E9 FF"},
         {"while (c) { continue; }", "96 03 00 00 63 00 1C 12 9D 02 00 0A 00 99 02 00 EE FF 99 02 00 E9 FF"},
         {"do ; while (c);", "96 03 00 00 63 00 1C 9D 02 00 F4 FF"},
-        {"do { break; continue; } while (c);",
-         "99 02 00 11 00 99 02 00 00 00 96 03 00 00 63 00 1C 9D 02 00 EA FF"},
+        {"do { break; continue; } while (c);", "99 02 00 11 00 99 02 00 00 00 96 03 00 00 63 00 1C 9D 02 00 EA FF"},
         {"for (;;) ;", "99 02 00 FB FF"},
         {"for (i = 0; true; i++) ;",
-         "88 04 00 01 00 69 00 96 0B 00 08 00 06 00 00 00 00 00 00 00 00 1D 96 02 00 05 00 9D 02 00 0F 00"
-         " 96 04 00 08 00 08 00 1C 50 1D 99 02 00 E7 FF"},
+            "88 04 00 01 00 69 00 96 0B 00 08 00 06 00 00 00 00 00 00 00 00 1D 96 02 00 05 00 9D 02 00 0F 00"
+            " 96 04 00 08 00 08 00 1C 50 1D 99 02 00 E7 FF"},
         // A constant that is false is tested like any condition.
         {"for (; 0; ) ;", "96 09 00 06 00 00 00 00 00 00 00 00 12 9D 02 00 05 00 99 02 00 E9 FF"},
         {"for (k in o) ;",
-         "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF"},
+            "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF"},
         // Any other object is enumerated by value.
         {"for (k in a.b) ;",
-         "96 03 00 00 61 00 1C 96 03 00 00 62 00 4E 55 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00"
-         " 96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF"},
+            "96 03 00 00 61 00 1C 96 03 00 00 62 00 4E 55 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00"
+            " 96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF"},
         {"with (o) ;", "96 03 00 00 6F 00 1C 94 02 00 00 00"},
         {"function f(a, b) { return; }", "9B 0A 00 66 00 02 00 61 00 62 00 05 00 96 01 00 03 3E"},
         {"x = function (y) { };", "96 03 00 00 78 00 9B 07 00 00 01 00 79 00 00 00 1D"},
         // A function defined after its calls is defined first.
-        {"f(); function f() { }",
-         "9B 06 00 66 00 00 00 00 00 96 0C 00 06 00 00 00 00 00 00 00 00 00 66 00 3D 17"},
+        {"f(); function f() { }", "9B 06 00 66 00 00 00 00 00 96 0C 00 06 00 00 00 00 00 00 00 00 00 66 00 3D 17"},
         {"if (c) function f() { }", "9B 06 00 66 00 00 00 00 00 96 03 00 00 63 00 1C 12 9D 02 00 00 00"},
     };
     Check(std::begin(cases), std::end(cases));
 }
 
-TEST(AsCodeGenerator, EventFlags) {
+TEST(AsCodeGenerator, EventFlags)
+{
     struct FlagCase {
         const char* script;
-        const char* head;  // the first bytes of the block
+        const char* head; // the first bytes of the block
     };
     const FlagCase cases[] = {
         {"on (press, release) ;", "00 00 0C 00"},
@@ -270,7 +279,8 @@ TEST(AsCodeGenerator, EventFlags) {
     }
 }
 
-TEST(AsCodeGenerator, BuiltinFunctions) {
+TEST(AsCodeGenerator, BuiltinFunctions)
+{
     const Case cases[] = {
         {"getURL(\"a\", \"b\");", "83 04 00 61 00 62 00"},
         {"getURL(\"a\");", "83 03 00 61 00 00"},
@@ -285,7 +295,7 @@ TEST(AsCodeGenerator, BuiltinFunctions) {
         {"gotoAndPlay(\"s\", 2);", "81 02 00 01 00 06"},
         {"duplicateMovieClip(m, n, 5);", "96 03 00 00 6D 00 1C 96 03 00 00 6E 00 1C 96 05 00 07 05 40 00 00 24"},
         {"duplicateMovieClip(m, n, d);",
-         "96 03 00 00 6D 00 1C 96 03 00 00 6E 00 1C 96 08 00 07 00 40 00 00 00 64 00 1C 47 24"},
+            "96 03 00 00 6D 00 1C 96 03 00 00 6E 00 1C 96 08 00 07 00 40 00 00 00 64 00 1C 47 24"},
         {"getProperty(m, _x);", "96 03 00 00 6D 00 1C 96 05 00 07 00 00 00 00 22 17"},
         {"setProperty(m, _alpha, 50);", "96 03 00 00 6D 00 1C 96 0A 00 07 06 00 00 00 07 32 00 00 00 23"},
         {"getTimer();", "34 17"},
@@ -297,22 +307,22 @@ TEST(AsCodeGenerator, BuiltinFunctions) {
         {"void(x);", "96 03 00 00 78 00 1C 17 96 01 00 03 17"},
         {"f(1, 2);", "96 12 00 07 02 00 00 00 07 01 00 00 00 07 02 00 00 00 00 66 00 3D 17"},
         {"loadMovieNum(u, 1);",
-         "96 08 00 07 01 00 00 00 00 75 00 1C 96 13 00 07 02 00 00 00 00 6C 6F 61 64 4D 6F 76 69 65 4E 75 6D 00 3D"},
+            "96 08 00 07 01 00 00 00 00 75 00 1C 96 13 00 07 02 00 00 00 00 6C 6F 61 64 4D 6F 76 69 65 4E 75 6D 00 3D"},
         {"fscommand(\"quit\", \"\");", "83 10 00 46 53 43 6F 6D 6D 61 6E 64 3A 71 75 69 74 00 00"},
         {"print(m, \"bmovie\");", "96 0B 00 00 70 72 69 6E 74 3A 00 00 6D 00 1C 9A 01 00 00"},
-        {"startDrag(m);",
-         "96 15 00 06 00 00 00 00 00 00 00 00 06 00 00 00 00 00 00 00 00 00 6D 00 1C 27"},
+        {"startDrag(m);", "96 15 00 06 00 00 00 00 00 00 00 00 06 00 00 00 00 00 00 00 00 00 6D 00 1C 27"},
         {"stop(); play(); nextFrame(); prevFrame(); stopAllSounds(); toggleHighQuality(); stopDrag();",
-         "07 06 04 05 09 08 28"},
+            "07 06 04 05 09 08 28"},
         {"getVersion();", "96 0C 00 00 2F 3A 24 76 65 72 73 69 6F 6E 00 1C 17"},
         {"x = Number(s) + String(t) + typeof(u) + targetPath(m);",
-         "96 06 00 00 78 00 00 73 00 1C 4A 96 03 00 00 74 00 1C 4B 47 96 03 00 00 75 00 1C 44 47"
-         " 96 03 00 00 6D 00 1C 45 47 1D"},
+            "96 06 00 00 78 00 00 73 00 1C 4A 96 03 00 00 74 00 1C 4B 47 96 03 00 00 75 00 1C 44 47"
+            " 96 03 00 00 6D 00 1C 45 47 1D"},
     };
     Check(std::begin(cases), std::end(cases));
 }
 
-TEST(AsCodeGenerator, ScriptsThatCannotBeWritten) {
+TEST(AsCodeGenerator, ScriptsThatCannotBeWritten)
+{
     const std::string bigString(40000, 'x');
     const std::string cases[] = {
         "break;",
@@ -346,10 +356,12 @@ TEST(AsCodeGenerator, ScriptsThatCannotBeWritten) {
     }
 }
 
-TEST(AsCodeGenerator, PrepassRewritesTheTree) {
+TEST(AsCodeGenerator, PrepassRewritesTheTree)
+{
     static const AsNameTables names;
     AsCodeGenerator generator(names);
-    AsNodeHolder root = Parse("x = Key.LEFT; y = Foo.LEFT; a(); function f() { } fscommand(\"go\", v); print(m, \"p\");");
+    AsNodeHolder root
+        = Parse("x = Key.LEFT; y = Foo.LEFT; a(); function f() { } fscommand(\"go\", v); print(m, \"p\");");
     AsGenState state(5);
     generator.PrepareTree(root.get(), state);
     EXPECT_EQ(DumpTree(root.get()), R"(Array
@@ -376,4 +388,4 @@ TEST(AsCodeGenerator, PrepassRewritesTheTree) {
 )");
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,7 @@
 
 namespace {
 
-const wchar_t* const kClickTag =
-    L"if(_root.clickTAG.substr(0,5)==\"http:\") {\ngetURL(_root.clickTAG, \"_blank\");\n}";
+const wchar_t* const kClickTag = L"if(_root.clickTAG.substr(0,5)==\"http:\") {\ngetURL(_root.clickTAG, \"_blank\");\n}";
 
 // The clickTAG handler's actions at version 5, worked out by hand from the
 // action formats (constant pool first; every name a pool reference).
@@ -26,13 +25,15 @@ const char* const kClickTagActions = R"(
     9D 02 00 15 00
     96 02 00 08 00  1C  96 02 00 08 01  4E  96 02 00 08 04  9A 01 00 00)";
 
-std::string TagBytes(const DoActionTag& tag) {
+std::string TagBytes(const DoActionTag& tag)
+{
     SwfOutStream stream(5);
     tag.Write(stream);
     return Hex(stream.Bytes());
 }
 
-TEST(CompileSnippet, ClickTagHandler) {
+TEST(CompileSnippet, ClickTagHandler)
+{
     auto tag = CompileSnippet(kClickTag, 5);
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->TagCode(), 12);
@@ -41,19 +42,21 @@ TEST(CompileSnippet, ClickTagHandler) {
     EXPECT_EQ(TagBytes(*tag), Tidy(std::string("3F 03 6F 00 00 00") + kClickTagActions + " 00"));
 }
 
-TEST(CompileSnippet, VersionFourGivesAnEmptyTag) {
+TEST(CompileSnippet, VersionFourGivesAnEmptyTag)
+{
     auto tag = CompileSnippet(kClickTag, 4);
     ASSERT_TRUE(tag);
     EXPECT_TRUE(tag->Actions().empty());
 }
 
-TEST(CompileSnippet, NoTag) {
+TEST(CompileSnippet, NoTag)
+{
     const wchar_t* const scripts[] = {
         L"",
-        L"if (",                          // does not parse
-        L"on (release) { getURL(u); }",   // a button script
-        L"onClipEvent (load) { stop(); }",  // a clip script
-        L"break;",                        // cannot be written
+        L"if (", // does not parse
+        L"on (release) { getURL(u); }", // a button script
+        L"onClipEvent (load) { stop(); }", // a clip script
+        L"break;", // cannot be written
         L"gotoAndPlay(0);",
     };
     for (const wchar_t* script : scripts) {
@@ -62,7 +65,8 @@ TEST(CompileSnippet, NoTag) {
     }
 }
 
-TEST(CompileSnippet, GenerationErrorsReachTheCompilerObject) {
+TEST(CompileSnippet, GenerationErrorsReachTheCompilerObject)
+{
     AsCompiler* compiler = CreateAsCompiler();
     AsNode* tree = compiler->compile("x = 1;\nbreak;");
     ASSERT_NE(tree, nullptr);
@@ -75,13 +79,14 @@ TEST(CompileSnippet, GenerationErrorsReachTheCompilerObject) {
     compiler->release();
 }
 
-TEST(CompileSnippet, RecordHeaderFormsMeetAt62Bytes) {
+TEST(CompileSnippet, RecordHeaderFormsMeetAt62Bytes)
+{
     // x = "<k letters>"; is a Push of 3 + 3 + k + 2 bytes and a SetVariable.
     struct Case {
         std::size_t letters;
         std::uint32_t actionBytes;
         std::size_t movieSize;
-        const char* header;  // bytes 21 on
+        const char* header; // bytes 21 on
     };
     const Case cases[] = {
         {53, 62, 119, "3E 03 96"},
@@ -105,8 +110,8 @@ TEST(CompileSnippet, RecordHeaderFormsMeetAt62Bytes) {
         EXPECT_EQ(Hex(movie.data() + 21, (header.size() + 1) / 3), header);
         // Signature, version, length, frame rectangle, rate and count.
         EXPECT_EQ(Hex(movie.data(), 21),
-                  Tidy("46 57 53 05") + " " + Hex(std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.movieSize), 0, 0, 0}) +
-                      " " + Tidy("78 00 05 5F 00 00 0F A0 00 00 0C 01 00"));
+            Tidy("46 57 53 05") + " " + Hex(std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.movieSize), 0, 0, 0})
+                + " " + Tidy("78 00 05 5F 00 00 0F A0 00 00 0C 01 00"));
         // The End tag and padding close the movie.
         EXPECT_EQ(Hex(movie.data() + movie.size() - 2, 2), "00 00");
 
@@ -116,4 +121,4 @@ TEST(CompileSnippet, RecordHeaderFormsMeetAt62Bytes) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(AsCompiler, CompilesToATree) {
+TEST(AsCompiler, CompilesToATree)
+{
     AsCompiler* c = CreateAsCompiler();
     AsNodeHolder tree(c->compile("// set x\nx = 1; /* done */\n"));
     ASSERT_TRUE(tree);
@@ -21,7 +22,8 @@ TEST(AsCompiler, CompilesToATree) {
     c->release();
 }
 
-TEST(AsCompiler, ASecondCompileSeesOnlyItsOwnScript) {
+TEST(AsCompiler, ASecondCompileSeesOnlyItsOwnScript)
+{
     AsCompiler c;
     AsNodeHolder first(c.compile("#define A\nx = 1;\n"));
     ASSERT_TRUE(first);
@@ -32,7 +34,8 @@ TEST(AsCompiler, ASecondCompileSeesOnlyItsOwnScript) {
     EXPECT_EQ(c.LineNumbers(), (std::vector<std::int32_t>{1, 2, 3, 4}));
 }
 
-TEST(AsCompiler, EmptyTextGivesNoTreeAndKeepsTheErrorFields) {
+TEST(AsCompiler, EmptyTextGivesNoTreeAndKeepsTheErrorFields)
+{
     AsCompiler c;
     EXPECT_EQ(c.compile("x = ;"), nullptr);
     const std::string message = c.errorMessage();
@@ -42,11 +45,12 @@ TEST(AsCompiler, EmptyTextGivesNoTreeAndKeepsTheErrorFields) {
     EXPECT_EQ(c.errorMessage(), message);
 }
 
-TEST(AsCompiler, Errors) {
+TEST(AsCompiler, Errors)
+{
     struct Case {
         const char* script;
         int code;
-        const char* message;  // exact text
+        const char* message; // exact text
         const char* file;
         int line;
         int column;
@@ -57,8 +61,8 @@ TEST(AsCompiler, Errors) {
         {"x = 1;\ny = ;\nz = 3;", 4, "line 2:5: unexpected token: ;", "Main", 2, 5, "y = ;"},
         {"a = 1;\n// note\nf(1,\n  = 2);", 4, "line 4:3: unexpected token: =", "Main", 4, 3, "  = 2);"},
         // The include on line 3 fails before line 3 is recorded.
-        {"a = 1;\nb = 2;\n#include \"nowhere.as\"\n", 4, "Main:3:10: Could not find file: \"nowhere.as\"", "Main",
-         0, 10, "No Line"},
+        {"a = 1;\nb = 2;\n#include \"nowhere.as\"\n", 4, "Main:3:10: Could not find file: \"nowhere.as\"", "Main", 0,
+            10, "No Line"},
         {"#define 7\n", 4, "Main:1:9: Unsupported value for #define: 7", "Main", 0, 9, "No Line"},
         // Trailing text that starts no statement is an error, not dropped.
         {"x = 1; } y = 2;", 4, "line 1:8: expecting EOF, found '}'", "Main", 1, 8, "x = 1; } y = 2;"},
@@ -82,12 +86,12 @@ TEST(AsCompiler, Errors) {
 
 // Truncated and bit-flipped scripts either compile or fail with an error
 // code; nothing crashes and (under the sanitizers) nothing leaks.
-TEST(AsCompiler, DamagedScripts) {
-    const std::string script =
-        "#define A 1\n#ifdef A\nvar t = [1, 'two', {k: 0x1F}];\n#endif\n"
-        "on (release, keyPress \"<Enter>\") { if (_root.clickTAG.substr(0,5)==\"http:\") {\n"
-        "getURL(_root.clickTAG, \"_blank\"); } else { for (k in o) { delete o[k]; } } }\n"
-        "function f(a, b) { return a ? b : -a * 2.5e3; } /* end */ x = new Date(f(1, 2)).y++;\n";
+TEST(AsCompiler, DamagedScripts)
+{
+    const std::string script = "#define A 1\n#ifdef A\nvar t = [1, 'two', {k: 0x1F}];\n#endif\n"
+                               "on (release, keyPress \"<Enter>\") { if (_root.clickTAG.substr(0,5)==\"http:\") {\n"
+                               "getURL(_root.clickTAG, \"_blank\"); } else { for (k in o) { delete o[k]; } } }\n"
+                               "function f(a, b) { return a ? b : -a * 2.5e3; } /* end */ x = new Date(f(1, 2)).y++;\n";
     std::mt19937 random(1234);
     for (int i = 0; i < 3000; ++i) {
         std::string damaged = script;
@@ -106,4 +110,4 @@ TEST(AsCompiler, DamagedScripts) {
     }
 }
 
-}  // namespace
+} // namespace

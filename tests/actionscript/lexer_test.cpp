@@ -22,25 +22,49 @@ std::ostream& operator<<(std::ostream& os, const Tok& t) { return os << t.type <
 
 // Token types as the parser numbers them.
 enum : int {
-    kEof = 1, kLCurly = 4, kIdent = 6, kLParen = 7, kRParen = 8, kSemi = 9, kRCurly = 10,
-    kIf = 11, kElse = 12, kAssign = 26, kAssignLsr = 34, kSelect = 38, kAlternate = 39,
-    kEq = 45, kNe = 46, kLthan = 47, kLsl = 52, kMinus = 56, kMultiply = 57, kDivide = 58,
-    kInc = 60, kDot = 67, kNumber = 69, kString = 70, kQuoted = 71,
+    kEof = 1,
+    kLCurly = 4,
+    kIdent = 6,
+    kLParen = 7,
+    kRParen = 8,
+    kSemi = 9,
+    kRCurly = 10,
+    kIf = 11,
+    kElse = 12,
+    kAssign = 26,
+    kAssignLsr = 34,
+    kSelect = 38,
+    kAlternate = 39,
+    kEq = 45,
+    kNe = 46,
+    kLthan = 47,
+    kLsl = 52,
+    kMinus = 56,
+    kMultiply = 57,
+    kDivide = 58,
+    kInc = 60,
+    kDot = 67,
+    kNumber = 69,
+    kString = 70,
+    kQuoted = 71,
 };
 
-std::vector<Tok> Lex(const std::string& text) {
+std::vector<Tok> Lex(const std::string& text)
+{
     std::istringstream in(text);
     AsLexer lexer(in);
     std::vector<Tok> out;
     for (;;) {
         auto t = lexer.nextToken();
-        if (t->getType() == kEof) break;
+        if (t->getType() == kEof)
+            break;
         out.push_back({t->getType(), t->getText()});
     }
     return out;
 }
 
-TEST(AsLexer, TokenTable) {
+TEST(AsLexer, TokenTable)
+{
     struct Case {
         std::string input;
         std::vector<Tok> tokens;
@@ -48,8 +72,8 @@ TEST(AsLexer, TokenTable) {
     const Case cases[] = {
         {"", {}},
         {"if If IF onclipevent true typeof else",
-         {{kIf, "if"}, {kIdent, "If"}, {kIdent, "IF"}, {kIdent, "onclipevent"}, {kIdent, "true"},
-          {kIdent, "typeof"}, {kElse, "else"}}},
+            {{kIf, "if"}, {kIdent, "If"}, {kIdent, "IF"}, {kIdent, "onclipevent"}, {kIdent, "true"}, {kIdent, "typeof"},
+                {kElse, "else"}}},
         {"a>>>=b", {{kIdent, "a"}, {kAssignLsr, ">>>="}, {kIdent, "b"}}},
         {"===", {{kEq, "=="}, {kAssign, "="}}},
         {"<<<", {{kLsl, "<<"}, {kLthan, "<"}}},
@@ -65,8 +89,9 @@ TEST(AsLexer, TokenTable) {
         {"0x1F.8", {{kNumber, "0x1F.8"}}},
         {"0x1e5", {{kNumber, "0x1e5"}}},
         {"12abc", {{kNumber, "12"}, {kIdent, "abc"}}},
-        {"{(;)}?:", {{kLCurly, "{"}, {kLParen, "("}, {kSemi, ";"}, {kRParen, ")"}, {kRCurly, "}"},
-                     {kSelect, "?"}, {kAlternate, ":"}}},
+        {"{(;)}?:",
+            {{kLCurly, "{"}, {kLParen, "("}, {kSemi, ";"}, {kRParen, ")"}, {kRCurly, "}"}, {kSelect, "?"},
+                {kAlternate, ":"}}},
         {"x++-y", {{kIdent, "x"}, {kInc, "++"}, {kMinus, "-"}, {kIdent, "y"}}},
         {"// /*", {{kDivide, "/"}, {kDivide, "/"}, {kDivide, "/"}, {kMultiply, "*"}}},
         // Escapes stay exactly as written, quotes included.
@@ -81,10 +106,11 @@ TEST(AsLexer, TokenTable) {
     }
 }
 
-TEST(AsLexer, LinesAndColumns) {
+TEST(AsLexer, LinesAndColumns)
+{
     struct Case {
         std::string input;
-        int line, column;  // of the token "x"
+        int line, column; // of the token "x"
     };
     const Case cases[] = {
         {"x", 1, 1},
@@ -100,13 +126,15 @@ TEST(AsLexer, LinesAndColumns) {
         std::istringstream in(c.input);
         AsLexer lexer(in);
         antlr::RefToken t = lexer.nextToken();
-        while (t->getText() != "x") t = lexer.nextToken();
+        while (t->getText() != "x")
+            t = lexer.nextToken();
         EXPECT_EQ(t->getLine(), c.line) << c.input;
         EXPECT_EQ(t->getColumn(), c.column) << c.input;
     }
 }
 
-TEST(AsLexer, EndOfInputRepeats) {
+TEST(AsLexer, EndOfInputRepeats)
+{
     std::istringstream in("");
     AsLexer lexer(in);
     for (int i = 0; i < 3; ++i) {
@@ -122,7 +150,8 @@ TEST(AsLexer, EndOfInputRepeats) {
 // recognition error; the wrapped error's message tells which kind it was:
 // "unexpected char" when no alternative fits, "expecting" (in the runtime's
 // own quoting) when one required character is missing.
-TEST(AsLexer, Errors) {
+TEST(AsLexer, Errors)
+{
     struct Case {
         std::string input;
         std::string message;
@@ -159,7 +188,8 @@ TEST(AsLexer, Errors) {
         AsLexer lexer(in);
         try {
             for (;;) {
-                if (lexer.nextToken()->getType() == kEof) break;
+                if (lexer.nextToken()->getType() == kEof)
+                    break;
             }
             ADD_FAILURE() << "no error for: " << c.input;
         } catch (const antlr::TokenStreamRecognitionException& e) {
@@ -170,4 +200,4 @@ TEST(AsLexer, Errors) {
     }
 }
 
-}  // namespace
+} // namespace

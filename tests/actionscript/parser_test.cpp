@@ -17,14 +17,16 @@
 
 namespace {
 
-AsNodeHolder Parse(const std::string& text) {
+AsNodeHolder Parse(const std::string& text)
+{
     std::istringstream in(text);
     AsLexer lexer(in);
     AsParser parser(lexer);
     return parser.program();
 }
 
-TEST(AsParser, Trees) {
+TEST(AsParser, Trees)
+{
     struct Case {
         const char* script;
         const char* tree;
@@ -306,7 +308,8 @@ TEST(AsParser, Trees) {
 
 enum class Error { kNoViableAlt, kMismatchedToken };
 
-TEST(AsParser, Errors) {
+TEST(AsParser, Errors)
+{
     struct Case {
         const char* script;
         Error error;
@@ -350,7 +353,8 @@ TEST(AsParser, Errors) {
     }
 }
 
-TEST(AsParser, MismatchMessageNamesTheTokens) {
+TEST(AsParser, MismatchMessageNamesTheTokens)
+{
     try {
         Parse("break");
         FAIL();
@@ -362,10 +366,12 @@ TEST(AsParser, MismatchMessageNamesTheTokens) {
 // Nesting is capped so a hostile script cannot exhaust the stack, and each
 // brace is guessed once so nested blocks do not take exponential time. The cap
 // is far above anything a real script needs.
-TEST(AsParser, NestingIsBounded) {
+TEST(AsParser, NestingIsBounded)
+{
     auto repeat = [](const std::string& s, int n) {
         std::string out;
-        for (int i = 0; i < n; ++i) out += s;
+        for (int i = 0; i < n; ++i)
+            out += s;
         return out;
     };
     const int deep = 100000;
@@ -389,11 +395,10 @@ TEST(AsParser, NestingIsBounded) {
         repeat("if (a) ", fine) + "x = 1;",
         repeat("a = ", fine) + "1;",
     };
-    for (const auto& script : ordinary) EXPECT_NO_THROW(Parse(script)) << script;
+    for (const auto& script : ordinary)
+        EXPECT_NO_THROW(Parse(script)) << script;
 }
 
-TEST(AsParser, ScannerErrorsPassThrough) {
-    EXPECT_THROW(Parse("x = 1 # 2;"), antlr::TokenStreamException);
-}
+TEST(AsParser, ScannerErrorsPassThrough) { EXPECT_THROW(Parse("x = 1 # 2;"), antlr::TokenStreamException); }
 
-}  // namespace
+} // namespace

@@ -25,11 +25,13 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Record& r) {
+std::ostream& operator<<(std::ostream& os, const Record& r)
+{
     return os << r.file << ":" << r.line << ":'" << r.text << "'";
 }
 
-std::vector<Record> Records(const AsCompiler& c) {
+std::vector<Record> Records(const AsCompiler& c)
+{
     std::vector<Record> out;
     for (std::size_t i = 0; i < c.LineFiles().size(); ++i) {
         out.push_back({c.LineFiles()[i], c.LineNumbers()[i], c.LineTexts()[i]});
@@ -37,35 +39,43 @@ std::vector<Record> Records(const AsCompiler& c) {
     return out;
 }
 
-void Preprocess(AsCompiler& c, const std::string& text) {
+void Preprocess(AsCompiler& c, const std::string& text)
+{
     std::istringstream in(text);
     c.AsPreprocessor(in, "Main");
 }
 
-TEST(AsPreprocessor, WorkedExample) {
+TEST(AsPreprocessor, WorkedExample)
+{
     AsCompiler c;
     Preprocess(c,
-               "x = 1; // set\n"
-               "/* note\n"
-               "end */ y = 2;\n"
-               "#define DEBUG\n"
-               "#ifndef DEBUG\n"
-               "trace(x);\n"
-               "#endif\n");
+        "x = 1; // set\n"
+        "/* note\n"
+        "end */ y = 2;\n"
+        "#define DEBUG\n"
+        "#ifndef DEBUG\n"
+        "trace(x);\n"
+        "#endif\n");
     EXPECT_EQ(c.ScriptText(), "\n\nx = 1;  y = 2;\n \n \n\n\n");
     const std::vector<Record> expected = {
-        {"Main", 1, ""}, {"Main", 2, ""}, {"Main", 3, "x = 1;  y = 2;"}, {"Main", 4, " "},
-        {"Main", 5, " "}, {"Main", 6, ""},  {"Main", 7, ""},
+        {"Main", 1, ""},
+        {"Main", 2, ""},
+        {"Main", 3, "x = 1;  y = 2;"},
+        {"Main", 4, " "},
+        {"Main", 5, " "},
+        {"Main", 6, ""},
+        {"Main", 7, ""},
     };
     EXPECT_EQ(Records(c), expected);
     EXPECT_EQ(c.Defines(), (std::map<std::string, std::string>{{"DEBUG", ""}}));
 }
 
-TEST(AsPreprocessor, Lines) {
+TEST(AsPreprocessor, Lines)
+{
     struct Case {
         std::string input;
         std::string output;
-        std::vector<int> lines;  // of the records, all in "Main"
+        std::vector<int> lines; // of the records, all in "Main"
         std::map<std::string, std::string> defines;
     };
     const Case cases[] = {
@@ -75,16 +85,14 @@ TEST(AsPreprocessor, Lines) {
         {"a\nb", "a\nb\n", {1, 2}, {}},
         // Names are never substituted.
         {"#define A\n#ifdef A\nA\n#endif\n", " \n \nA\n\n", {1, 2, 3, 4}, {{"A", ""}}},
-        {"#define A 1\n#ifndef A\nx\n#else\ny\n#endif\nz", "  \n \n\n\ny\n\nz\n", {1, 2, 3, 4, 5, 6, 7},
-         {{"A", "1"}}},
+        {"#define A 1\n#ifndef A\nx\n#else\ny\n#endif\nz", "  \n \n\n\ny\n\nz\n", {1, 2, 3, 4, 5, 6, 7}, {{"A", "1"}}},
         {"#define A 1\n#define A 2\n", "  \n  \n", {1, 2}, {{"A", "1"}}},
         {"#define A B\n", "  \n", {1}, {{"B", ""}}},
         {"#define A", " \n", {1}, {}},
         {"#define A \"s\" +\n", "  \"s\" +\n", {1}, {{"A", ""}}},
         {"#define X0x1F\n", " \n", {1}, {{"X0x1F", ""}}},
         // Conditions do not nest; the first "#endif" switches everything on.
-        {"#define B\n#ifdef A\nx\n#ifdef B\ny\n#endif\nz\n", " \n \n\n\ny\n\nz\n", {1, 2, 3, 4, 5, 6, 7},
-         {{"B", ""}}},
+        {"#define B\n#ifdef A\nx\n#ifdef B\ny\n#endif\nz\n", " \n \n\n\ny\n\nz\n", {1, 2, 3, 4, 5, 6, 7}, {{"B", ""}}},
         {"#ifdef A\n#define C\n#endif\n", " \n\n\n", {1, 2, 3}, {{"C", ""}}},
         {"#endif\n#else\nx\n", "\n\n\n", {1, 2, 3}, {}},
         // Directive words need no separator after them.
@@ -114,12 +122,14 @@ TEST(AsPreprocessor, Lines) {
         EXPECT_EQ(compiler.Defines(), c.defines);
         // Each record's text is its output line.
         std::string joined;
-        for (const auto& t : compiler.LineTexts()) joined += t + "\n";
+        for (const auto& t : compiler.LineTexts())
+            joined += t + "\n";
         EXPECT_EQ(joined, c.output);
     }
 }
 
-TEST(AsPreprocessor, OwnErrors) {
+TEST(AsPreprocessor, OwnErrors)
+{
     struct Case {
         std::string input;
         std::string message;
@@ -147,9 +157,10 @@ TEST(AsPreprocessor, OwnErrors) {
     }
 }
 
-TEST(AsPreprocessor, LexicalErrors) {
-    const char* inputs[] = {"#foo\n", "#inc\n", "a @ b\n", "a ` b\n", "a \\ b\n", "a \x0b b\n",
-                            "a \x80 b\n", "s = \"open\n", "/* open"};
+TEST(AsPreprocessor, LexicalErrors)
+{
+    const char* inputs[]
+        = {"#foo\n", "#inc\n", "a @ b\n", "a ` b\n", "a \\ b\n", "a \x0b b\n", "a \x80 b\n", "s = \"open\n", "/* open"};
     for (const char* input : inputs) {
         AsCompiler compiler;
         EXPECT_THROW(Preprocess(compiler, input), antlr::TokenStreamRecognitionException) << input;
@@ -159,7 +170,8 @@ TEST(AsPreprocessor, LexicalErrors) {
 // A private folder with include files, used as an include folder.
 class IncludeFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::temp_directory_path() / "as_include_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
@@ -167,7 +179,8 @@ protected:
         folder_ = (root_ / "inc").string();
     }
     void TearDown() override { fs::remove_all(root_); }
-    void Write(const fs::path& path, const std::string& text) {
+    void Write(const fs::path& path, const std::string& text)
+    {
         fs::create_directories((root_ / path).parent_path());
         std::ofstream(root_ / path, std::ios::binary) << text;
     }
@@ -175,19 +188,21 @@ protected:
     std::string folder_;
 };
 
-TEST_F(IncludeFolder, IncludedLinesComeFirstWithTheirOwnRecords) {
+TEST_F(IncludeFolder, IncludedLinesComeFirstWithTheirOwnRecords)
+{
     Write("inc/lib.as", "a = 1;\r\nb = 2;");
     AsCompiler c;
     c.addIncludePath(folder_.c_str());
     Preprocess(c, "  #include \"lib.as\" \nc = 3;\n");
     EXPECT_EQ(c.ScriptText(), "a = 1;\nb = 2;\n    \nc = 3;\n");
     const std::string lib = folder_ + "/lib.as";
-    const std::vector<Record> expected = {
-        {lib, 1, "a = 1;"}, {lib, 2, "b = 2;"}, {"Main", 1, "    "}, {"Main", 2, "c = 3;"}};
+    const std::vector<Record> expected
+        = {{lib, 1, "a = 1;"}, {lib, 2, "b = 2;"}, {"Main", 1, "    "}, {"Main", 2, "c = 3;"}};
     EXPECT_EQ(Records(c), expected);
 }
 
-TEST_F(IncludeFolder, ErrorsInAnIncludedFileNameThatFile) {
+TEST_F(IncludeFolder, ErrorsInAnIncludedFileNameThatFile)
+{
     Write("inc/bad.as", "ok = 1;\nq = ;\n");
     AsCompiler c;
     c.addIncludePath(folder_.c_str());
@@ -198,7 +213,8 @@ TEST_F(IncludeFolder, ErrorsInAnIncludedFileNameThatFile) {
     EXPECT_STREQ(c.errorLineText(), "q = ;");
 }
 
-TEST_F(IncludeFolder, DefinitionsOutliveTheIncludedFile) {
+TEST_F(IncludeFolder, DefinitionsOutliveTheIncludedFile)
+{
     Write("inc/defs.as", "#define FAST\n#ifdef NOTHING\n");
     AsCompiler c;
     c.addIncludePath(folder_.c_str());
@@ -209,7 +225,8 @@ TEST_F(IncludeFolder, DefinitionsOutliveTheIncludedFile) {
     EXPECT_NE(c.ScriptText().find("x = 1;"), std::string::npos);
 }
 
-TEST_F(IncludeFolder, ResolvesOnlyInsideTheFolder) {
+TEST_F(IncludeFolder, ResolvesOnlyInsideTheFolder)
+{
     Write("outside.as", "x = 1;\n");
     Write("inc/sub/ok.as", "x = 2;\n");
     fs::create_symlink(root_ / "outside.as", root_ / "inc/link.as");
@@ -226,7 +243,8 @@ TEST_F(IncludeFolder, ResolvesOnlyInsideTheFolder) {
     EXPECT_EQ(c.ResolveInclude("\"missing.as\""), "");
 }
 
-TEST_F(IncludeFolder, CyclesAndDepthAreRefused) {
+TEST_F(IncludeFolder, CyclesAndDepthAreRefused)
+{
     Write("inc/self.as", "#include \"self.as\"\n");
     Write("inc/a.as", "#include \"b.as\"\n");
     Write("inc/b.as", "#include \"a.as\"\n");
@@ -249,9 +267,8 @@ TEST_F(IncludeFolder, CyclesAndDepthAreRefused) {
         compiler.addIncludePath(folder_.c_str());
         EXPECT_EQ(compiler.compile(c.script), nullptr);
         EXPECT_EQ(compiler.errorCode(), 4);
-        EXPECT_NE(std::string(compiler.errorMessage()).find(c.message), std::string::npos)
-            << compiler.errorMessage();
+        EXPECT_NE(std::string(compiler.errorMessage()).find(c.message), std::string::npos) << compiler.errorMessage();
     }
 }
 
-}  // namespace
+} // namespace

@@ -22,217 +22,238 @@ using qltest::Scratch;
 namespace {
 
 class FlaExport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EffectRegistry::Get().Reset();
-    EffectRegistry::Get().RegisterAll();
-  }
-  void TearDown() override { EffectRegistry::Get().Reset(); }
+protected:
+    void SetUp() override
+    {
+        EffectRegistry::Get().Reset();
+        EffectRegistry::Get().RegisterAll();
+    }
+    void TearDown() override { EffectRegistry::Get().Reset(); }
 
-  text_item* AddItem(text_data& doc, const std::wstring& text, std::uint32_t startMs) {
-    auto* item = new text_item();
-    item->SetText(text);
-    item->SetStartTime(startMs);
-    doc.InsertItem(item, doc.ItemCount());
-    return item;
-  }
+    text_item* AddItem(text_data& doc, const std::wstring& text, std::uint32_t startMs)
+    {
+        auto* item = new text_item();
+        item->SetText(text);
+        item->SetStartTime(startMs);
+        doc.InsertItem(item, doc.ItemCount());
+        return item;
+    }
 
-  static const FlaSymbol* MainSymbol(const FlaDocument& fla) {
-    for (const auto& s : fla.symbols)
-      if (s->name == L" Quillet FX") return s.get();
-    return nullptr;
-  }
+    static const FlaSymbol* MainSymbol(const FlaDocument& fla)
+    {
+        for (const auto& s : fla.symbols)
+            if (s->name == L" Quillet FX")
+                return s.get();
+        return nullptr;
+    }
 
-  static std::vector<std::wstring> LayerNames(const FlaTimeline& timeline) {
-    std::vector<std::wstring> names;
-    for (const auto& layer : timeline.layers) names.push_back(layer->name);
-    return names;
-  }
+    static std::vector<std::wstring> LayerNames(const FlaTimeline& timeline)
+    {
+        std::vector<std::wstring> names;
+        for (const auto& layer : timeline.layers)
+            names.push_back(layer->name);
+        return names;
+    }
 
-  static const FlaLayer* Layer(const FlaTimeline& timeline, const std::wstring& name) {
-    for (const auto& layer : timeline.layers)
-      if (layer->name == name) return layer.get();
-    return nullptr;
-  }
+    static const FlaLayer* Layer(const FlaTimeline& timeline, const std::wstring& name)
+    {
+        for (const auto& layer : timeline.layers)
+            if (layer->name == name)
+                return layer.get();
+        return nullptr;
+    }
 
-  Scratch dir;
+    Scratch dir;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(FlaExport, VersionPicksTheWriterGeneration) {
-  text_data doc;
-  const std::pair<int, bool> cases[] = {{7, true}, {5, false}, {6, false}, {8, false}};
-  for (const auto& [version, second] : cases) {
-    auto fla = BuildFlaDocument(doc, version);
-    ASSERT_NE(fla, nullptr);
-    EXPECT_EQ(dynamic_cast<FlaDocument8*>(fla.get()) != nullptr, second) << version;
-    EXPECT_EQ(dynamic_cast<FlaDocument5*>(fla.get()) != nullptr, !second) << version;
-  }
+TEST_F(FlaExport, VersionPicksTheWriterGeneration)
+{
+    text_data doc;
+    const std::pair<int, bool> cases[] = {{7, true}, {5, false}, {6, false}, {8, false}};
+    for (const auto& [version, second] : cases) {
+        auto fla = BuildFlaDocument(doc, version);
+        ASSERT_NE(fla, nullptr);
+        EXPECT_EQ(dynamic_cast<FlaDocument8*>(fla.get()) != nullptr, second) << version;
+        EXPECT_EQ(dynamic_cast<FlaDocument5*>(fla.get()) != nullptr, !second) << version;
+    }
 }
 
-TEST_F(FlaExport, FractionalRateExportsWhole) {
-  text_data doc;
-  doc.SetFps(12.5);
-  AddItem(doc, L"a", 1500);
-  auto fla = BuildFlaDocument(doc, 7);
-  EXPECT_EQ(fla->frame_rate, 12);
-  const FlaSymbol* main = MainSymbol(*fla);
-  ASSERT_NE(main, nullptr);
-  const FlaLayer* item = Layer(*main->timeline, L"FX_0");
-  ASSERT_NE(item, nullptr);
-  // 1500 ms at 12 fps: a blank keyframe over frames 0 to 17.
-  ASSERT_GE(item->keyframes.size(), 2u);
-  EXPECT_EQ(item->keyframes[0]->duration, 17);
-  ASSERT_EQ(item->keyframes[1]->instances.size(), 1u);
-  EXPECT_EQ(item->keyframes[1]->instances[0]->name, L"FX_0");
-  EXPECT_EQ(item->keyframes[1]->script->lines,
-            (std::vector<std::wstring>{L"tellTarget( \"FX_0\") {", L"\tfxloop = 0;", L"\tgotoAndPlay(1);", L"}"}));
+TEST_F(FlaExport, FractionalRateExportsWhole)
+{
+    text_data doc;
+    doc.SetFps(12.5);
+    AddItem(doc, L"a", 1500);
+    auto fla = BuildFlaDocument(doc, 7);
+    EXPECT_EQ(fla->frame_rate, 12);
+    const FlaSymbol* main = MainSymbol(*fla);
+    ASSERT_NE(main, nullptr);
+    const FlaLayer* item = Layer(*main->timeline, L"FX_0");
+    ASSERT_NE(item, nullptr);
+    // 1500 ms at 12 fps: a blank keyframe over frames 0 to 17.
+    ASSERT_GE(item->keyframes.size(), 2u);
+    EXPECT_EQ(item->keyframes[0]->duration, 17);
+    ASSERT_EQ(item->keyframes[1]->instances.size(), 1u);
+    EXPECT_EQ(item->keyframes[1]->instances[0]->name, L"FX_0");
+    EXPECT_EQ(item->keyframes[1]->script->lines,
+        (std::vector<std::wstring>{L"tellTarget( \"FX_0\") {", L"\tfxloop = 0;", L"\tgotoAndPlay(1);", L"}"}));
 }
 
-TEST_F(FlaExport, EmptyProjectLayers) {
-  text_data doc;
-  auto fla = BuildFlaDocument(doc, 7);
-  const FlaSymbol* main = MainSymbol(*fla);
-  ASSERT_NE(main, nullptr);
-  EXPECT_EQ(LayerNames(*main->timeline), (std::vector<std::wstring>{L"OnClick", L"End Actions"}));
-  const FlaLayer* click = Layer(*main->timeline, L"OnClick");
-  ASSERT_EQ(click->keyframes.size(), 1u);
-  EXPECT_TRUE(click->keyframes[0]->button_instances.empty());
-  EXPECT_EQ(click->keyframes[0]->duration, 0);
-  const FlaLayer* end = Layer(*main->timeline, L"End Actions");
-  ASSERT_EQ(end->keyframes.size(), 1u);
-  EXPECT_EQ(end->keyframes[0]->script->lines, (std::vector<std::wstring>{L"stop();"}));
-  // Page 1: one layer whose keyframe holds the main symbol and a stop.
-  const FlaTimeline& page = *fla->Page(0)->timeline;
-  ASSERT_EQ(page.layers.size(), 1u);
-  const FlaKeyframe& k = *page.layers[0]->keyframes.at(0);
-  ASSERT_EQ(k.instances.size(), 1u);
-  EXPECT_EQ(k.instances[0]->symbol_id, main->Id());
-  EXPECT_EQ(k.script->lines, (std::vector<std::wstring>{L"stop();"}));
+TEST_F(FlaExport, EmptyProjectLayers)
+{
+    text_data doc;
+    auto fla = BuildFlaDocument(doc, 7);
+    const FlaSymbol* main = MainSymbol(*fla);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(LayerNames(*main->timeline), (std::vector<std::wstring>{L"OnClick", L"End Actions"}));
+    const FlaLayer* click = Layer(*main->timeline, L"OnClick");
+    ASSERT_EQ(click->keyframes.size(), 1u);
+    EXPECT_TRUE(click->keyframes[0]->button_instances.empty());
+    EXPECT_EQ(click->keyframes[0]->duration, 0);
+    const FlaLayer* end = Layer(*main->timeline, L"End Actions");
+    ASSERT_EQ(end->keyframes.size(), 1u);
+    EXPECT_EQ(end->keyframes[0]->script->lines, (std::vector<std::wstring>{L"stop();"}));
+    // Page 1: one layer whose keyframe holds the main symbol and a stop.
+    const FlaTimeline& page = *fla->Page(0)->timeline;
+    ASSERT_EQ(page.layers.size(), 1u);
+    const FlaKeyframe& k = *page.layers[0]->keyframes.at(0);
+    ASSERT_EQ(k.instances.size(), 1u);
+    EXPECT_EQ(k.instances[0]->symbol_id, main->Id());
+    EXPECT_EQ(k.script->lines, (std::vector<std::wstring>{L"stop();"}));
 }
 
-TEST_F(FlaExport, StartEndAndMouseScripts) {
-  text_data doc;
-  swf_data& d = doc.swf_data;
-  d.SetMovieStartAction(kStartPlayAfterPause);
-  d.SetPauseTime(3000);
-  d.SetMouseClickAction(kUrlActionGetUrl);
-  d.SetMouseClickUrl(L"http://a.example/\"x\"");
-  d.SetMouseClickTarget(L"_self");
-  d.SetMouseOverAction(kUrlActionLoadMovie);
-  d.SetMouseOverUrl(L"m.swf");
-  d.SetLoop(kMovieLoopTimes);
-  d.SetLoopCount(2);
-  d.SetMovieEndAction(kUrlActionUnloadMovie);
-  auto fla = BuildFlaDocument(doc, 5);
-  const FlaTimeline& page = *fla->Page(0)->timeline;
-  ASSERT_EQ(page.layers.size(), 2u);
-  EXPECT_EQ(page.layers[0]->name, L"Start Actions");
-  ASSERT_EQ(page.layers[0]->keyframes.size(), 2u);
-  EXPECT_EQ(page.layers[0]->keyframes[1]->script->lines,
-            (std::vector<std::wstring>{L"if (getTimer() < 3000) {", L"prevFrame();", L"play();", L"}"}));
-  // The main symbol starts at frame 2.
-  ASSERT_EQ(page.layers[1]->keyframes.size(), 2u);
-  EXPECT_EQ(page.layers[1]->keyframes[0]->duration, 1);
-  EXPECT_EQ(page.layers[1]->keyframes[1]->instances.size(), 1u);
+TEST_F(FlaExport, StartEndAndMouseScripts)
+{
+    text_data doc;
+    swf_data& d = doc.swf_data;
+    d.SetMovieStartAction(kStartPlayAfterPause);
+    d.SetPauseTime(3000);
+    d.SetMouseClickAction(kUrlActionGetUrl);
+    d.SetMouseClickUrl(L"http://a.example/\"x\"");
+    d.SetMouseClickTarget(L"_self");
+    d.SetMouseOverAction(kUrlActionLoadMovie);
+    d.SetMouseOverUrl(L"m.swf");
+    d.SetLoop(kMovieLoopTimes);
+    d.SetLoopCount(2);
+    d.SetMovieEndAction(kUrlActionUnloadMovie);
+    auto fla = BuildFlaDocument(doc, 5);
+    const FlaTimeline& page = *fla->Page(0)->timeline;
+    ASSERT_EQ(page.layers.size(), 2u);
+    EXPECT_EQ(page.layers[0]->name, L"Start Actions");
+    ASSERT_EQ(page.layers[0]->keyframes.size(), 2u);
+    EXPECT_EQ(page.layers[0]->keyframes[1]->script->lines,
+        (std::vector<std::wstring>{L"if (getTimer() < 3000) {", L"prevFrame();", L"play();", L"}"}));
+    // The main symbol starts at frame 2.
+    ASSERT_EQ(page.layers[1]->keyframes.size(), 2u);
+    EXPECT_EQ(page.layers[1]->keyframes[0]->duration, 1);
+    EXPECT_EQ(page.layers[1]->keyframes[1]->instances.size(), 1u);
 
-  const FlaSymbol* main = MainSymbol(*fla);
-  const FlaLayer* click = Layer(*main->timeline, L"OnClick");
-  ASSERT_EQ(click->keyframes[0]->button_instances.size(), 1u);
-  EXPECT_EQ(click->keyframes[0]->button_instances[0]->script->lines,
-            (std::vector<std::wstring>{L"on (press) {", L"getURL (\"http://a.example/\\\"x\\\"\", \"_self\");", L"}",
-                                       L"on (rollOver) {", L"loadMovieNum (\"m.swf\", 0);", L"}"}));
-  // The whole movie plays as many passes as the SWF movie: the first and
-  // two repeats.
-  const FlaLayer* end = Layer(*main->timeline, L"End Actions");
-  EXPECT_EQ(end->keyframes.back()->script->lines,
-            (std::vector<std::wstring>{L"unloadMovie( _level0);", L"fxloop = fxloop + 1;", L"if (fxloop <= 2) {",
-                                       L"gotoAndPlay(1);", L"} else {", L"stop();", L"}"}));
-  // The end action brings one more, unnamed layer.
-  EXPECT_EQ(main->timeline->layers.size(), 3u);
+    const FlaSymbol* main = MainSymbol(*fla);
+    const FlaLayer* click = Layer(*main->timeline, L"OnClick");
+    ASSERT_EQ(click->keyframes[0]->button_instances.size(), 1u);
+    EXPECT_EQ(click->keyframes[0]->button_instances[0]->script->lines,
+        (std::vector<std::wstring>{L"on (press) {", L"getURL (\"http://a.example/\\\"x\\\"\", \"_self\");", L"}",
+            L"on (rollOver) {", L"loadMovieNum (\"m.swf\", 0);", L"}"}));
+    // The whole movie plays as many passes as the SWF movie: the first and
+    // two repeats.
+    const FlaLayer* end = Layer(*main->timeline, L"End Actions");
+    EXPECT_EQ(end->keyframes.back()->script->lines,
+        (std::vector<std::wstring>{L"unloadMovie( _level0);", L"fxloop = fxloop + 1;", L"if (fxloop <= 2) {",
+            L"gotoAndPlay(1);", L"} else {", L"stop();", L"}"}));
+    // The end action brings one more, unnamed layer.
+    EXPECT_EQ(main->timeline->layers.size(), 3u);
 }
 
-TEST_F(FlaExport, LoopForeverAddsAKeyframe) {
-  text_data doc;
-  doc.swf_data.SetLoop(kMovieLoopForever);
-  doc.swf_data.SetMovieEndAction(kUrlActionGetUrl);
-  doc.swf_data.SetMovieEndUrl(L"u");
-  doc.swf_data.SetMovieEndTarget(L"t");
-  auto fla = BuildFlaDocument(doc, 7);
-  const FlaSymbol* main = MainSymbol(*fla);
-  ASSERT_EQ(main->timeline->layers.size(), 3u);
-  const FlaLayer* end = Layer(*main->timeline, L"End Actions");
-  EXPECT_EQ(end->keyframes.back()->script->lines, (std::vector<std::wstring>{L"getURL( \"u\", \"t\");"}));
-  EXPECT_EQ(main->timeline->layers[2]->keyframes.size(), 1u);
+TEST_F(FlaExport, LoopForeverAddsAKeyframe)
+{
+    text_data doc;
+    doc.swf_data.SetLoop(kMovieLoopForever);
+    doc.swf_data.SetMovieEndAction(kUrlActionGetUrl);
+    doc.swf_data.SetMovieEndUrl(L"u");
+    doc.swf_data.SetMovieEndTarget(L"t");
+    auto fla = BuildFlaDocument(doc, 7);
+    const FlaSymbol* main = MainSymbol(*fla);
+    ASSERT_EQ(main->timeline->layers.size(), 3u);
+    const FlaLayer* end = Layer(*main->timeline, L"End Actions");
+    EXPECT_EQ(end->keyframes.back()->script->lines, (std::vector<std::wstring>{L"getURL( \"u\", \"t\");"}));
+    EXPECT_EQ(main->timeline->layers[2]->keyframes.size(), 1u);
 }
 
-TEST_F(FlaExport, ShorterItemsStayUntilTheLongestEnds) {
-  text_data doc;
-  AddItem(doc, L"a", 0);
-  auto* longer = AddItem(doc, L"b", 0);
-  longer->SetDuration(5000);
-  auto fla = BuildFlaDocument(doc, 7);
-  const FlaSymbol* main = MainSymbol(*fla);
-  const FlaLayer* first = Layer(*main->timeline, L"FX_0");
-  const FlaLayer* second = Layer(*main->timeline, L"FX_1");
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  // 5000 ms at 12 fps: the longer item spans 60 frames, and the shorter one
-  // is drawn out to the same end.
-  EXPECT_EQ(second->keyframes.back()->duration, 60);
-  EXPECT_EQ(first->keyframes.back()->duration, 60);
+TEST_F(FlaExport, ShorterItemsStayUntilTheLongestEnds)
+{
+    text_data doc;
+    AddItem(doc, L"a", 0);
+    auto* longer = AddItem(doc, L"b", 0);
+    longer->SetDuration(5000);
+    auto fla = BuildFlaDocument(doc, 7);
+    const FlaSymbol* main = MainSymbol(*fla);
+    const FlaLayer* first = Layer(*main->timeline, L"FX_0");
+    const FlaLayer* second = Layer(*main->timeline, L"FX_1");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // 5000 ms at 12 fps: the longer item spans 60 frames, and the shorter one
+    // is drawn out to the same end.
+    EXPECT_EQ(second->keyframes.back()->duration, 60);
+    EXPECT_EQ(first->keyframes.back()->duration, 60);
 }
 
-TEST_F(FlaExport, CompoundFileReadByOlefile) {
-  text_data doc;
-  AddItem(doc, L"Hello", 0)->SetColor(0x00FF00);
-  AddItem(doc, L"World", 1000)->SetAlpha(100);
-  doc.swf_data.SetMouseClickAction(kUrlActionGetUrl);
-  for (int version : {5, 7}) {
-    const std::string name = "p" + std::to_string(version) + ".fla";
-    ASSERT_TRUE(ExportFla(doc, dir.At(name), version));
-    const auto run = qltest::Run(
-        dir, {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", (dir / name).string()});
-    ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find(" stream Contents "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" stream Page 1 "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" stream Symbol 1 "), std::string::npos) << run.out;
-  }
-  EXPECT_FALSE(ExportFla(doc, dir.At("no-such-folder/x.fla"), 7));
+TEST_F(FlaExport, CompoundFileReadByOlefile)
+{
+    text_data doc;
+    AddItem(doc, L"Hello", 0)->SetColor(0x00FF00);
+    AddItem(doc, L"World", 1000)->SetAlpha(100);
+    doc.swf_data.SetMouseClickAction(kUrlActionGetUrl);
+    for (int version : {5, 7}) {
+        const std::string name = "p" + std::to_string(version) + ".fla";
+        ASSERT_TRUE(ExportFla(doc, dir.At(name), version));
+        const auto run = qltest::Run(dir,
+            {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py",
+                (dir / name).string()});
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(" stream Contents "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(" stream Page 1 "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(" stream Symbol 1 "), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(ExportFla(doc, dir.At("no-such-folder/x.fla"), 7));
 }
 
-TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing) {
-  // One letter symbol per size and one glyph symbol per character and size:
-  // 700 sizes of 94 characters need more library ids than 16 bits can
-  // number, so the glyph ids would wrap. The export fails and leaves an
-  // existing file as it was.
-  std::wstring text;
-  for (wchar_t c = L'!'; c <= L'~'; ++c) text += c;
-  text_data doc;
-  for (int size = 8; size < 8 + 700; ++size) ASSERT_TRUE(AddItem(doc, text, 0)->SetFontSize(size));
-  EXPECT_EQ(BuildFlaDocument(doc, 7), nullptr);
-  qltest::WriteAll(dir / "old.fla", "old contents");
-  for (int version : {5, 7}) {
-    EXPECT_FALSE(ExportFla(doc, dir.At("old.fla"), version)) << version;
-    EXPECT_FALSE(ExportFla(doc, dir.At("new.fla"), version)) << version;
-  }
-  EXPECT_EQ(qltest::ReadText(dir / "old.fla"), "old contents");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"old.fla"});
+TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing)
+{
+    // One letter symbol per size and one glyph symbol per character and size:
+    // 700 sizes of 94 characters need more library ids than 16 bits can
+    // number, so the glyph ids would wrap. The export fails and leaves an
+    // existing file as it was.
+    std::wstring text;
+    for (wchar_t c = L'!'; c <= L'~'; ++c)
+        text += c;
+    text_data doc;
+    for (int size = 8; size < 8 + 700; ++size)
+        ASSERT_TRUE(AddItem(doc, text, 0)->SetFontSize(size));
+    EXPECT_EQ(BuildFlaDocument(doc, 7), nullptr);
+    qltest::WriteAll(dir / "old.fla", "old contents");
+    for (int version : {5, 7}) {
+        EXPECT_FALSE(ExportFla(doc, dir.At("old.fla"), version)) << version;
+        EXPECT_FALSE(ExportFla(doc, dir.At("new.fla"), version)) << version;
+    }
+    EXPECT_EQ(qltest::ReadText(dir / "old.fla"), "old contents");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"old.fla"});
 }
 
-TEST_F(FlaExport, AnItemThatCannotBeBuiltFailsTheExport) {
-  // 2000 s at 120 fps is far beyond 65535 frames: the item's effect refuses
-  // its build, and the export must not write the document without it.
-  text_data doc;
-  AddItem(doc, L"ok", 0);
-  auto* item = AddItem(doc, L"a", 0);
-  item->SetDuration(2000000);
-  doc.SetFps(120);
-  EXPECT_EQ(BuildFlaDocument(doc, 7), nullptr);
-  for (int version : {5, 7}) EXPECT_FALSE(ExportFla(doc, dir.At("long.fla"), version)) << version;
-  EXPECT_FALSE(std::filesystem::exists(dir / "long.fla"));
+TEST_F(FlaExport, AnItemThatCannotBeBuiltFailsTheExport)
+{
+    // 2000 s at 120 fps is far beyond 65535 frames: the item's effect refuses
+    // its build, and the export must not write the document without it.
+    text_data doc;
+    AddItem(doc, L"ok", 0);
+    auto* item = AddItem(doc, L"a", 0);
+    item->SetDuration(2000000);
+    doc.SetFps(120);
+    EXPECT_EQ(BuildFlaDocument(doc, 7), nullptr);
+    for (int version : {5, 7})
+        EXPECT_FALSE(ExportFla(doc, dir.At("long.fla"), version)) << version;
+    EXPECT_FALSE(std::filesystem::exists(dir / "long.fla"));
 }

@@ -44,18 +44,18 @@ TEST(FxActionLists, LabelsBecomeOffsetsFromEncodedSizes)
     auto tag = list.Finish();
     ASSERT_NE(tag, nullptr) << list.error();
     const std::vector<std::uint8_t> golden = {
-        0x88, 0x04, 0x00, 0x01, 0x00, 'n', 0x00,                    //  0 ConstantPool "n"
-        0x96, 0x07, 0x00, 0x08, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00,  //  7 Push c0, 0
-        0x1D,                                                        // 17 SetVariable
-        0x96, 0x02, 0x00, 0x08, 0x00,                                // 18 top: Push c0
-        0x1C,                                                        // 23 GetVariable
-        0x96, 0x05, 0x00, 0x07, 0x03, 0x00, 0x00, 0x00,              // 24 Push 3
-        0x48, 0x12,                                                  // 32 Less2, Not
-        0x9D, 0x02, 0x00, 0x0F, 0x00,                                // 34 If → 54
-        0x96, 0x04, 0x00, 0x08, 0x00, 0x08, 0x00,                    // 39 Push c0, c0
-        0x1C, 0x50, 0x1D,                                            // 46 GetVariable, Increment, SetVariable
-        0x99, 0x02, 0x00, 0xDC, 0xFF,                                // 49 Jump → 18
-        0x07,                                                        // 54 done: Stop
+        0x88, 0x04, 0x00, 0x01, 0x00, 'n', 0x00, //  0 ConstantPool "n"
+        0x96, 0x07, 0x00, 0x08, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, //  7 Push c0, 0
+        0x1D, // 17 SetVariable
+        0x96, 0x02, 0x00, 0x08, 0x00, // 18 top: Push c0
+        0x1C, // 23 GetVariable
+        0x96, 0x05, 0x00, 0x07, 0x03, 0x00, 0x00, 0x00, // 24 Push 3
+        0x48, 0x12, // 32 Less2, Not
+        0x9D, 0x02, 0x00, 0x0F, 0x00, // 34 If → 54
+        0x96, 0x04, 0x00, 0x08, 0x00, 0x08, 0x00, // 39 Push c0, c0
+        0x1C, 0x50, 0x1D, // 46 GetVariable, Increment, SetVariable
+        0x99, 0x02, 0x00, 0xDC, 0xFF, // 49 Jump → 18
+        0x07, // 54 done: Stop
     };
     EXPECT_EQ(fxtest::ActionBytes(*tag), golden);
     std::string listing;
@@ -107,8 +107,7 @@ public:
         const std::int64_t f = MsToFrames(speed);
         const std::int64_t g = static_cast<std::int64_t>(f * 0.2);
         const std::int64_t h = static_cast<std::int64_t>(f * 0.1);
-        constexpr std::uint32_t kMove = TweenRecord::kMove, kScale = TweenRecord::kScale,
-                                kAlpha = TweenRecord::kAlpha;
+        constexpr std::uint32_t kMove = TweenRecord::kMove, kScale = TweenRecord::kScale, kAlpha = TweenRecord::kAlpha;
         FxClipTracks t;
         FxTrack letter;
         letter.depth = 1;
@@ -116,7 +115,7 @@ public:
         letter.name = L"ltr";
         letter.start = At(0, -400, 1.0, 1.0, 0.0);
         letter.segments = {Run(f, -80, kMove | kAlpha, At(0, 0)), Run(g, 40, kMove | kScale, At(0, 100, 2.0, 0.5)),
-                           Run(h, 0, kMove | kScale, At(0, 0))};
+            Run(h, 0, kMove | kScale, At(0, 0))};
         t.tracks.push_back(letter);
         FxTrack copy;
         copy.depth = 2;
@@ -147,12 +146,12 @@ public:
         return Tracks().DefineFlaClip(*this, document, L"TwoTrack_FX0") != 0;
     }
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
     {
         return PlaceLetterSwf(item, i, glyph, start, x, y, writer, false);
     }
-    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override
+    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start, std::int32_t x,
+        std::int32_t y, FlaTimeline* timeline) override
     {
         return PlaceLetterFla(item, i, glyph, start, x, y, timeline, false);
     }
@@ -175,7 +174,7 @@ TEST(FxClipTracks, EveryRunWithFramesKeepsTheSegmentsBytes)
     TwoTrackFx fx;
     auto writer = RateOnlyWriter(12.0f);
     fx.swf_writer = writer.get();
-    auto clip = Clip(fx, 2000);  // F 24, G 4, H 2
+    auto clip = Clip(fx, 2000); // F 24, G 4, H 2
     const int stop = StopFrame(*clip);
     EXPECT_EQ(stop, 30);
     int letter_moves = 0;
@@ -188,8 +187,8 @@ TEST(FxClipTracks, EveryRunWithFramesKeepsTheSegmentsBytes)
     // The copy takes the letter from "ltr" where it is placed, and goes
     // when its fade ends.
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "24: do [Push \"ltr2:dummyletter\", \"ltr:dummyletter\"] [GetVariable] [SetVariable]"),
-              lines.end());
+                  "24: do [Push \"ltr2:dummyletter\", \"ltr:dummyletter\"] [GetVariable] [SetVariable]"),
+        lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "28: remove d2"), lines.end());
     const auto shown = ShownAt(*clip, stop);
     ASSERT_EQ(shown.size(), 1u);
@@ -234,7 +233,7 @@ TEST(FxClipTracks, KeyframeTableLeavesOutRunsWithoutFrames)
     using S = std::vector<std::uint32_t>;
     struct Case {
         std::uint32_t speed;
-        S letter;  // frames of each keyframe of the letter's layer
+        S letter; // frames of each keyframe of the letter's layer
         S copy;
     } const cases[] = {
         // Every run has frames: one keyframe per run and the final one.
@@ -312,8 +311,8 @@ TEST(FxClipTracks, ItemPlacementsSetTheLettersOfFirstFrameCopies)
     const auto tags = fxtest::ReadMovieTags(dir.path / "copy.swf");
     const V lines = DumpSprite(*fxtest::FindSprite(tags, item));
     EXPECT_EQ(lines.front(),
-              "0: do [Push \"ltr_0/ltr:dummyletter\", \"Q\"] [SetVariable] [Push \"ltr_0/ltr2:dummyletter\", \"Q\"] "
-              "[SetVariable]");
+        "0: do [Push \"ltr_0/ltr:dummyletter\", \"Q\"] [SetVariable] [Push \"ltr_0/ltr2:dummyletter\", \"Q\"] "
+        "[SetVariable]");
 
     FlaDocument5 document;
     document.SetFrameRate(12);
@@ -324,7 +323,7 @@ TEST(FxClipTracks, ItemPlacementsSetTheLettersOfFirstFrameCopies)
     EXPECT_EQ(symbol.name, L"FX_0");
     const FlaKeyframe& first = *symbol.timeline->layers[0]->keyframes[0];
     EXPECT_EQ(first.script->lines,
-              (std::vector<std::wstring>{L"ltr_0.ltr.dummyletter = \"Q\";", L"ltr_0.ltr2.dummyletter = \"Q\";"}));
+        (std::vector<std::wstring>{L"ltr_0.ltr.dummyletter = \"Q\";", L"ltr_0.ltr2.dummyletter = \"Q\";"}));
 }
 
 } // namespace

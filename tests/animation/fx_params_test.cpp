@@ -41,7 +41,7 @@ public:
             {"count", FxParamKind::kInt, 3, 1, 100, L"Count:", 50, 40, 3, FxField<&TableFx::count>()},
             {"scale_factor", FxParamKind::kDouble, 2.5, 0.1, 10, L"Scale:", 50, 40, 0, FxField<&TableFx::factor>()},
             {"color", FxParamKind::kColor, 4294967295.0, 0, 4294967295.0, L"Color:", 35, 32, 0,
-             FxField<&TableFx::colour>()},
+                FxField<&TableFx::colour>()},
             {"clockwise", FxParamKind::kBool, 1, 0, 1, L"Clockwise", 80, 80, 0, FxField<&TableFx::clockwise>()},
             // Copied and defaulted, neither shown nor saved.
             {nullptr, FxParamKind::kInt, 50, -5000, 5000, nullptr, 0, 0, 0, FxField<&TableFx::hidden>()},
@@ -109,14 +109,14 @@ TEST_F(FxParamsXml, WritesTheRowsInOrderAndClampsOnRead)
 {
     TableFx fx;
     EXPECT_EQ(Written(fx),
-              "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
-              "<text_fx name=\"Table\" version_major=\"1\" version_minor=\"0\" apply=\"letter\" apply_delay=\"200\" "
-              "display=\"left_to_right\" speed=\"1500\" count=\"3\" scale_factor=\"2.5\" color=\"4294967295\" "
-              "clockwise=\"true\" >\n"
-              "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n"
-              "</text_fx>\n"
-              "</text_fx>\n"
-              "\n</xml>\n");
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+        "<text_fx name=\"Table\" version_major=\"1\" version_minor=\"0\" apply=\"letter\" apply_delay=\"200\" "
+        "display=\"left_to_right\" speed=\"1500\" count=\"3\" scale_factor=\"2.5\" color=\"4294967295\" "
+        "clockwise=\"true\" >\n"
+        "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n"
+        "</text_fx>\n"
+        "</text_fx>\n"
+        "\n</xml>\n");
 
     TableFx read;
     Read(read, "<text_fx name=\"Table\" speed=\"-40\" count=\"1000\" scale_factor=\"0\" color=\"4294967295\" />");
@@ -179,11 +179,17 @@ TEST_F(FxParamsPanel, RowsIdsValuesAndReadBack)
     ASSERT_EQ(fx.param_controls.size(), 10u);
     struct Expect {
         std::uint32_t id;
-        toolbox::Rect r;  // top, left, bottom, right
+        toolbox::Rect r; // top, left, bottom, right
     } const expect[] = {
-        {6000, {58, 10, 74, 50}},   {6001, {58, 58, 74, 108}},  {6002, {58, 116, 74, 136}},
-        {6003, {82, 10, 98, 60}},   {6004, {82, 68, 98, 108}},  {6005, {106, 10, 122, 60}},
-        {6006, {106, 68, 122, 108}}, {6007, {130, 10, 146, 45}}, {6008, {130, 45, 146, 77}},
+        {6000, {58, 10, 74, 50}},
+        {6001, {58, 58, 74, 108}},
+        {6002, {58, 116, 74, 136}},
+        {6003, {82, 10, 98, 60}},
+        {6004, {82, 68, 98, 108}},
+        {6005, {106, 10, 122, 60}},
+        {6006, {106, 68, 122, 108}},
+        {6007, {130, 10, 146, 45}},
+        {6008, {130, 45, 146, 77}},
     };
     for (std::size_t i = 0; i < std::size(expect); ++i) {
         EXPECT_EQ(fx.param_controls[i]->GetCommandID(), expect[i].id) << i;

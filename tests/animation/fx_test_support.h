@@ -25,8 +25,7 @@ public:
         *l = 0;
         return true;
     }
-    bool OutlineMetrics(int16_t, uint16_t, uint32_t, char32_t, int32_t*, int32_t*, int32_t*,
-                        int32_t*) override
+    bool OutlineMetrics(int16_t, uint16_t, uint32_t, char32_t, int32_t*, int32_t*, int32_t*, int32_t*) override
     {
         return false;
     }
@@ -135,7 +134,7 @@ inline std::vector<std::unique_ptr<SwfTag>> ReadMovieTags(const fs::path& file)
     const std::string bytes = Slurp(file);
     SwfReader reader;
     if (!reader.OpenMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), true,
-                           static_cast<std::uint32_t>(bytes.size()), true))
+            static_cast<std::uint32_t>(bytes.size()), true))
         return {};
     return reader.TakeTags();
 }
@@ -178,9 +177,7 @@ inline std::string Describe(const SwfTag& tag)
             out << " a" << p.cxformWithAlpha->alphaMult;
         break;
     }
-    case 28:
-        out << "remove d" << static_cast<const RemoveObject2Tag&>(tag).depth;
-        break;
+    case 28: out << "remove d" << static_cast<const RemoveObject2Tag&>(tag).depth; break;
     case 12: {
         out << "do";
         for (const auto& action : static_cast<const DoActionTag&>(tag).Actions()) {
@@ -192,8 +189,7 @@ inline std::string Describe(const SwfTag& tag)
         }
         break;
     }
-    default:
-        out << "tag" << tag.TagCode();
+    default: out << "tag" << tag.TagCode();
     }
     return out.str();
 }
@@ -232,8 +228,8 @@ inline int DecodeActions(const std::vector<std::uint8_t>& bytes, std::string& li
 {
     TempDir dir;
     const fs::path bin = dir.path / "actions.bin";
-    std::ofstream(bin, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(bin, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const fs::path out = dir.path / "decoded.txt";
     const int status = RunProgram({"node", (kHarness / "avm1.mjs").string(), bin.string()}, out);
     listing = Slurp(out);

@@ -20,10 +20,10 @@
 #include "swf/actions.h"
 #include "swf/bitmap_tags.h"
 #include "swf/button_tags.h"
+#include "swf/control_tags.h"
 #include "swf/define_shape_tag.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
-#include "swf/control_tags.h"
 #include "swf/do_action_tag.h"
 #include "swf/swf_file_writer.h"
 #include "swf/swf_out_stream.h"
@@ -36,349 +36,376 @@ using qltest::Scratch;
 namespace {
 
 class MovieBuilder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EffectRegistry::Get().Reset();
-    EffectRegistry::Get().RegisterAll();
-  }
-  void TearDown() override { EffectRegistry::Get().Reset(); }
+protected:
+    void SetUp() override
+    {
+        EffectRegistry::Get().Reset();
+        EffectRegistry::Get().RegisterAll();
+    }
+    void TearDown() override { EffectRegistry::Get().Reset(); }
 
-  bool Build(text_data& doc, const std::string& name, std::int32_t index = -1) {
-    SwfBuildResult result;
-    const bool ok = BuildSwfMovie(doc, dir.At(name), index, false, &result);
-    EXPECT_EQ(ok, result.ok);
-    if (!ok) last_error = result.error;
-    return ok;
-  }
+    bool Build(text_data& doc, const std::string& name, std::int32_t index = -1)
+    {
+        SwfBuildResult result;
+        const bool ok = BuildSwfMovie(doc, dir.At(name), index, false, &result);
+        EXPECT_EQ(ok, result.ok);
+        if (!ok)
+            last_error = result.error;
+        return ok;
+    }
 
-  text_item* AddItem(text_data& doc, const std::wstring& text, std::uint32_t startMs) {
-    auto* item = new text_item();
-    item->SetText(text);
-    item->SetStartTime(startMs);
-    doc.InsertItem(item, doc.ItemCount());
-    return item;
-  }
+    text_item* AddItem(text_data& doc, const std::wstring& text, std::uint32_t startMs)
+    {
+        auto* item = new text_item();
+        item->SetText(text);
+        item->SetStartTime(startMs);
+        doc.InsertItem(item, doc.ItemCount());
+        return item;
+    }
 
-  Scratch dir;
-  std::wstring last_error;
+    Scratch dir;
+    std::wstring last_error;
 };
 
-}  // namespace
+} // namespace
 
-TEST(MovieFrames, StartFrameOfATime) {
-  EXPECT_EQ(StartFrameOf(12.0, 1500), 18);
-  EXPECT_EQ(StartFrameOf(12.5, 1500), 19);
-  EXPECT_EQ(StartFrameOf(12.0, 0), 0);
+TEST(MovieFrames, StartFrameOfATime)
+{
+    EXPECT_EQ(StartFrameOf(12.0, 1500), 18);
+    EXPECT_EQ(StartFrameOf(12.5, 1500), 19);
+    EXPECT_EQ(StartFrameOf(12.0, 0), 0);
 }
 
-TEST_F(MovieBuilder, EmptyProjectIsOneFrame) {
-  text_data doc;
-  ASSERT_TRUE(Build(doc, "empty.swf"));
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "empty.swf"));
-  EXPECT_EQ(movie.bytes[0], 'F');
-  EXPECT_EQ(movie.reader.header.frameCount, 1);
-  EXPECT_EQ(movie.reader.header.version, 5);
-  EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 39, 26, 12, 1, 0}));
-  const auto* sprite = movie.Nth<DefineSpriteTag>(39);
-  ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite->GetId(), 1);
-  EXPECT_EQ(sprite->frame_count(), 1);
-  EXPECT_EQ(CodesOf(*sprite), (std::vector<std::uint16_t>{12, 1, 0}));
-  const auto* place = movie.Nth<PlaceObject2Tag>(26);
-  EXPECT_EQ(place->characterId, 1);
-  EXPECT_EQ(place->depth, 1);
-  if (qltest::HaveSwfParser())
-    EXPECT_EQ(qltest::ParserTagNames(dir, dir / "empty.swf"),
-              (std::vector<std::string>{"SetBackgroundColor", "DefineSprite", "DoAction", "ShowFrame", "PlaceObject",
-                                        "DoAction", "ShowFrame"}));
-}
-
-TEST_F(MovieBuilder, TwoItemsInTagOrder) {
-  text_data doc;
-  doc.SetProtect(true);
-  doc.swf_data.SetMouseClickAction(1);
-  AddItem(doc, L"Hi", 0);
-  AddItem(doc, L"Yo", 1500);
-  ASSERT_TRUE(Build(doc, "two.swf")) << last_error;
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "two.swf"));
-  const std::vector<std::uint16_t> codes = movie.Codes();
-  ASSERT_GE(codes.size(), 10u);
-  // Background colour, protection, the button's shape and the button come
-  // first; the items' characters follow, then the main sprite, its
-  // placement, the stop frame and the end.
-  EXPECT_EQ(std::vector<std::uint16_t>(codes.begin(), codes.begin() + 4), (std::vector<std::uint16_t>{9, 24, 2, 34}));
-  EXPECT_EQ(std::vector<std::uint16_t>(codes.end() - 5, codes.end()), (std::vector<std::uint16_t>{39, 26, 12, 1, 0}));
-  EXPECT_EQ(movie.Nth<DefineShapeTag>(2)->GetId(), 1);
-  EXPECT_EQ(movie.Nth<DefineButton2Tag>(34)->GetId(), 2);
-
-  // The main sprite is the last DefineSprite of the top level.
-  const DefineSpriteTag* main = nullptr;
-  for (const auto& t : movie.reader.Tags())
-    if (t->TagCode() == 39) main = dynamic_cast<const DefineSpriteTag*>(t.get());
-  ASSERT_NE(main, nullptr);
-  // Placements by name, with their frames; the button has none.
-  std::map<std::wstring, std::pair<const PlaceObject2Tag*, int>> places;
-  int frame = 0;
-  for (const SwfTag* t : main->Tags()) {
-    if (t->TagCode() == 1) ++frame;
-    if (t->TagCode() == 26) {
-      const auto* p = dynamic_cast<const PlaceObject2Tag*>(t);
-      places[p->name] = {p, frame};
-    }
-  }
-  ASSERT_EQ(places.size(), 3u);
-  ASSERT_TRUE(places.count(L"FX_0") && places.count(L"FX_1") && places.count(L""));
-  EXPECT_EQ(places[L"FX_0"].second, 0);
-  EXPECT_EQ(places[L"FX_1"].second, 18);  // 1500 ms at 12 fps
-  // The button lies above both items, from the first frame.
-  EXPECT_EQ(places[L""].first->characterId, 2);
-  EXPECT_EQ(places[L""].second, 0);
-  EXPECT_GT(places[L""].first->depth, places[L"FX_1"].first->depth);
-  EXPECT_GT(places[L""].first->depth, places[L"FX_0"].first->depth);
-  if (qltest::HaveSwfParser()) {
-    const auto names = qltest::ParserTagNames(dir, dir / "two.swf");
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(names[0], "SetBackgroundColor");
-    EXPECT_EQ(names[1], "Protect");
-    EXPECT_EQ(names[2], "DefineShape");
-    EXPECT_EQ(names[3], "DefineButton");
-  }
-}
-
-TEST_F(MovieBuilder, SingleItemPreviewPlacesAtFrameZero) {
-  text_data doc;
-  AddItem(doc, L"a", 0);
-  AddItem(doc, L"b", 0);
-  AddItem(doc, L"c", 3000);
-  ASSERT_TRUE(Build(doc, "one.swf", 2));
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "one.swf"));
-  const DefineSpriteTag* main = nullptr;
-  for (const auto& t : movie.reader.Tags())
-    if (t->TagCode() == 39) main = dynamic_cast<const DefineSpriteTag*>(t.get());
-  ASSERT_NE(main, nullptr);
-  EXPECT_EQ(FrameOf(*main, 26), 0);
-  const auto* place = dynamic_cast<const PlaceObject2Tag*>(main->Tags()[0]);
-  ASSERT_NE(place, nullptr);
-  EXPECT_EQ(place->name, L"FX_2");
-}
-
-TEST_F(MovieBuilder, CompressedMovieLeavesNoTemporaryFile) {
-  text_data doc;
-  doc.SetCompress(true);
-  AddItem(doc, L"Zip", 0);
-  ASSERT_TRUE(Build(doc, "packed.swf")) << last_error;
-  const Bytes bytes = qltest::ReadAll(dir / "packed.swf");
-  ASSERT_GE(bytes.size(), 8u);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "CWS");
-  Path probe;
-  ASSERT_TRUE(probe.MakeTempPath(L"x", true));
-  const std::filesystem::path folder(probe.GetParent(false));
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    EXPECT_EQ(entry.path().filename().string().rfind("_r00p", 0), std::string::npos) << entry.path();
-  if (qltest::HaveSwfParser()) EXPECT_FALSE(qltest::ParserTagNames(dir, dir / "packed.swf").empty());
-  doc.SetCompress(false);
-  ASSERT_TRUE(Build(doc, "plain.swf"));
-  EXPECT_EQ(qltest::ReadAll(dir / "plain.swf")[0], 'F');
-}
-
-TEST_F(MovieBuilder, FailedBuildKeepsTheOldFile) {
-  text_data doc;
-  qltest::WriteAll(dir / "old.swf", "old");
-  std::filesystem::create_directory(dir / "folder.swf");
-  EXPECT_FALSE(Build(doc, "folder.swf"));
-  EXPECT_FALSE(last_error.empty());
-  EXPECT_FALSE(Build(doc, "missing-folder/x.swf"));
-  EXPECT_EQ(qltest::ReadText(dir / "old.swf"), "old");
-}
-
-TEST_F(MovieBuilder, PlayAfterPauseFrames) {
-  text_data doc;
-  doc.swf_data.SetMovieStartAction(kStartPlayAfterPause);
-  doc.swf_data.SetPauseTime(3000);
-  ASSERT_TRUE(Build(doc, "pause.swf"));
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "pause.swf"));
-  EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 1, 12, 1, 39, 26, 12, 1, 0}));
-  EXPECT_EQ(movie.reader.header.frameCount, 3);
-  // GetTime, Push "3000", LessThan, NOT, If +2, PreviousFrame, Play, End.
-  EXPECT_EQ(ActionBytes(*movie.Nth<DoActionTag>(12)),
-            (Bytes{0x34, 0x96, 0x06, 0x00, 0x00, '3', '0', '0', '0', 0x00, 0x0F, 0x12, 0x9D, 0x02, 0x00, 0x02, 0x00,
-                   0x05, 0x06, 0x00}));
-}
-
-TEST_F(MovieBuilder, StopOnFirstFrameAndShortPause) {
-  text_data doc;
-  doc.swf_data.SetMovieStartAction(kStartStopOnFirstFrame);
-  ASSERT_TRUE(Build(doc, "stop.swf"));
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "stop.swf"));
-  EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 12, 1, 39, 26, 12, 1, 0}));
-  EXPECT_EQ(ActionBytes(*movie.Nth<DoActionTag>(12)), (Bytes{0x07, 0x00}));
-
-  doc.swf_data.SetMovieStartAction(kStartPlayAfterPause);
-  doc.swf_data.SetPauseTime(0);
-  ASSERT_TRUE(Build(doc, "nopause.swf"));
-  ReadMovie again;
-  ASSERT_TRUE(again.Load(dir / "nopause.swf"));
-  EXPECT_EQ(again.Codes(), (std::vector<std::uint16_t>{9, 39, 26, 12, 1, 0}));
-}
-
-TEST_F(MovieBuilder, RollOverOnlyButton) {
-  text_data doc;
-  doc.swf_data.SetMouseOverAction(1);
-  ASSERT_TRUE(Build(doc, "over.swf"));
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "over.swf"));
-  const auto* button = movie.Nth<DefineButton2Tag>(34);
-  ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->conditions, (std::vector<std::uint16_t>{0x0001}));
-  ASSERT_EQ(button->records.size(), 1u);
-  EXPECT_EQ(button->records[0]->stateFlags, 0x08);
-  EXPECT_EQ(button->records[0]->characterId, 1);
-  const auto* shape = movie.Nth<DefineShapeTag>(2);
-  ASSERT_NE(shape, nullptr);
-  EXPECT_EQ(shape->bounds->xmax, 6400);
-  EXPECT_EQ(shape->bounds->ymax, 4800);
-}
-
-TEST_F(MovieBuilder, ItemPlacementMatrixAndAlpha) {
-  text_data doc;
-  auto* plain = AddItem(doc, L"a", 0);
-  plain->x = 10;
-  plain->y = 5;
-  auto* scaled = AddItem(doc, L"b", 0);
-  scaled->SetScaleX(150);
-  auto* turned = AddItem(doc, L"c", 0);
-  turned->SetRotateType(kRotateNormal);
-  turned->SetSkew(30, 30);
-  turned->SetScaleX(200);
-  turned->SetScaleY(200);
-  turned->SetAlpha(51);
-  ASSERT_TRUE(Build(doc, "m.swf")) << last_error;
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "m.swf"));
-  const DefineSpriteTag* main = nullptr;
-  for (const auto& t : movie.reader.Tags())
-    if (t->TagCode() == 39) main = dynamic_cast<const DefineSpriteTag*>(t.get());
-  std::vector<const PlaceObject2Tag*> places;
-  for (const SwfTag* t : main->Tags())
-    if (t->TagCode() == 26) places.push_back(dynamic_cast<const PlaceObject2Tag*>(t));
-  ASSERT_EQ(places.size(), 3u);
-  EXPECT_FALSE(places[0]->matrix->hasScale);
-  EXPECT_FALSE(places[0]->matrix->hasRotate);
-  EXPECT_EQ(places[0]->matrix->translateX, 200);
-  EXPECT_EQ(places[0]->matrix->translateY, 100);
-  EXPECT_EQ(places[0]->cxformWithAlpha, nullptr);
-  EXPECT_TRUE(places[1]->matrix->hasScale);
-  EXPECT_EQ(places[1]->matrix->scaleX, 98304);
-  EXPECT_EQ(places[1]->matrix->scaleY, 65536);
-  // 30° at 200 %: the rotation terms carry the scale like the scale terms.
-  EXPECT_EQ(places[2]->matrix->rotateSkew0, 65536);
-  EXPECT_EQ(places[2]->matrix->rotateSkew1, -65535);
-  EXPECT_EQ(places[2]->matrix->scaleX, 113512);
-  EXPECT_EQ(places[2]->matrix->scaleY, 113512);
-  ASSERT_NE(places[2]->cxformWithAlpha, nullptr);
-  EXPECT_EQ(places[2]->cxformWithAlpha->alphaMult, 51);
-}
-
-TEST_F(MovieBuilder, LoopTimesItemEndFrameAndPadding) {
-  text_data doc;
-  doc.SetPadMainTimeline(true);
-  auto* item = AddItem(doc, L"ab", 1000);
-  item->SetLoop(kItemLoopTimes);
-  item->SetLoopCount(2);
-  ASSERT_TRUE(Build(doc, "pad.swf")) << last_error;
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "pad.swf"));
-  const DefineSpriteTag* main = nullptr;
-  for (const auto& t : movie.reader.Tags())
-    if (t->TagCode() == 39) main = dynamic_cast<const DefineSpriteTag*>(t.get());
-  ASSERT_NE(main, nullptr);
-  // The end actions sit at the item's end frame: start 12 + 3 × (n + 1).
-  const int stopFrame = FrameOf(*main, 12) >= 0 ? main->frame_count() - 1 : -1;
-  EXPECT_GT(stopFrame, 12 + 3);
-  EXPECT_EQ((stopFrame - 12) % 3, 0);
-  // Padded: the main timeline has as many frames as the main sprite, plus
-  // the stop frame.
-  EXPECT_EQ(movie.reader.header.frameCount, main->frame_count());
-}
-
-TEST_F(MovieBuilder, MoviesBeyondSixteenBitsFail) {
-  text_data doc;
-  auto* item = AddItem(doc, L"a", 2000000);
-  item->SetDuration(2000000);
-  doc.SetFps(120);
-  // 2000 s at 120 fps is far beyond 65535 frames.
-  EXPECT_FALSE(Build(doc, "long.swf"));
-  EXPECT_FALSE(last_error.empty());
-  EXPECT_FALSE(std::filesystem::exists(dir / "long.swf"));
-}
-
-TEST_F(MovieBuilder, BackgroundTakesTheFirstIds) {
-  WriteBmp(dir / "bg.bmp", 20, 10, 9, 9, 9);
-  text_data doc;
-  doc.SetImageUse(true);
-  doc.SetImageSource(dir.At("bg.bmp"));
-  doc.SetImageFormat(kBgImageLossless24);
-  doc.swf_data.SetMouseClickAction(kUrlActionGetUrl);
-  ASSERT_TRUE(Build(doc, "ids.swf"));
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "ids.swf"));
-  EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 20, 32, 26, 2, 34, 39, 26, 12, 1, 0}));
-  EXPECT_EQ(movie.Nth<DefineShapeTag>(2)->GetId(), 3);
-  EXPECT_EQ(movie.Nth<DefineButton2Tag>(34)->GetId(), 4);
-  EXPECT_EQ(movie.Nth<DefineSpriteTag>(39)->GetId(), 5);
-}
-
-TEST_F(MovieBuilder, DamagedProjectsBuildWholeMoviesOrNone) {
-  // A project, damaged byte by byte in many ways: what still parses must
-  // open, and its movie must either build into a file our reader reads to
-  // its end or not be written at all.
-  const std::string project =
-      "<text_data width=\"320\" height=\"240\" fps=\"12\" bgcolor=\"255\">\n<text_items>\n"
-      "<text_item txt=\"AB\" font_size=\"24\" x=\"10\" y=\"10\" start_time=\"500\" duration=\"200\" loop=\"times\" "
-      "loop_count=\"2\" skew0=\"10\" scale_x=\"120\" ><text_fx name=\"[None]\" apply_delay=\"100\" /></text_item>\n"
-      "<text_item txt=\"C\" start_after_previous=\"true\" alpha=\"100\" />\n</text_items>\n"
-      "<swf_data movie_start_action=\"play_after_pause\" pause_time=\"100\" loop=\"forever\">\n"
-      "<mouse_click_action action=\"clicktag\" /><movie_end_action action=\"get_url\" url=\"x\" />\n"
-      "</swf_data>\n</text_data>";
-  std::uint32_t seed = 12345;
-  auto next = [&seed]() {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) & 0xFFFF;
-  };
-  const char replacements[] = "0123456789-\"<>/= x9e";
-  int built = 0;
-  for (int round = 0; round < 60; ++round) {
-    std::string damaged = project;
-    const int edits = 1 + static_cast<int>(next() % 4);
-    for (int e = 0; e < edits; ++e)
-      damaged[next() % damaged.size()] = replacements[next() % (sizeof replacements - 1)];
-    qltest::WriteAll(dir / "damaged.xml", qltest::XmlHead() + damaged + qltest::XmlTail());
-    XmlDocument file;
-    if (!file.Load(dir.At("damaged.xml"))) continue;
-    XmlElement root, element;
-    XmlChildren children;
-    if (!file.GetRoot(root) || !root.GetChildren(children) || !children.At(0, element)) continue;
+TEST_F(MovieBuilder, EmptyProjectIsOneFrame)
+{
     text_data doc;
-    doc.ReadXml(element);
-    doc.ChainStartTimes();
-    const std::string name = "d" + std::to_string(round) + ".swf";
-    SwfBuildResult result;
-    if (!BuildSwfMovie(doc, dir.At(name), -1, false, &result)) {
-      EXPECT_FALSE(result.error.empty()) << round;
-      EXPECT_FALSE(std::filesystem::exists(dir / name)) << round;
-      continue;
-    }
-    ++built;
+    ASSERT_TRUE(Build(doc, "empty.swf"));
     ReadMovie movie;
-    ASSERT_TRUE(movie.Load(dir / name)) << round;
-    ASSERT_FALSE(movie.Codes().empty()) << round;
-    EXPECT_EQ(movie.Codes().back(), 0) << round;
-    EXPECT_EQ(movie.reader.header.fileLength, movie.bytes.size()) << round;
-  }
-  EXPECT_GT(built, 10);
+    ASSERT_TRUE(movie.Load(dir / "empty.swf"));
+    EXPECT_EQ(movie.bytes[0], 'F');
+    EXPECT_EQ(movie.reader.header.frameCount, 1);
+    EXPECT_EQ(movie.reader.header.version, 5);
+    EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 39, 26, 12, 1, 0}));
+    const auto* sprite = movie.Nth<DefineSpriteTag>(39);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetId(), 1);
+    EXPECT_EQ(sprite->frame_count(), 1);
+    EXPECT_EQ(CodesOf(*sprite), (std::vector<std::uint16_t>{12, 1, 0}));
+    const auto* place = movie.Nth<PlaceObject2Tag>(26);
+    EXPECT_EQ(place->characterId, 1);
+    EXPECT_EQ(place->depth, 1);
+    if (qltest::HaveSwfParser())
+        EXPECT_EQ(qltest::ParserTagNames(dir, dir / "empty.swf"),
+            (std::vector<std::string>{"SetBackgroundColor", "DefineSprite", "DoAction", "ShowFrame", "PlaceObject",
+                "DoAction", "ShowFrame"}));
+}
+
+TEST_F(MovieBuilder, TwoItemsInTagOrder)
+{
+    text_data doc;
+    doc.SetProtect(true);
+    doc.swf_data.SetMouseClickAction(1);
+    AddItem(doc, L"Hi", 0);
+    AddItem(doc, L"Yo", 1500);
+    ASSERT_TRUE(Build(doc, "two.swf")) << last_error;
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "two.swf"));
+    const std::vector<std::uint16_t> codes = movie.Codes();
+    ASSERT_GE(codes.size(), 10u);
+    // Background colour, protection, the button's shape and the button come
+    // first; the items' characters follow, then the main sprite, its
+    // placement, the stop frame and the end.
+    EXPECT_EQ(std::vector<std::uint16_t>(codes.begin(), codes.begin() + 4), (std::vector<std::uint16_t>{9, 24, 2, 34}));
+    EXPECT_EQ(std::vector<std::uint16_t>(codes.end() - 5, codes.end()), (std::vector<std::uint16_t>{39, 26, 12, 1, 0}));
+    EXPECT_EQ(movie.Nth<DefineShapeTag>(2)->GetId(), 1);
+    EXPECT_EQ(movie.Nth<DefineButton2Tag>(34)->GetId(), 2);
+
+    // The main sprite is the last DefineSprite of the top level.
+    const DefineSpriteTag* main = nullptr;
+    for (const auto& t : movie.reader.Tags())
+        if (t->TagCode() == 39)
+            main = dynamic_cast<const DefineSpriteTag*>(t.get());
+    ASSERT_NE(main, nullptr);
+    // Placements by name, with their frames; the button has none.
+    std::map<std::wstring, std::pair<const PlaceObject2Tag*, int>> places;
+    int frame = 0;
+    for (const SwfTag* t : main->Tags()) {
+        if (t->TagCode() == 1)
+            ++frame;
+        if (t->TagCode() == 26) {
+            const auto* p = dynamic_cast<const PlaceObject2Tag*>(t);
+            places[p->name] = {p, frame};
+        }
+    }
+    ASSERT_EQ(places.size(), 3u);
+    ASSERT_TRUE(places.count(L"FX_0") && places.count(L"FX_1") && places.count(L""));
+    EXPECT_EQ(places[L"FX_0"].second, 0);
+    EXPECT_EQ(places[L"FX_1"].second, 18); // 1500 ms at 12 fps
+    // The button lies above both items, from the first frame.
+    EXPECT_EQ(places[L""].first->characterId, 2);
+    EXPECT_EQ(places[L""].second, 0);
+    EXPECT_GT(places[L""].first->depth, places[L"FX_1"].first->depth);
+    EXPECT_GT(places[L""].first->depth, places[L"FX_0"].first->depth);
+    if (qltest::HaveSwfParser()) {
+        const auto names = qltest::ParserTagNames(dir, dir / "two.swf");
+        ASSERT_GE(names.size(), 4u);
+        EXPECT_EQ(names[0], "SetBackgroundColor");
+        EXPECT_EQ(names[1], "Protect");
+        EXPECT_EQ(names[2], "DefineShape");
+        EXPECT_EQ(names[3], "DefineButton");
+    }
+}
+
+TEST_F(MovieBuilder, SingleItemPreviewPlacesAtFrameZero)
+{
+    text_data doc;
+    AddItem(doc, L"a", 0);
+    AddItem(doc, L"b", 0);
+    AddItem(doc, L"c", 3000);
+    ASSERT_TRUE(Build(doc, "one.swf", 2));
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "one.swf"));
+    const DefineSpriteTag* main = nullptr;
+    for (const auto& t : movie.reader.Tags())
+        if (t->TagCode() == 39)
+            main = dynamic_cast<const DefineSpriteTag*>(t.get());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(FrameOf(*main, 26), 0);
+    const auto* place = dynamic_cast<const PlaceObject2Tag*>(main->Tags()[0]);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->name, L"FX_2");
+}
+
+TEST_F(MovieBuilder, CompressedMovieLeavesNoTemporaryFile)
+{
+    text_data doc;
+    doc.SetCompress(true);
+    AddItem(doc, L"Zip", 0);
+    ASSERT_TRUE(Build(doc, "packed.swf")) << last_error;
+    const Bytes bytes = qltest::ReadAll(dir / "packed.swf");
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "CWS");
+    Path probe;
+    ASSERT_TRUE(probe.MakeTempPath(L"x", true));
+    const std::filesystem::path folder(probe.GetParent(false));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind("_r00p", 0), std::string::npos) << entry.path();
+    if (qltest::HaveSwfParser())
+        EXPECT_FALSE(qltest::ParserTagNames(dir, dir / "packed.swf").empty());
+    doc.SetCompress(false);
+    ASSERT_TRUE(Build(doc, "plain.swf"));
+    EXPECT_EQ(qltest::ReadAll(dir / "plain.swf")[0], 'F');
+}
+
+TEST_F(MovieBuilder, FailedBuildKeepsTheOldFile)
+{
+    text_data doc;
+    qltest::WriteAll(dir / "old.swf", "old");
+    std::filesystem::create_directory(dir / "folder.swf");
+    EXPECT_FALSE(Build(doc, "folder.swf"));
+    EXPECT_FALSE(last_error.empty());
+    EXPECT_FALSE(Build(doc, "missing-folder/x.swf"));
+    EXPECT_EQ(qltest::ReadText(dir / "old.swf"), "old");
+}
+
+TEST_F(MovieBuilder, PlayAfterPauseFrames)
+{
+    text_data doc;
+    doc.swf_data.SetMovieStartAction(kStartPlayAfterPause);
+    doc.swf_data.SetPauseTime(3000);
+    ASSERT_TRUE(Build(doc, "pause.swf"));
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "pause.swf"));
+    EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 1, 12, 1, 39, 26, 12, 1, 0}));
+    EXPECT_EQ(movie.reader.header.frameCount, 3);
+    // GetTime, Push "3000", LessThan, NOT, If +2, PreviousFrame, Play, End.
+    EXPECT_EQ(ActionBytes(*movie.Nth<DoActionTag>(12)),
+        (Bytes{0x34, 0x96, 0x06, 0x00, 0x00, '3', '0', '0', '0', 0x00, 0x0F, 0x12, 0x9D, 0x02, 0x00, 0x02, 0x00, 0x05,
+            0x06, 0x00}));
+}
+
+TEST_F(MovieBuilder, StopOnFirstFrameAndShortPause)
+{
+    text_data doc;
+    doc.swf_data.SetMovieStartAction(kStartStopOnFirstFrame);
+    ASSERT_TRUE(Build(doc, "stop.swf"));
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "stop.swf"));
+    EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 12, 1, 39, 26, 12, 1, 0}));
+    EXPECT_EQ(ActionBytes(*movie.Nth<DoActionTag>(12)), (Bytes{0x07, 0x00}));
+
+    doc.swf_data.SetMovieStartAction(kStartPlayAfterPause);
+    doc.swf_data.SetPauseTime(0);
+    ASSERT_TRUE(Build(doc, "nopause.swf"));
+    ReadMovie again;
+    ASSERT_TRUE(again.Load(dir / "nopause.swf"));
+    EXPECT_EQ(again.Codes(), (std::vector<std::uint16_t>{9, 39, 26, 12, 1, 0}));
+}
+
+TEST_F(MovieBuilder, RollOverOnlyButton)
+{
+    text_data doc;
+    doc.swf_data.SetMouseOverAction(1);
+    ASSERT_TRUE(Build(doc, "over.swf"));
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "over.swf"));
+    const auto* button = movie.Nth<DefineButton2Tag>(34);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->conditions, (std::vector<std::uint16_t>{0x0001}));
+    ASSERT_EQ(button->records.size(), 1u);
+    EXPECT_EQ(button->records[0]->stateFlags, 0x08);
+    EXPECT_EQ(button->records[0]->characterId, 1);
+    const auto* shape = movie.Nth<DefineShapeTag>(2);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->bounds->xmax, 6400);
+    EXPECT_EQ(shape->bounds->ymax, 4800);
+}
+
+TEST_F(MovieBuilder, ItemPlacementMatrixAndAlpha)
+{
+    text_data doc;
+    auto* plain = AddItem(doc, L"a", 0);
+    plain->x = 10;
+    plain->y = 5;
+    auto* scaled = AddItem(doc, L"b", 0);
+    scaled->SetScaleX(150);
+    auto* turned = AddItem(doc, L"c", 0);
+    turned->SetRotateType(kRotateNormal);
+    turned->SetSkew(30, 30);
+    turned->SetScaleX(200);
+    turned->SetScaleY(200);
+    turned->SetAlpha(51);
+    ASSERT_TRUE(Build(doc, "m.swf")) << last_error;
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "m.swf"));
+    const DefineSpriteTag* main = nullptr;
+    for (const auto& t : movie.reader.Tags())
+        if (t->TagCode() == 39)
+            main = dynamic_cast<const DefineSpriteTag*>(t.get());
+    std::vector<const PlaceObject2Tag*> places;
+    for (const SwfTag* t : main->Tags())
+        if (t->TagCode() == 26)
+            places.push_back(dynamic_cast<const PlaceObject2Tag*>(t));
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_FALSE(places[0]->matrix->hasScale);
+    EXPECT_FALSE(places[0]->matrix->hasRotate);
+    EXPECT_EQ(places[0]->matrix->translateX, 200);
+    EXPECT_EQ(places[0]->matrix->translateY, 100);
+    EXPECT_EQ(places[0]->cxformWithAlpha, nullptr);
+    EXPECT_TRUE(places[1]->matrix->hasScale);
+    EXPECT_EQ(places[1]->matrix->scaleX, 98304);
+    EXPECT_EQ(places[1]->matrix->scaleY, 65536);
+    // 30° at 200 %: the rotation terms carry the scale like the scale terms.
+    EXPECT_EQ(places[2]->matrix->rotateSkew0, 65536);
+    EXPECT_EQ(places[2]->matrix->rotateSkew1, -65535);
+    EXPECT_EQ(places[2]->matrix->scaleX, 113512);
+    EXPECT_EQ(places[2]->matrix->scaleY, 113512);
+    ASSERT_NE(places[2]->cxformWithAlpha, nullptr);
+    EXPECT_EQ(places[2]->cxformWithAlpha->alphaMult, 51);
+}
+
+TEST_F(MovieBuilder, LoopTimesItemEndFrameAndPadding)
+{
+    text_data doc;
+    doc.SetPadMainTimeline(true);
+    auto* item = AddItem(doc, L"ab", 1000);
+    item->SetLoop(kItemLoopTimes);
+    item->SetLoopCount(2);
+    ASSERT_TRUE(Build(doc, "pad.swf")) << last_error;
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "pad.swf"));
+    const DefineSpriteTag* main = nullptr;
+    for (const auto& t : movie.reader.Tags())
+        if (t->TagCode() == 39)
+            main = dynamic_cast<const DefineSpriteTag*>(t.get());
+    ASSERT_NE(main, nullptr);
+    // The end actions sit at the item's end frame: start 12 + 3 × (n + 1).
+    const int stopFrame = FrameOf(*main, 12) >= 0 ? main->frame_count() - 1 : -1;
+    EXPECT_GT(stopFrame, 12 + 3);
+    EXPECT_EQ((stopFrame - 12) % 3, 0);
+    // Padded: the main timeline has as many frames as the main sprite, plus
+    // the stop frame.
+    EXPECT_EQ(movie.reader.header.frameCount, main->frame_count());
+}
+
+TEST_F(MovieBuilder, MoviesBeyondSixteenBitsFail)
+{
+    text_data doc;
+    auto* item = AddItem(doc, L"a", 2000000);
+    item->SetDuration(2000000);
+    doc.SetFps(120);
+    // 2000 s at 120 fps is far beyond 65535 frames.
+    EXPECT_FALSE(Build(doc, "long.swf"));
+    EXPECT_FALSE(last_error.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "long.swf"));
+}
+
+TEST_F(MovieBuilder, BackgroundTakesTheFirstIds)
+{
+    WriteBmp(dir / "bg.bmp", 20, 10, 9, 9, 9);
+    text_data doc;
+    doc.SetImageUse(true);
+    doc.SetImageSource(dir.At("bg.bmp"));
+    doc.SetImageFormat(kBgImageLossless24);
+    doc.swf_data.SetMouseClickAction(kUrlActionGetUrl);
+    ASSERT_TRUE(Build(doc, "ids.swf"));
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "ids.swf"));
+    EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 20, 32, 26, 2, 34, 39, 26, 12, 1, 0}));
+    EXPECT_EQ(movie.Nth<DefineShapeTag>(2)->GetId(), 3);
+    EXPECT_EQ(movie.Nth<DefineButton2Tag>(34)->GetId(), 4);
+    EXPECT_EQ(movie.Nth<DefineSpriteTag>(39)->GetId(), 5);
+}
+
+TEST_F(MovieBuilder, DamagedProjectsBuildWholeMoviesOrNone)
+{
+    // A project, damaged byte by byte in many ways: what still parses must
+    // open, and its movie must either build into a file our reader reads to
+    // its end or not be written at all.
+    const std::string project
+        = "<text_data width=\"320\" height=\"240\" fps=\"12\" bgcolor=\"255\">\n<text_items>\n"
+          "<text_item txt=\"AB\" font_size=\"24\" x=\"10\" y=\"10\" start_time=\"500\" duration=\"200\" loop=\"times\" "
+          "loop_count=\"2\" skew0=\"10\" scale_x=\"120\" ><text_fx name=\"[None]\" apply_delay=\"100\" /></text_item>\n"
+          "<text_item txt=\"C\" start_after_previous=\"true\" alpha=\"100\" />\n</text_items>\n"
+          "<swf_data movie_start_action=\"play_after_pause\" pause_time=\"100\" loop=\"forever\">\n"
+          "<mouse_click_action action=\"clicktag\" /><movie_end_action action=\"get_url\" url=\"x\" />\n"
+          "</swf_data>\n</text_data>";
+    std::uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFF;
+    };
+    const char replacements[] = "0123456789-\"<>/= x9e";
+    int built = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string damaged = project;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e)
+            damaged[next() % damaged.size()] = replacements[next() % (sizeof replacements - 1)];
+        qltest::WriteAll(dir / "damaged.xml", qltest::XmlHead() + damaged + qltest::XmlTail());
+        XmlDocument file;
+        if (!file.Load(dir.At("damaged.xml")))
+            continue;
+        XmlElement root, element;
+        XmlChildren children;
+        if (!file.GetRoot(root) || !root.GetChildren(children) || !children.At(0, element))
+            continue;
+        text_data doc;
+        doc.ReadXml(element);
+        doc.ChainStartTimes();
+        const std::string name = "d" + std::to_string(round) + ".swf";
+        SwfBuildResult result;
+        if (!BuildSwfMovie(doc, dir.At(name), -1, false, &result)) {
+            EXPECT_FALSE(result.error.empty()) << round;
+            EXPECT_FALSE(std::filesystem::exists(dir / name)) << round;
+            continue;
+        }
+        ++built;
+        ReadMovie movie;
+        ASSERT_TRUE(movie.Load(dir / name)) << round;
+        ASSERT_FALSE(movie.Codes().empty()) << round;
+        EXPECT_EQ(movie.Codes().back(), 0) << round;
+        EXPECT_EQ(movie.reader.header.fileLength, movie.bytes.size()) << round;
+    }
+    EXPECT_GT(built, 10);
 }

@@ -24,281 +24,282 @@ using qltest::Scratch;
 namespace {
 
 class MovieParts : public ::testing::Test {
- protected:
-  // A movie holding the background colour, the document's background image
-  // and one frame; returns the shape id BuildSwfBackground gave.
-  std::uint16_t Build(text_data& doc, const std::string& name) {
-    SwfFileWriter writer;
-    writer.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
-    EXPECT_TRUE(writer.Begin(dir.At(name), true));
-    writer.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 0));
-    std::uint16_t ids = 0, depths = 0;
-    const std::uint16_t shape = BuildSwfBackground(doc, writer, &ids, &depths);
-    EXPECT_EQ(ids, shape == 0 ? 0 : 2);
-    EXPECT_EQ(depths, shape == 0 ? 0 : 1);
-    writer.AddTag(std::make_unique<ShowFrameTag>());
-    writer.AddTag(std::make_unique<EndTag>());
-    EXPECT_GT(writer.End(), 0u);
-    return shape;
-  }
-  Scratch dir;
+protected:
+    // A movie holding the background colour, the document's background image
+    // and one frame; returns the shape id BuildSwfBackground gave.
+    std::uint16_t Build(text_data& doc, const std::string& name)
+    {
+        SwfFileWriter writer;
+        writer.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
+        EXPECT_TRUE(writer.Begin(dir.At(name), true));
+        writer.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 0));
+        std::uint16_t ids = 0, depths = 0;
+        const std::uint16_t shape = BuildSwfBackground(doc, writer, &ids, &depths);
+        EXPECT_EQ(ids, shape == 0 ? 0 : 2);
+        EXPECT_EQ(depths, shape == 0 ? 0 : 1);
+        writer.AddTag(std::make_unique<ShowFrameTag>());
+        writer.AddTag(std::make_unique<EndTag>());
+        EXPECT_GT(writer.End(), 0u);
+        return shape;
+    }
+    Scratch dir;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(MovieParts, LoopTimesActions) {
-  text_data doc;
-  doc.swf_data.SetLoop(kMovieLoopTimes);
-  doc.swf_data.SetLoopCount(2);
-  doc.item_depths = {3, 5};
-  DefineSpriteTag sprite(1, 0);
-  ASSERT_TRUE(BuildSwfEndActions(doc, 40, &sprite));
-  EXPECT_EQ(sprite.frame_count(), 42);
-  std::vector<const SwfTag*> frame40, frame41;
-  int frame = 0;
-  for (const SwfTag* t : sprite.Tags()) {
-    if (t->TagCode() == 1) {
-      ++frame;
-      continue;
-    }
-    if (frame == 40) frame40.push_back(t);
-    if (frame == 41) frame41.push_back(t);
-  }
-  ASSERT_EQ(frame40.size(), 1u);
-  const Bytes q = {0x96, 0x0A, 0x00, 0x00, 'q', 'l', 'f', 'x', 'l', 'o', 'o', 'p', 0x00};
-  Bytes expected;
-  for (const Bytes& part :
-       {q, q, Bytes{0x1C}, Bytes{0x96, 0x03, 0x00, 0x00, '1', 0x00}, Bytes{0x0A, 0x1D},
-        Bytes{0x96, 0x03, 0x00, 0x00, '2', 0x00}, q, Bytes{0x1C, 0x0F, 0x12, 0x9D, 0x02, 0x00, 0x01, 0x00, 0x07, 0x00}})
-    expected.insert(expected.end(), part.begin(), part.end());
-  EXPECT_EQ(ActionBytes(*dynamic_cast<const DoActionTag*>(frame40[0])), expected);
-  ASSERT_EQ(frame41.size(), 3u);
-  EXPECT_EQ(frame41[0]->TagCode(), 28);
-  EXPECT_EQ(dynamic_cast<const RemoveObject2Tag*>(frame41[0])->depth, 3);
-  EXPECT_EQ(dynamic_cast<const RemoveObject2Tag*>(frame41[1])->depth, 5);
-  EXPECT_EQ(ActionBytes(*dynamic_cast<const DoActionTag*>(frame41[2])),
-            (Bytes{0x81, 0x02, 0x00, 0x00, 0x00, 0x06, 0x00}));
-}
-
-TEST_F(MovieParts, LoopForeverAndEndActions) {
-  struct Case {
-    std::uint32_t loop, end;
-    int frames;
-    std::vector<std::uint16_t> codes;
-  };
-  const Case cases[] = {
-      {kMovieLoopForever, 0, 12, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 28, 1}},
-      {kMovieLoopForever, 2, 12, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 1, 28, 1}},
-      {kMovieLoopNone, 3, 11, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 1}},
-  };
-  for (const Case& c : cases) {
+TEST_F(MovieParts, LoopTimesActions)
+{
     text_data doc;
-    doc.swf_data.SetLoop(c.loop);
-    doc.swf_data.SetMovieEndAction(c.end);
-    doc.swf_data.SetMovieEndUrl(L"next.swf");
-    doc.item_depths = {4};
+    doc.swf_data.SetLoop(kMovieLoopTimes);
+    doc.swf_data.SetLoopCount(2);
+    doc.item_depths = {3, 5};
     DefineSpriteTag sprite(1, 0);
-    ASSERT_TRUE(BuildSwfEndActions(doc, 10, &sprite));
-    EXPECT_EQ(sprite.frame_count(), c.frames) << c.loop << " " << c.end;
-    EXPECT_EQ(CodesOf(sprite), c.codes) << c.loop << " " << c.end;
-  }
-  text_data doc;
-  doc.swf_data.SetMovieEndAction(kUrlActionLoadMovie);
-  doc.swf_data.SetMovieEndUrl(L"m.swf");
-  DefineSpriteTag sprite(1, 0);
-  BuildSwfEndActions(doc, 0, &sprite);
-  // Push "m.swf", Push "", GetURL2 0x40, Stop.
-  EXPECT_EQ(ActionBytes(*dynamic_cast<const DoActionTag*>(sprite.Tags()[0])),
-            (Bytes{0x96, 0x07, 0x00, 0x00, 'm', '.', 's', 'w', 'f', 0x00, 0x96, 0x02, 0x00, 0x00, 0x00, 0x9A, 0x01,
-                   0x00, 0x40, 0x07, 0x00}));
+    ASSERT_TRUE(BuildSwfEndActions(doc, 40, &sprite));
+    EXPECT_EQ(sprite.frame_count(), 42);
+    std::vector<const SwfTag*> frame40, frame41;
+    int frame = 0;
+    for (const SwfTag* t : sprite.Tags()) {
+        if (t->TagCode() == 1) {
+            ++frame;
+            continue;
+        }
+        if (frame == 40)
+            frame40.push_back(t);
+        if (frame == 41)
+            frame41.push_back(t);
+    }
+    ASSERT_EQ(frame40.size(), 1u);
+    const Bytes q = {0x96, 0x0A, 0x00, 0x00, 'q', 'l', 'f', 'x', 'l', 'o', 'o', 'p', 0x00};
+    Bytes expected;
+    for (const Bytes& part : {q, q, Bytes{0x1C}, Bytes{0x96, 0x03, 0x00, 0x00, '1', 0x00}, Bytes{0x0A, 0x1D},
+             Bytes{0x96, 0x03, 0x00, 0x00, '2', 0x00}, q,
+             Bytes{0x1C, 0x0F, 0x12, 0x9D, 0x02, 0x00, 0x01, 0x00, 0x07, 0x00}})
+        expected.insert(expected.end(), part.begin(), part.end());
+    EXPECT_EQ(ActionBytes(*dynamic_cast<const DoActionTag*>(frame40[0])), expected);
+    ASSERT_EQ(frame41.size(), 3u);
+    EXPECT_EQ(frame41[0]->TagCode(), 28);
+    EXPECT_EQ(dynamic_cast<const RemoveObject2Tag*>(frame41[0])->depth, 3);
+    EXPECT_EQ(dynamic_cast<const RemoveObject2Tag*>(frame41[1])->depth, 5);
+    EXPECT_EQ(
+        ActionBytes(*dynamic_cast<const DoActionTag*>(frame41[2])), (Bytes{0x81, 0x02, 0x00, 0x00, 0x00, 0x06, 0x00}));
 }
 
-TEST_F(MovieParts, MouseActionLists) {
-  const popup_data popup;
-  struct Case {
-    std::uint32_t action, target;
-    bool urlExpression, targetExpression;
-    Bytes bytes;
-  };
-  const Case cases[] = {
-      // GetURL "u" "_blank".
-      {1, kTargetBlank, false, false, {0x83, 0x09, 0x00, 'u', 0x00, '_', 'b', 'l', 'a', 'n', 'k', 0x00, 0x00}},
-      // Push "u", GetVariable, Push "_blank", GetURL2 0x40.
-      {1,
-       kTargetBlank,
-       true,
-       false,
-       {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x1C, 0x96, 0x08, 0x00, 0x00, '_', 'b', 'l', 'a', 'n', 'k', 0x00, 0x9A,
-        0x01, 0x00, 0x40, 0x00}},
-      // A fixed window name is never read from a variable.
-      {1,
-       kTargetSelf,
-       false,
-       true,
-       {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x96, 0x07, 0x00, 0x00, '_', 's', 'e', 'l', 'f', 0x00, 0x9A, 0x01, 0x00,
-        0x40, 0x00}},
-      // A custom target named by a variable; target type 3 has no name.
-      {2,
-       kTargetCustom,
-       false,
-       true,
-       {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x96, 0x03, 0x00, 0x00, 't', 0x00, 0x1C, 0x9A, 0x01, 0x00, 0x40, 0x00}},
-      {1, 3, false, false, {0x83, 0x03, 0x00, 'u', 0x00, 0x00, 0x00}},
-      {7, kTargetBlank, false, false, {0x00}},
-  };
-  for (const Case& c : cases) {
-    auto list = MakeMouseActionList(c.action, c.target, L"u", L"t", c.urlExpression, c.targetExpression, popup, 5);
-    EXPECT_EQ(ActionBytes(*list), c.bytes) << c.action << " " << c.target;
-  }
-  auto popupList = MakeMouseActionList(1, kTargetPopup, L"p.html", L"t", true, true, popup, 5);
-  ASSERT_EQ(popupList->Actions().size(), 1u);
-  const auto* get = dynamic_cast<const ActionGetURL*>(popupList->Actions()[0].get());
-  ASSERT_NE(get, nullptr);
-  EXPECT_EQ(get->url, popup_data::MakeLink(popup, L"p.html"));
-  EXPECT_EQ(get->target, L"");
+TEST_F(MovieParts, LoopForeverAndEndActions)
+{
+    struct Case {
+        std::uint32_t loop, end;
+        int frames;
+        std::vector<std::uint16_t> codes;
+    };
+    const Case cases[] = {
+        {kMovieLoopForever, 0, 12, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 28, 1}},
+        {kMovieLoopForever, 2, 12, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 1, 28, 1}},
+        {kMovieLoopNone, 3, 11, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 1}},
+    };
+    for (const Case& c : cases) {
+        text_data doc;
+        doc.swf_data.SetLoop(c.loop);
+        doc.swf_data.SetMovieEndAction(c.end);
+        doc.swf_data.SetMovieEndUrl(L"next.swf");
+        doc.item_depths = {4};
+        DefineSpriteTag sprite(1, 0);
+        ASSERT_TRUE(BuildSwfEndActions(doc, 10, &sprite));
+        EXPECT_EQ(sprite.frame_count(), c.frames) << c.loop << " " << c.end;
+        EXPECT_EQ(CodesOf(sprite), c.codes) << c.loop << " " << c.end;
+    }
+    text_data doc;
+    doc.swf_data.SetMovieEndAction(kUrlActionLoadMovie);
+    doc.swf_data.SetMovieEndUrl(L"m.swf");
+    DefineSpriteTag sprite(1, 0);
+    BuildSwfEndActions(doc, 0, &sprite);
+    // Push "m.swf", Push "", GetURL2 0x40, Stop.
+    EXPECT_EQ(ActionBytes(*dynamic_cast<const DoActionTag*>(sprite.Tags()[0])),
+        (Bytes{0x96, 0x07, 0x00, 0x00, 'm', '.', 's', 'w', 'f', 0x00, 0x96, 0x02, 0x00, 0x00, 0x00, 0x9A, 0x01, 0x00,
+            0x40, 0x07, 0x00}));
 }
 
-TEST_F(MovieParts, BackgroundImageCases) {
-  WriteBmp(dir / "bg.bmp", 200, 100, 200, 40, 40);
-  struct Case {
-    std::uint32_t format;
-    bool tile, shift;
-    std::uint16_t bitmapCode;
-    std::uint8_t losslessFormat;
-    std::int32_t w, h;
-    std::uint8_t fill;
-    std::int32_t scaleX;
-  };
-  const Case cases[] = {
-      {kBgImageLossless24, false, false, 20, 5, 4000, 2000, 0x41, 1310720},
-      {kBgImageLossless24, true, false, 20, 5, 6400, 4800, 0x40, 1310720},
-      {kBgImageLossless15, false, true, 20, 4, 4000, 2000, 0x41, 1309409},
-      {kBgImageLossless8, false, false, 20, 3, 4000, 2000, 0x41, 1310720},
-      {kBgImageJpeg, false, false, 21, 0, 4000, 2000, 0x41, 1310720},
-  };
-  for (const Case& c : cases) {
+TEST_F(MovieParts, MouseActionLists)
+{
+    const popup_data popup;
+    struct Case {
+        std::uint32_t action, target;
+        bool urlExpression, targetExpression;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        // GetURL "u" "_blank".
+        {1, kTargetBlank, false, false, {0x83, 0x09, 0x00, 'u', 0x00, '_', 'b', 'l', 'a', 'n', 'k', 0x00, 0x00}},
+        // Push "u", GetVariable, Push "_blank", GetURL2 0x40.
+        {1, kTargetBlank, true, false,
+            {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x1C, 0x96, 0x08, 0x00, 0x00, '_', 'b', 'l', 'a', 'n', 'k', 0x00, 0x9A,
+                0x01, 0x00, 0x40, 0x00}},
+        // A fixed window name is never read from a variable.
+        {1, kTargetSelf, false, true,
+            {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x96, 0x07, 0x00, 0x00, '_', 's', 'e', 'l', 'f', 0x00, 0x9A, 0x01, 0x00,
+                0x40, 0x00}},
+        // A custom target named by a variable; target type 3 has no name.
+        {2, kTargetCustom, false, true,
+            {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x96, 0x03, 0x00, 0x00, 't', 0x00, 0x1C, 0x9A, 0x01, 0x00, 0x40, 0x00}},
+        {1, 3, false, false, {0x83, 0x03, 0x00, 'u', 0x00, 0x00, 0x00}},
+        {7, kTargetBlank, false, false, {0x00}},
+    };
+    for (const Case& c : cases) {
+        auto list = MakeMouseActionList(c.action, c.target, L"u", L"t", c.urlExpression, c.targetExpression, popup, 5);
+        EXPECT_EQ(ActionBytes(*list), c.bytes) << c.action << " " << c.target;
+    }
+    auto popupList = MakeMouseActionList(1, kTargetPopup, L"p.html", L"t", true, true, popup, 5);
+    ASSERT_EQ(popupList->Actions().size(), 1u);
+    const auto* get = dynamic_cast<const ActionGetURL*>(popupList->Actions()[0].get());
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get->url, popup_data::MakeLink(popup, L"p.html"));
+    EXPECT_EQ(get->target, L"");
+}
+
+TEST_F(MovieParts, BackgroundImageCases)
+{
+    WriteBmp(dir / "bg.bmp", 200, 100, 200, 40, 40);
+    struct Case {
+        std::uint32_t format;
+        bool tile, shift;
+        std::uint16_t bitmapCode;
+        std::uint8_t losslessFormat;
+        std::int32_t w, h;
+        std::uint8_t fill;
+        std::int32_t scaleX;
+    };
+    const Case cases[] = {
+        {kBgImageLossless24, false, false, 20, 5, 4000, 2000, 0x41, 1310720},
+        {kBgImageLossless24, true, false, 20, 5, 6400, 4800, 0x40, 1310720},
+        {kBgImageLossless15, false, true, 20, 4, 4000, 2000, 0x41, 1309409},
+        {kBgImageLossless8, false, false, 20, 3, 4000, 2000, 0x41, 1310720},
+        {kBgImageJpeg, false, false, 21, 0, 4000, 2000, 0x41, 1310720},
+    };
+    for (const Case& c : cases) {
+        text_data doc;
+        doc.SetImageUse(true);
+        doc.SetImageSource(dir.At("bg.bmp"));
+        doc.SetImageScaleToFit(false);
+        doc.SetImageWidth(200);
+        doc.SetImageHeight(100);
+        doc.SetImageX(10);
+        doc.SetImageY(20);
+        doc.SetImageFormat(c.format);
+        doc.SetImageTile(c.tile);
+        doc.SetImageAdjustShift(c.shift);
+        ASSERT_EQ(Build(doc, "bg.swf"), 2);
+        ReadMovie movie;
+        ASSERT_TRUE(movie.Load(dir / "bg.swf"));
+        const auto codes = movie.Codes();
+        ASSERT_GE(codes.size(), 4u);
+        EXPECT_EQ(codes[1], c.bitmapCode) << c.format;
+        EXPECT_EQ(codes[2], 32);
+        EXPECT_EQ(codes[3], 26);
+        const auto* bitmap = dynamic_cast<const SwfCharacterTag*>(movie.reader.Tags()[1].get());
+        EXPECT_EQ(bitmap->GetId(), 1);
+        if (c.bitmapCode == 20) {
+            const auto* lossless = dynamic_cast<const DefineBitsLosslessTag*>(bitmap);
+            EXPECT_EQ(lossless->format, c.losslessFormat);
+            EXPECT_EQ(lossless->width, 200);
+            EXPECT_EQ(lossless->height, 100);
+        }
+        const auto* shape = movie.Nth<DefineShapeTag>(32);
+        EXPECT_EQ(shape->GetId(), 2);
+        EXPECT_EQ(shape->bounds->xmin, 0);
+        EXPECT_EQ(shape->bounds->xmax, c.w);
+        EXPECT_EQ(shape->bounds->ymax, c.h);
+        const SwfFillStyle& fill = *shape->shape->fillStyles->styles.at(0);
+        EXPECT_EQ(fill.type, c.fill);
+        EXPECT_EQ(fill.bitmapId, 1);
+        EXPECT_EQ(fill.matrix->scaleX, c.scaleX);
+        EXPECT_EQ(fill.matrix->scaleY, 1310720);
+        const auto* place = movie.Nth<PlaceObject2Tag>(26);
+        EXPECT_EQ(place->characterId, 2);
+        EXPECT_EQ(place->depth, 1);
+        EXPECT_EQ(place->matrix->translateX, 200);
+        EXPECT_EQ(place->matrix->translateY, 400);
+    }
+}
+
+TEST_F(MovieParts, ImportedJpegKeepsItsSizeAndIsStretched)
+{
+    std::vector<std::uint8_t> px(400 * 300 * 3, 120);
+    JpegBitmap jpeg;
+    ASSERT_TRUE(jpeg.Encode(400, 300, 24, px.data()));
+    qltest::WriteAll(
+        dir / "bg.jpg", std::string(reinterpret_cast<const char*>(jpeg.GetPixels()), jpeg.GetEncodedLength()));
     text_data doc;
     doc.SetImageUse(true);
-    doc.SetImageSource(dir.At("bg.bmp"));
+    doc.SetImageSource(dir.At("bg.jpg"));
     doc.SetImageScaleToFit(false);
     doc.SetImageWidth(200);
-    doc.SetImageHeight(100);
-    doc.SetImageX(10);
-    doc.SetImageY(20);
-    doc.SetImageFormat(c.format);
-    doc.SetImageTile(c.tile);
-    doc.SetImageAdjustShift(c.shift);
-    ASSERT_EQ(Build(doc, "bg.swf"), 2);
+    doc.SetImageHeight(150);
+    doc.SetImageFormat(kBgImageJpegImportData);
+    ASSERT_EQ(Build(doc, "jpg.swf"), 2);
     ReadMovie movie;
-    ASSERT_TRUE(movie.Load(dir / "bg.swf"));
-    const auto codes = movie.Codes();
-    ASSERT_GE(codes.size(), 4u);
-    EXPECT_EQ(codes[1], c.bitmapCode) << c.format;
-    EXPECT_EQ(codes[2], 32);
-    EXPECT_EQ(codes[3], 26);
-    const auto* bitmap = dynamic_cast<const SwfCharacterTag*>(movie.reader.Tags()[1].get());
-    EXPECT_EQ(bitmap->GetId(), 1);
-    if (c.bitmapCode == 20) {
-      const auto* lossless = dynamic_cast<const DefineBitsLosslessTag*>(bitmap);
-      EXPECT_EQ(lossless->format, c.losslessFormat);
-      EXPECT_EQ(lossless->width, 200);
-      EXPECT_EQ(lossless->height, 100);
-    }
+    ASSERT_TRUE(movie.Load(dir / "jpg.swf"));
+    ASSERT_EQ(movie.Codes()[1], 21);
     const auto* shape = movie.Nth<DefineShapeTag>(32);
-    EXPECT_EQ(shape->GetId(), 2);
-    EXPECT_EQ(shape->bounds->xmin, 0);
-    EXPECT_EQ(shape->bounds->xmax, c.w);
-    EXPECT_EQ(shape->bounds->ymax, c.h);
-    const SwfFillStyle& fill = *shape->shape->fillStyles->styles.at(0);
-    EXPECT_EQ(fill.type, c.fill);
-    EXPECT_EQ(fill.bitmapId, 1);
-    EXPECT_EQ(fill.matrix->scaleX, c.scaleX);
-    EXPECT_EQ(fill.matrix->scaleY, 1310720);
-    const auto* place = movie.Nth<PlaceObject2Tag>(26);
-    EXPECT_EQ(place->characterId, 2);
-    EXPECT_EQ(place->depth, 1);
-    EXPECT_EQ(place->matrix->translateX, 200);
-    EXPECT_EQ(place->matrix->translateY, 400);
-  }
+    EXPECT_EQ(shape->shape->fillStyles->styles.at(0)->matrix->scaleX, 655360);
+    EXPECT_EQ(shape->shape->fillStyles->styles.at(0)->matrix->scaleY, 655360);
 }
 
-TEST_F(MovieParts, ImportedJpegKeepsItsSizeAndIsStretched) {
-  std::vector<std::uint8_t> px(400 * 300 * 3, 120);
-  JpegBitmap jpeg;
-  ASSERT_TRUE(jpeg.Encode(400, 300, 24, px.data()));
-  qltest::WriteAll(dir / "bg.jpg",
-                   std::string(reinterpret_cast<const char*>(jpeg.GetPixels()), jpeg.GetEncodedLength()));
-  text_data doc;
-  doc.SetImageUse(true);
-  doc.SetImageSource(dir.At("bg.jpg"));
-  doc.SetImageScaleToFit(false);
-  doc.SetImageWidth(200);
-  doc.SetImageHeight(150);
-  doc.SetImageFormat(kBgImageJpegImportData);
-  ASSERT_EQ(Build(doc, "jpg.swf"), 2);
-  ReadMovie movie;
-  ASSERT_TRUE(movie.Load(dir / "jpg.swf"));
-  ASSERT_EQ(movie.Codes()[1], 21);
-  const auto* shape = movie.Nth<DefineShapeTag>(32);
-  EXPECT_EQ(shape->shape->fillStyles->styles.at(0)->matrix->scaleX, 655360);
-  EXPECT_EQ(shape->shape->fillStyles->styles.at(0)->matrix->scaleY, 655360);
-}
-
-TEST_F(MovieParts, UnusableBackgroundsAreLeftOut) {
-  WriteBmp(dir / "bg.bmp", 20, 10, 1, 2, 3);
-  qltest::WriteAll(dir / "fake.bmp", "not a picture");
-  struct Case {
-    const char* file;
-    std::uint32_t format;
-  };
-  const Case cases[] = {{"", kBgImageLossless24},          {"missing.bmp", kBgImageLossless24},
-                        {"fake.bmp", kBgImageLossless24},  {"bg.bmp", 5},
-                        {"bg.bmp", kBgImageJpegImportData}, {".", kBgImageLossless24}};
-  for (const Case& c : cases) {
-    text_data doc;
-    doc.SetImageUse(true);
-    if (*c.file) doc.SetImageSource(dir.At(c.file));
-    doc.SetImageFormat(c.format);
-    EXPECT_EQ(Build(doc, "none.swf"), 0) << c.file;
-    ReadMovie movie;
-    ASSERT_TRUE(movie.Load(dir / "none.swf"));
-    EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 1, 0})) << c.file << " " << c.format;
-  }
-}
-
-TEST_F(MovieParts, ClickTagGuardAcceptsOnlyWebAddresses) {
-  auto list = MakeMouseActionList(kUrlActionClickTag, kTargetBlank, L"", L"", false, false, popup_data(), 5);
-  ASSERT_FALSE(list->Actions().empty());
-  if (!qltest::HaveSwfParser()) GTEST_SKIP() << "player modules missing";
-  // The compiled handler runs as a frame script with clickTAG given to the
-  // movie; the player reports each page the movie asks to open.
-  struct Case {
-    const char* clickTag;
-    bool opens;
-  };
-  const Case cases[] = {{"http://a.example/x", true},
-                        {"https://a.example/y", true},
-                        {"javascript:alert(1)", false}};
-  for (const Case& c : cases) {
-    const std::string name = std::string("click") + (c.opens ? "1" : "0") + std::to_string(std::strlen(c.clickTag)) + ".swf";
-    {
-      SwfFileWriter writer;
-      writer.SetMovie(2000, 2000, 12, 5);
-      ASSERT_TRUE(writer.Begin(dir.At(name), true));
-      writer.AddTag(std::make_unique<SetBackgroundColorTag>(255, 255, 255));
-      auto frame = MakeMouseActionList(kUrlActionClickTag, kTargetBlank, L"", L"", false, false, popup_data(), 5);
-      frame->noHeader = false;
-      writer.AddTag(std::move(frame));
-      writer.AddTag(std::make_unique<ShowFrameTag>());
-      writer.AddTag(std::make_unique<EndTag>());
-      ASSERT_GT(writer.End(), 0u);
+TEST_F(MovieParts, UnusableBackgroundsAreLeftOut)
+{
+    WriteBmp(dir / "bg.bmp", 20, 10, 1, 2, 3);
+    qltest::WriteAll(dir / "fake.bmp", "not a picture");
+    struct Case {
+        const char* file;
+        std::uint32_t format;
+    };
+    const Case cases[] = {{"", kBgImageLossless24}, {"missing.bmp", kBgImageLossless24},
+        {"fake.bmp", kBgImageLossless24}, {"bg.bmp", 5}, {"bg.bmp", kBgImageJpegImportData}, {".", kBgImageLossless24}};
+    for (const Case& c : cases) {
+        text_data doc;
+        doc.SetImageUse(true);
+        if (*c.file)
+            doc.SetImageSource(dir.At(c.file));
+        doc.SetImageFormat(c.format);
+        EXPECT_EQ(Build(doc, "none.swf"), 0) << c.file;
+        ReadMovie movie;
+        ASSERT_TRUE(movie.Load(dir / "none.swf"));
+        EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 1, 0})) << c.file << " " << c.format;
     }
-    const auto run =
-        qltest::Run(dir, {"node", (qltest::PlayerHarness() / "play.mjs").string(), (dir / name).string(),
-                          (dir / (name + ".png")).string(), "--ms", "800", "--size", "100x100", "--flashvars",
-                          std::string("clickTAG=") + c.clickTag, "--open-urls"});
-    ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out.find("[open] " + std::string(c.clickTag)) != std::string::npos, c.opens)
-        << c.clickTag << "\n" << run.out;
-  }
+}
+
+TEST_F(MovieParts, ClickTagGuardAcceptsOnlyWebAddresses)
+{
+    auto list = MakeMouseActionList(kUrlActionClickTag, kTargetBlank, L"", L"", false, false, popup_data(), 5);
+    ASSERT_FALSE(list->Actions().empty());
+    if (!qltest::HaveSwfParser())
+        GTEST_SKIP() << "player modules missing";
+    // The compiled handler runs as a frame script with clickTAG given to the
+    // movie; the player reports each page the movie asks to open.
+    struct Case {
+        const char* clickTag;
+        bool opens;
+    };
+    const Case cases[] = {{"http://a.example/x", true}, {"https://a.example/y", true}, {"javascript:alert(1)", false}};
+    for (const Case& c : cases) {
+        const std::string name
+            = std::string("click") + (c.opens ? "1" : "0") + std::to_string(std::strlen(c.clickTag)) + ".swf";
+        {
+            SwfFileWriter writer;
+            writer.SetMovie(2000, 2000, 12, 5);
+            ASSERT_TRUE(writer.Begin(dir.At(name), true));
+            writer.AddTag(std::make_unique<SetBackgroundColorTag>(255, 255, 255));
+            auto frame = MakeMouseActionList(kUrlActionClickTag, kTargetBlank, L"", L"", false, false, popup_data(), 5);
+            frame->noHeader = false;
+            writer.AddTag(std::move(frame));
+            writer.AddTag(std::make_unique<ShowFrameTag>());
+            writer.AddTag(std::make_unique<EndTag>());
+            ASSERT_GT(writer.End(), 0u);
+        }
+        const auto run = qltest::Run(dir,
+            {"node", (qltest::PlayerHarness() / "play.mjs").string(), (dir / name).string(),
+                (dir / (name + ".png")).string(), "--ms", "800", "--size", "100x100", "--flashvars",
+                std::string("clickTAG=") + c.clickTag, "--open-urls"});
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out.find("[open] " + std::string(c.clickTag)) != std::string::npos, c.opens) << c.clickTag << "\n"
+                                                                                                   << run.out;
+    }
 }

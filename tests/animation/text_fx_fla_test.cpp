@@ -24,8 +24,8 @@ public:
         return true;
     }
     std::uint32_t UnitFrames() const override { return unit; }
-    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override
+    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start, std::int32_t x,
+        std::int32_t y, FlaTimeline* timeline) override
     {
         return PlaceLetterFla(item, i, glyph, start, x, y, timeline, false);
     }
@@ -76,7 +76,7 @@ TEST(EffectFlaBuild, UnitLayersScriptsAndTheLoopScript)
     using S = std::vector<std::uint32_t>;
     FlaBuild build(L"a\"\\", 1000);
     LetterFx fx;
-    fx.apply_delay = 500;  // 6 frames
+    fx.apply_delay = 500; // 6 frames
     const std::uint16_t id = fx.BuildItemFla(build.facts, nullptr, &build.document);
     ASSERT_NE(id, 0);
     const FlaSymbol& symbol = build.Item();
@@ -118,8 +118,8 @@ TEST(EffectFlaBuild, LoopScripts)
         ASSERT_NE(fx.BuildItemFla(build.facts, nullptr, &build.document), 0);
         const FlaLayer& actions = *build.Item().timeline->layers.back();
         EXPECT_EQ(Spans(actions), (S{6, 1, 1}));
-        EXPECT_EQ(actions.keyframes[1]->script->lines,
-                  (Lines{L"fxloop += 1;", L"if (fxloop > 3) {", L"\tstop();", L"}"}));
+        EXPECT_EQ(
+            actions.keyframes[1]->script->lines, (Lines{L"fxloop += 1;", L"if (fxloop > 3) {", L"\tstop();", L"}"}));
         EXPECT_EQ(actions.keyframes[2]->script->lines, (Lines{L"\tgotoAndPlay(1);"}));
     }
     {
@@ -171,11 +171,9 @@ TEST(EffectLineBuilds, EachLineTurnsAboutItsOwnWidth)
     Font font;
     font.SetSize(20);
     FxItemFacts facts;
-    facts.text = L"ab\r\rW";  // widths 400, 0 and 600 twips
+    facts.text = L"ab\r\rW"; // widths 400, 0 and 600 twips
     facts.font = &font;
-    facts.char_shape_id = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) {
-        return static_cast<std::uint16_t>(c);
-    };
+    facts.char_shape_id = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) { return static_cast<std::uint16_t>(c); };
     facts.glyph_index = [](std::uint32_t c) { return static_cast<std::uint16_t>(c); };
 
     fxtest::TempDir dir;
@@ -197,9 +195,8 @@ TEST(EffectLineBuilds, EachLineTurnsAboutItsOwnWidth)
     // Left alignment: every line sprite holds its glyphs centred on its
     // origin, the "W" after the empty line too.
     EXPECT_EQ(fxtest::DumpSprite(*fxtest::FindSprite(tags, 1)),
-              (std::vector<std::string>{"0: place d1 c97 t-100,200", "0: place d2 c98 t100,200"}));
-    EXPECT_EQ(fxtest::DumpSprite(*fxtest::FindSprite(tags, 2)),
-              (std::vector<std::string>{"0: place d1 c87 t0,1000"}));
+        (std::vector<std::string>{"0: place d1 c97 t-100,200", "0: place d2 c98 t100,200"}));
+    EXPECT_EQ(fxtest::DumpSprite(*fxtest::FindSprite(tags, 2)), (std::vector<std::string>{"0: place d1 c87 t0,1000"}));
 
     FlaDocument5 document;
     std::vector<std::uint16_t> symbols;

@@ -46,9 +46,8 @@ FxItemFacts Facts(const Font& font, const wchar_t* text)
     facts.duration = 1000;
     // Glyph sprites 50, 51, ... by letter, defined nowhere (the item sprite
     // only refers to them).
-    facts.char_shape_id = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) {
-        return static_cast<std::uint16_t>(50 + (c - 'a'));
-    };
+    facts.char_shape_id
+        = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) { return static_cast<std::uint16_t>(50 + (c - 'a')); };
     return facts;
 }
 
@@ -81,7 +80,7 @@ TEST(EffectSwfBuild, LoopActions)
         facts.loop = text_fx::kLoopForever;
         const std::uint16_t id = fx.BuildItemSwf(facts, nullptr, &movie.writer, &movie.ids, &movie.depths);
         EXPECT_EQ(movie.Finish(id),
-                  (V{"0: place d1 c50 t100,200", "6: place d2 c51 t300,200", "18: remove d1", "18: remove d2"}));
+            (V{"0: place d1 c50 t100,200", "6: place d2 c51 t300,200", "18: remove d1", "18: remove d2"}));
     }
     ItemMovie movie;
     text_fx fx;
@@ -107,16 +106,16 @@ TEST(EffectSwfBuild, LoopActions)
     }
     ASSERT_NE(count, nullptr);
     const std::vector<std::uint8_t> golden = {
-        0x96, 0x08, 0x00, 0x00, 'f', 'x', 'l', 'o', 'o', 'p', 0x00,  // Push "fxloop"
-        0x96, 0x08, 0x00, 0x00, 'f', 'x', 'l', 'o', 'o', 'p', 0x00,  // Push "fxloop"
-        0x1C,                                                        // GetVariable
-        0x96, 0x03, 0x00, 0x00, '1', 0x00,                           // Push "1"
-        0x0A, 0x1D,                                                  // Add, SetVariable
-        0x96, 0x03, 0x00, 0x00, '2', 0x00,                           // Push "2"
-        0x96, 0x08, 0x00, 0x00, 'f', 'x', 'l', 'o', 'o', 'p', 0x00,  // Push "fxloop"
-        0x1C, 0x0F, 0x12,                                            // GetVariable, LessThan, Not
-        0x9D, 0x02, 0x00, 0x01, 0x00,                                // If +1
-        0x07,                                                        // Stop
+        0x96, 0x08, 0x00, 0x00, 'f', 'x', 'l', 'o', 'o', 'p', 0x00, // Push "fxloop"
+        0x96, 0x08, 0x00, 0x00, 'f', 'x', 'l', 'o', 'o', 'p', 0x00, // Push "fxloop"
+        0x1C, // GetVariable
+        0x96, 0x03, 0x00, 0x00, '1', 0x00, // Push "1"
+        0x0A, 0x1D, // Add, SetVariable
+        0x96, 0x03, 0x00, 0x00, '2', 0x00, // Push "2"
+        0x96, 0x08, 0x00, 0x00, 'f', 'x', 'l', 'o', 'o', 'p', 0x00, // Push "fxloop"
+        0x1C, 0x0F, 0x12, // GetVariable, LessThan, Not
+        0x9D, 0x02, 0x00, 0x01, 0x00, // If +1
+        0x07, // Stop
     };
     EXPECT_EQ(fxtest::ActionBytes(*count), golden);
     std::string listing;
@@ -137,7 +136,7 @@ public:
     }
     std::uint32_t UnitFrames() const override { return unit; }
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
     {
         return PlaceLetterSwf(item, i, glyph, start, x, y, writer, false);
     }
@@ -160,9 +159,9 @@ TEST(EffectSwfBuild, LetterClipsAndExitPass)
     font.SetSize(20);
     ItemMovie movie;
     ClipFx fx;
-    fx.apply_delay = 250;  // 3 frames
+    fx.apply_delay = 250; // 3 frames
     fx.SetOutFx(new TakeAwayFx);
-    fx.out_fx->apply_delay = 500;  // 6 frames
+    fx.out_fx->apply_delay = 500; // 6 frames
     fx.out_fx->display = text_fx::kRightToLeft;
     FxItemFacts facts = Facts(font, L"a\"");
     bool asked = false;
@@ -177,15 +176,16 @@ TEST(EffectSwfBuild, LetterClipsAndExitPass)
     // unit first: exits at 6 + 12 + 6 and 6 + 12 + 0.
     EXPECT_EQ(fx.in_frames, 17u);
     EXPECT_EQ(fx.out_frames, 7u);
-    EXPECT_EQ(movie.Finish(id), (V{
-                                    "0: do [Push \"ltr_0/ltr:dummyletter\", \"a\"] [SetVariable]",
-                                    "0: place d1 c41 'ltr_0' t100,200",
-                                    "3: do [Push \"ltr_1/ltr:dummyletter\", \"\"\"] [SetVariable]",
-                                    "3: place d2 c41 'ltr_1' t300,200",
-                                    "18: remove d2",
-                                    "24: remove d1",
-                                    "24: do [Stop]",
-                                }));
+    EXPECT_EQ(movie.Finish(id),
+        (V{
+            "0: do [Push \"ltr_0/ltr:dummyletter\", \"a\"] [SetVariable]",
+            "0: place d1 c41 'ltr_0' t100,200",
+            "3: do [Push \"ltr_1/ltr:dummyletter\", \"\"\"] [SetVariable]",
+            "3: place d2 c41 'ltr_1' t300,200",
+            "18: remove d2",
+            "24: remove d1",
+            "24: do [Stop]",
+        }));
 }
 
 TEST(EffectSwfBuild, LimitsFailTheBuildInsteadOfWrapping)
@@ -309,18 +309,19 @@ TEST(EffectSwfBuild, ExitClipsReplaceTheUnitAndLeaveWithTheirLastFrame)
     fx.SetOutFx(new OwnClipOutFx);
     fx.out_fx->apply_delay = 0;
     FxItemFacts facts = Facts(font, L"Z");
-    facts.duration = 500;  // 6 frames
+    facts.duration = 500; // 6 frames
     const std::uint16_t id = fx.BuildItemSwf(facts, nullptr, &movie.writer, &movie.ids, &movie.depths);
     // The sprite has 1 frame when the exit begins: exit at 1 + 0 + 6.
-    EXPECT_EQ(movie.Finish(id), (V{
-                                    "0: do [Push \"ltr_0/ltr:dummyletter\", \"Z\"] [SetVariable]",
-                                    "0: place d1 c41 'ltr_0' t100,200",
-                                    "7: do [Push \"ltr_0/ltr:dummyletter\", \"Z\"] [SetVariable]",
-                                    "7: remove d1",
-                                    "7: place d1 c42 'ltr_0' t100,200",
-                                    "9: remove d1",
-                                    "9: do [Stop]",
-                                }));
+    EXPECT_EQ(movie.Finish(id),
+        (V{
+            "0: do [Push \"ltr_0/ltr:dummyletter\", \"Z\"] [SetVariable]",
+            "0: place d1 c41 'ltr_0' t100,200",
+            "7: do [Push \"ltr_0/ltr:dummyletter\", \"Z\"] [SetVariable]",
+            "7: remove d1",
+            "7: place d1 c42 'ltr_0' t100,200",
+            "9: remove d1",
+            "9: do [Stop]",
+        }));
 }
 
 TEST(EffectTweens, ContinueFromTheRecordItself)

@@ -21,8 +21,14 @@ TEST(EffectTiming, MsToFramesFollowsTheBuildUnderWay)
         std::int64_t ms;
         std::uint32_t frames;
     } const cases[] = {
-        {12.0f, 500, 6},   {24.0f, 500, 12}, {12.5f, 1000, 13}, {12.0f, 0, 0},
-        {12.0f, -500, 0},  {12.0f, 40, 0},   {12.0f, 42, 1},    {30.0f, 2000000, 60000},
+        {12.0f, 500, 6},
+        {24.0f, 500, 12},
+        {12.5f, 1000, 13},
+        {12.0f, 0, 0},
+        {12.0f, -500, 0},
+        {12.0f, 40, 0},
+        {12.0f, 42, 1},
+        {30.0f, 2000000, 60000},
     };
     for (const auto& c : cases) {
         text_fx fx;
@@ -50,8 +56,8 @@ struct SplitCase {
     const wchar_t* text;
     std::uint32_t apply;
     std::uint32_t groups;
-    std::vector<std::uint32_t> delays;  // in units of D, one per unit
-    std::vector<std::int32_t> lines;    // line index of each unit
+    std::vector<std::uint32_t> delays; // in units of D, one per unit
+    std::vector<std::int32_t> lines; // line index of each unit
 };
 
 TEST(EffectUnits, GroupsAndDelaysByApplyMode)
@@ -73,7 +79,7 @@ TEST(EffectUnits, GroupsAndDelaysByApplyMode)
         FixedUnitFx fx;
         fx.swf_writer = writer.get();
         fx.apply = c.apply;
-        fx.apply_delay = 500;  // D = 6 frames at 12 fps
+        fx.apply_delay = 500; // D = 6 frames at 12 fps
         fx.unit_frames = 4;
         const std::uint32_t d = fx.DelayFrames();
         ASSERT_EQ(d, 6u);
@@ -158,7 +164,7 @@ std::vector<std::uint32_t> Starts(std::uint32_t display, std::uint32_t groups)
     auto writer = RateOnlyWriter(12.0f);
     text_fx fx;
     fx.swf_writer = writer.get();
-    fx.apply_delay = 1000;  // 12 frames, so group i has delay 12·i
+    fx.apply_delay = 1000; // 12 frames, so group i has delay 12·i
     fx.display = display;
     Font font;
     FxItemFacts facts;

@@ -10,263 +10,277 @@
 
 namespace {
 
-FileFinderInfo InfoOf(const Path& p) {
-  ForkRef fork;
-  fork.SetPath(p);
-  FileFinderInfo info;
-  EXPECT_TRUE(GetFileFinderInfo(fork, info));
-  return info;
+FileFinderInfo InfoOf(const Path& p)
+{
+    ForkRef fork;
+    fork.SetPath(p);
+    FileFinderInfo info;
+    EXPECT_TRUE(GetFileFinderInfo(fork, info));
+    return info;
 }
 
-mode_t ModeOf(const std::string& native) {
-  struct stat st;
-  return lstat(native.c_str(), &st) == 0 ? st.st_mode : 0;
+mode_t ModeOf(const std::string& native)
+{
+    struct stat st;
+    return lstat(native.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(ScratchTest, CreationRecordsTypeOnlyWhenGiven) {
-  ASSERT_TRUE(CreateFileAt(At(L"plain.bin"), nullptr, false));
-  EXPECT_FALSE(ExistsAt(L"._plain.bin"));
-  EXPECT_EQ(InfoOf(At(L"plain.bin")).type, FourCC("????"));
-  EXPECT_EQ(InfoOf(At(L"plain.bin")).creator, FourCC("????"));
+TEST_F(ScratchTest, CreationRecordsTypeOnlyWhenGiven)
+{
+    ASSERT_TRUE(CreateFileAt(At(L"plain.bin"), nullptr, false));
+    EXPECT_FALSE(ExistsAt(L"._plain.bin"));
+    EXPECT_EQ(InfoOf(At(L"plain.bin")).type, FourCC("????"));
+    EXPECT_EQ(InfoOf(At(L"plain.bin")).creator, FourCC("????"));
 
-  FileTypeInfo info;
-  info.type = FourCC("SWFL");
-  info.creator = FourCC("SWF2");
-  info.invisible = true;
-  ASSERT_TRUE(CreateFileAt(At(L"movie.swf"), &info, false));
-  const FileFinderInfo read = InfoOf(At(L"movie.swf"));
-  EXPECT_EQ(read.type, FourCC("SWFL"));
-  EXPECT_EQ(read.creator, FourCC("SWF2"));
-  EXPECT_EQ(read.finderFlags, kFinderFlagInvisible);
-  // The sidecar is an AppleDouble file: magic, version, then the entries.
-  const std::string sidecar = ReadFile(L"._movie.swf");
-  ASSERT_GE(sidecar.size(), 26u + 12u + 32u);
-  EXPECT_EQ(sidecar.substr(0, 8), std::string("\x00\x05\x16\x07\x00\x02\x00\x00", 8));
-  EXPECT_EQ(sidecar.substr(26, 4), std::string("\x00\x00\x00\x09", 4));
-  EXPECT_EQ(sidecar.substr(38, 8), "SWFLSWF2");
+    FileTypeInfo info;
+    info.type = FourCC("SWFL");
+    info.creator = FourCC("SWF2");
+    info.invisible = true;
+    ASSERT_TRUE(CreateFileAt(At(L"movie.swf"), &info, false));
+    const FileFinderInfo read = InfoOf(At(L"movie.swf"));
+    EXPECT_EQ(read.type, FourCC("SWFL"));
+    EXPECT_EQ(read.creator, FourCC("SWF2"));
+    EXPECT_EQ(read.finderFlags, kFinderFlagInvisible);
+    // The sidecar is an AppleDouble file: magic, version, then the entries.
+    const std::string sidecar = ReadFile(L"._movie.swf");
+    ASSERT_GE(sidecar.size(), 26u + 12u + 32u);
+    EXPECT_EQ(sidecar.substr(0, 8), std::string("\x00\x05\x16\x07\x00\x02\x00\x00", 8));
+    EXPECT_EQ(sidecar.substr(26, 4), std::string("\x00\x00\x00\x09", 4));
+    EXPECT_EQ(sidecar.substr(38, 8), "SWFLSWF2");
 
-  // Replacing the file starts it afresh, sidecar included.
-  ASSERT_TRUE(CreateFileAt(At(L"movie.swf"), nullptr, true));
-  EXPECT_FALSE(ExistsAt(L"._movie.swf"));
-  EXPECT_FALSE(CreateFileAt(At(L"movie.swf"), nullptr, false));
+    // Replacing the file starts it afresh, sidecar included.
+    ASSERT_TRUE(CreateFileAt(At(L"movie.swf"), nullptr, true));
+    EXPECT_FALSE(ExistsAt(L"._movie.swf"));
+    EXPECT_FALSE(CreateFileAt(At(L"movie.swf"), nullptr, false));
 
-  info = FileTypeInfo();
-  info.locked = true;
-  ASSERT_TRUE(CreateFileAt(At(L"locked.txt"), &info, false));
-  EXPECT_TRUE(IsLocked(At(L"locked.txt")));
-  EXPECT_TRUE(SetLocked(At(L"locked.txt"), false));
-  EXPECT_FALSE(IsLocked(At(L"locked.txt")));
+    info = FileTypeInfo();
+    info.locked = true;
+    ASSERT_TRUE(CreateFileAt(At(L"locked.txt"), &info, false));
+    EXPECT_TRUE(IsLocked(At(L"locked.txt")));
+    EXPECT_TRUE(SetLocked(At(L"locked.txt"), false));
+    EXPECT_FALSE(IsLocked(At(L"locked.txt")));
 }
 
-TEST_F(ScratchTest, FinderInfoMaskSelectsFields) {
-  ASSERT_TRUE(CreateFileAt(At(L"f"), nullptr, false));
-  ForkRef fork;
-  fork.SetPath(At(L"f"));
-  FileFinderInfo all;
-  all.mask = FileFinderInfo::kFlags | FileFinderInfo::kLocation;
-  all.finderFlags = 0x0400;
-  all.location[0] = 10;
-  all.location[1] = -20;
-  ASSERT_TRUE(SetFileFinderInfo(fork, all));
+TEST_F(ScratchTest, FinderInfoMaskSelectsFields)
+{
+    ASSERT_TRUE(CreateFileAt(At(L"f"), nullptr, false));
+    ForkRef fork;
+    fork.SetPath(At(L"f"));
+    FileFinderInfo all;
+    all.mask = FileFinderInfo::kFlags | FileFinderInfo::kLocation;
+    all.finderFlags = 0x0400;
+    all.location[0] = 10;
+    all.location[1] = -20;
+    ASSERT_TRUE(SetFileFinderInfo(fork, all));
 
-  FileFinderInfo typeOnly;
-  typeOnly.mask = 3;
-  typeOnly.type = FourCC("TEXT");
-  typeOnly.creator = FourCC("ttex");
-  typeOnly.finderFlags = 0xFFFF;  // not selected: must stay as it was
-  ASSERT_TRUE(SetFileFinderInfo(fork, typeOnly));
-  const FileFinderInfo read = InfoOf(At(L"f"));
-  EXPECT_EQ(read.type, FourCC("TEXT"));
-  EXPECT_EQ(read.creator, FourCC("ttex"));
-  EXPECT_EQ(read.finderFlags, 0x0400);
-  EXPECT_EQ(read.location[1], -20);
+    FileFinderInfo typeOnly;
+    typeOnly.mask = 3;
+    typeOnly.type = FourCC("TEXT");
+    typeOnly.creator = FourCC("ttex");
+    typeOnly.finderFlags = 0xFFFF; // not selected: must stay as it was
+    ASSERT_TRUE(SetFileFinderInfo(fork, typeOnly));
+    const FileFinderInfo read = InfoOf(At(L"f"));
+    EXPECT_EQ(read.type, FourCC("TEXT"));
+    EXPECT_EQ(read.creator, FourCC("ttex"));
+    EXPECT_EQ(read.finderFlags, 0x0400);
+    EXPECT_EQ(read.location[1], -20);
 
-  EXPECT_TRUE(SetHasBundle(fork));
-  EXPECT_EQ(InfoOf(At(L"f")).finderFlags, 0x0400 | kFinderFlagHasBundle);
-  EXPECT_TRUE(SetInvisible(At(L"f"), true));
-  EXPECT_EQ(InfoOf(At(L"f")).finderFlags, 0x0400 | kFinderFlagHasBundle | kFinderFlagInvisible);
+    EXPECT_TRUE(SetHasBundle(fork));
+    EXPECT_EQ(InfoOf(At(L"f")).finderFlags, 0x0400 | kFinderFlagHasBundle);
+    EXPECT_TRUE(SetInvisible(At(L"f"), true));
+    EXPECT_EQ(InfoOf(At(L"f")).finderFlags, 0x0400 | kFinderFlagHasBundle | kFinderFlagInvisible);
 
-  ForkRef missing;
-  missing.SetPath(At(L"missing"));
-  EXPECT_FALSE(SetFileFinderInfo(missing, typeOnly));
+    ForkRef missing;
+    missing.SetPath(At(L"missing"));
+    EXPECT_FALSE(SetFileFinderInfo(missing, typeOnly));
 }
 
-TEST_F(ScratchTest, ForksOpenOnlyExistingFilesWithAPermission) {
-  ForkRef fork;
-  fork.SetPath(At(L"nothing"));
-  EXPECT_FALSE(fork.OpenDataFork(0));
-  EXPECT_EQ(fork.lastError, kFileParamError);  // refused before any look at the disk
-  EXPECT_FALSE(fork.OpenDataFork(ForkRef::kWrite));
-  EXPECT_EQ(fork.lastError, kFileNotFound);
-  EXPECT_FALSE(fork.Close());
+TEST_F(ScratchTest, ForksOpenOnlyExistingFilesWithAPermission)
+{
+    ForkRef fork;
+    fork.SetPath(At(L"nothing"));
+    EXPECT_FALSE(fork.OpenDataFork(0));
+    EXPECT_EQ(fork.lastError, kFileParamError); // refused before any look at the disk
+    EXPECT_FALSE(fork.OpenDataFork(ForkRef::kWrite));
+    EXPECT_EQ(fork.lastError, kFileNotFound);
+    EXPECT_FALSE(fork.Close());
 
-  WriteFile(L"data", "0123456789");
-  fork.SetPath(At(L"data"));
-  ASSERT_TRUE(fork.OpenDataFork(ForkRef::kWrite));
-  EXPECT_EQ(fork.Write("ab", 2), 2);
-  EXPECT_TRUE(fork.Close());
-  EXPECT_EQ(ReadFile(L"data"), "ab23456789");  // opening does not truncate
+    WriteFile(L"data", "0123456789");
+    fork.SetPath(At(L"data"));
+    ASSERT_TRUE(fork.OpenDataFork(ForkRef::kWrite));
+    EXPECT_EQ(fork.Write("ab", 2), 2);
+    EXPECT_TRUE(fork.Close());
+    EXPECT_EQ(ReadFile(L"data"), "ab23456789"); // opening does not truncate
 
-  ASSERT_TRUE(fork.OpenResourceFork(ForkRef::kReadWrite));
-  EXPECT_EQ(fork.Write("RSRC", 4), 4);
-  EXPECT_TRUE(fork.Close());
-  std::string rsrc;
-  EXPECT_TRUE(ReadResourceFork(At(L"data"), rsrc));
-  EXPECT_EQ(rsrc, "RSRC");
-  EXPECT_EQ(ReadFile(L"data"), "ab23456789");
+    ASSERT_TRUE(fork.OpenResourceFork(ForkRef::kReadWrite));
+    EXPECT_EQ(fork.Write("RSRC", 4), 4);
+    EXPECT_TRUE(fork.Close());
+    std::string rsrc;
+    EXPECT_TRUE(ReadResourceFork(At(L"data"), rsrc));
+    EXPECT_EQ(rsrc, "RSRC");
+    EXPECT_EQ(ReadFile(L"data"), "ab23456789");
 }
 
-TEST_F(ScratchTest, RenameNeverReplacesAndCarriesTheSidecar) {
-  FileTypeInfo info;
-  info.type = FourCC("APPL");
-  ASSERT_TRUE(CreateFileAt(At(L"a"), &info, false));
-  WriteFile(L"taken", "keep");
-  EXPECT_FALSE(RenameAtPath(At(L"a"), L"taken"));
-  EXPECT_EQ(ReadFile(L"taken"), "keep");
-  EXPECT_FALSE(RenameAtPath(At(L"a"), L"../up"));
-  ASSERT_TRUE(RenameAtPath(At(L"a"), L"b"));
-  EXPECT_FALSE(ExistsAt(L"._a"));
-  EXPECT_EQ(InfoOf(At(L"b")).type, FourCC("APPL"));
+TEST_F(ScratchTest, RenameNeverReplacesAndCarriesTheSidecar)
+{
+    FileTypeInfo info;
+    info.type = FourCC("APPL");
+    ASSERT_TRUE(CreateFileAt(At(L"a"), &info, false));
+    WriteFile(L"taken", "keep");
+    EXPECT_FALSE(RenameAtPath(At(L"a"), L"taken"));
+    EXPECT_EQ(ReadFile(L"taken"), "keep");
+    EXPECT_FALSE(RenameAtPath(At(L"a"), L"../up"));
+    ASSERT_TRUE(RenameAtPath(At(L"a"), L"b"));
+    EXPECT_FALSE(ExistsAt(L"._a"));
+    EXPECT_EQ(InfoOf(At(L"b")).type, FourCC("APPL"));
 }
 
-TEST_F(ScratchTest, CopyTreeCopiesEverythingWithSidecars) {
-  ASSERT_TRUE(At(L"src").CreateFolder());
-  ASSERT_TRUE(At(L"src/deep").CreateFolder());
-  ASSERT_TRUE(At(L"dst").CreateFolder());
-  std::string thousand(1000, '\0');
-  for (size_t i = 0; i < thousand.size(); ++i) thousand[i] = static_cast<char>(i * 7);
-  WriteFile(L"src/deep/data.bin", thousand);
-  FileTypeInfo info;
-  info.type = FourCC("APPL");
-  ASSERT_TRUE(CreateFileAt(At(L"src/app"), &info, false));
-  ASSERT_TRUE(WriteResourceFork(At(L"src/app"), "fork bytes"));
-  ASSERT_EQ(symlink("deep/data.bin", NativeAt(L"src/link").c_str()), 0);
+TEST_F(ScratchTest, CopyTreeCopiesEverythingWithSidecars)
+{
+    ASSERT_TRUE(At(L"src").CreateFolder());
+    ASSERT_TRUE(At(L"src/deep").CreateFolder());
+    ASSERT_TRUE(At(L"dst").CreateFolder());
+    std::string thousand(1000, '\0');
+    for (size_t i = 0; i < thousand.size(); ++i)
+        thousand[i] = static_cast<char>(i * 7);
+    WriteFile(L"src/deep/data.bin", thousand);
+    FileTypeInfo info;
+    info.type = FourCC("APPL");
+    ASSERT_TRUE(CreateFileAt(At(L"src/app"), &info, false));
+    ASSERT_TRUE(WriteResourceFork(At(L"src/app"), "fork bytes"));
+    ASSERT_EQ(symlink("deep/data.bin", NativeAt(L"src/link").c_str()), 0);
 
-  Path copy;
-  ASSERT_EQ(CopyObjectTree(At(L"src"), At(L"dst"), 0, &copy), kFileOk);
-  EXPECT_EQ(copy.GetText(), root_ + L"/dst/src");
-  EXPECT_EQ(ReadFile(L"dst/src/deep/data.bin"), thousand);
-  EXPECT_EQ(InfoOf(At(L"dst/src/app")).type, FourCC("APPL"));
-  std::string rsrc;
-  ASSERT_TRUE(ReadResourceFork(At(L"dst/src/app"), rsrc));
-  EXPECT_EQ(rsrc, "fork bytes");
-  EXPECT_TRUE(S_ISLNK(ModeOf(NativeAt(L"dst/src/link"))));
+    Path copy;
+    ASSERT_EQ(CopyObjectTree(At(L"src"), At(L"dst"), 0, &copy), kFileOk);
+    EXPECT_EQ(copy.GetText(), root_ + L"/dst/src");
+    EXPECT_EQ(ReadFile(L"dst/src/deep/data.bin"), thousand);
+    EXPECT_EQ(InfoOf(At(L"dst/src/app")).type, FourCC("APPL"));
+    std::string rsrc;
+    ASSERT_TRUE(ReadResourceFork(At(L"dst/src/app"), rsrc));
+    EXPECT_EQ(rsrc, "fork bytes");
+    EXPECT_TRUE(S_ISLNK(ModeOf(NativeAt(L"dst/src/link"))));
 
-  // The name is taken now.
-  EXPECT_EQ(CopyObjectTree(At(L"src"), At(L"dst"), 0, nullptr), kFileDuplicateName);
-  EXPECT_EQ(CopyObjectTree(At(L"src/app"), At(L"src/app"), 0, nullptr), kFileDestinationNotAFolder);
-  EXPECT_EQ(CopyObjectTree(Path(), At(L"dst"), 0, nullptr), kFileParamError);
-  EXPECT_TRUE(At(L"src/app").Copy(At(L"dst"), 0));
-  EXPECT_TRUE(ExistsAt(L"dst/._app"));
+    // The name is taken now.
+    EXPECT_EQ(CopyObjectTree(At(L"src"), At(L"dst"), 0, nullptr), kFileDuplicateName);
+    EXPECT_EQ(CopyObjectTree(At(L"src/app"), At(L"src/app"), 0, nullptr), kFileDestinationNotAFolder);
+    EXPECT_EQ(CopyObjectTree(Path(), At(L"dst"), 0, nullptr), kFileParamError);
+    EXPECT_TRUE(At(L"src/app").Copy(At(L"dst"), 0));
+    EXPECT_TRUE(ExistsAt(L"dst/._app"));
 }
 
-TEST_F(ScratchTest, CopyIntoItselfIsRefusedBeforeAnythingIsMade) {
-  ASSERT_TRUE(At(L"top").CreateFolder());
-  ASSERT_TRUE(At(L"top/sub").CreateFolder());
-  WriteFile(L"top/file", "x");
-  EXPECT_EQ(CopyObjectTree(At(L"top"), At(L"top/sub"), 0, nullptr), kFileCopyIntoItself);
-  EXPECT_EQ(CopyObjectTree(At(L"top"), At(L"top"), 1, nullptr), kFileCopyIntoItself);
-  EXPECT_FALSE(ExistsAt(L"top/sub/top"));
-  EXPECT_FALSE(ExistsAt(L"top/top"));
-  EXPECT_EQ(ReadFile(L"top/file"), "x");
-  // Copying an item onto itself with replace would delete the original.
-  EXPECT_EQ(CopyObjectTree(At(L"top/file"), At(L"top"), 1, nullptr), kFileCopyIntoItself);
-  EXPECT_EQ(ReadFile(L"top/file"), "x");
+TEST_F(ScratchTest, CopyIntoItselfIsRefusedBeforeAnythingIsMade)
+{
+    ASSERT_TRUE(At(L"top").CreateFolder());
+    ASSERT_TRUE(At(L"top/sub").CreateFolder());
+    WriteFile(L"top/file", "x");
+    EXPECT_EQ(CopyObjectTree(At(L"top"), At(L"top/sub"), 0, nullptr), kFileCopyIntoItself);
+    EXPECT_EQ(CopyObjectTree(At(L"top"), At(L"top"), 1, nullptr), kFileCopyIntoItself);
+    EXPECT_FALSE(ExistsAt(L"top/sub/top"));
+    EXPECT_FALSE(ExistsAt(L"top/top"));
+    EXPECT_EQ(ReadFile(L"top/file"), "x");
+    // Copying an item onto itself with replace would delete the original.
+    EXPECT_EQ(CopyObjectTree(At(L"top/file"), At(L"top"), 1, nullptr), kFileCopyIntoItself);
+    EXPECT_EQ(ReadFile(L"top/file"), "x");
 }
 
-TEST_F(ScratchTest, FailedReplaceCopyKeepsTheOldItem) {
-  ASSERT_TRUE(At(L"src").CreateFolder());
-  WriteFile(L"src/a.txt", "new");
-  // A pipe cannot be copied (reading it could wait forever): the copy fails
-  // part way through.
-  ASSERT_EQ(mkfifo(NativeAt(L"src/pipe").c_str(), 0600), 0);
-  ASSERT_TRUE(At(L"dst").CreateFolder());
-  ASSERT_TRUE(At(L"dst/src").CreateFolder());
-  WriteFile(L"dst/src/old.txt", "old");
+TEST_F(ScratchTest, FailedReplaceCopyKeepsTheOldItem)
+{
+    ASSERT_TRUE(At(L"src").CreateFolder());
+    WriteFile(L"src/a.txt", "new");
+    // A pipe cannot be copied (reading it could wait forever): the copy fails
+    // part way through.
+    ASSERT_EQ(mkfifo(NativeAt(L"src/pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(At(L"dst").CreateFolder());
+    ASSERT_TRUE(At(L"dst/src").CreateFolder());
+    WriteFile(L"dst/src/old.txt", "old");
 
-  EXPECT_NE(CopyObjectTree(At(L"src"), At(L"dst"), 1, nullptr), kFileOk);
-  EXPECT_EQ(ReadFile(L"dst/src/old.txt"), "old");
-  EXPECT_FALSE(ExistsAt(L"dst/src/a.txt"));
-  EXPECT_FALSE(ExistsAt(L"dst/.DeleteMe"));
+    EXPECT_NE(CopyObjectTree(At(L"src"), At(L"dst"), 1, nullptr), kFileOk);
+    EXPECT_EQ(ReadFile(L"dst/src/old.txt"), "old");
+    EXPECT_FALSE(ExistsAt(L"dst/src/a.txt"));
+    EXPECT_FALSE(ExistsAt(L"dst/.DeleteMe"));
 
-  // Without the pipe the same copy replaces the old item.
-  ASSERT_EQ(unlink(NativeAt(L"src/pipe").c_str()), 0);
-  EXPECT_EQ(CopyObjectTree(At(L"src"), At(L"dst"), 1, nullptr), kFileOk);
-  EXPECT_FALSE(ExistsAt(L"dst/src/old.txt"));
-  EXPECT_EQ(ReadFile(L"dst/src/a.txt"), "new");
-  EXPECT_FALSE(ExistsAt(L"dst/.DeleteMe"));
+    // Without the pipe the same copy replaces the old item.
+    ASSERT_EQ(unlink(NativeAt(L"src/pipe").c_str()), 0);
+    EXPECT_EQ(CopyObjectTree(At(L"src"), At(L"dst"), 1, nullptr), kFileOk);
+    EXPECT_FALSE(ExistsAt(L"dst/src/old.txt"));
+    EXPECT_EQ(ReadFile(L"dst/src/a.txt"), "new");
+    EXPECT_FALSE(ExistsAt(L"dst/.DeleteMe"));
 }
 
-TEST_F(ScratchTest, DeleteTreeRemovesLockedItemsAndNeverFollowsLinks) {
-  ASSERT_TRUE(At(L"keep").CreateFolder());
-  WriteFile(L"keep/precious", "p");
-  ASSERT_TRUE(At(L"tree").CreateFolder());
-  ASSERT_TRUE(At(L"tree/ro").CreateFolder());
-  WriteFile(L"tree/ro/locked", "l");
-  ASSERT_TRUE(SetLocked(At(L"tree/ro/locked"), true));
-  ASSERT_EQ(chmod(NativeAt(L"tree/ro").c_str(), 0500), 0);
-  ASSERT_EQ(symlink(NativeAt(L"keep").c_str(), NativeAt(L"tree/link").c_str()), 0);
+TEST_F(ScratchTest, DeleteTreeRemovesLockedItemsAndNeverFollowsLinks)
+{
+    ASSERT_TRUE(At(L"keep").CreateFolder());
+    WriteFile(L"keep/precious", "p");
+    ASSERT_TRUE(At(L"tree").CreateFolder());
+    ASSERT_TRUE(At(L"tree/ro").CreateFolder());
+    WriteFile(L"tree/ro/locked", "l");
+    ASSERT_TRUE(SetLocked(At(L"tree/ro/locked"), true));
+    ASSERT_EQ(chmod(NativeAt(L"tree/ro").c_str(), 0500), 0);
+    ASSERT_EQ(symlink(NativeAt(L"keep").c_str(), NativeAt(L"tree/link").c_str()), 0);
 
-  EXPECT_EQ(DeleteFolderTree(At(L"tree")), kFileOk);
-  EXPECT_FALSE(ExistsAt(L"tree"));
-  EXPECT_EQ(ReadFile(L"keep/precious"), "p");
-  EXPECT_EQ(DeleteFolderTree(At(L"keep/precious")), kFileNotADirectory);
+    EXPECT_EQ(DeleteFolderTree(At(L"tree")), kFileOk);
+    EXPECT_FALSE(ExistsAt(L"tree"));
+    EXPECT_EQ(ReadFile(L"keep/precious"), "p");
+    EXPECT_EQ(DeleteFolderTree(At(L"keep/precious")), kFileNotADirectory);
 }
 
-TEST_F(ScratchTest, MemorySizesGoIntoTheSizeResource) {
-  // A resource fork holding one 'SIZE' resource of id -1, laid out by hand:
-  // header (data at 256, map at 270), the resource data, then the map.
-  std::string fork(256, '\0');
-  const unsigned char header[] = {0, 0, 1, 0, 0, 0, 1, 14, 0, 0, 0, 14, 0, 0, 0, 40};
-  fork.replace(0, sizeof header, reinterpret_cast<const char*>(header), sizeof header);
-  const unsigned char data[] = {0, 0, 0, 10, 0x58, 0x80, 0, 0, 0, 1, 0, 0, 0, 2};
-  fork.append(reinterpret_cast<const char*>(data), sizeof data);
-  std::string map(24, '\0');
-  const unsigned char tail[] = {0, 28, 0, 40,                      // type list at 28, names at 40
-                                0, 0, 'S', 'I', 'Z', 'E', 0, 0, 0, 10,  // one type, one resource
-                                0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0};
-  map.append(reinterpret_cast<const char*>(tail), sizeof tail);
-  fork += map;
-  ASSERT_TRUE(CreateFileAt(At(L"App"), nullptr, false));
-  ASSERT_TRUE(WriteResourceFork(At(L"App"), fork));
+TEST_F(ScratchTest, MemorySizesGoIntoTheSizeResource)
+{
+    // A resource fork holding one 'SIZE' resource of id -1, laid out by hand:
+    // header (data at 256, map at 270), the resource data, then the map.
+    std::string fork(256, '\0');
+    const unsigned char header[] = {0, 0, 1, 0, 0, 0, 1, 14, 0, 0, 0, 14, 0, 0, 0, 40};
+    fork.replace(0, sizeof header, reinterpret_cast<const char*>(header), sizeof header);
+    const unsigned char data[] = {0, 0, 0, 10, 0x58, 0x80, 0, 0, 0, 1, 0, 0, 0, 2};
+    fork.append(reinterpret_cast<const char*>(data), sizeof data);
+    std::string map(24, '\0');
+    const unsigned char tail[] = {0, 28, 0, 40, // type list at 28, names at 40
+        0, 0, 'S', 'I', 'Z', 'E', 0, 0, 0, 10, // one type, one resource
+        0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0};
+    map.append(reinterpret_cast<const char*>(tail), sizeof tail);
+    fork += map;
+    ASSERT_TRUE(CreateFileAt(At(L"App"), nullptr, false));
+    ASSERT_TRUE(WriteResourceFork(At(L"App"), fork));
 
-  ASSERT_TRUE(SetApplicationMemorySize(At(L"App"), 0x01020304, 0x0A0B0C0D));
-  std::string after;
-  ASSERT_TRUE(ReadResourceFork(At(L"App"), after));
-  EXPECT_EQ(after.substr(260, 10), std::string("\x58\x80\x01\x02\x03\x04\x0A\x0B\x0C\x0D", 10));
+    ASSERT_TRUE(SetApplicationMemorySize(At(L"App"), 0x01020304, 0x0A0B0C0D));
+    std::string after;
+    ASSERT_TRUE(ReadResourceFork(At(L"App"), after));
+    EXPECT_EQ(after.substr(260, 10), std::string("\x58\x80\x01\x02\x03\x04\x0A\x0B\x0C\x0D", 10));
 
-  ASSERT_TRUE(WriteResourceFork(At(L"App"), fork.substr(0, 280)));  // truncated map
-  EXPECT_FALSE(SetApplicationMemorySize(At(L"App"), 1, 2));
-  EXPECT_FALSE(SetApplicationMemorySize(At(L"none"), 1, 2));
+    ASSERT_TRUE(WriteResourceFork(At(L"App"), fork.substr(0, 280))); // truncated map
+    EXPECT_FALSE(SetApplicationMemorySize(At(L"App"), 1, 2));
+    EXPECT_FALSE(SetApplicationMemorySize(At(L"none"), 1, 2));
 }
 
-TEST_F(ScratchTest, AtomicFileLeavesTheOldFileWhenASaveFails) {
-  WriteFile(L"doc.qlt", "old");
-  {
-    AtomicFile file;
-    ASSERT_TRUE(file.Open(At(L"doc.qlt"), nullptr, true));
-    ASSERT_EQ(write(file.FileDescriptor(), "half", 4), 4);
-    file.SetFailed();
-    EXPECT_FALSE(file.Commit());
-  }
-  EXPECT_EQ(ReadFile(L"doc.qlt"), "old");
-  {
-    AtomicFile file;
-    EXPECT_FALSE(file.Open(At(L"doc.qlt"), nullptr, false));
-    ASSERT_TRUE(file.Open(At(L"doc.qlt"), nullptr, true));
-    ASSERT_EQ(write(file.FileDescriptor(), "new", 3), 3);
-    EXPECT_TRUE(file.Commit());
-  }
-  EXPECT_EQ(ReadFile(L"doc.qlt"), "new");
-  {
-    AtomicFile abandoned;  // destroyed without commit: nothing changes
-    ASSERT_TRUE(abandoned.Open(At(L"doc.qlt"), nullptr, true));
-  }
-  EXPECT_EQ(ReadFile(L"doc.qlt"), "new");
-  Path item;
-  int count = 0;
-  for (bool more = At(L"").FindFirstItem(item); more; more = Path::FindNextItem(item)) ++count;
-  EXPECT_EQ(count, 1);  // no temporary file left behind
+TEST_F(ScratchTest, AtomicFileLeavesTheOldFileWhenASaveFails)
+{
+    WriteFile(L"doc.qlt", "old");
+    {
+        AtomicFile file;
+        ASSERT_TRUE(file.Open(At(L"doc.qlt"), nullptr, true));
+        ASSERT_EQ(write(file.FileDescriptor(), "half", 4), 4);
+        file.SetFailed();
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(ReadFile(L"doc.qlt"), "old");
+    {
+        AtomicFile file;
+        EXPECT_FALSE(file.Open(At(L"doc.qlt"), nullptr, false));
+        ASSERT_TRUE(file.Open(At(L"doc.qlt"), nullptr, true));
+        ASSERT_EQ(write(file.FileDescriptor(), "new", 3), 3);
+        EXPECT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(ReadFile(L"doc.qlt"), "new");
+    {
+        AtomicFile abandoned; // destroyed without commit: nothing changes
+        ASSERT_TRUE(abandoned.Open(At(L"doc.qlt"), nullptr, true));
+    }
+    EXPECT_EQ(ReadFile(L"doc.qlt"), "new");
+    Path item;
+    int count = 0;
+    for (bool more = At(L"").FindFirstItem(item); more; more = Path::FindNextItem(item))
+        ++count;
+    EXPECT_EQ(count, 1); // no temporary file left behind
 }

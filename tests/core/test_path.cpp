@@ -10,259 +10,274 @@
 #include "core/text_encoding.h"
 #include "test_support.h"
 
-TEST(PathTextTest, StylesSlashesAndRelativity) {
-  struct StyleCase {
-    const wchar_t* text;
-    int style;
-  } styles[] = {{L"Disk:Folder:File", 1}, {L"/Disk/a:b", 0}, {L"http://x:80", 0}, {L"", 0}, {L"plain", 0}};
-  for (const StyleCase& c : styles) EXPECT_EQ(Path(c.text).GetPathStyle(), c.style) << c.text;
+TEST(PathTextTest, StylesSlashesAndRelativity)
+{
+    struct StyleCase {
+        const wchar_t* text;
+        int style;
+    } styles[] = {{L"Disk:Folder:File", 1}, {L"/Disk/a:b", 0}, {L"http://x:80", 0}, {L"", 0}, {L"plain", 0}};
+    for (const StyleCase& c : styles)
+        EXPECT_EQ(Path(c.text).GetPathStyle(), c.style) << c.text;
 
-  struct SlashCase {
-    const wchar_t* text;
-    const wchar_t* expected;
-  } slashes[] = {{L"/a/b//", L"/a/b/"}, {L"/a\\", L"/a/"}, {L"/a", L"/a/"}, {L"", L""}};
-  for (const SlashCase& c : slashes) {
-    Path p(c.text);
-    p.AddTrailingSlash();
-    EXPECT_EQ(p.GetText(), c.expected) << c.text;
-  }
+    struct SlashCase {
+        const wchar_t* text;
+        const wchar_t* expected;
+    } slashes[] = {{L"/a/b//", L"/a/b/"}, {L"/a\\", L"/a/"}, {L"/a", L"/a/"}, {L"", L""}};
+    for (const SlashCase& c : slashes) {
+        Path p(c.text);
+        p.AddTrailingSlash();
+        EXPECT_EQ(p.GetText(), c.expected) << c.text;
+    }
 
-  EXPECT_TRUE(Path(L"FX/x.fx").IsRelative());
-  EXPECT_FALSE(Path(L"/FX").IsRelative());
-  EXPECT_FALSE(Path(L"\\FX").IsRelative());
-  EXPECT_FALSE(Path(L"").IsRelative());
+    EXPECT_TRUE(Path(L"FX/x.fx").IsRelative());
+    EXPECT_FALSE(Path(L"/FX").IsRelative());
+    EXPECT_FALSE(Path(L"\\FX").IsRelative());
+    EXPECT_FALSE(Path(L"").IsRelative());
 }
 
-TEST(PathTextTest, NamesExtensionsAndParents) {
-  Path movie(L"/a/movie.swf");
-  EXPECT_EQ(movie.GetExtension(), L"swf");
-  EXPECT_EQ(movie.GetExtension(true), L".swf");
-  EXPECT_EQ(Path(L"/a/README").GetExtension(), L"");
-  EXPECT_EQ(Path(L"/a.d/README").GetExtension(), L"");
-  EXPECT_EQ(movie.GetFileName(), L"movie.swf");
-  EXPECT_EQ(movie.GetFileName(true), L"movie");
-  EXPECT_EQ(movie.GetParent(false), L"/a");
-  EXPECT_EQ(movie.GetParent(true), L"/a/");
-  EXPECT_EQ(Path(L"/a/b/").GetParent(true), L"/a/");
-  EXPECT_EQ(Path(L"/a").GetParent(true), L"/");
-  EXPECT_EQ(Path(L"").GetParent(true), L"");
+TEST(PathTextTest, NamesExtensionsAndParents)
+{
+    Path movie(L"/a/movie.swf");
+    EXPECT_EQ(movie.GetExtension(), L"swf");
+    EXPECT_EQ(movie.GetExtension(true), L".swf");
+    EXPECT_EQ(Path(L"/a/README").GetExtension(), L"");
+    EXPECT_EQ(Path(L"/a.d/README").GetExtension(), L"");
+    EXPECT_EQ(movie.GetFileName(), L"movie.swf");
+    EXPECT_EQ(movie.GetFileName(true), L"movie");
+    EXPECT_EQ(movie.GetParent(false), L"/a");
+    EXPECT_EQ(movie.GetParent(true), L"/a/");
+    EXPECT_EQ(Path(L"/a/b/").GetParent(true), L"/a/");
+    EXPECT_EQ(Path(L"/a").GetParent(true), L"/");
+    EXPECT_EQ(Path(L"").GetParent(true), L"");
 
-  struct NameCase {
-    const wchar_t* path;
-    const wchar_t* name;
-    const wchar_t* expected;
-  } names[] = {{L"/a/b.txt", L"c.png", L"/a/c.png"}, {L"/a/", L"c.png", L"/a/c.png"}, {L"", L"c.png", L"c.png"}};
-  for (const NameCase& c : names) {
-    Path p(c.path);
-    EXPECT_TRUE(p.SetFileName(c.name));
-    EXPECT_EQ(p.GetText(), c.expected) << c.path;
-  }
-  // A name must stay one component: nothing may point outside the folder.
-  for (const std::wstring& bad : {std::wstring(L"../x"), std::wstring(L"a/b"), std::wstring(L".."), std::wstring(L""),
-                                 std::wstring(L"a\\b"), std::wstring(L"a\0b", 3)}) {
-    Path p(L"/a/b.txt");
-    EXPECT_FALSE(p.SetFileName(bad));
-    EXPECT_EQ(p.GetText(), L"/a/b.txt");
-    EXPECT_FALSE(p.Combine(bad, Path(L"/a")));
-    EXPECT_FALSE(p.MakeTempPath(bad, true));
-  }
+    struct NameCase {
+        const wchar_t* path;
+        const wchar_t* name;
+        const wchar_t* expected;
+    } names[] = {{L"/a/b.txt", L"c.png", L"/a/c.png"}, {L"/a/", L"c.png", L"/a/c.png"}, {L"", L"c.png", L"c.png"}};
+    for (const NameCase& c : names) {
+        Path p(c.path);
+        EXPECT_TRUE(p.SetFileName(c.name));
+        EXPECT_EQ(p.GetText(), c.expected) << c.path;
+    }
+    // A name must stay one component: nothing may point outside the folder.
+    for (const std::wstring& bad : {std::wstring(L"../x"), std::wstring(L"a/b"), std::wstring(L".."), std::wstring(L""),
+             std::wstring(L"a\\b"), std::wstring(L"a\0b", 3)}) {
+        Path p(L"/a/b.txt");
+        EXPECT_FALSE(p.SetFileName(bad));
+        EXPECT_EQ(p.GetText(), L"/a/b.txt");
+        EXPECT_FALSE(p.Combine(bad, Path(L"/a")));
+        EXPECT_FALSE(p.MakeTempPath(bad, true));
+    }
 
-  Path r(L"/a/movie.swf");
-  r.ReplaceExtension(L".html");
-  EXPECT_EQ(r.GetText(), L"/a/movie.html");
-  r.ReplaceExtension(L"");
-  EXPECT_EQ(r.GetText(), L"/a/movie");
-  Path dotted(L"/a.b/movie");
-  dotted.ReplaceExtension(L".swf");
-  EXPECT_EQ(dotted.GetText(), L"/a.b/movie.swf");
+    Path r(L"/a/movie.swf");
+    r.ReplaceExtension(L".html");
+    EXPECT_EQ(r.GetText(), L"/a/movie.html");
+    r.ReplaceExtension(L"");
+    EXPECT_EQ(r.GetText(), L"/a/movie");
+    Path dotted(L"/a.b/movie");
+    dotted.ReplaceExtension(L".swf");
+    EXPECT_EQ(dotted.GetText(), L"/a.b/movie.swf");
 
-  Path combined;
-  EXPECT_TRUE(combined.Combine(L"x.fx", Path(L"/presets//")));
-  EXPECT_EQ(combined.GetText(), L"/presets/x.fx");
+    Path combined;
+    EXPECT_TRUE(combined.Combine(L"x.fx", Path(L"/presets//")));
+    EXPECT_EQ(combined.GetText(), L"/presets/x.fx");
 
-  EXPECT_FALSE(Path(L"/A/B.qlt") != Path(L"/a/b.QLT"));
-  EXPECT_TRUE(Path(L"/a/b") != Path(L"/a/c"));
+    EXPECT_FALSE(Path(L"/A/B.qlt") != Path(L"/a/b.QLT"));
+    EXPECT_TRUE(Path(L"/a/b") != Path(L"/a/c"));
 }
 
-TEST(PathTextTest, RelativePathsLieInTheDataFolder) {
-  setenv("QUILLET_RESOURCE_DIR", "/opt/q/share", 1);
-  EXPECT_EQ(Path(L"FX/a.fx").GetFullPath(), L"/opt/q/share/FX/a.fx");
-  EXPECT_EQ(Path(L"/x/y/").GetFullPath(1), L"x:y:");
-  unsetenv("QUILLET_RESOURCE_DIR");
+TEST(PathTextTest, RelativePathsLieInTheDataFolder)
+{
+    setenv("QUILLET_RESOURCE_DIR", "/opt/q/share", 1);
+    EXPECT_EQ(Path(L"FX/a.fx").GetFullPath(), L"/opt/q/share/FX/a.fx");
+    EXPECT_EQ(Path(L"/x/y/").GetFullPath(1), L"x:y:");
+    unsetenv("QUILLET_RESOURCE_DIR");
 }
 
-TEST(PathTextTest, RelativeAndAbsoluteFormsOfTheExamples) {
-  struct Case {
-    const wchar_t* base;
-    const wchar_t* target;
-    const wchar_t* relative;
-  } cases[] = {
-      {L"/a/b/doc.qlt", L"/a/c/img.png", L"../c/img.png"},
-      {L"/a/doc.qlt", L"/a/img.png", L"./img.png"},
-      {L"/a/doc", L"/a/b/c/x", L"./b/c/x"},
-      {L"/a/b/c/doc", L"/a/x", L"../../x"},
-      {L"/a/doc", L"/x", L"../x"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Path::MakeRelative(Path(c.base), Path(c.target)), c.relative) << c.base << " " << c.target;
-    // The two are inverses (none of these items exists here).
-    EXPECT_EQ(Path::MakeAbsolute(Path(c.relative), Path(c.base)), c.target) << c.relative;
-  }
-  EXPECT_EQ(Path::MakeRelative(Path(L"/a/doc"), Path(L"")), L"");
-  EXPECT_EQ(Path::MakeAbsolute(Path(L"../../../x"), Path(L"/a/doc")), L"/x");
-  EXPECT_EQ(Path::MakeAbsolute(Path(L"..\\..\\.."), Path(L"/a/doc")), L"/");
-  EXPECT_EQ(Path::MakeAbsolute(Path(L"/abs/x"), Path(L"/a/doc")), L"/abs/x");
+TEST(PathTextTest, RelativeAndAbsoluteFormsOfTheExamples)
+{
+    struct Case {
+        const wchar_t* base;
+        const wchar_t* target;
+        const wchar_t* relative;
+    } cases[] = {
+        {L"/a/b/doc.qlt", L"/a/c/img.png", L"../c/img.png"},
+        {L"/a/doc.qlt", L"/a/img.png", L"./img.png"},
+        {L"/a/doc", L"/a/b/c/x", L"./b/c/x"},
+        {L"/a/b/c/doc", L"/a/x", L"../../x"},
+        {L"/a/doc", L"/x", L"../x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Path::MakeRelative(Path(c.base), Path(c.target)), c.relative) << c.base << " " << c.target;
+        // The two are inverses (none of these items exists here).
+        EXPECT_EQ(Path::MakeAbsolute(Path(c.relative), Path(c.base)), c.target) << c.relative;
+    }
+    EXPECT_EQ(Path::MakeRelative(Path(L"/a/doc"), Path(L"")), L"");
+    EXPECT_EQ(Path::MakeAbsolute(Path(L"../../../x"), Path(L"/a/doc")), L"/x");
+    EXPECT_EQ(Path::MakeAbsolute(Path(L"..\\..\\.."), Path(L"/a/doc")), L"/");
+    EXPECT_EQ(Path::MakeAbsolute(Path(L"/abs/x"), Path(L"/a/doc")), L"/abs/x");
 
-  // No fixed-size working buffers: long paths survive whole.
-  std::wstring deep;
-  for (int i = 0; i < 120; ++i) deep += L"/folder" + std::to_wstring(i);
-  const std::wstring target = deep + L"/img.png";
-  const std::wstring base = deep + L"/sub/doc.qlt";
-  EXPECT_EQ(Path::MakeRelative(Path(base), Path(target)), L"../img.png");
-  EXPECT_EQ(Path::MakeAbsolute(Path(L"../img.png"), Path(base)), target);
+    // No fixed-size working buffers: long paths survive whole.
+    std::wstring deep;
+    for (int i = 0; i < 120; ++i)
+        deep += L"/folder" + std::to_wstring(i);
+    const std::wstring target = deep + L"/img.png";
+    const std::wstring base = deep + L"/sub/doc.qlt";
+    EXPECT_EQ(Path::MakeRelative(Path(base), Path(target)), L"../img.png");
+    EXPECT_EQ(Path::MakeAbsolute(Path(L"../img.png"), Path(base)), target);
 }
 
-TEST_F(ScratchTest, MakeAbsoluteMarksExistingFoldersAndUsesFolderBases) {
-  ASSERT_TRUE(At(L"a/").CreateFolder());
-  ASSERT_TRUE(At(L"a/b").CreateFolder());
-  EXPECT_EQ(Path::MakeAbsolute(Path(L"./b"), At(L"a/doc.qlt")), root_ + L"/a/b/");
-  // A folder base is the folder itself, not its parent.
-  EXPECT_EQ(Path::MakeAbsolute(Path(L"x.png"), At(L"a")), root_ + L"/a/x.png");
+TEST_F(ScratchTest, MakeAbsoluteMarksExistingFoldersAndUsesFolderBases)
+{
+    ASSERT_TRUE(At(L"a/").CreateFolder());
+    ASSERT_TRUE(At(L"a/b").CreateFolder());
+    EXPECT_EQ(Path::MakeAbsolute(Path(L"./b"), At(L"a/doc.qlt")), root_ + L"/a/b/");
+    // A folder base is the folder itself, not its parent.
+    EXPECT_EQ(Path::MakeAbsolute(Path(L"x.png"), At(L"a")), root_ + L"/a/x.png");
 }
 
-TEST_F(ScratchTest, MakeUniqueInsertsUnderscoresThenNumbers) {
-  Path unique;
-  ASSERT_TRUE(unique.MakeUnique(At(L"x.swf")));
-  EXPECT_EQ(unique.GetText(), root_ + L"/x__.swf");
-  WriteFile(L"x__.swf", "");
-  ASSERT_TRUE(unique.MakeUnique(At(L"x.swf")));
-  EXPECT_EQ(unique.GetText(), root_ + L"/x__0.swf");
-  WriteFile(L"x__0.swf", "");
-  ASSERT_TRUE(unique.MakeUnique(At(L"x.swf")));
-  EXPECT_EQ(unique.GetText(), root_ + L"/x__1.swf");
-  ASSERT_TRUE(unique.MakeUnique(At(L"noext")));
-  EXPECT_EQ(unique.GetText(), root_ + L"/noext__");
+TEST_F(ScratchTest, MakeUniqueInsertsUnderscoresThenNumbers)
+{
+    Path unique;
+    ASSERT_TRUE(unique.MakeUnique(At(L"x.swf")));
+    EXPECT_EQ(unique.GetText(), root_ + L"/x__.swf");
+    WriteFile(L"x__.swf", "");
+    ASSERT_TRUE(unique.MakeUnique(At(L"x.swf")));
+    EXPECT_EQ(unique.GetText(), root_ + L"/x__0.swf");
+    WriteFile(L"x__0.swf", "");
+    ASSERT_TRUE(unique.MakeUnique(At(L"x.swf")));
+    EXPECT_EQ(unique.GetText(), root_ + L"/x__1.swf");
+    ASSERT_TRUE(unique.MakeUnique(At(L"noext")));
+    EXPECT_EQ(unique.GetText(), root_ + L"/noext__");
 }
 
-TEST_F(ScratchTest, BackupAppendsTildeAndRespectsReplace) {
-  WriteFile(L"x.swf", "new");
-  WriteFile(L"x.swf~", "old");
-  Path backup;
-  EXPECT_FALSE(backup.RenameToBackup(At(L"x.swf"), false));
-  EXPECT_EQ(ReadFile(L"x.swf"), "new");
-  EXPECT_EQ(ReadFile(L"x.swf~"), "old");
+TEST_F(ScratchTest, BackupAppendsTildeAndRespectsReplace)
+{
+    WriteFile(L"x.swf", "new");
+    WriteFile(L"x.swf~", "old");
+    Path backup;
+    EXPECT_FALSE(backup.RenameToBackup(At(L"x.swf"), false));
+    EXPECT_EQ(ReadFile(L"x.swf"), "new");
+    EXPECT_EQ(ReadFile(L"x.swf~"), "old");
 
-  EXPECT_TRUE(backup.RenameToBackup(At(L"x.swf"), true));
-  EXPECT_EQ(backup.GetText(), root_ + L"/x.swf~");
-  EXPECT_FALSE(ExistsAt(L"x.swf"));
-  EXPECT_EQ(ReadFile(L"x.swf~"), "new");
-  EXPECT_FALSE(backup.RenameToBackup(At(L"missing"), true));
+    EXPECT_TRUE(backup.RenameToBackup(At(L"x.swf"), true));
+    EXPECT_EQ(backup.GetText(), root_ + L"/x.swf~");
+    EXPECT_FALSE(ExistsAt(L"x.swf"));
+    EXPECT_EQ(ReadFile(L"x.swf~"), "new");
+    EXPECT_FALSE(backup.RenameToBackup(At(L"missing"), true));
 }
 
-TEST_F(ScratchTest, CreateRenameAndDelete) {
-  Path file = At(L"f.txt");
-  EXPECT_TRUE(file.CreateFile(nullptr, false));
-  EXPECT_FALSE(file.CreateFile(nullptr, false));
-  EXPECT_TRUE(file.CreateFile(nullptr, true));
-  EXPECT_FALSE(At(L"missing/f.txt").CreateFile(nullptr, true));
-  EXPECT_FALSE(At(L"dir/").CreateFile(nullptr, true));
+TEST_F(ScratchTest, CreateRenameAndDelete)
+{
+    Path file = At(L"f.txt");
+    EXPECT_TRUE(file.CreateFile(nullptr, false));
+    EXPECT_FALSE(file.CreateFile(nullptr, false));
+    EXPECT_TRUE(file.CreateFile(nullptr, true));
+    EXPECT_FALSE(At(L"missing/f.txt").CreateFile(nullptr, true));
+    EXPECT_FALSE(At(L"dir/").CreateFile(nullptr, true));
 
-  WriteFile(L"g.txt", "g");
-  EXPECT_TRUE(file.Rename(L"g.txt"));  // the other item of that name goes
-  EXPECT_EQ(file.GetText(), root_ + L"/g.txt");
-  EXPECT_EQ(ReadFile(L"g.txt"), "");
-  EXPECT_FALSE(file.Rename(L"../escape.txt"));
-  EXPECT_TRUE(ExistsAt(L"g.txt"));
+    WriteFile(L"g.txt", "g");
+    EXPECT_TRUE(file.Rename(L"g.txt")); // the other item of that name goes
+    EXPECT_EQ(file.GetText(), root_ + L"/g.txt");
+    EXPECT_EQ(ReadFile(L"g.txt"), "");
+    EXPECT_FALSE(file.Rename(L"../escape.txt"));
+    EXPECT_TRUE(ExistsAt(L"g.txt"));
 
-  Path folder = At(L"d");
-  ASSERT_TRUE(folder.CreateFolder());
-  WriteFile(L"d/inner.txt", "x");
-  EXPECT_FALSE(folder.Delete(false));
-  EXPECT_TRUE(folder.Delete(true));
-  EXPECT_FALSE(ExistsAt(L"d"));
-  EXPECT_TRUE(At(L"nothing").DeleteFile(false));
+    Path folder = At(L"d");
+    ASSERT_TRUE(folder.CreateFolder());
+    WriteFile(L"d/inner.txt", "x");
+    EXPECT_FALSE(folder.Delete(false));
+    EXPECT_TRUE(folder.Delete(true));
+    EXPECT_FALSE(ExistsAt(L"d"));
+    EXPECT_TRUE(At(L"nothing").DeleteFile(false));
 }
 
-TEST_F(ScratchTest, ListingGivesEveryItemOnceAndHidesSidecars) {
-  WriteFile(L"a.fx", "");
-  WriteFile(L".hidden", "");
-  ASSERT_TRUE(At(L"sub").CreateFolder());
-  FileTypeInfo info;
-  info.type = FourCC("TEXT");
-  ASSERT_TRUE(CreateFileAt(At(L"typed.txt"), &info, false));
-  ASSERT_TRUE(ExistsAt(L"._typed.txt"));
+TEST_F(ScratchTest, ListingGivesEveryItemOnceAndHidesSidecars)
+{
+    WriteFile(L"a.fx", "");
+    WriteFile(L".hidden", "");
+    ASSERT_TRUE(At(L"sub").CreateFolder());
+    FileTypeInfo info;
+    info.type = FourCC("TEXT");
+    ASSERT_TRUE(CreateFileAt(At(L"typed.txt"), &info, false));
+    ASSERT_TRUE(ExistsAt(L"._typed.txt"));
 
-  std::set<std::wstring> seen;
-  Path item;
-  bool isFolder = false;
-  for (bool more = At(L"").FindFirstItem(item, &isFolder); more; more = Path::FindNextItem(item, &isFolder)) {
-    seen.insert(item.GetFileName() + (isFolder ? L"/" : L""));
-  }
-  EXPECT_EQ(seen, (std::set<std::wstring>{L"a.fx", L".hidden", L"sub/", L"typed.txt"}));
-  EXPECT_TRUE(CloseFolderIterator());
-  EXPECT_FALSE(At(L"missing").FindFirstItem(item));
-  EXPECT_FALSE(At(L"sub").FindFirstItem(item));  // empty
+    std::set<std::wstring> seen;
+    Path item;
+    bool isFolder = false;
+    for (bool more = At(L"").FindFirstItem(item, &isFolder); more; more = Path::FindNextItem(item, &isFolder)) {
+        seen.insert(item.GetFileName() + (isFolder ? L"/" : L""));
+    }
+    EXPECT_EQ(seen, (std::set<std::wstring>{L"a.fx", L".hidden", L"sub/", L"typed.txt"}));
+    EXPECT_TRUE(CloseFolderIterator());
+    EXPECT_FALSE(At(L"missing").FindFirstItem(item));
+    EXPECT_FALSE(At(L"sub").FindFirstItem(item)); // empty
 }
 
-TEST(PathListTest, SortsByFileNameIgnoringCase) {
-  PathList list;
-  list.Add(Path(L"/z/b.fx"));
-  list.Add(Path(L"/a/C.fx"));
-  list.Add(Path(L"/m/A.fx"));
-  list.Sort();
-  ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0]->GetText(), L"/m/A.fx");
-  EXPECT_EQ(list[1]->GetText(), L"/z/b.fx");
-  EXPECT_EQ(list[2]->GetText(), L"/a/C.fx");
-  list.Clear();
-  EXPECT_EQ(list.size(), 0u);
+TEST(PathListTest, SortsByFileNameIgnoringCase)
+{
+    PathList list;
+    list.Add(Path(L"/z/b.fx"));
+    list.Add(Path(L"/a/C.fx"));
+    list.Add(Path(L"/m/A.fx"));
+    list.Sort();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->GetText(), L"/m/A.fx");
+    EXPECT_EQ(list[1]->GetText(), L"/z/b.fx");
+    EXPECT_EQ(list[2]->GetText(), L"/a/C.fx");
+    list.Clear();
+    EXPECT_EQ(list.size(), 0u);
 }
 
-TEST_F(ScratchTest, PrivateTemporaryFolderIsMadeFreshAndClosed) {
-  const std::string tmp = WideToUtf8Lossy(root_);
-  setenv("TMPDIR", tmp.c_str(), 1);
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedRuntime = runtime ? runtime : "";
-  unsetenv("XDG_RUNTIME_DIR");
-  // Someone else's item of the plain name must not be used.
-  ASSERT_TRUE(At(L"_quillet").CreateFolder());
+TEST_F(ScratchTest, PrivateTemporaryFolderIsMadeFreshAndClosed)
+{
+    const std::string tmp = WideToUtf8Lossy(root_);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    // Someone else's item of the plain name must not be used.
+    ASSERT_TRUE(At(L"_quillet").CreateFolder());
 
-  ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
-  Path temp;
-  ASSERT_TRUE(temp.MakeTempPath(L"preview.swf", true));
-  Path folder(temp.GetParent(false));
-  EXPECT_NE(folder.GetText(), root_ + L"/_quillet");
-  EXPECT_EQ(folder.GetParent(false), root_);
-  EXPECT_EQ(folder.GetFileName().rfind(L"_quillet-", 0), 0u);
-  struct stat st;
-  ASSERT_EQ(stat(WideToUtf8Lossy(folder.GetText()).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+    Path temp;
+    ASSERT_TRUE(temp.MakeTempPath(L"preview.swf", true));
+    Path folder(temp.GetParent(false));
+    EXPECT_NE(folder.GetText(), root_ + L"/_quillet");
+    EXPECT_EQ(folder.GetParent(false), root_);
+    EXPECT_EQ(folder.GetFileName().rfind(L"_quillet-", 0), 0u);
+    struct stat st;
+    ASSERT_EQ(stat(WideToUtf8Lossy(folder.GetText()).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-  EXPECT_TRUE(temp.CreateFile(nullptr, false));
-  Path::RemoveAppTempFolder();
-  EXPECT_FALSE(folder.Exists());
+    EXPECT_TRUE(temp.CreateFile(nullptr, false));
+    Path::RemoveAppTempFolder();
+    EXPECT_FALSE(folder.Exists());
 
-  unsetenv("TMPDIR");
-  if (runtime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    unsetenv("TMPDIR");
+    if (runtime)
+        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
 }
 
-TEST_F(ScratchTest, UrlsAndLinksResolveToPaths) {
-  ASSERT_TRUE(At(L"my folder").CreateFolder());
-  WriteFile(L"my folder/caf\u00e9.qlt", "");
-  const std::string rootUtf8 = WideToUtf8Lossy(root_);
-  Path p;
-  ASSERT_TRUE(p.AssignFromURL(L"file://" + Utf8ToWide(rootUtf8) + L"/my%20folder/caf%C3%A9.qlt"));
-  EXPECT_EQ(p.GetText(), root_ + L"/my folder/caf\u00e9.qlt");
-  ASSERT_TRUE(p.AssignFromURL(L"file://localhost" + root_ + L"/my%20folder"));
-  EXPECT_EQ(p.GetText(), root_ + L"/my folder/");  // a folder gets its slash
-  for (const wchar_t* bad : {L"http://host/x", L"file://other/x", L"file:///a%2", L"file:///a%00b", L"relative"}) {
-    Path unchanged(L"/keep");
-    EXPECT_FALSE(unchanged.AssignFromURL(bad)) << bad;
-    EXPECT_EQ(unchanged.GetText(), L"/keep");
-  }
+TEST_F(ScratchTest, UrlsAndLinksResolveToPaths)
+{
+    ASSERT_TRUE(At(L"my folder").CreateFolder());
+    WriteFile(L"my folder/caf\u00e9.qlt", "");
+    const std::string rootUtf8 = WideToUtf8Lossy(root_);
+    Path p;
+    ASSERT_TRUE(p.AssignFromURL(L"file://" + Utf8ToWide(rootUtf8) + L"/my%20folder/caf%C3%A9.qlt"));
+    EXPECT_EQ(p.GetText(), root_ + L"/my folder/caf\u00e9.qlt");
+    ASSERT_TRUE(p.AssignFromURL(L"file://localhost" + root_ + L"/my%20folder"));
+    EXPECT_EQ(p.GetText(), root_ + L"/my folder/"); // a folder gets its slash
+    for (const wchar_t* bad : {L"http://host/x", L"file://other/x", L"file:///a%2", L"file:///a%00b", L"relative"}) {
+        Path unchanged(L"/keep");
+        EXPECT_FALSE(unchanged.AssignFromURL(bad)) << bad;
+        EXPECT_EQ(unchanged.GetText(), L"/keep");
+    }
 
-  ASSERT_EQ(symlink("my folder", NativeAt(L"link").c_str()), 0);
-  ASSERT_TRUE(p.AssignFromFSRef(At(L"link")));
-  EXPECT_EQ(p.GetText(), root_ + L"/my folder");
-  EXPECT_FALSE(p.AssignFromFSRef(At(L"missing")));
+    ASSERT_EQ(symlink("my folder", NativeAt(L"link").c_str()), 0);
+    ASSERT_TRUE(p.AssignFromFSRef(At(L"link")));
+    EXPECT_EQ(p.GetText(), root_ + L"/my folder");
+    EXPECT_FALSE(p.AssignFromFSRef(At(L"missing")));
 }

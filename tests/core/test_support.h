@@ -7,17 +7,17 @@
 #include "core/path.h"
 
 class ScratchTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  // Absolute path inside the scratch folder (relative text, "/" separated).
-  Path At(const std::wstring& relative) const;
-  std::string NativeAt(const std::wstring& relative) const;
-  void WriteFile(const std::wstring& relative, const std::string& bytes) const;
-  std::string ReadFile(const std::wstring& relative) const;
-  bool ExistsAt(const std::wstring& relative) const;
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Absolute path inside the scratch folder (relative text, "/" separated).
+    Path At(const std::wstring& relative) const;
+    std::string NativeAt(const std::wstring& relative) const;
+    void WriteFile(const std::wstring& relative, const std::string& bytes) const;
+    std::string ReadFile(const std::wstring& relative) const;
+    bool ExistsAt(const std::wstring& relative) const;
 
-  std::wstring root_;  // ends without "/"
+    std::wstring root_; // ends without "/"
 };
 
 std::string ReadNative(const std::string& native);

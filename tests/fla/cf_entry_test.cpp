@@ -16,13 +16,14 @@ protected:
     void TearDown() override { CfObjectPool::Instance().DeleteAll(); }
 };
 
-TEST_F(CfEntryTest, ClsidKeepsDisplayOrderAndSwapsTheFirstThreeGroupsInTheFile) {
+TEST_F(CfEntryTest, ClsidKeepsDisplayOrderAndSwapsTheFirstThreeGroupsInTheFile)
+{
     Clsid id;
-    for (int i = 0; i < 16; ++i) id.bytes_[i] = static_cast<std::uint8_t>(0x11 * i);
+    for (int i = 0; i < 16; ++i)
+        id.bytes_[i] = static_cast<std::uint8_t>(0x11 * i);
     Bytes file(20, 0);
     id.Write(file, 2);
-    EXPECT_EQ(Bytes(file.begin() + 2, file.begin() + 18),
-              test::Hex("33 22 11 00 55 44 77 66 88 99 AA BB CC DD EE FF"));
+    EXPECT_EQ(Bytes(file.begin() + 2, file.begin() + 18), test::Hex("33 22 11 00 55 44 77 66 88 99 AA BB CC DD EE FF"));
     Clsid back;
     back.Read(file, 2);
     EXPECT_EQ(Bytes(back.bytes_, back.bytes_ + 16), Bytes(id.bytes_, id.bytes_ + 16));
@@ -30,7 +31,8 @@ TEST_F(CfEntryTest, ClsidKeepsDisplayOrderAndSwapsTheFirstThreeGroupsInTheFile) 
     EXPECT_EQ(Clsid().ToText(), L"{00000000-0000-0000-0000-000000000000}");
 }
 
-TEST_F(CfEntryTest, NamesAreCutTo31UnitsOfTheirLow16Bits) {
+TEST_F(CfEntryTest, NamesAreCutTo31UnitsOfTheirLow16Bits)
+{
     struct Case {
         std::wstring name;
         std::wstring stored;
@@ -50,15 +52,17 @@ TEST_F(CfEntryTest, NamesAreCutTo31UnitsOfTheirLow16Bits) {
         EXPECT_EQ(Bytes(image.begin(), image.begin() + static_cast<long>(c.field_start.size())), c.field_start);
         EXPECT_EQ(image[64] | image[65] << 8, c.length);
         const std::size_t used = 2 * c.stored.size();
-        for (std::size_t i = used; i < 64; ++i) EXPECT_EQ(image[i], 0) << i;
+        for (std::size_t i = used; i < 64; ++i)
+            EXPECT_EQ(image[i], 0) << i;
     }
 }
 
-TEST_F(CfEntryTest, SiblingTreeSortsShorterNamesFirstThenByCode) {
+TEST_F(CfEntryTest, SiblingTreeSortsShorterNamesFirstThenByCode)
+{
     struct Case {
-        std::vector<std::wstring> names;   // in the order added
-        int child;                          // index into names
-        std::vector<std::pair<int, int>> left_right;  // per name, -1 none
+        std::vector<std::wstring> names; // in the order added
+        int child; // index into names
+        std::vector<std::pair<int, int>> left_right; // per name, -1 none
     };
     const Case cases[] = {
         {{L"A"}, 0, {{-1, -1}}},
@@ -86,14 +90,15 @@ TEST_F(CfEntryTest, SiblingTreeSortsShorterNamesFirstThenByCode) {
     }
 }
 
-TEST_F(CfEntryTest, StorageChildrenRefuseDuplicateNames) {
+TEST_F(CfEntryTest, StorageChildrenRefuseDuplicateNames)
+{
     CfStorageEntry storage(L"S");
     CfStreamEntry a(L"a", 0), b(L"b", 0), again(L"a", 0), stranger(L"x", 0);
     storage.AddChild(&a);
     storage.AddChild(&b);
     storage.AddChild(&again);
     EXPECT_EQ(storage.Children().size(), 2u);
-    EXPECT_FALSE(storage.RenameChild(&a, L"a"));  // its own name is taken
+    EXPECT_FALSE(storage.RenameChild(&a, L"a")); // its own name is taken
     EXPECT_FALSE(storage.RenameChild(&a, L"b"));
     EXPECT_EQ(a.Name(), L"a");
     EXPECT_TRUE(storage.RenameChild(&a, L"c"));
@@ -101,15 +106,17 @@ TEST_F(CfEntryTest, StorageChildrenRefuseDuplicateNames) {
     EXPECT_FALSE(storage.RenameChild(nullptr, L"d"));
     EXPECT_FALSE(storage.RemoveChild(&stranger));
     EXPECT_TRUE(storage.RemoveChild(&b));
-    storage.AddChild(&again);  // "a" is free again after the rename
+    storage.AddChild(&again); // "a" is free again after the rename
     EXPECT_EQ(storage.Children().size(), 2u);
 }
 
-TEST_F(CfEntryTest, UnusedEntryAndMemoryInput) {
+TEST_F(CfEntryTest, UnusedEntryAndMemoryInput)
+{
     CfDirectoryEntry unused;
     Bytes expected(128, 0);
     test::Put16(expected, 64, 2);
-    for (int offset : {68, 72, 76}) test::Put32(expected, offset, 0xFFFFFFFF);
+    for (int offset : {68, 72, 76})
+        test::Put32(expected, offset, 0xFFFFFFFF);
     EXPECT_EQ(unused.Image(), expected);
     EXPECT_FALSE(CfObjectPool::Instance().Register(nullptr));
 
@@ -123,4 +130,4 @@ TEST_F(CfEntryTest, UnusedEntryAndMemoryInput) {
     EXPECT_EQ(input.Read(buffer, 0, 4), -1);
 }
 
-}  // namespace
+} // namespace

@@ -25,18 +25,23 @@ struct StreamSpec {
     Bytes data;
 };
 
-Bytes Pattern(std::size_t n, unsigned seed = 1) {
+Bytes Pattern(std::size_t n, unsigned seed = 1)
+{
     Bytes bytes(n);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + seed * 13 + (i >> 8)) & 0xFF);
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 7 + seed * 13 + (i >> 8)) & 0xFF);
     return bytes;
 }
 
-bool WriteCompound(const std::filesystem::path& path, const std::vector<StreamSpec>& streams) {
+bool WriteCompound(const std::filesystem::path& path, const std::vector<StreamSpec>& streams)
+{
     CompoundFile file;
-    if (!file.Create(test::AsPath(path), true)) return false;
+    if (!file.Create(test::AsPath(path), true))
+        return false;
     for (const auto& s : streams) {
         CfStream* stream = file.AddStream(s.name);
-        if (!s.data.empty()) stream->Write(s.data.data(), static_cast<std::uint32_t>(s.data.size()), nullptr);
+        if (!s.data.empty())
+            stream->Write(s.data.data(), static_cast<std::uint32_t>(s.data.size()), nullptr);
         stream->Commit();
     }
     return file.Close();
@@ -46,12 +51,14 @@ std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end(
 
 // olefile (strict) and gsf must both list exactly these streams, with these
 // bytes, in directory order.
-void ExpectReadersAgree(const std::filesystem::path& path, const std::vector<StreamSpec>& streams) {
+void ExpectReadersAgree(const std::filesystem::path& path, const std::vector<StreamSpec>& streams)
+{
     std::ostringstream expected;
     expected << "0 root Root Entry ";
     std::size_t mini = 0;
     for (const auto& s : streams)
-        if (!s.data.empty() && s.data.size() < 4096) mini += (s.data.size() + 63) / 64 * 64;
+        if (!s.data.empty() && s.data.size() < 4096)
+            mini += (s.data.size() + 63) / 64 * 64;
     expected << mini << " -\n";
     for (std::size_t i = 0; i < streams.size(); ++i) {
         char crc[16];
@@ -74,10 +81,12 @@ void ExpectReadersAgree(const std::filesystem::path& path, const std::vector<Str
 }
 
 // One directory entry, built by hand from the layout's table.
-Bytes Entry(const std::u16string& name, std::uint8_t type, std::int32_t left, std::int32_t right,
-            std::int32_t child, std::int32_t start, std::uint32_t size) {
+Bytes Entry(const std::u16string& name, std::uint8_t type, std::int32_t left, std::int32_t right, std::int32_t child,
+    std::int32_t start, std::uint32_t size)
+{
     Bytes e(128, 0x00);
-    for (std::size_t i = 0; i < name.size(); ++i) test::Put16(e, 2 * i, name[i]);
+    for (std::size_t i = 0; i < name.size(); ++i)
+        test::Put16(e, 2 * i, name[i]);
     test::Put16(e, 64, static_cast<std::uint16_t>((name.size() + 1) * 2));
     e[66] = type;
     e[67] = type == 0 ? 0 : 1;
@@ -92,17 +101,20 @@ Bytes Entry(const std::u16string& name, std::uint8_t type, std::int32_t left, st
 Bytes Unused() { return Entry(u"", 0, -1, -1, -1, 0, 0); }
 
 Bytes Header(std::uint32_t fat_count, std::int32_t first_dir, std::int32_t first_mini_fat, std::uint32_t mini_fat_count,
-             std::vector<std::int32_t> difat) {
+    std::vector<std::int32_t> difat)
+{
     Bytes h(512, 0xFF);
     const Bytes signature = test::Hex("D0 CF 11 E0 A1 B1 1A E1");
     std::copy(signature.begin(), signature.end(), h.begin());
-    for (std::size_t i = 8; i < 24; ++i) h[i] = 0;
+    for (std::size_t i = 8; i < 24; ++i)
+        h[i] = 0;
     test::Put16(h, 24, 0x3B);
     test::Put16(h, 26, 3);
     test::Put16(h, 28, 0xFFFE);
     test::Put16(h, 30, 9);
     test::Put16(h, 32, 6);
-    for (std::size_t i = 34; i < 44; ++i) h[i] = 0;
+    for (std::size_t i = 34; i < 44; ++i)
+        h[i] = 0;
     test::Put32(h, 44, fat_count);
     test::Put32(h, 48, static_cast<std::uint32_t>(first_dir));
     test::Put32(h, 52, 0);
@@ -111,17 +123,21 @@ Bytes Header(std::uint32_t fat_count, std::int32_t first_dir, std::int32_t first
     test::Put32(h, 64, mini_fat_count);
     test::Put32(h, 68, 0xFFFFFFFE);
     test::Put32(h, 72, 0);
-    for (std::size_t i = 0; i < difat.size(); ++i) test::Put32(h, 76 + 4 * i, static_cast<std::uint32_t>(difat[i]));
+    for (std::size_t i = 0; i < difat.size(); ++i)
+        test::Put32(h, 76 + 4 * i, static_cast<std::uint32_t>(difat[i]));
     return h;
 }
 
-Bytes Table(std::vector<std::int32_t> ids) {
+Bytes Table(std::vector<std::int32_t> ids)
+{
     Bytes t(512, 0xFF);
-    for (std::size_t i = 0; i < ids.size(); ++i) test::Put32(t, 4 * i, static_cast<std::uint32_t>(ids[i]));
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        test::Put32(t, 4 * i, static_cast<std::uint32_t>(ids[i]));
     return t;
 }
 
-Bytes PadFF(Bytes bytes, std::size_t to) {
+Bytes PadFF(Bytes bytes, std::size_t to)
+{
     bytes.resize(to, 0xFF);
     return bytes;
 }
@@ -131,7 +147,8 @@ protected:
     test::ScratchFolder folder;
 };
 
-TEST_F(CompoundFileTest, OneSmallStreamGivesTheWorked2560ByteLayout) {
+TEST_F(CompoundFileTest, OneSmallStreamGivesTheWorked2560ByteLayout)
+{
     const Bytes contents = Pattern(100);
     const auto path = folder / "small.fla";
     ASSERT_TRUE(WriteCompound(path, {{L"Contents", contents}}));
@@ -152,7 +169,8 @@ TEST_F(CompoundFileTest, OneSmallStreamGivesTheWorked2560ByteLayout) {
     ExpectReadersAgree(path, {{L"Contents", contents}});
 }
 
-TEST_F(CompoundFileTest, LargeThenSmallStreamGivesTheWorked7680ByteLayout) {
+TEST_F(CompoundFileTest, LargeThenSmallStreamGivesTheWorked7680ByteLayout)
+{
     const Bytes contents = Pattern(5000, 2);
     const Bytes page = Pattern(100, 3);
     const auto path = folder / "two.fla";
@@ -177,7 +195,8 @@ TEST_F(CompoundFileTest, LargeThenSmallStreamGivesTheWorked7680ByteLayout) {
     ExpectReadersAgree(path, {{L"Contents", contents}, {L"Page 1", page}});
 }
 
-TEST_F(CompoundFileTest, NoStreamGivesTheWorked1536ByteLayout) {
+TEST_F(CompoundFileTest, NoStreamGivesTheWorked1536ByteLayout)
+{
     const auto path = folder / "empty.fla";
     ASSERT_TRUE(WriteCompound(path, {}));
     const Bytes expected = test::Cat({
@@ -194,20 +213,21 @@ TEST_F(CompoundFileTest, NoStreamGivesTheWorked1536ByteLayout) {
 
 // Where each size lands: in sectors of its own from 4096 bytes on, in the
 // mini stream below; an empty stream occupies nothing.
-TEST_F(CompoundFileTest, StreamSizesAroundTheMiniStreamCutOff) {
+TEST_F(CompoundFileTest, StreamSizesAroundTheMiniStreamCutOff)
+{
     struct Case {
         std::size_t size;
-        std::uint32_t file_sectors;   // sectors after the header
-        std::uint32_t root_size;      // bytes of mini stream in use
+        std::uint32_t file_sectors; // sectors after the header
+        std::uint32_t root_size; // bytes of mini stream in use
         std::int32_t root_start;
         std::int32_t stream_start;
     };
     const Case cases[] = {
-        {0, 2, 0, -2, 0},        // directory, FAT; start 0 and size 0
-        {1, 4, 64, 1, 0},        // directory, mini stream, mini FAT, FAT
-        {512, 4, 512, 1, 0},     // eight mini sectors fill one sector: no padding
-        {4095, 11, 4096, 1, 0},  // 64 mini sectors: directory, 8 mini stream, mini FAT, FAT
-        {4096, 10, 0, -2, 0},    // 8 sectors of its own, directory, FAT
+        {0, 2, 0, -2, 0}, // directory, FAT; start 0 and size 0
+        {1, 4, 64, 1, 0}, // directory, mini stream, mini FAT, FAT
+        {512, 4, 512, 1, 0}, // eight mini sectors fill one sector: no padding
+        {4095, 11, 4096, 1, 0}, // 64 mini sectors: directory, 8 mini stream, mini FAT, FAT
+        {4096, 10, 0, -2, 0}, // 8 sectors of its own, directory, FAT
         {4097, 11, 0, -2, 0},
     };
     for (const Case& c : cases) {
@@ -227,18 +247,21 @@ TEST_F(CompoundFileTest, StreamSizesAroundTheMiniStreamCutOff) {
     }
 }
 
-TEST_F(CompoundFileTest, FifthEntryAddsADirectorySectorAndTheSiblingTreeFollowsTheNames) {
+TEST_F(CompoundFileTest, FifthEntryAddsADirectorySectorAndTheSiblingTreeFollowsTheNames)
+{
     // Created in this order; the tree sorts them Page 1, Media 1, Contents,
     // Symbol 1 and hangs them from Contents.
-    const std::vector<StreamSpec> streams = {
-        {L"Contents", Pattern(10, 1)}, {L"Page 1", Pattern(20, 2)}, {L"Media 1", Pattern(30, 3)},
-        {L"Symbol 1", Pattern(40, 4)}};
+    const std::vector<StreamSpec> streams = {{L"Contents", Pattern(10, 1)}, {L"Page 1", Pattern(20, 2)},
+        {L"Media 1", Pattern(30, 3)}, {L"Symbol 1", Pattern(40, 4)}};
     const auto path = folder / "tree.fla";
     ASSERT_TRUE(WriteCompound(path, streams));
     const Bytes file = test::ReadFile(path);
     const std::size_t dir = 512 * (test::Get32(file, 48) + 1);
-    auto field = [&](int id, int offset) { return static_cast<std::int32_t>(test::Get32(file, dir + 128 * id + offset)); };
-    struct Links { int id, left, right, child; };
+    auto field
+        = [&](int id, int offset) { return static_cast<std::int32_t>(test::Get32(file, dir + 128 * id + offset)); };
+    struct Links {
+        int id, left, right, child;
+    };
     const Links links[] = {{0, -1, -1, 1}, {1, 3, 4, -1}, {2, -1, -1, -1}, {3, 2, -1, -1}, {4, -1, -1, -1}};
     for (const Links& l : links) {
         SCOPED_TRACE(l.id);
@@ -247,11 +270,13 @@ TEST_F(CompoundFileTest, FifthEntryAddsADirectorySectorAndTheSiblingTreeFollowsT
         EXPECT_EQ(field(l.id, 76), l.child);
     }
     // Five entries take two directory sectors; the three unused ones follow.
-    for (int id = 5; id < 8; ++id) EXPECT_EQ(field(id, 64) & 0xFFFF, 2);
+    for (int id = 5; id < 8; ++id)
+        EXPECT_EQ(field(id, 64) & 0xFFFF, 2);
     ExpectReadersAgree(path, streams);
 }
 
-TEST_F(CompoundFileTest, MoreThan109FatSectorsAddADifatSector) {
+TEST_F(CompoundFileTest, MoreThan109FatSectorsAddADifatSector)
+{
     // 13843 sectors of stream and one of directory need 110 FAT sectors,
     // one more than the header lists.
     const Bytes big = Pattern(13843 * 512, 5);
@@ -261,13 +286,14 @@ TEST_F(CompoundFileTest, MoreThan109FatSectorsAddADifatSector) {
     const std::uint32_t u = 13844, f = 110;
     ASSERT_EQ(file.size(), 512u * (1 + u + f + 1));
     EXPECT_EQ(test::Get32(file, 44), f);
-    EXPECT_EQ(test::Get32(file, 68), u + f);  // first DIFAT sector
+    EXPECT_EQ(test::Get32(file, 68), u + f); // first DIFAT sector
     EXPECT_EQ(test::Get32(file, 72), 1u);
     EXPECT_EQ(test::Get32(file, 76), u);
     EXPECT_EQ(test::Get32(file, 76 + 4 * 108), u + 108);
     const std::size_t difat = 512 * (1 + u + f);
     EXPECT_EQ(test::Get32(file, difat), u + 109);
-    for (int slot = 1; slot < 127; ++slot) EXPECT_EQ(test::Get32(file, difat + 4 * slot), 0xFFFFFFFFu);
+    for (int slot = 1; slot < 127; ++slot)
+        EXPECT_EQ(test::Get32(file, difat + 4 * slot), 0xFFFFFFFFu);
     EXPECT_EQ(test::Get32(file, difat + 508), 0xFFFFFFFEu);
     // The FAT chains its own run and the DIFAT's like any other run.
     auto fat = [&](std::uint32_t n) {
@@ -281,7 +307,8 @@ TEST_F(CompoundFileTest, MoreThan109FatSectorsAddADifatSector) {
     ExpectReadersAgree(path, {{L"Big", big}});
 }
 
-TEST_F(CompoundFileTest, StreamsAreFilledInAnyOrderAndKeepTheOrderTheyWereAdded) {
+TEST_F(CompoundFileTest, StreamsAreFilledInAnyOrderAndKeepTheOrderTheyWereAdded)
+{
     const auto path = folder / "order.fla";
     CompoundFile file;
     ASSERT_TRUE(file.Create(test::AsPath(path), false));
@@ -302,13 +329,14 @@ TEST_F(CompoundFileTest, StreamsAreFilledInAnyOrderAndKeepTheOrderTheyWereAdded)
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
 }
 
-TEST_F(CompoundFileTest, CreateRefusesOrReplacesAnExistingFile) {
+TEST_F(CompoundFileTest, CreateRefusesOrReplacesAnExistingFile)
+{
     const auto path = folder / "old.fla";
     test::WriteFile(path, test::Ascii("old"));
     {
         CompoundFile file;
         EXPECT_FALSE(file.Create(test::AsPath(path), false));
-        EXPECT_TRUE(file.Close());  // nothing opened: nothing to do
+        EXPECT_TRUE(file.Close()); // nothing opened: nothing to do
     }
     EXPECT_EQ(test::ReadFile(path), test::Ascii("old"));
     ASSERT_TRUE(WriteCompound(path, {{L"Contents", Pattern(10)}}));
@@ -328,12 +356,13 @@ TEST_F(CompoundFileTest, CreateRefusesOrReplacesAnExistingFile) {
     EXPECT_FALSE(file.Create(test::AsPath(folder / "dir.fla"), true));
 }
 
-TEST_F(CompoundFileTest, NamesTheFormatCannotHoldFailTheCloseAndKeepTheOldFile) {
+TEST_F(CompoundFileTest, NamesTheFormatCannotHoldFailTheCloseAndKeepTheOldFile)
+{
     const auto path = folder / "names.fla";
     test::WriteFile(path, test::Ascii("old"));
     const std::wstring names[][2] = {
-        {L"Contents", std::wstring(32, L'x')},  // longer than 31 characters
-        {L"Contents", L"Contents"},             // the same name twice
+        {L"Contents", std::wstring(32, L'x')}, // longer than 31 characters
+        {L"Contents", L"Contents"}, // the same name twice
         {L"Contents", L""},
     };
     for (const auto& pair : names) {
@@ -350,7 +379,8 @@ TEST_F(CompoundFileTest, NamesTheFormatCannotHoldFailTheCloseAndKeepTheOldFile) 
     EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
 }
 
-TEST_F(CompoundFileTest, DiscardLeavesNoFileAndKeepsTheOldOne) {
+TEST_F(CompoundFileTest, DiscardLeavesNoFileAndKeepsTheOldOne)
+{
     const auto fresh = folder / "new.fla";
     const auto old = folder / "old.fla";
     test::WriteFile(old, test::Ascii("old"));
@@ -365,7 +395,7 @@ TEST_F(CompoundFileTest, DiscardLeavesNoFileAndKeepsTheOldOne) {
         // ...and gone at once when it is dropped, before any close.
         EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
         EXPECT_FALSE(file.IsOpen());
-        EXPECT_FALSE(file.Close());  // nothing was written
+        EXPECT_FALSE(file.Close()); // nothing was written
         EXPECT_TRUE(file.Close());
     }
     EXPECT_FALSE(std::filesystem::exists(fresh));
@@ -380,7 +410,8 @@ TEST_F(CompoundFileTest, DiscardLeavesNoFileAndKeepsTheOldOne) {
     ExpectReadersAgree(fresh, {{L"Contents", test::Ascii("x")}});
 }
 
-TEST_F(CompoundFileTest, AFailingWriteMakesCloseFalseAndLeavesTheOldFile) {
+TEST_F(CompoundFileTest, AFailingWriteMakesCloseFalseAndLeavesTheOldFile)
+{
     const auto path = folder / "full.fla";
     test::WriteFile(path, test::Ascii("old"));
     // In a child process whose files may not grow beyond 4 KB.
@@ -391,7 +422,8 @@ TEST_F(CompoundFileTest, AFailingWriteMakesCloseFalseAndLeavesTheOldFile) {
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         CompoundFile file;
-        if (!file.Create(test::AsPath(path), true)) _exit(10);
+        if (!file.Create(test::AsPath(path), true))
+            _exit(10);
         const Bytes data = Pattern(20000);
         file.AddStream(L"Contents")->Write(data.data(), static_cast<std::uint32_t>(data.size()), nullptr);
         _exit(file.Close() ? 11 : 0);
@@ -404,4 +436,4 @@ TEST_F(CompoundFileTest, AFailingWriteMakesCloseFalseAndLeavesTheOldFile) {
     EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
 }
 
-}  // namespace
+} // namespace

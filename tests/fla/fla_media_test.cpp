@@ -19,7 +19,10 @@ using test::Hex;
 
 namespace {
 
-Bytes Le32(std::uint32_t v) { return {Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}}; }
+Bytes Le32(std::uint32_t v)
+{
+    return {Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}};
+}
 
 class FlaMediaTest : public ::testing::Test {
 protected:
@@ -27,18 +30,21 @@ protected:
     void TearDown() override { ResetAppServicesForTests(); }
 
     // A P6 picture of w × h made into a JPEG by cjpeg.
-    std::filesystem::path MakeJpeg(const std::string& name, int w, int h) {
+    std::filesystem::path MakeJpeg(const std::string& name, int w, int h)
+    {
         Bytes ppm = test::Ascii("P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n");
-        for (int i = 0; i < w * h; ++i) ppm.insert(ppm.end(), {std::uint8_t(i), std::uint8_t(i >> 3), 90});
+        for (int i = 0; i < w * h; ++i)
+            ppm.insert(ppm.end(), {std::uint8_t(i), std::uint8_t(i >> 3), 90});
         test::WriteFile(folder / (name + ".ppm"), ppm);
         const auto jpeg = folder / name;
         EXPECT_EQ(test::Run({"cjpeg", "-quality", "80", "-outfile", jpeg.string(), (folder / (name + ".ppm")).string()})
                       .status,
-                  0);
+            0);
         return jpeg;
     }
 
-    Bytes Data(FlaBitmap& bitmap) {
+    Bytes Data(FlaBitmap& bitmap)
+    {
         FlaArchive archive;
         const std::uint32_t n = bitmap.WriteData(archive);
         Bytes bytes = archive.TakeBuffer(true);
@@ -50,7 +56,8 @@ protected:
     FlaDocument5 doc;
 };
 
-TEST(ReadJpegSizeTest, FindsTheFrameHeaderOnlyWhereItStands) {
+TEST(ReadJpegSizeTest, FindsTheFrameHeaderOnlyWhereItStands)
+{
     const Bytes frame = Hex("FF C0 00 11 08 00 32 00 64 03");
     struct Case {
         const char* what;
@@ -61,7 +68,7 @@ TEST(ReadJpegSizeTest, FindsTheFrameHeaderOnlyWhereItStands) {
         {"frame first", test::Cat({Hex("FF D8"), frame}), true},
         {"after comment and app segment", test::Cat({Hex("FF D8 FF FE 00 04 68 69 FF E1 00 02"), frame}), true},
         {"huffman, arithmetic and conditioning segments skipped",
-         test::Cat({Hex("FF D8 FF C4 00 03 AA FF C8 00 02 FF CC 00 04 01 02"), frame}), true},
+            test::Cat({Hex("FF D8 FF C4 00 03 AA FF C8 00 02 FF CC 00 04 01 02"), frame}), true},
         {"fill bytes before a marker", test::Cat({Hex("FF D8 FF FF FF"), Bytes(frame.begin() + 1, frame.end())}), true},
         {"progressive frame", test::Cat({Hex("FF D8 FF C2 00 11 08 00 32 00 64 03")}), true},
         {"stray byte between segments", test::Cat({Hex("FF D8 FF FE 00 02 00"), frame}), false},
@@ -82,7 +89,8 @@ TEST(ReadJpegSizeTest, FindsTheFrameHeaderOnlyWhereItStands) {
     }
 }
 
-TEST_F(FlaMediaTest, BitmapsAreNumberedAndAJpegIsStoredWithItsBounds) {
+TEST_F(FlaMediaTest, BitmapsAreNumberedAndAJpegIsStoredWithItsBounds)
+{
     FlaBitmap* bitmap = doc.AddBitmap();
     EXPECT_EQ(bitmap->name, L"1.bmp");
     EXPECT_EQ(doc.AddBitmap()->name, L"2.bmp");
@@ -103,14 +111,16 @@ TEST_F(FlaMediaTest, BitmapsAreNumberedAndAJpegIsStoredWithItsBounds) {
     EXPECT_EQ(Data(*bitmap), test::Cat({commented, Hex("00 00 00 00 00 32 00 00 00 00 00 00 80 25 00 00")}));
 }
 
-TEST_F(FlaMediaTest, OtherPicturesAreConvertedToAJpegThatDjpegReads) {
+TEST_F(FlaMediaTest, OtherPicturesAreConvertedToAJpegThatDjpegReads)
+{
     // A BMP of 16 × 8 pixels written by hand: rows bottom up, B G R; the
     // left half orange, the right half blue.
     Bytes bmp = test::Cat({test::Ascii("BM"), Le32(54 + 16 * 8 * 3), Le32(0), Le32(54), Le32(40), Le32(16), Le32(8),
-                           Hex("01 00 18 00"), Le32(0), Le32(16 * 8 * 3), Le32(2835), Le32(2835), Le32(0), Le32(0)});
+        Hex("01 00 18 00"), Le32(0), Le32(16 * 8 * 3), Le32(2835), Le32(2835), Le32(0), Le32(0)});
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
-            for (std::uint8_t v : x < 8 ? Bytes{50, 100, 200} : Bytes{220, 40, 20}) bmp.push_back(v);
+            for (std::uint8_t v : x < 8 ? Bytes{50, 100, 200} : Bytes{220, 40, 20})
+                bmp.push_back(v);
     test::WriteFile(folder / "pic.bmp", bmp);
     FlaBitmap* bitmap = doc.AddBitmap();
     bitmap->SetPath(test::AsPath(folder / "pic.bmp").GetText());
@@ -138,7 +148,8 @@ TEST_F(FlaMediaTest, OtherPicturesAreConvertedToAJpegThatDjpegReads) {
     }
 }
 
-TEST_F(FlaMediaTest, PngIsStoredBehindItsHeader) {
+TEST_F(FlaMediaTest, PngIsStoredBehindItsHeader)
+{
     Bytes rgb(100 * 50 * 3, 0x80);
     std::vector<std::uint8_t> png;
     ASSERT_TRUE(EncodeRgbPng(rgb.data(), 100, 50, 300, &png));
@@ -146,11 +157,12 @@ TEST_F(FlaMediaTest, PngIsStoredBehindItsHeader) {
     FlaBitmap* bitmap = doc.AddBitmap();
     bitmap->kind = FlaBitmap::kPng;
     bitmap->SetPath(test::AsPath(folder / "pic.png").GetText());
-    EXPECT_EQ(Data(*bitmap), test::Cat({Hex("03 05 00 00 64 00 32 00 00 00 00 00 D0 07 00 00 00 00 00 00 E8 03 00 00"),
-                                        png}));
+    EXPECT_EQ(Data(*bitmap),
+        test::Cat({Hex("03 05 00 00 64 00 32 00 00 00 00 00 D0 07 00 00 00 00 00 00 E8 03 00 00"), png}));
 }
 
-TEST_F(FlaMediaTest, WhatCannotBeReadWritesNothing) {
+TEST_F(FlaMediaTest, WhatCannotBeReadWritesNothing)
+{
     Bytes png_signature_only = Hex("89 50 4E 47 0D 0A 1A 0A 00 00");
     test::WriteFile(folder / "bad.png", png_signature_only);
     test::WriteFile(folder / "bad.jpg", Hex("FF D8 FF FE 00 02 00 11 22"));
@@ -178,7 +190,8 @@ TEST_F(FlaMediaTest, WhatCannotBeReadWritesNothing) {
 
 // Resource bitmaps and shapes come from <resource root>/rsrc/xDAF/<id> and
 // go out as they are.
-TEST_F(FlaMediaTest, ResourceBitmapsAndShapesAreWrittenAsStored) {
+TEST_F(FlaMediaTest, ResourceBitmapsAndShapesAreWrittenAsStored)
+{
     std::filesystem::create_directories(folder / "rsrc" / "xDAF");
     test::WriteFile(folder / "rsrc" / "xDAF" / "1001", Hex("01 02 03"));
     const char* old = std::getenv("QUILLET_RESOURCE_DIR");
@@ -203,13 +216,16 @@ TEST_F(FlaMediaTest, ResourceBitmapsAndShapesAreWrittenAsStored) {
     EXPECT_EQ(shape.Serialise(archive), 3u);
     EXPECT_EQ(archive.TakeBuffer(true), Hex("01 02 03"));
 
-    if (old) setenv("QUILLET_RESOURCE_DIR", saved.c_str(), 1);
-    else unsetenv("QUILLET_RESOURCE_DIR");
+    if (old)
+        setenv("QUILLET_RESOURCE_DIR", saved.c_str(), 1);
+    else
+        unsetenv("QUILLET_RESOURCE_DIR");
 }
 
-TEST_F(FlaMediaTest, SoundRecordAndDataOfWavFilesMadeBySox) {
+TEST_F(FlaMediaTest, SoundRecordAndDataOfWavFilesMadeBySox)
+{
     struct Case {
-        std::vector<std::string> sox;  // rate, channels, bits
+        std::vector<std::string> sox; // rate, channels, bits
         std::uint8_t format_byte;
         int bytes_per_frame;
     };
@@ -238,11 +254,11 @@ TEST_F(FlaMediaTest, SoundRecordAndDataOfWavFilesMadeBySox) {
         sound.WriteRecord(record);
         const Bytes narrow_path(path.begin(), path.end());
         EXPECT_EQ(record.TakeBuffer(true),
-                  test::Cat({Hex("05 07"), test::Ascii("Media 3"), Hex("07"), test::Ascii("1_1.wav"), Hex("03 00"),
-                             Bytes{std::uint8_t(path.size())}, narrow_path,
-                             Hex("05 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 04 03 02 01"
-                                 "04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 07"),
-                             Bytes{c.format_byte, 0}, Le32(samples), Hex("FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00")}));
+            test::Cat({Hex("05 07"), test::Ascii("Media 3"), Hex("07"), test::Ascii("1_1.wav"), Hex("03 00"),
+                Bytes{std::uint8_t(path.size())}, narrow_path,
+                Hex("05 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 04 03 02 01"
+                    "04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 07"),
+                Bytes{c.format_byte, 0}, Le32(samples), Hex("FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00")}));
 
         // sox itself gives the raw samples.
         const test::RunResult raw = test::Run({"sox", wav.string(), "-t", "raw", "-"});
@@ -253,7 +269,8 @@ TEST_F(FlaMediaTest, SoundRecordAndDataOfWavFilesMadeBySox) {
     }
 }
 
-TEST_F(FlaMediaTest, SoundWithoutAReadableWavWritesZerosAndNoData) {
+TEST_F(FlaMediaTest, SoundWithoutAReadableWavWritesZerosAndNoData)
+{
     SetFixedClock(std::time_t(7));
     // RIFF but no "fmt " chunk.
     test::WriteFile(folder / "nofmt.wav", test::Cat({test::Ascii("RIFF"), Le32(12), test::Ascii("WAVEdata"), Le32(0)}));
@@ -268,7 +285,8 @@ TEST_F(FlaMediaTest, SoundWithoutAReadableWavWritesZerosAndNoData) {
         FlaArchive record;
         sound.WriteRecord(record);
         const Bytes bytes = record.TakeBuffer(true);
-        EXPECT_EQ(Bytes(bytes.end() - 21, bytes.end()), Hex("00 00 00 00 00 00 FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00"));
+        EXPECT_EQ(Bytes(bytes.end() - 21, bytes.end()),
+            Hex("00 00 00 00 00 00 FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00"));
     }
     // The second form names the file's length.
     FlaSound5 second;
@@ -277,7 +295,8 @@ TEST_F(FlaMediaTest, SoundWithoutAReadableWavWritesZerosAndNoData) {
     FlaArchive record;
     second.WriteRecord(record);
     const Bytes bytes = record.TakeBuffer(true);
-    EXPECT_EQ(Bytes(bytes.end() - 21, bytes.end()), Hex("2A 00 80 0E 02 00 01 00 07 00 14 00 00 00 01 00 00 A0 83 00 00"));
+    EXPECT_EQ(
+        Bytes(bytes.end() - 21, bytes.end()), Hex("2A 00 80 0E 02 00 01 00 07 00 14 00 00 00 01 00 00 A0 83 00 00"));
 }
 
-}  // namespace
+} // namespace

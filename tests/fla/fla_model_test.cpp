@@ -25,7 +25,8 @@ namespace {
 const char* const kIdentityMatrix = "00 00 01 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00";
 const char* const kIdentityTransform = "00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00";
 
-Bytes Written(const std::function<std::uint32_t(FlaArchive&)>& write) {
+Bytes Written(const std::function<std::uint32_t(FlaArchive&)>& write)
+{
     FlaArchive archive;
     const std::uint32_t n = write(archive);
     Bytes bytes = archive.TakeBuffer(true);
@@ -38,7 +39,8 @@ protected:
     void SetUp() override { ResetFlaCounters(); }
 };
 
-TEST_F(FlaModelTest, NewDocumentHasOnePageAndTheDefaultStage) {
+TEST_F(FlaModelTest, NewDocumentHasOnePageAndTheDefaultStage)
+{
     FlaDocument5 doc;
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.Page(0)->number, 1u);
@@ -57,7 +59,7 @@ TEST_F(FlaModelTest, NewDocumentHasOnePageAndTheDefaultStage) {
     EXPECT_EQ(doc.Height(1), 8000);
     EXPECT_EQ(doc.Width(0), 550);
     doc.SetSize(-30, 7, 1);
-    EXPECT_EQ(doc.Width(0), -1);  // toward zero
+    EXPECT_EQ(doc.Width(0), -1); // toward zero
     EXPECT_EQ(doc.Height(0), 0);
     doc.Reset();
     EXPECT_EQ(doc.pages.size(), 2u);
@@ -65,7 +67,8 @@ TEST_F(FlaModelTest, NewDocumentHasOnePageAndTheDefaultStage) {
     EXPECT_EQ(doc.Width(1), 6000);
 }
 
-TEST_F(FlaModelTest, IdsAndNamesCountFromOneInEachExport) {
+TEST_F(FlaModelTest, IdsAndNamesCountFromOneInEachExport)
+{
     for (int run = 0; run < 2; ++run) {
         ResetFlaCounters();
         FlaDocument5 doc;
@@ -89,17 +92,19 @@ TEST_F(FlaModelTest, IdsAndNamesCountFromOneInEachExport) {
         FlaLayer* layer2 = first->timeline->AddLayer();
         EXPECT_EQ(layer1->first_layer, 1);
         EXPECT_EQ(layer2->first_layer, 0);
-        EXPECT_EQ(layer2->name, L"Layer 1");  // numbered within its timeline
+        EXPECT_EQ(layer2->name, L"Layer 1"); // numbered within its timeline
         EXPECT_EQ(first->timeline->layer_count, 1);
     }
 }
 
-TEST_F(FlaModelTest, KeyframesSpanTweenAndOwnTheirShape) {
+TEST_F(FlaModelTest, KeyframesSpanTweenAndOwnTheirShape)
+{
     FlaDocument5 doc;
     FlaLayer* layer = doc.Page(0)->timeline->AddLayer();
     EXPECT_EQ(layer->FirstKeyframe(), nullptr);
     EXPECT_EQ(layer->LastKeyframe(), nullptr);
-    for (std::uint16_t d : {0, 4, 9}) layer->AddKeyframe()->SetDuration(d);
+    for (std::uint16_t d : {0, 4, 9})
+        layer->AddKeyframe()->SetDuration(d);
     EXPECT_EQ(layer->FrameCount(), 16u);
     FlaKeyframe* key = layer->LastKeyframe();
     EXPECT_EQ(key->duration, 9);
@@ -126,7 +131,10 @@ TEST_F(FlaModelTest, KeyframesSpanTweenAndOwnTheirShape) {
     EXPECT_EQ(key->ease, 0);
 
     struct CountedShape : FlaShape {
-        explicit CountedShape(int& n) : deleted(n) {}
+        explicit CountedShape(int& n)
+            : deleted(n)
+        {
+        }
         ~CountedShape() override { ++deleted; }
         int& deleted;
     };
@@ -140,39 +148,41 @@ TEST_F(FlaModelTest, KeyframesSpanTweenAndOwnTheirShape) {
     EXPECT_EQ(key->script->HasContent(), 1u);
 }
 
-TEST_F(FlaModelTest, LayerRecordAndLeadingEmptyLayers) {
+TEST_F(FlaModelTest, LayerRecordAndLeadingEmptyLayers)
+{
     FlaDocument5 doc;
     FlaTimeline& timeline = *doc.Page(0)->timeline;
     FlaLayer* empty = timeline.AddLayer();
     EXPECT_EQ(empty->name, L"Layer 1");
     // The export's first layer, without keyframes: the 44-byte record.
     EXPECT_EQ(Written([&](FlaArchive& a) { return empty->Serialise(a); }),
-              Hex("00 00 00 00 00 80 00 00 00 80 08 07 4C 61 79 65 72 20 31 01 00 00 FF FF FF FF 00 00 FF FF"
-                  "00 00 00 00 01 00 00 00 00 00 00 00 00 00"));
+        Hex("00 00 00 00 00 80 00 00 00 80 08 07 4C 61 79 65 72 20 31 01 00 00 FF FF FF FF 00 00 FF FF"
+            "00 00 00 00 01 00 00 00 00 00 00 00 00 00"));
 
     FlaLayer* full = timeline.AddLayer();
     full->AddKeyframe();
     full->AddKeyframe()->SetDuration(2);
     FlaLayer* after = timeline.AddLayer();
     after->shown = 0;
-    after->layer_flags = 0x5;  // bit 0 set, bit 2 ends the record early
+    after->layer_flags = 0x5; // bit 0 set, bit 2 ends the record early
     FlaArchive archive;
     timeline.Serialise(archive);
-    EXPECT_EQ(leadingEmptyLayers, 1u);  // only the layer before content counts
+    EXPECT_EQ(leadingEmptyLayers, 1u); // only the layer before content counts
     EXPECT_TRUE(layerContentSeen);
 
     // The last layer's record, then the end of the timeline: not the
     // export's first layer, shown 0 stored as 1, flag bit 0 written and the
     // three closing zeros left out.
     const Bytes tail = test::Cat({Hex("00 00 00 00 00 80 00 00 00 80 08 07"), test::Ascii("Layer 3"),
-                                  Hex("00 01 00 FF FF FF FF 00 00 FF FF 00 00 00 00 01 00 00 00 01 00 00"),
-                                  Hex("00 00 00 00 00 80 00 00 00 80 03 02 00 00 00 00 00")});
+        Hex("00 01 00 FF FF FF FF 00 00 FF FF 00 00 00 00 01 00 00 00 01 00 00"),
+        Hex("00 00 00 00 00 80 00 00 00 80 03 02 00 00 00 00 00")});
     const Bytes& bytes = archive.TakeBuffer(true);
     ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(Bytes(bytes.end() - static_cast<long>(tail.size()), bytes.end()), tail);
 }
 
-TEST_F(FlaModelTest, ScriptHandlerRecords) {
+TEST_F(FlaModelTest, ScriptHandlerRecords)
+{
     struct Case {
         const char* what;
         std::function<void(FlaScript&)> fill;
@@ -180,16 +190,31 @@ TEST_F(FlaModelTest, ScriptHandlerRecords) {
         Bytes bytes;
     };
     const Case cases[] = {
-        {"text", [](FlaScript& s) { s.AddLine(L"stop();"); s.AddLine(L"on (press) {"); }, 0,
-         test::Cat({Hex("01 00 00 00 17"), test::Ascii("stop();\r\non (press) {\r\n")})},
+        {"text",
+            [](FlaScript& s) {
+                s.AddLine(L"stop();");
+                s.AddLine(L"on (press) {");
+            },
+            0, test::Cat({Hex("01 00 00 00 17"), test::Ascii("stop();\r\non (press) {\r\n")})},
         {"actions, none", [](FlaScript& s) { s.mode = 0; }, 0,
-         Hex("00 00 00 00 00 00 00 00 02 00 00 00 0B 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0C 00 00 00")},
-        {"actions, one command", [](FlaScript& s) { s.mode = 0; s.actions.emplace_back(new FlaFscommand(9)); }, 7,
-         test::Cat({Hex("00 00 00 00 00 00 00 00 03 00 00 00 0B 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00"),
-                    Hex("06 00 00 00 00 00 00 00 04"), test::Ascii("exec"), Hex("00 00 00 00 00 00 00 00 00"),
-                    Hex("0C 00 00 00")})},
-        {"long text", [](FlaScript& s) { s.AddLine(std::wstring(148, L'a')); s.AddLine(std::wstring(148, L'b')); }, 0,
-         test::Cat({Hex("01 00 00 00 FF 2C 01"), test::Ascii(std::string(148, 'a') + "\r\n" + std::string(148, 'b') + "\r\n")})},
+            Hex("00 00 00 00 00 00 00 00 02 00 00 00 0B 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0C 00 00 00")},
+        {"actions, one command",
+            [](FlaScript& s) {
+                s.mode = 0;
+                s.actions.emplace_back(new FlaFscommand(9));
+            },
+            7,
+            test::Cat({Hex("00 00 00 00 00 00 00 00 03 00 00 00 0B 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00"),
+                Hex("06 00 00 00 00 00 00 00 04"), test::Ascii("exec"), Hex("00 00 00 00 00 00 00 00 00"),
+                Hex("0C 00 00 00")})},
+        {"long text",
+            [](FlaScript& s) {
+                s.AddLine(std::wstring(148, L'a'));
+                s.AddLine(std::wstring(148, L'b'));
+            },
+            0,
+            test::Cat({Hex("01 00 00 00 FF 2C 01"),
+                test::Ascii(std::string(148, 'a') + "\r\n" + std::string(148, 'b') + "\r\n")})},
     };
     // Both generations write a button's handler in this one form.
     for (const Case& c : cases) {
@@ -209,7 +234,8 @@ TEST_F(FlaModelTest, ScriptHandlerRecords) {
     EXPECT_EQ(empty.mode, 1u);
 }
 
-TEST_F(FlaModelTest, ShapeRecords) {
+TEST_F(FlaModelTest, ShapeRecords)
+{
     struct Case {
         const char* what;
         std::function<void(FlaShape&)> draw;
@@ -218,30 +244,30 @@ TEST_F(FlaModelTest, ShapeRecords) {
     const Case cases[] = {
         {"empty", [](FlaShape&) {}, Hex("00 00 00 00 00 00 00 00")},
         {"circle",
-         [](FlaShape& s) {
-             auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
-             fill->SetColor(PackRgba(1, 2, 3, 255));
-             s.AddCircle(0, 0, 100, fill);
-         },
-         Hex("04 00 00 00 01 00 01 02 03 FF 00 00 01 00 00 00 00 00 14 00 00 00 00 00"
-             "FF 01 00 01 00 00 00 00 64 00 00 00 64 00 64 00"
-             "3C 00 00 64 00 9C FF 64 00 3C 9C FF 00 00 9C FF 9C FF 3C 00 00 9C FF 64 00 9C FF")},
+            [](FlaShape& s) {
+                auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
+                fill->SetColor(PackRgba(1, 2, 3, 255));
+                s.AddCircle(0, 0, 100, fill);
+            },
+            Hex("04 00 00 00 01 00 01 02 03 FF 00 00 01 00 00 00 00 00 14 00 00 00 00 00"
+                "FF 01 00 01 00 00 00 00 64 00 00 00 64 00 64 00"
+                "3C 00 00 64 00 9C FF 64 00 3C 9C FF 00 00 9C FF 9C FF 3C 00 00 9C FF 64 00 9C FF")},
         {"solid rectangle", [](FlaShape& s) { s.AddSolidRectangle(10, -20, 300, 40, 0x0000FF); },
-         Hex("04 00 00 00 01 00 FF 00 00 FF 00 00 01 00 00 00 00 FF 14 00 00 00 00 00"
-             "F3 01 00 01 0A 00 EC FF 2C 01 00 00 30 00 00 28 00 30 D4 FE 00 00 30 00 00 D8 FF")},
+            Hex("04 00 00 00 01 00 FF 00 00 FF 00 00 01 00 00 00 00 FF 14 00 00 00 00 00"
+                "F3 01 00 01 0A 00 EC FF 2C 01 00 00 30 00 00 28 00 30 D4 FE 00 00 30 00 00 D8 FF")},
         {"bitmap rectangle", [](FlaShape& s) { s.AddBitmapRectangle(-7, 9, 2, 2, 3); },
-         Hex("04 00 00 00 01 00 00 00 00 FF 40 00 00 00 14 00 00 00 00 00 00 00 00 00 00 00 14 00"
-             "FD FF FF FF 04 00 00 00 03 00 01 00 00 00 00 00 14 00 00 00 00 00"
-             "F3 01 00 01 F9 FF 09 00 02 00 00 00 30 00 00 02 00 30 FE FF 00 00 30 00 00 FE FF")},
+            Hex("04 00 00 00 01 00 00 00 00 FF 40 00 00 00 14 00 00 00 00 00 00 00 00 00 00 00 14 00"
+                "FD FF FF FF 04 00 00 00 03 00 01 00 00 00 00 00 14 00 00 00 00 00"
+                "F3 01 00 01 F9 FF 09 00 02 00 00 00 30 00 00 02 00 30 FE FF 00 00 30 00 00 FE FF")},
         {"gradient fill without matrix or gradient",
-         [](FlaShape& s) { s.AddFillStyle(new FlaFillStyle(FlaFillStyle::kLinearGradient)); },
-         test::Cat({Hex("00 00 00 00 01 00 00 00 00 FF 10 00"), Hex(kIdentityMatrix), Hex("00 00 00")})},
+            [](FlaShape& s) { s.AddFillStyle(new FlaFillStyle(FlaFillStyle::kLinearGradient)); },
+            test::Cat({Hex("00 00 00 00 01 00 00 00 00 FF 10 00"), Hex(kIdentityMatrix), Hex("00 00 00")})},
         {"predefined record wins",
-         [](FlaShape& s) {
-             s.AddCircle(0, 0, 5, new FlaFillStyle(0));
-             s.SetPredefinedRecord(Hex("DE AD BE EF"));
-         },
-         Hex("DE AD BE EF")},
+            [](FlaShape& s) {
+                s.AddCircle(0, 0, 5, new FlaFillStyle(0));
+                s.SetPredefinedRecord(Hex("DE AD BE EF"));
+            },
+            Hex("DE AD BE EF")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,7 +277,8 @@ TEST_F(FlaModelTest, ShapeRecords) {
     }
 }
 
-TEST_F(FlaModelTest, InstancesTakeMatricesPositionsAndAlpha) {
+TEST_F(FlaModelTest, InstancesTakeMatricesPositionsAndAlpha)
+{
     FlaInstance5 instance;
     EXPECT_EQ(instance.symbol_id, 1);
     EXPECT_EQ(instance.color_transform_kind, 0);
@@ -283,12 +310,13 @@ TEST_F(FlaModelTest, InstancesTakeMatricesPositionsAndAlpha) {
     EXPECT_EQ(instance.color_transform_kind, 3);
 }
 
-TEST_F(FlaModelTest, ButtonInstanceRecord) {
+TEST_F(FlaModelTest, ButtonInstanceRecord)
+{
     FlaButtonInstance5 button;
     button.symbol_id = 5;
-    const Bytes head = test::Cat({Hex("00 00 00 80 00 00 00 80 08"), Hex(kIdentityMatrix), Hex("00 00 00 00 01"),
-                                  Hex(kIdentityTransform), Hex("00 00 00 00 FF FF FF FF 00 05 00"),
-                                  Hex("00 00 00 00 01 00 00 00 00 01 00 00 00 05 00 00 00 00")});
+    const Bytes head = test::Cat(
+        {Hex("00 00 00 80 00 00 00 80 08"), Hex(kIdentityMatrix), Hex("00 00 00 00 01"), Hex(kIdentityTransform),
+            Hex("00 00 00 00 FF FF FF FF 00 05 00"), Hex("00 00 00 00 01 00 00 00 00 01 00 00 00 05 00 00 00 00")});
     const Bytes empty = Written([&](FlaArchive& a) { return button.Serialise(a); });
     EXPECT_EQ(empty.size(), 88u);
     EXPECT_EQ(empty, test::Cat({head, Hex("02 00 00 00 00")}));
@@ -297,10 +325,11 @@ TEST_F(FlaModelTest, ButtonInstanceRecord) {
     button.AppendScript(L"on (release) {");
     button.event_word = 9;
     EXPECT_EQ(Written([&](FlaArchive& a) { return button.Serialise(a); }),
-              test::Cat({head, Hex("01 00 00 00 10"), test::Ascii("on (release) {\r\n"), Hex("00")}));
+        test::Cat({head, Hex("01 00 00 00 10"), test::Ascii("on (release) {\r\n"), Hex("00")}));
 }
 
-TEST_F(FlaModelTest, TextRecordOfALetterClip) {
+TEST_F(FlaModelTest, TextRecordOfALetterClip)
+{
     FlaText text;
     text.SetText(L"W");
     EXPECT_EQ(text.text_length, 1u);
@@ -310,11 +339,10 @@ TEST_F(FlaModelTest, TextRecordOfALetterClip) {
     text.SetVariableName(L"dummyletter");
     text.SetCharacterSet(L"W");
     EXPECT_EQ(Written([&](FlaArchive& a) { return text.Serialise(a); }),
-              test::Cat({Hex("00 00 00 80 00 00 00 80 05"), Hex(kIdentityMatrix),
-                         Hex("00 00 00 00 58 02 00 00 00 00 00 00 58 02 00 00 01 00 83 21 00 00 00 00 0B"),
-                         test::Ascii("dummyletter"), Hex("01 57"),
-                         Hex("01 00 05 F0 00 05"), test::Ascii("Arial"),
-                         Hex("00 00 FF FF 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00 57 00 00")}));
+        test::Cat({Hex("00 00 00 80 00 00 00 80 05"), Hex(kIdentityMatrix),
+            Hex("00 00 00 00 58 02 00 00 00 00 00 00 58 02 00 00 01 00 83 21 00 00 00 00 0B"),
+            test::Ascii("dummyletter"), Hex("01 57"), Hex("01 00 05 F0 00 05"), test::Ascii("Arial"),
+            Hex("00 00 FF FF 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00 57 00 00")}));
 
     FlaText plain;
     plain.SetSize(400);
@@ -327,7 +355,8 @@ TEST_F(FlaModelTest, TextRecordOfALetterClip) {
     EXPECT_EQ(Bytes(bytes.begin() + 25, bytes.begin() + 33), Hex("14 00 00 00 EC FF FF FF"));
 }
 
-TEST_F(FlaModelTest, DocumentWrittenThroughAnFlaFileReachesTheReaders) {
+TEST_F(FlaModelTest, DocumentWrittenThroughAnFlaFileReachesTheReaders)
+{
     FlaDocument5 doc;
     FlaSymbol* symbol = doc.AddSymbol();
     FlaKeyframe* key = doc.Page(0)->timeline->AddLayer()->AddKeyframe();
@@ -367,4 +396,4 @@ TEST_F(FlaModelTest, DocumentWrittenThroughAnFlaFileReachesTheReaders) {
     EXPECT_NE(ole.out.find("1 stream Contents 1 "), std::string::npos) << ole.out;
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,7 @@ private:
 };
 
 struct RunResult {
-    int status = -1;  // exit status, or -1 when the program could not run
+    int status = -1; // exit status, or -1 when the program could not run
     std::string out;
 };
 
@@ -55,4 +55,4 @@ Path AsPath(const std::filesystem::path& path);
 // temporary files a save left behind.
 int LeftoverTemporaries(const std::filesystem::path& folder);
 
-}  // namespace test
+} // namespace test

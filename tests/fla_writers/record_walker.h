@@ -23,4 +23,4 @@ struct WalkResult {
 
 WalkResult WalkTimelineStream(const test::Bytes& stream, int generation);
 
-}  // namespace wtest
+} // namespace wtest

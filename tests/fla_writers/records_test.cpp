@@ -21,7 +21,8 @@ using test::Hex;
 
 Bytes Take(FlaArchive& archive) { return archive.TakeBuffer(true); }
 
-Bytes Utf16(const std::string& ascii) {
+Bytes Utf16(const std::string& ascii)
+{
     Bytes out;
     for (char c : ascii) {
         out.push_back(static_cast<std::uint8_t>(c));
@@ -35,7 +36,8 @@ protected:
     void SetUp() override { ResetFlaWriterStatus(); }
 };
 
-TEST_F(RecordsTest, Utf16Strings) {
+TEST_F(RecordsTest, Utf16Strings)
+{
     struct Case {
         const char* what;
         std::wstring text;
@@ -67,7 +69,8 @@ TEST_F(RecordsTest, Utf16Strings) {
     EXPECT_EQ(Take(archive), test::Cat({Hex("FF FE FF 07"), Utf16("Scene 1"), Hex("FF FE FF 00")}));
 }
 
-TEST_F(RecordsTest, ScriptLengthPrefix) {
+TEST_F(RecordsTest, ScriptLengthPrefix)
+{
     // Line bytes + CR LF per line add up to L.
     struct Case {
         std::vector<std::wstring> lines;
@@ -94,7 +97,8 @@ TEST_F(RecordsTest, ScriptLengthPrefix) {
     EXPECT_FALSE(FlaWriterFailed());
 }
 
-TEST_F(RecordsTest, ScriptUtf16Forms) {
+TEST_F(RecordsTest, ScriptUtf16Forms)
+{
     struct Case {
         std::wstring text;
         Bytes head;
@@ -117,17 +121,18 @@ TEST_F(RecordsTest, ScriptUtf16Forms) {
     EXPECT_FALSE(FlaWriterFailed());
 }
 
-TEST_F(RecordsTest, ScriptsTooLongRefuseTheExport) {
+TEST_F(RecordsTest, ScriptsTooLongRefuseTheExport)
+{
     {
         FlaArchive archive;
-        WriteScriptLines(archive, {std::wstring(65534, L'x')});  // 65536 bytes with CR LF
+        WriteScriptLines(archive, {std::wstring(65534, L'x')}); // 65536 bytes with CR LF
         EXPECT_TRUE(FlaWriterFailed());
         EXPECT_FALSE(FlaWriterError().empty());
     }
     ResetFlaWriterStatus();
     {
         FlaArchive archive;
-        WriteScriptLines(archive, {std::wstring(65533, L'x')});  // exactly 65535
+        WriteScriptLines(archive, {std::wstring(65533, L'x')}); // exactly 65535
         EXPECT_FALSE(FlaWriterFailed());
     }
     {
@@ -139,24 +144,34 @@ TEST_F(RecordsTest, ScriptsTooLongRefuseTheExport) {
     }
 }
 
-TEST_F(RecordsTest, ClassIndexPastOneByteRefusesTheExport) {
+TEST_F(RecordsTest, ClassIndexPastOneByteRefusesTheExport)
+{
     EXPECT_EQ(FlaClassIndexByte(255), 255);
     EXPECT_FALSE(FlaWriterFailed());
     FlaClassIndexByte(256);
     EXPECT_TRUE(FlaWriterFailed());
 }
 
-TEST_F(RecordsTest, SolidSwatchTellingRows) {
+TEST_F(RecordsTest, SolidSwatchTellingRows)
+{
     struct Row {
         int number;
         std::uint32_t rgb;
         std::uint16_t h, s, l;
     };
     const Row rows[] = {
-        {1, 0x000000, 0, 0, 0},      {4, 0x003300, 80, 239, 24},  {22, 0x333333, 0, 0, 48},
-        {27, 0x009933, 93, 239, 72}, {32, 0x336633, 80, 80, 72},  {64, 0x999999, 0, 0, 144},
-        {106, 0xFFFFFF, 0, 0, 240},  {127, 0xFF0000, 0, 239, 120}, {150, 0x990033, 227, 239, 72},
-        {173, 0x996666, 0, 48, 120}, {251, 0xFFFFFF, 0, 0, 240},  {252, 0x000000, 0, 0, 0},
+        {1, 0x000000, 0, 0, 0},
+        {4, 0x003300, 80, 239, 24},
+        {22, 0x333333, 0, 0, 48},
+        {27, 0x009933, 93, 239, 72},
+        {32, 0x336633, 80, 80, 72},
+        {64, 0x999999, 0, 0, 144},
+        {106, 0xFFFFFF, 0, 0, 240},
+        {127, 0xFF0000, 0, 239, 120},
+        {150, 0x990033, 227, 239, 72},
+        {173, 0x996666, 0, 48, 120},
+        {251, 0xFFFFFF, 0, 0, 240},
+        {252, 0x000000, 0, 0, 0},
     };
     for (const Row& r : rows) {
         const FlaSwatchColour c = FlaSolidSwatch(r.number);
@@ -169,36 +184,36 @@ TEST_F(RecordsTest, SolidSwatchTellingRows) {
 
 // An independent reader of colours (Python's colorsys) agrees with every
 // hue, saturation and luminance of the table.
-TEST_F(RecordsTest, SolidSwatchesAgreeWithColorsys) {
-    std::string script =
-        "import colorsys,sys\n"
-        "for line in sys.argv[1:]:\n"
-        "    r,g,b,h,s,l=map(int,line.split(','))\n"
-        "    hh,ll,ss=colorsys.rgb_to_hls(r/255,g/255,b/255)\n"
-        "    want=(round(hh*240)%240,min(round(ss*240),239),round(ll*240))\n"
-        "    if want!=(h,s,l): print(line,want)\n";
+TEST_F(RecordsTest, SolidSwatchesAgreeWithColorsys)
+{
+    std::string script = "import colorsys,sys\n"
+                         "for line in sys.argv[1:]:\n"
+                         "    r,g,b,h,s,l=map(int,line.split(','))\n"
+                         "    hh,ll,ss=colorsys.rgb_to_hls(r/255,g/255,b/255)\n"
+                         "    want=(round(hh*240)%240,min(round(ss*240),239),round(ll*240))\n"
+                         "    if want!=(h,s,l): print(line,want)\n";
     std::vector<std::string> argv = {"/usr/bin/python3", "-c", script};
     for (int n = 1; n <= kFlaSolidSwatchCount; ++n) {
         const FlaSwatchColour c = FlaSolidSwatch(n);
-        argv.push_back(std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + "," +
-                       std::to_string(c.hue) + "," + std::to_string(c.saturation) + "," +
-                       std::to_string(c.luminance));
+        argv.push_back(std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ","
+            + std::to_string(c.hue) + "," + std::to_string(c.saturation) + "," + std::to_string(c.luminance));
     }
     const test::RunResult result = test::Run(argv);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
 }
 
-TEST_F(RecordsTest, SwatchBlockOfTheFirstGeneration) {
+TEST_F(RecordsTest, SwatchBlockOfTheFirstGeneration)
+{
     FlaArchive archive;
     WriteSwatchBlockStart(archive);
     WriteSwatchClassName(archive);
     const std::uint32_t n = WriteDefaultSwatches5(archive, 3, 1);
     const Bytes bytes = Take(archive);
-    const Bytes opening = test::Cat({Hex("FC 00 FF FF 00 00 09 00"), test::Ascii("CColorDef"),
-                                     Hex("03 00 00 00 FF 00 00 00 00 00 00 00 00"),
-                                     // swatch 2: black, behind the class reference
-                                     Hex("03 80 03 00 00 00 FF")});
+    const Bytes opening = test::Cat(
+        {Hex("FC 00 FF FF 00 00 09 00"), test::Ascii("CColorDef"), Hex("03 00 00 00 FF 00 00 00 00 00 00 00 00"),
+            // swatch 2: black, behind the class reference
+            Hex("03 80 03 00 00 00 FF")});
     ASSERT_GT(bytes.size(), opening.size());
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + opening.size()), opening);
     // 9 bytes finish swatch 1, 251 swatches of 15 bytes, 00 07 00, gradients of
@@ -217,7 +232,8 @@ TEST_F(RecordsTest, SwatchBlockOfTheFirstGeneration) {
     EXPECT_EQ(Bytes(closing.end() - 7, closing.end()), Hex("00 00 00 00 00 68 01"));
 }
 
-TEST_F(RecordsTest, SwatchBlocksDifferOnlyInIndexFlagAndClosing) {
+TEST_F(RecordsTest, SwatchBlocksDifferOnlyInIndexFlagAndClosing)
+{
     FlaArchive a, b, flagless;
     WriteDefaultSwatches5(a, 3, 1);
     WriteDefaultSwatches5(b, 7, 1);
@@ -225,8 +241,9 @@ TEST_F(RecordsTest, SwatchBlocksDifferOnlyInIndexFlagAndClosing) {
     const Bytes x = Take(a), y = Take(b), z = Take(flagless);
     ASSERT_EQ(x.size(), y.size());
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) differing += x[i] != y[i];
-    EXPECT_EQ(differing, 251u + 7);  // one index byte per class reference
+    for (std::size_t i = 0; i < x.size(); ++i)
+        differing += x[i] != y[i];
+    EXPECT_EQ(differing, 251u + 7); // one index byte per class reference
     ASSERT_EQ(x.size(), z.size());
     EXPECT_EQ(z[x.size() - 87 + 5], 0);
 
@@ -235,23 +252,24 @@ TEST_F(RecordsTest, SwatchBlocksDifferOnlyInIndexFlagAndClosing) {
     const Bytes w = Take(second);
     const std::size_t tables = x.size() - 87;
     EXPECT_EQ(Bytes(w.begin(), w.begin() + tables + 57), Bytes(x.begin(), x.begin() + tables + 57));
-    const Bytes audio = test::Cat({Hex("FF FE FF 22"), Utf16("PublishQTProperties::QTSndSettings"),
-                                   Hex("FF FF 01 00 10 00"), test::Ascii("CQTAudioSettings"),
-                                   Hex("00 00 00 00 01 00 00 FF 00 FF 01 00 01 00 00 00")});
+    const Bytes audio
+        = test::Cat({Hex("FF FE FF 22"), Utf16("PublishQTProperties::QTSndSettings"), Hex("FF FF 01 00 10 00"),
+            test::Ascii("CQTAudioSettings"), Hex("00 00 00 00 01 00 00 FF 00 FF 01 00 01 00 00 00")});
     EXPECT_EQ(Bytes(w.begin() + tables + 57, w.begin() + tables + 57 + audio.size()), audio);
     EXPECT_EQ(n, tables + 57 + 72 + 22 + 121);
     EXPECT_EQ(Bytes(w.end() - 9, w.end()), Bytes(9, 0));
 }
 
-TEST_F(RecordsTest, PublishProfile) {
+TEST_F(RecordsTest, PublishProfile)
+{
     FlaArchive archive;
     const std::uint32_t n = WritePublishProfilePairs(archive);
     const Bytes bytes = Take(archive);
     EXPECT_EQ(n, bytes.size());
     const Bytes first = test::Cat({Hex("FF FE FF 21"), Utf16("PublishGifProperties::PaletteName"), Hex("FF FE FF 00")});
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + first.size()), first);
-    const Bytes last = test::Cat({Hex("FF FE FF 25"), Utf16("PublishFormatProperties::defaultNames"),
-                                  Hex("FF FE FF 01 31 00")});
+    const Bytes last
+        = test::Cat({Hex("FF FE FF 25"), Utf16("PublishFormatProperties::defaultNames"), Hex("FF FE FF 01 31 00")});
     EXPECT_EQ(Bytes(bytes.end() - last.size(), bytes.end()), last);
 
     // Walk the pairs as a reader would and look at what they say.
@@ -261,7 +279,8 @@ TEST_F(RecordsTest, PublishProfile) {
         EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 3), Hex("FF FE FF"));
         const std::size_t units = bytes.at(at + 3);
         at += 4;
-        for (std::size_t i = 0; i < units; ++i, at += 2) out.push_back(static_cast<char>(bytes.at(at)));
+        for (std::size_t i = 0; i < units; ++i, at += 2)
+            out.push_back(static_cast<char>(bytes.at(at)));
     };
     while (at < bytes.size()) {
         std::pair<std::string, std::string> pair;
@@ -271,7 +290,7 @@ TEST_F(RecordsTest, PublishProfile) {
     }
     ASSERT_EQ(pairs.size(), kFlaPublishProfilePairs);
     std::map<std::string, std::string> values(pairs.begin(), pairs.end());
-    EXPECT_EQ(values.size(), pairs.size());  // no key twice
+    EXPECT_EQ(values.size(), pairs.size()); // no key twice
     const std::pair<const char*, const char*> telling[] = {
         {"PublishProfileProperties::name", "Default"},
         {"PublishProfileProperties::version", "1"},
@@ -287,15 +306,23 @@ TEST_F(RecordsTest, PublishProfile) {
         {"PublishFormatProperties::rnwkFileName", "Untitled-1.smil"},
         {"PublishHtmlProperties::VersionInfo", "7,0,0,0;6,0,0,0;5,0,0,0;4,0,0,0;3,0,0,0;2,0,0,0;1,0,0,0;"},
     };
-    for (const auto& [key, value] : telling) EXPECT_EQ(values[key], value) << key;
+    for (const auto& [key, value] : telling)
+        EXPECT_EQ(values[key], value) << key;
     std::map<std::string, int> groups;
-    for (const auto& pair : pairs) ++groups[pair.first.substr(0, pair.first.find("::"))];
+    for (const auto& pair : pairs)
+        ++groups[pair.first.substr(0, pair.first.find("::"))];
     const std::map<std::string, int> expected = {
-        {"PublishFormatProperties", 31}, {"PublishHtmlProperties", 23}, {"PublishRNWKProperties", 21},
-        {"Vector", 21},                  {"PublishGifProperties", 17},  {"PublishPNGProperties", 15},
-        {"PublishQTProperties", 11},     {"PublishJpegProperties", 7},  {"PublishProfileProperties", 2},
+        {"PublishFormatProperties", 31},
+        {"PublishHtmlProperties", 23},
+        {"PublishRNWKProperties", 21},
+        {"Vector", 21},
+        {"PublishGifProperties", 17},
+        {"PublishPNGProperties", 15},
+        {"PublishQTProperties", 11},
+        {"PublishJpegProperties", 7},
+        {"PublishProfileProperties", 2},
     };
     EXPECT_EQ(groups, expected);
 }
 
-}  // namespace
+} // namespace

@@ -25,93 +25,101 @@ using Fill = std::function<void(FlaDocument&, const test::ScratchFolder&)>;
 struct Fixture {
     const char* name;
     Fill fill;
-    std::vector<std::string> streams;  // besides "Contents"
+    std::vector<std::string> streams; // besides "Contents"
 };
 
 // A mono 8-bit WAV of four samples.
-test::Bytes TinyWav() {
+test::Bytes TinyWav()
+{
     return Cat({test::Ascii("RIFF"), Hex("28 00 00 00"), test::Ascii("WAVEfmt "),
-                Hex("10 00 00 00 01 00 01 00 22 56 00 00 22 56 00 00 01 00 08 00"), test::Ascii("data"),
-                Hex("04 00 00 00 80 81 82 83")});
+        Hex("10 00 00 00 01 00 01 00 22 56 00 00 22 56 00 00 01 00 08 00"), test::Ascii("data"),
+        Hex("04 00 00 00 80 81 82 83")});
 }
 
 const Fixture kFixtures[] = {
     {"empty", [](FlaDocument&, const test::ScratchFolder&) {}, {"Page 1"}},
     {"one layer with keyframes",
-     [](FlaDocument& doc, const test::ScratchFolder&) {
-         FlaLayer* layer = doc.Page(0)->timeline->AddLayer();
-         FlaKeyframe* first = layer->AddKeyframe();
-         first->SetDuration(4);
-         first->AppendScript(L"stop();");
-         FlaKeyframe* second = layer->AddKeyframe();
-         second->AddText()->SetText(L"Hi");
-         second->AddText()->SetText(L"there");
-         layer->AddKeyframe()->SetLabel(L"end");
-     },
-     {"Page 1"}},
+        [](FlaDocument& doc, const test::ScratchFolder&) {
+            FlaLayer* layer = doc.Page(0)->timeline->AddLayer();
+            FlaKeyframe* first = layer->AddKeyframe();
+            first->SetDuration(4);
+            first->AppendScript(L"stop();");
+            FlaKeyframe* second = layer->AddKeyframe();
+            second->AddText()->SetText(L"Hi");
+            second->AddText()->SetText(L"there");
+            layer->AddKeyframe()->SetLabel(L"end");
+        },
+        {"Page 1"}},
     {"three symbols",
-     [](FlaDocument& doc, const test::ScratchFolder&) {
-         FlaSymbol* symbols[3];
-         for (FlaSymbol*& symbol : symbols) symbol = doc.AddSymbol();
-         symbols[2]->SetName(L"Letters");
-         FlaKeyframe* letter = symbols[0]->timeline->AddLayer()->AddKeyframe();
-         FlaText* field = letter->AddText();
-         field->SetTextKind(3);
-         field->SetTextOptions(0x80);
-         field->SetVariableName(L"dummyletter");
-         field->SetText(L"W");
-         FlaLayer* layer = doc.Page(0)->timeline->AddLayer();
-         for (int i = 0; i < 3; ++i) {
-             FlaInstance* instance = layer->AddKeyframe()->AddInstance();
-             instance->symbol_id = symbols[i]->Id();
-             instance->SetName(L"l" + std::to_wstring(i));
-         }
-         FlaButtonInstance* button = layer->AddKeyframe()->AddButtonInstance();
-         button->AppendScript(L"on (release) {");
-         button->AppendScript(L"}");
-     },
-     {"Page 1", "Symbol 1", "Symbol 2", "Symbol 3"}},
+        [](FlaDocument& doc, const test::ScratchFolder&) {
+            FlaSymbol* symbols[3];
+            for (FlaSymbol*& symbol : symbols)
+                symbol = doc.AddSymbol();
+            symbols[2]->SetName(L"Letters");
+            FlaKeyframe* letter = symbols[0]->timeline->AddLayer()->AddKeyframe();
+            FlaText* field = letter->AddText();
+            field->SetTextKind(3);
+            field->SetTextOptions(0x80);
+            field->SetVariableName(L"dummyletter");
+            field->SetText(L"W");
+            FlaLayer* layer = doc.Page(0)->timeline->AddLayer();
+            for (int i = 0; i < 3; ++i) {
+                FlaInstance* instance = layer->AddKeyframe()->AddInstance();
+                instance->symbol_id = symbols[i]->Id();
+                instance->SetName(L"l" + std::to_wstring(i));
+            }
+            FlaButtonInstance* button = layer->AddKeyframe()->AddButtonInstance();
+            button->AppendScript(L"on (release) {");
+            button->AppendScript(L"}");
+        },
+        {"Page 1", "Symbol 1", "Symbol 2", "Symbol 3"}},
     {"two bitmaps and a sound",
-     [](FlaDocument& doc, const test::ScratchFolder& folder) {
-         for (int i = 0; i < 2; ++i) {
-             FlaBitmap* bitmap = doc.AddBitmap();
-             bitmap->has_image_bytes = true;
-             bitmap->image_bytes = {static_cast<std::uint8_t>(0xB0 + i), 0x01, 0x02};
-             bitmap->SetPath(L"");
-         }
-         test::WriteFile(folder / "s.wav", TinyWav());
-         FlaSound* sound = doc.AddSound();
-         PascalFromWide(sound->path, Path(folder.Path().wstring() + L"/s.wav").GetFullPath());
-         FlaKeyframe* keyframe = doc.Page(0)->timeline->AddLayer()->AddKeyframe();
-         keyframe->AddBitmapInstance();
-         keyframe->AddBitmapInstance();
-     },
-     {"Page 1", "Media 1", "Media 2", "Media 3"}},
+        [](FlaDocument& doc, const test::ScratchFolder& folder) {
+            for (int i = 0; i < 2; ++i) {
+                FlaBitmap* bitmap = doc.AddBitmap();
+                bitmap->has_image_bytes = true;
+                bitmap->image_bytes = {static_cast<std::uint8_t>(0xB0 + i), 0x01, 0x02};
+                bitmap->SetPath(L"");
+            }
+            test::WriteFile(folder / "s.wav", TinyWav());
+            FlaSound* sound = doc.AddSound();
+            PascalFromWide(sound->path, Path(folder.Path().wstring() + L"/s.wav").GetFullPath());
+            FlaKeyframe* keyframe = doc.Page(0)->timeline->AddLayer()->AddKeyframe();
+            keyframe->AddBitmapInstance();
+            keyframe->AddBitmapInstance();
+        },
+        {"Page 1", "Media 1", "Media 2", "Media 3"}},
 };
 
-std::unique_ptr<FlaDocument> NewDocument(int generation) {
-    if (generation == 2) return std::make_unique<FlaDocument8>();
+std::unique_ptr<FlaDocument> NewDocument(int generation)
+{
+    if (generation == 2)
+        return std::make_unique<FlaDocument8>();
     return std::make_unique<FlaDocument5>();
 }
 
 // Writes the fixture's document and closes the file.
-bool Export(int generation, const Fixture& fixture, const test::ScratchFolder& folder, const std::string& file) {
+bool Export(int generation, const Fixture& fixture, const test::ScratchFolder& folder, const std::string& file)
+{
     ResetFlaCounters();
     std::unique_ptr<FlaDocument> doc = NewDocument(generation);
     fixture.fill(*doc, folder);
     const Path path((folder.Path() / file).wstring());
     if (generation == 2) {
         FlaWriter8 writer;
-        if (!writer.Open(path, true) || !writer.Write(*doc)) return false;
+        if (!writer.Open(path, true) || !writer.Write(*doc))
+            return false;
         return writer.Close();
     }
     FlaWriter5 writer;
-    if (!writer.Open(path, true) || !writer.Write(*doc)) return false;
+    if (!writer.Open(path, true) || !writer.Write(*doc))
+        return false;
     return writer.Close();
 }
 
 // Stream name to bytes as olefile lists them and gsf returns them.
-std::map<std::string, test::Bytes> ReadBack(const std::filesystem::path& file) {
+std::map<std::string, test::Bytes> ReadBack(const std::filesystem::path& file)
+{
     std::map<std::string, test::Bytes> streams;
     const test::RunResult ole = test::Run(
         {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()});
@@ -122,10 +130,13 @@ std::map<std::string, test::Bytes> ReadBack(const std::filesystem::path& file) {
         // <id> stream <name, perhaps with spaces> <size> <crc>
         std::istringstream fields(line);
         std::vector<std::string> tokens;
-        for (std::string token; fields >> token;) tokens.push_back(token);
-        if (tokens.size() < 5 || tokens[1] != "stream") continue;
+        for (std::string token; fields >> token;)
+            tokens.push_back(token);
+        if (tokens.size() < 5 || tokens[1] != "stream")
+            continue;
         std::string name = tokens[2];
-        for (std::size_t i = 3; i + 2 < tokens.size(); ++i) name += " " + tokens[i];
+        for (std::size_t i = 3; i + 2 < tokens.size(); ++i)
+            name += " " + tokens[i];
         const std::string& size = tokens[tokens.size() - 2];
         const test::RunResult cat = test::Run({"gsf", "cat", file.string(), name});
         EXPECT_EQ(cat.status, 0) << name;
@@ -134,13 +145,15 @@ std::map<std::string, test::Bytes> ReadBack(const std::filesystem::path& file) {
     }
     const test::RunResult list = test::Run({"gsf", "list", file.string()});
     EXPECT_EQ(list.status, 0);
-    for (const auto& [name, bytes] : streams) EXPECT_NE(list.out.find(name), std::string::npos) << name;
+    for (const auto& [name, bytes] : streams)
+        EXPECT_NE(list.out.find(name), std::string::npos) << name;
     return streams;
 }
 
 class WholeFileTest : public ExportTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ExportTest::SetUp();
         // Media entries carry the time of the export.
         SetFixedClock(1700000000);
@@ -148,7 +161,8 @@ protected:
     void TearDown() override { SetFixedClock(std::nullopt); }
 };
 
-TEST_P(WholeFileTest, ReadBackByIndependentReaders) {
+TEST_P(WholeFileTest, ReadBackByIndependentReaders)
+{
     const int generation = GetParam();
     for (const Fixture& fixture : kFixtures) {
         SCOPED_TRACE(fixture.name);
@@ -156,27 +170,30 @@ TEST_P(WholeFileTest, ReadBackByIndependentReaders) {
         ASSERT_TRUE(Export(generation, fixture, folder, "a.fla"));
         const auto streams = ReadBack(folder / "a.fla");
         std::vector<std::string> names;
-        for (const auto& [name, bytes] : streams) names.push_back(name);
+        for (const auto& [name, bytes] : streams)
+            names.push_back(name);
         std::vector<std::string> expected = fixture.streams;
         expected.push_back("Contents");
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected);
 
-        const Bytes page_tag =
-            Cat({Hex("01"), NewClass("CPicPage"), generation == 2 ? Hex("02 00") : Hex("01 00")});
+        const Bytes page_tag = Cat({Hex("01"), NewClass("CPicPage"), generation == 2 ? Hex("02 00") : Hex("01 00")});
         for (const auto& [name, bytes] : streams) {
-            if (name.rfind("Page", 0) != 0 && name.rfind("Symbol", 0) != 0) continue;
+            if (name.rfind("Page", 0) != 0 && name.rfind("Symbol", 0) != 0)
+                continue;
             EXPECT_TRUE(StartsWith(bytes, page_tag)) << name;
             const WalkResult walk = WalkTimelineStream(bytes, generation);
             EXPECT_TRUE(walk.ok) << name << ": " << walk.error;
         }
         const Bytes& contents = streams.at("Contents");
         EXPECT_TRUE(StartsWith(contents, generation == 2 ? Hex("38 01") : Hex("20 01")));
-        EXPECT_EQ(Slice(contents, contents.size() - 9, 9), generation == 2 ? Bytes(9, 0) : Hex("00 01 00 00 00 00 00 68 01"));
+        EXPECT_EQ(
+            Slice(contents, contents.size() - 9, 9), generation == 2 ? Bytes(9, 0) : Hex("00 01 00 00 00 00 00 68 01"));
     }
 }
 
-TEST_P(WholeFileTest, MediaNumberedBitmapsFirst) {
+TEST_P(WholeFileTest, MediaNumberedBitmapsFirst)
+{
     const int generation = GetParam();
     test::ScratchFolder folder;
     ASSERT_TRUE(Export(generation, kFixtures[3], folder, "m.fla"));
@@ -190,22 +207,24 @@ TEST_P(WholeFileTest, MediaNumberedBitmapsFirst) {
     EXPECT_EQ(walk.tags, (std::vector<std::string>{"CPicPage", "CPicLayer", "CPicFrame", "CPicBitmap", "CPicBitmap"}));
 }
 
-TEST_P(WholeFileTest, SymbolsAndInstancesReferToTheirClasses) {
+TEST_P(WholeFileTest, SymbolsAndInstancesReferToTheirClasses)
+{
     const int generation = GetParam();
     test::ScratchFolder folder;
     ASSERT_TRUE(Export(generation, kFixtures[2], folder, "s.fla"));
     const auto streams = ReadBack(folder / "s.fla");
     const WalkResult page = WalkTimelineStream(streams.at("Page 1"), generation);
     ASSERT_TRUE(page.ok) << page.error;
-    EXPECT_EQ(page.classes,
-              (std::vector<std::string>{"CPicPage", "CPicLayer", "CPicFrame", "CPicSprite", "CPicButton"}));
+    EXPECT_EQ(
+        page.classes, (std::vector<std::string>{"CPicPage", "CPicLayer", "CPicFrame", "CPicSprite", "CPicButton"}));
     EXPECT_EQ(std::count(page.tags.begin(), page.tags.end(), "CPicSprite"), 3);
     const WalkResult letter = WalkTimelineStream(streams.at("Symbol 1"), generation);
     ASSERT_TRUE(letter.ok) << letter.error;
     EXPECT_EQ(letter.classes, (std::vector<std::string>{"CPicPage", "CPicLayer", "CPicFrame", "CPicText"}));
 }
 
-TEST_P(WholeFileTest, TwoExportsGiveTheSameBytes) {
+TEST_P(WholeFileTest, TwoExportsGiveTheSameBytes)
+{
     const int generation = GetParam();
     for (const Fixture& fixture : kFixtures) {
         SCOPED_TRACE(fixture.name);
@@ -218,7 +237,8 @@ TEST_P(WholeFileTest, TwoExportsGiveTheSameBytes) {
     }
 }
 
-TEST_P(WholeFileTest, RefusedDocumentLeavesTheOldFile) {
+TEST_P(WholeFileTest, RefusedDocumentLeavesTheOldFile)
+{
     const int generation = GetParam();
     test::ScratchFolder folder;
     test::WriteFile(folder / "old.fla", Hex("01 02 03"));
@@ -228,7 +248,8 @@ TEST_P(WholeFileTest, RefusedDocumentLeavesTheOldFile) {
         SCOPED_TRACE(name);
         ResetFlaCounters();
         std::unique_ptr<FlaDocument> doc = NewDocument(generation);
-        for (int i = 0; i < 300; ++i) doc->AddSymbol();
+        for (int i = 0; i < 300; ++i)
+            doc->AddSymbol();
         const Path path((folder.Path() / name).wstring());
         std::unique_ptr<FlaFile> writer;
         bool written;
@@ -245,7 +266,7 @@ TEST_P(WholeFileTest, RefusedDocumentLeavesTheOldFile) {
         }
         EXPECT_FALSE(written);
         EXPECT_FALSE(FlaWriterError().empty());
-        EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);  // gone before the close
+        EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0); // gone before the close
         EXPECT_FALSE(writer->Close());
     }
     EXPECT_EQ(test::ReadFile(folder / "old.fla"), Hex("01 02 03"));
@@ -254,6 +275,6 @@ TEST_P(WholeFileTest, RefusedDocumentLeavesTheOldFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, WholeFileTest, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Generation" + std::to_string(info.param); });
+    [](const ::testing::TestParamInfo<int>& info) { return "Generation" + std::to_string(info.param); });
 
-}  // namespace
+} // namespace

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "player_support.h"
 #include "actionscript/as_compiler.h"
 #include "actionscript/compile_snippet.h"
 #include "core/path.h"
+#include "player_support.h"
 #include "swf/control_tags.h"
 #include "swf/display_list_tags.h"
 #include "swf/swf_file_writer.h"
@@ -34,17 +34,17 @@ const std::string kMark = "=> ";
 struct Script {
     const char* name;
     const char* text;
-    const char* traces;  // one line a trace, without the mark
+    const char* traces; // one line a trace, without the mark
 };
 
 const Script kCorpus[] = {
     {"for_with_break_and_continue",
-     R"(var s = "";
+        R"(var s = "";
         for (i = 0; i < 10; i++) { if (i == 2) continue; if (i == 5) break; s += i; }
         trace("=> " + s);)",
-     "0134\n"},
+        "0134\n"},
     {"while_and_do_while",
-     R"(n = 0; k = 0;
+        R"(n = 0; k = 0;
         while (true) { n++; if (n > 6) break; if (n % 2 == 0) continue; k += n; }
         trace("=> " + k);
         j = 3;
@@ -52,17 +52,17 @@ const Script kCorpus[] = {
         m = 0;
         do { m++; if (m < 3) continue; break; } while (true);
         trace("=> " + m);)",
-     "9\nd3\nd2\nd1\n3\n"},
+        "9\nd3\nd2\nd1\n3\n"},
     {"if_else_and_functions",
-     R"(trace("=> " + twice(4));
+        R"(trace("=> " + twice(4));
         function sign(x) { if (x > 0) return "pos"; else if (x < 0) return "neg"; else return "zero"; }
         trace("=> " + sign(5) + sign(-2) + sign(0));
         function twice(v) { return v * 2; }
         f = function (a, b) { return a - b; };
         trace("=> " + f(10, 4));)",
-     "8\nposnegzero\n6\n"},
+        "8\nposnegzero\n6\n"},
     {"for_in",
-     R"(o = {a: 1, b: 2, c: 3};
+        R"(o = {a: 1, b: 2, c: 3};
         total = 0; count = 0;
         for (k in o) { if (k == "b") continue; total += o[k]; count++; }
         trace("=> " + total + " " + count);
@@ -71,9 +71,9 @@ const Script kCorpus[] = {
         sum = 0;
         for (k in p.inner) sum += p.inner[k];
         trace("=> " + sum);)",
-     "4 2\n11\n"},
+        "4 2\n11\n"},
     {"object_and_array_literals",
-     R"(a = [1, "two", [3, 4]];
+        R"(a = [1, "two", [3, 4]];
         trace("=> " + a.length + " " + a[1] + " " + a[2][1]);
         p = {x: 10, y: {z: "deep"}};
         trace("=> " + (p.x + 1) + " " + p.y.z);
@@ -81,9 +81,9 @@ const Script kCorpus[] = {
         trace("=> " + q["s k"] + " " + q[7]);
         e = [];
         trace("=> " + e.length);)",
-     "3 two 4\n11 deep\n1 seven\n0\n"},
+        "3 two 4\n11 deep\n1 seven\n0\n"},
     {"builtins_with_one_to_three_arguments",
-     R"(trace("=> " + (Number("12") + 1));
+        R"(trace("=> " + (Number("12") + 1));
         trace("=> " + String(5) + 5);
         trace("=> " + typeof("x"));
         s = "abcdef";
@@ -94,9 +94,9 @@ const Script kCorpus[] = {
         trace("=> " + Key.LEFT + " " + (Math.PI > 3));
         trace("=> " + s.substr(0, 5).toUpperCase());
         trace("=> " + (void(s) == undefined));)",
-     "13\n55\nstring\nbcd\n7\n44\n37 true\nABCDE\ntrue\n"},
+        "13\n55\nstring\nbcd\n7\n44\n37 true\nABCDE\ntrue\n"},
     {"operators_and_assignments",
-     R"(o = {n: 1};
+        R"(o = {n: 1};
         o.n++; ++o.n;
         trace("=> " + o.n);
         arr = [5]; arr[0] += 2;
@@ -112,26 +112,29 @@ const Script kCorpus[] = {
         trace("=> " + (0x10 + 4294967296));
         w = {t: "in"};
         with (w) { trace("=> " + t); })",
-     "3\n7\ntrue\nfallback 2\nyes no\n10 3\n-6 1 16 15\n4294967312\nin\n"},
+        "3\n7\ntrue\nfallback 2\nyes no\n10 3\n-6 1 16 15\n4294967312\nin\n"},
 };
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const Script& script, std::ostream* os) { *os << script.name; }
 
 // The marked trace lines of the player's console, mark removed.
-std::string Traces(const std::string& log) {
+std::string Traces(const std::string& log)
+{
     std::string out;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) {
         const auto at = line.find(" " + kMark);
-        if (at != std::string::npos) out += line.substr(at + 1 + kMark.size()) + "\n";
+        if (at != std::string::npos)
+            out += line.substr(at + 1 + kMark.size()) + "\n";
     }
     return out;
 }
 
 class ActionScriptCorpus : public ::testing::TestWithParam<Script> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(fs::exists(kHarness / "node_modules" / "avm1-parser"))
             << "run scripts/install-deps to install the player modules";
         std::string templ = (fs::temp_directory_path() / "as-corpus-XXXXXX").string();
@@ -143,7 +146,8 @@ protected:
     fs::path dir_;
 };
 
-TEST_P(ActionScriptCorpus, DecodesAndRuns) {
+TEST_P(ActionScriptCorpus, DecodesAndRuns)
+{
     const Script& script = GetParam();
 
     // The raw actions, for the independent decoder.
@@ -175,9 +179,9 @@ TEST_P(ActionScriptCorpus, DecodesAndRuns) {
     ASSERT_GT(w.End(), 0u);
 
     const fs::path log = dir_ / "play.log";
-    const int status = RunProgram({"node", (kHarness / "play.mjs").string(), movie.string(), (dir_ / "shot.png").string(),
-                            "--ms", "300", "--size", "100x100"},
-                           log);
+    const int status = RunProgram({"node", (kHarness / "play.mjs").string(), movie.string(),
+                                      (dir_ / "shot.png").string(), "--ms", "300", "--size", "100x100"},
+        log);
     const std::string text = Slurp(log);
     ASSERT_EQ(status, 0) << text;
     EXPECT_EQ(text.find(" ERROR "), std::string::npos) << text;
@@ -185,16 +189,16 @@ TEST_P(ActionScriptCorpus, DecodesAndRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ActionScriptCorpus, ::testing::ValuesIn(kCorpus),
-                         [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace
 
 namespace {
 
 struct ClickTagCase {
     const char* name;
     const char* flashvars;
-    const char* opened;  // the expected "[open]" line, or "" for none
+    const char* opened; // the expected "[open]" line, or "" for none
 };
 
 void PrintTo(const ClickTagCase& c, std::ostream* os) { *os << c.name; }
@@ -205,12 +209,13 @@ const ClickTagCase kClickTagCases[] = {
     {"other_scheme", "clickTAG=ftp%3A%2F%2Fexample.test%2F", ""},
 };
 
-class ClickTagSnippet : public ::testing::TestWithParam<ClickTagCase> {};
+class ClickTagSnippet : public ::testing::TestWithParam<ClickTagCase> { };
 
 // The handler the movies carry for the address handed to them in clickTAG,
 // compiled as a frame script so that it runs as soon as the movie loads: it
 // opens web addresses in a new window and nothing else.
-TEST_P(ClickTagSnippet, OpensOnlyWebAddresses) {
+TEST_P(ClickTagSnippet, OpensOnlyWebAddresses)
+{
     const ClickTagCase& c = GetParam();
     ASSERT_TRUE(fs::exists(kHarness / "node_modules" / "@ruffle-rs" / "ruffle"))
         << "run scripts/install-deps to install the player modules";
@@ -218,7 +223,8 @@ TEST_P(ClickTagSnippet, OpensOnlyWebAddresses) {
     ASSERT_NE(mkdtemp(templ.data()), nullptr);
     const fs::path dir = templ;
 
-    auto tag = CompileSnippet(L"if(_root.clickTAG.substr(0,5)==\"http:\") {\ngetURL(_root.clickTAG, \"_blank\");\n}", 5);
+    auto tag
+        = CompileSnippet(L"if(_root.clickTAG.substr(0,5)==\"http:\") {\ngetURL(_root.clickTAG, \"_blank\");\n}", 5);
     ASSERT_TRUE(tag);
     const fs::path movie = dir / "clicktag.swf";
     SwfFileWriter w(false);
@@ -230,20 +236,22 @@ TEST_P(ClickTagSnippet, OpensOnlyWebAddresses) {
     ASSERT_GT(w.End(), 0u);
 
     const fs::path log = dir / "play.log";
-    const int status = RunProgram({"node", (kHarness / "play.mjs").string(), movie.string(), (dir / "shot.png").string(),
-                                "--ms", "300", "--size", "100x100", "--flashvars", c.flashvars, "--open-urls"},
-                               log);
+    const int status
+        = RunProgram({"node", (kHarness / "play.mjs").string(), movie.string(), (dir / "shot.png").string(), "--ms",
+                         "300", "--size", "100x100", "--flashvars", c.flashvars, "--open-urls"},
+            log);
     const std::string text = Slurp(log);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0) << text;
     std::string opened;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        if (line.find("[open] ") != std::string::npos) opened += line.substr(line.find("[open] ")) + "\n";
+        if (line.find("[open] ") != std::string::npos)
+            opened += line.substr(line.find("[open] ")) + "\n";
     EXPECT_EQ(opened, c.opened) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, ClickTagSnippet, ::testing::ValuesIn(kClickTagCases),
-                         [](const ::testing::TestParamInfo<ClickTagCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClickTagCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -19,8 +19,8 @@ using namespace playertest;
 namespace {
 
 constexpr int kWidth = 300, kHeight = 220;
-constexpr int kLeft = 40, kTop = 10;  // the item's place, pixels
-constexpr int kRow = 64;              // pixels between the letter and each copy
+constexpr int kLeft = 40, kTop = 10; // the item's place, pixels
+constexpr int kRow = 64; // pixels between the letter and each copy
 const Rgb kRed{255, 0, 0};
 
 // The letter at rest, a copy below it from the first frame and another
@@ -53,20 +53,20 @@ public:
         return Tracks().DefineSwfClip(*this, writer, ids) != 0;
     }
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
     {
         return PlaceLetterSwf(item, i, glyph, start, x, y, writer, false);
     }
 };
 
-class LetterCopyPlayer : public PlayerFixture {};
+class LetterCopyPlayer : public PlayerFixture { };
 
 TEST_F(LetterCopyPlayer, EveryCopyShowsItsUnitsCharacter)
 {
     TextStyle style;
     ASSERT_TRUE(style.font.SetFamilyByName(L"DejaVu Sans"));
     style.font.SetSize(48);
-    style.colour = 0x0000FF;  // red
+    style.colour = 0x0000FF; // red
     FontRegistry registry;
     registry.Clear();
     registry.Register(style, std::wstring(L"HI"), FontRegistry::kSwfBuild);

@@ -27,134 +27,147 @@ namespace fs = std::filesystem;
 
 inline fs::path Harness() { return fs::path(QUILLET_SOURCE_DIR) / "tests" / "player"; }
 
-inline std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+inline std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // Runs a program with an argument vector; its output and errors go to out.
-inline int RunProgram(const std::vector<std::string>& argv, const fs::path& out) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    FILE* f = std::fopen(out.c_str(), "w");
-    if (!f) _exit(127);
-    dup2(fileno(f), 1);
-    dup2(fileno(f), 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+inline int RunProgram(const std::vector<std::string>& argv, const fs::path& out)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        FILE* f = std::fopen(out.c_str(), "w");
+        if (!f)
+            _exit(127);
+        dup2(fileno(f), 1);
+        dup2(fileno(f), 2);
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 struct Rgb {
-  int r, g, b;
+    int r, g, b;
 };
 
-inline bool Near(Rgb a, Rgb b, int tolerance = 24) {
-  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+inline bool Near(Rgb a, Rgb b, int tolerance = 24)
+{
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
 }
 
-inline std::string Show(Rgb c) {
-  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+inline std::string Show(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
 struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-  Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-  bool Load(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
-  }
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    Rgb At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    bool Load(const fs::path& path)
+    {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGBA;
+        width = static_cast<int>(image.width);
+        height = static_cast<int>(image.height);
+        rgba.resize(PNG_IMAGE_SIZE(image));
+        return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    }
 };
 
 // The player's own ERROR lines, console errors and script errors.
-inline bool HasErrors(const std::string& log) {
-  return log.find(" ERROR ") != std::string::npos || log.find("[error]") != std::string::npos ||
-         log.find("[pageerror]") != std::string::npos;
+inline bool HasErrors(const std::string& log)
+{
+    return log.find(" ERROR ") != std::string::npos || log.find("[error]") != std::string::npos
+        || log.find("[pageerror]") != std::string::npos;
 }
 
 // Reads the project document of a .qlt file into doc.
-inline bool ReadProject(const fs::path& file, text_data& doc) {
-  XmlDocument xml;
-  if (!xml.Open(Path(file.wstring()))) return false;
-  XmlElement root;
-  XmlChildren top, children;
-  XmlElement quillet;
-  if (!xml.GetRoot(root) || !root.GetChildren(top) || !top.At(0, quillet) || !quillet.GetChildren(children))
-    return false;
-  for (std::int32_t i = 0; i < children.Count(); ++i) {
-    XmlElement child;
-    WString name;
-    if (children.At(i, child) && child.GetName(name) && std::wcscmp(name.Get(), L"text_data") == 0) {
-      doc.Reset();
-      return doc.ReadXml(child);
+inline bool ReadProject(const fs::path& file, text_data& doc)
+{
+    XmlDocument xml;
+    if (!xml.Open(Path(file.wstring())))
+        return false;
+    XmlElement root;
+    XmlChildren top, children;
+    XmlElement quillet;
+    if (!xml.GetRoot(root) || !root.GetChildren(top) || !top.At(0, quillet) || !quillet.GetChildren(children))
+        return false;
+    for (std::int32_t i = 0; i < children.Count(); ++i) {
+        XmlElement child;
+        WString name;
+        if (children.At(i, child) && child.GetName(name) && std::wcscmp(name.Get(), L"text_data") == 0) {
+            doc.Reset();
+            return doc.ReadXml(child);
+        }
     }
-  }
-  return false;
+    return false;
 }
 
 // A scratch folder for movies, their logs and screenshots.
 class PlayerFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(Harness() / "node_modules" / "swf-parser"))
-        << "run scripts/install-deps to install the player modules";
-    std::string templ = (fs::temp_directory_path() / "swf-player-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Path At(const std::string& name) const { return Path((dir_ / name).wstring()); }
-
-  // The tag names swf-parser reads, a sprite's own tags following it.
-  std::vector<std::string> TagNames(const std::string& name) {
-    const fs::path out = dir_ / (name + ".tags");
-    EXPECT_EQ(RunProgram({"node", (Harness() / "parse.mjs").string(), (dir_ / name).string(), "--tags"}, out), 0)
-        << Slurp(out);
-    std::vector<std::string> names;
-    std::istringstream in(Slurp(out));
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) names.push_back(line);
-    return names;
-  }
-
-  // Plays a movie for ms milliseconds; returns the console text, fills the
-  // screenshot and sets status (0 when the movie played). extra holds more
-  // options of play.mjs.
-  std::string Play(const std::string& name, int ms, int width, int height, Picture& pic, int& status,
-                   const std::vector<std::string>& extra = {}) {
-    const fs::path out = dir_ / (name + ".log");
-    const fs::path png = dir_ / (name + ".png");
-    std::vector<std::string> argv = {"node", (Harness() / "play.mjs").string(), (dir_ / name).string(), png.string(),
-                                     "--ms", std::to_string(ms), "--size",
-                                     std::to_string(width) + "x" + std::to_string(height)};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    status = RunProgram(argv, out);
-    if (status == 0) {
-      EXPECT_TRUE(pic.Load(png));
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(Harness() / "node_modules" / "swf-parser"))
+            << "run scripts/install-deps to install the player modules";
+        std::string templ = (fs::temp_directory_path() / "swf-player-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
     }
-    return Slurp(out);
-  }
+    void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+    Path At(const std::string& name) const { return Path((dir_ / name).wstring()); }
+
+    // The tag names swf-parser reads, a sprite's own tags following it.
+    std::vector<std::string> TagNames(const std::string& name)
+    {
+        const fs::path out = dir_ / (name + ".tags");
+        EXPECT_EQ(RunProgram({"node", (Harness() / "parse.mjs").string(), (dir_ / name).string(), "--tags"}, out), 0)
+            << Slurp(out);
+        std::vector<std::string> names;
+        std::istringstream in(Slurp(out));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                names.push_back(line);
+        return names;
+    }
+
+    // Plays a movie for ms milliseconds; returns the console text, fills the
+    // screenshot and sets status (0 when the movie played). extra holds more
+    // options of play.mjs.
+    std::string Play(const std::string& name, int ms, int width, int height, Picture& pic, int& status,
+        const std::vector<std::string>& extra = {})
+    {
+        const fs::path out = dir_ / (name + ".log");
+        const fs::path png = dir_ / (name + ".png");
+        std::vector<std::string> argv = {"node", (Harness() / "play.mjs").string(), (dir_ / name).string(),
+            png.string(), "--ms", std::to_string(ms), "--size", std::to_string(width) + "x" + std::to_string(height)};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        status = RunProgram(argv, out);
+        if (status == 0) {
+            EXPECT_TRUE(pic.Load(png));
+        }
+        return Slurp(out);
+    }
+
+    fs::path dir_;
 };
 
-}  // namespace playertest
+} // namespace playertest

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "player_support.h"
 #include "core/jpeg_bitmap.h"
+#include "player_support.h"
 #include "swf/actions.h"
 #include "swf/bitmap_tags.h"
 #include "swf/button_tags.h"
@@ -44,12 +44,12 @@ std::unique_ptr<RawTag> Square(std::uint16_t id, std::int32_t size, std::uint8_t
     for (std::int32_t v : {0, size, 0, size})
         s.WriteBits(static_cast<std::uint32_t>(v), 13);
     s.FlushBits();
-    s.WriteU8(1);    // one fill style
+    s.WriteU8(1); // one fill style
     s.WriteU8(0x00); // solid
     s.WriteU8(r);
     s.WriteU8(g);
     s.WriteU8(b);
-    s.WriteU8(0);     // no line style
+    s.WriteU8(0); // no line style
     s.WriteBits(1, 4); // fill index bits
     s.WriteBits(0, 4); // line index bits
     // Style change: move to (0, 0) with fill style 1.
@@ -135,8 +135,8 @@ TEST_F(Player, SpriteMovesAShapeOverTheBackground)
     ASSERT_EQ(status, 0) << log;
     EXPECT_FALSE(HasErrors(log)) << log;
     ASSERT_EQ(pic.width, 200);
-    EXPECT_TRUE(Near(pic.At(5, 5), {0, 0, 255})) << Show(pic.At(5, 5));      // background
-    EXPECT_TRUE(Near(pic.At(40, 40), {0, 0, 255})) << Show(pic.At(40, 40));  // where the square began
+    EXPECT_TRUE(Near(pic.At(5, 5), {0, 0, 255})) << Show(pic.At(5, 5)); // background
+    EXPECT_TRUE(Near(pic.At(40, 40), {0, 0, 255})) << Show(pic.At(40, 40)); // where the square began
     EXPECT_TRUE(Near(pic.At(140, 40), {255, 0, 0})) << Show(pic.At(140, 40)); // where it stopped
     EXPECT_TRUE(Near(pic.At(140, 100), {0, 0, 255})) << Show(pic.At(140, 100));
 }
@@ -288,11 +288,10 @@ TEST_F(Player, EveryTagOfTheLibraryParses)
     w.AddTag(std::make_unique<EndTag>());
     ASSERT_GT(w.End(), 0u);
 
-    const std::vector<std::string> expected = {
-        "SetBackgroundColor", "Protect", "EnableDebugger", "DefineShape", "DefineButton", "DefineSprite",
-        "FrameLabel", "PlaceObject", "ShowFrame", "RemoveObject", "DoAction", "ShowFrame", "ExportAssets",
-        "DoInitAction", "PlaceObject", "PlaceObject", "PlaceObject", "FrameLabel", "ShowFrame", "RemoveObject",
-        "ShowFrame"};
+    const std::vector<std::string> expected = {"SetBackgroundColor", "Protect", "EnableDebugger", "DefineShape",
+        "DefineButton", "DefineSprite", "FrameLabel", "PlaceObject", "ShowFrame", "RemoveObject", "DoAction",
+        "ShowFrame", "ExportAssets", "DoInitAction", "PlaceObject", "PlaceObject", "PlaceObject", "FrameLabel",
+        "ShowFrame", "RemoveObject", "ShowFrame"};
     EXPECT_EQ(TagNames("all.swf"), expected);
 }
 
@@ -329,8 +328,8 @@ TEST_F(Player, ReadyMadeShapesDraw)
     ASSERT_GT(w.End(), 0u);
 
     EXPECT_EQ(TagNames("shapes.swf"),
-              (std::vector<std::string>{"SetBackgroundColor", "DefineShape", "DefineShape", "DefineShape",
-                                        "PlaceObject", "PlaceObject", "PlaceObject", "ShowFrame"}));
+        (std::vector<std::string>{"SetBackgroundColor", "DefineShape", "DefineShape", "DefineShape", "PlaceObject",
+            "PlaceObject", "PlaceObject", "ShowFrame"}));
 
     Picture pic;
     int status = 0;
@@ -338,10 +337,13 @@ TEST_F(Player, ReadyMadeShapesDraw)
     ASSERT_EQ(status, 0) << log;
     EXPECT_FALSE(HasErrors(log)) << log;
     ASSERT_EQ(pic.width, 200);
-    struct Probe { int x, y; Rgb colour; };
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
     for (const Probe& p : {Probe{50, 50, {255, 0, 0}}, Probe{50, 18, {255, 0, 0}}, Probe{14, 14, {0, 0, 255}},
-                           Probe{150, 50, {0, 255, 0}}, Probe{110, 50, {0, 0, 255}}, Probe{100, 170, {0, 0, 0}},
-                           Probe{30, 170, {0, 0, 0}}, Probe{100, 160, {0, 0, 255}}})
+             Probe{150, 50, {0, 255, 0}}, Probe{110, 50, {0, 0, 255}}, Probe{100, 170, {0, 0, 0}},
+             Probe{30, 170, {0, 0, 0}}, Probe{100, 160, {0, 0, 255}}})
         EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
 }
 
@@ -407,17 +409,20 @@ TEST_F(Player, LosslessBitmapFillDraws)
     w.AddTag(std::make_unique<EndTag>());
     ASSERT_GT(w.End(), 0u);
 
-    EXPECT_EQ(TagNames("bitmap.swf"), (std::vector<std::string>{"SetBackgroundColor", "DefineBitmap",
-                                                                "DefineShape", "PlaceObject", "ShowFrame"}));
+    EXPECT_EQ(TagNames("bitmap.swf"),
+        (std::vector<std::string>{"SetBackgroundColor", "DefineBitmap", "DefineShape", "PlaceObject", "ShowFrame"}));
     Picture pic;
     int status = 0;
     const std::string log = Play("bitmap.swf", 500, 100, 100, pic, status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_FALSE(HasErrors(log)) << log;
     ASSERT_EQ(pic.width, 100);
-    struct Probe { int x, y; Rgb colour; };
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
     for (const Probe& p : {Probe{30, 30, {255, 0, 255}}, Probe{50, 30, {255, 0, 255}}, Probe{30, 50, {255, 255, 0}},
-                           Probe{80, 80, {0, 0, 255}}})
+             Probe{80, 80, {0, 0, 255}}})
         EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
 }
 
@@ -493,8 +498,8 @@ TEST_F(Player, EmbeddedFontDrawsStaticAndEditText)
     ASSERT_GT(w.End(), 0u);
 
     EXPECT_EQ(TagNames("text.swf"),
-              (std::vector<std::string>{"SetBackgroundColor", "DefineFont", "DefineText", "DefineDynamicText",
-                                        "PlaceObject", "PlaceObject", "DoAction", "ShowFrame"}));
+        (std::vector<std::string>{"SetBackgroundColor", "DefineFont", "DefineText", "DefineDynamicText", "PlaceObject",
+            "PlaceObject", "DoAction", "ShowFrame"}));
 
     Picture pic;
     int status = 0;
@@ -502,10 +507,13 @@ TEST_F(Player, EmbeddedFontDrawsStaticAndEditText)
     ASSERT_EQ(status, 0) << log;
     EXPECT_FALSE(HasErrors(log)) << log;
     ASSERT_EQ(pic.width, 240);
-    struct Probe { int x, y; Rgb colour; };
-    for (const Probe& p : {Probe{35, 45, {255, 0, 0}}, Probe{60, 45, {0, 0, 255}}, Probe{85, 45, {255, 0, 0}},
-                           Probe{35, 15, {0, 0, 255}}, Probe{135, 45, {255, 255, 0}}, Probe{180, 45, {0, 0, 255}},
-                           Probe{135, 90, {0, 0, 255}}})
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
+    for (const Probe& p :
+        {Probe{35, 45, {255, 0, 0}}, Probe{60, 45, {0, 0, 255}}, Probe{85, 45, {255, 0, 0}}, Probe{35, 15, {0, 0, 255}},
+            Probe{135, 45, {255, 255, 0}}, Probe{180, 45, {0, 0, 255}}, Probe{135, 90, {0, 0, 255}}})
         EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
 }
 
@@ -582,9 +590,8 @@ TEST_F(Player, SoundVideoAndOldFontTagsParse)
     ASSERT_GT(w.End(), 0u);
 
     EXPECT_EQ(TagNames("media.swf"),
-              (std::vector<std::string>{"DefineGlyphFont", "DefineFontInfo", "DefineText", "DefineSound",
-                                        "StartSound", "SoundStreamHead", "SoundStreamBlock", "DefineVideoStream",
-                                        "VideoFrame", "ShowFrame"}));
+        (std::vector<std::string>{"DefineGlyphFont", "DefineFontInfo", "DefineText", "DefineSound", "StartSound",
+            "SoundStreamHead", "SoundStreamBlock", "DefineVideoStream", "VideoFrame", "ShowFrame"}));
     const fs::path json = dir_ / "media.json";
     ASSERT_EQ(RunProgram({"node", (kHarness / "parse.mjs").string(), (dir_ / "media.swf").string()}, json), 0)
         << Slurp(json);
@@ -649,7 +656,10 @@ TEST_F(Player, JpegAndLosslessBitmapFillsDrawSideBySide)
     ASSERT_EQ(status, 0) << log;
     EXPECT_FALSE(HasErrors(log)) << log;
     ASSERT_EQ(pic.width, 100);
-    struct Probe { int x, y; Rgb colour; };
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
     for (const Probe& p : {Probe{25, 40, {255, 0, 255}}, Probe{75, 40, {255, 128, 0}}, Probe{50, 90, {0, 0, 255}}})
         EXPECT_TRUE(Near(pic.At(p.x, p.y), p.colour)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
 }

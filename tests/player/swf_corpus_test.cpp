@@ -23,8 +23,8 @@ TEST(SwfCorpus, IndependentParserReadsEveryTag)
         out.write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
     }
     const fs::path listing = dir / "corpus.tags";
-    const int status = RunProgram({"node", (Harness() / "parse.mjs").string(), (dir / "corpus.swf").string(), "--tags"},
-                                  listing);
+    const int status
+        = RunProgram({"node", (Harness() / "parse.mjs").string(), (dir / "corpus.swf").string(), "--tags"}, listing);
     const std::string text = Slurp(listing);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0) << text;
@@ -47,6 +47,6 @@ TEST(SwfCorpus, IndependentParserReadsEveryTag)
     // two codes no one knows.
     EXPECT_EQ(std::count(names.begin(), names.end(), "RawBody"), 3) << text;
     for (const char* expected : {"DefineMorphShape", "DefineFont", "DefineText", "DefineDynamicText",
-                                 "DefineVideoStream", "DefineSound", "DefineButton"})
+             "DefineVideoStream", "DefineSound", "DefineButton"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected << "\n" << text;
 }

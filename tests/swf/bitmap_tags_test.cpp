@@ -39,7 +39,7 @@ TEST(BitmapTags, JpegHeaderForms)
     mapped.SetHeight(5);
     out = WriteOf(mapped);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 14),
-              B({0x3F, 0x05, 18, 0, 0, 0, 0x02, 0x00, 0x03, 0x04, 0x00, 0x05, 0x00, 0x07}));
+        B({0x3F, 0x05, 18, 0, 0, 0, 0x02, 0x00, 0x03, 0x04, 0x00, 0x05, 0x00, 0x07}));
     DefineBitsLossless2Tag direct(5);
     direct.SetData(Filled(10, 0x11).data(), 10);
     out = WriteOf(direct);
@@ -51,7 +51,10 @@ TEST(BitmapTags, MarkerScanWithoutALength)
 {
     // FF FF D9: the second FF is the first one's partner, so D9 stands alone.
     const Bytes body = B({0x05, 0x00, 0xFF, 0xD8, 0xFF, 0xFF, 0xD9, 0x01, 0xFF, 0xD9, 0xFF, 0xD9, 0x42});
-    struct Case { bool second; std::size_t bytes; };
+    struct Case {
+        bool second;
+        std::size_t bytes;
+    };
     for (const Case& k : {Case{false, 8}, Case{true, 10}}) {
         SwfOutStream s;
         s.WriteBytes(body);

@@ -74,9 +74,10 @@ inline std::unique_ptr<SwfFillStyle> Fill(std::uint8_t type, bool alpha, std::ui
         f->gradient = std::make_unique<SwfGradient>();
         for (std::uint8_t r : {0, 128, 255}) {
             auto point = std::make_unique<SwfGradRecord>(alpha);
-            point->Set(r, alpha ? std::unique_ptr<SwfRgb>(std::make_unique<SwfRgba>(r, 1, 2, 200))
-                                : std::make_unique<SwfRgb>(r, 1, 2),
-                       alpha);
+            point->Set(r,
+                alpha ? std::unique_ptr<SwfRgb>(std::make_unique<SwfRgba>(r, 1, 2, 200))
+                      : std::make_unique<SwfRgb>(r, 1, 2),
+                alpha);
             f->gradient->records.push_back(std::move(point));
         }
     } else if (SwfIsBitmapFill(type)) {
@@ -93,8 +94,8 @@ inline std::unique_ptr<SwfShapeWithStyle> Outline(bool alpha, std::uint16_t bitm
     for (std::uint8_t type : {0x00, 0x10, 0x12, 0x40, 0x41, 0x42, 0x43})
         shape->fillStyles->Add(Fill(type, alpha, bitmapId));
     shape->lineStyles = std::make_unique<SwfLineStyleArray>(alpha);
-    shape->lineStyles->Add(std::make_unique<SwfLineStyle>(
-        20, alpha ? std::unique_ptr<SwfRgb>(std::make_unique<SwfRgba>(1, 2, 3, 4)) : std::make_unique<SwfRgb>(1, 2, 3),
+    shape->lineStyles->Add(std::make_unique<SwfLineStyle>(20,
+        alpha ? std::unique_ptr<SwfRgb>(std::make_unique<SwfRgba>(1, 2, 3, 4)) : std::make_unique<SwfRgb>(1, 2, 3),
         alpha));
     auto start = std::make_unique<StyleChangeRecord>(0, shape.get());
     start->Init(-100, 250, shape.get());
@@ -226,8 +227,8 @@ inline std::vector<std::unique_ptr<SwfTag>> Tags(bool withWideFont = true)
     Bytes jpeg;
     {
         JpegBitmap picture;
-        const std::uint8_t pixels[4 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9,
-                                                1, 2, 3, 200, 100, 50, 7, 7, 7, 255, 255, 255};
+        const std::uint8_t pixels[4 * 2 * 3]
+            = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 1, 2, 3, 200, 100, 50, 7, 7, 7, 255, 255, 255};
         if (picture.Encode(4, 2, 24, pixels))
             jpeg.assign(picture.GetPixels(), picture.GetPixels() + picture.GetEncodedLength());
     }
@@ -370,15 +371,15 @@ inline std::vector<std::unique_ptr<SwfTag>> Tags(bool withWideFont = true)
 
     // Texts 14 to 16.
     for (bool alpha : {false, true}) {
-        std::unique_ptr<DefineTextTag> text =
-            alpha ? std::make_unique<DefineText2Tag>() : std::make_unique<DefineTextTag>();
+        std::unique_ptr<DefineTextTag> text
+            = alpha ? std::make_unique<DefineText2Tag>() : std::make_unique<DefineTextTag>();
         text->SetId(alpha ? 15 : 14);
         text->bounds = std::make_unique<SwfRect>(0, 0, 2000, 400);
         text->matrix = Matrix(65536, 0, 0, 0);
         auto style = std::make_unique<TextStyleRecord>(kTextStyleType, !alpha);
         style->SetFontId(12);
-        style->SetColor(alpha ? std::unique_ptr<SwfRgb>(std::make_unique<SwfRgba>(1, 2, 3, 4))
-                              : std::make_unique<SwfRgb>(1, 2, 3));
+        style->SetColor(
+            alpha ? std::unique_ptr<SwfRgb>(std::make_unique<SwfRgba>(1, 2, 3, 4)) : std::make_unique<SwfRgb>(1, 2, 3));
         style->SetXOffset(-20);
         style->SetYOffset(300);
         style->SetTextHeight(240);

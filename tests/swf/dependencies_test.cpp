@@ -21,8 +21,7 @@ namespace {
 
 using Owned = std::vector<std::unique_ptr<SwfTag>>;
 
-template <typename T>
-T* Add(Owned& movie, std::unique_ptr<T> tag)
+template <typename T> T* Add(Owned& movie, std::unique_ptr<T> tag)
 {
     T* raw = tag.get();
     movie.push_back(std::move(tag));

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "crafted_cws.h"
 #include "swf/control_tags.h"
 #include "swf/display_list_tags.h"
 #include "swf/swf_compression.h"
 #include "swf/swf_file_reader.h"
 #include "swf/swf_file_writer.h"
-#include "crafted_cws.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;
@@ -44,8 +44,9 @@ TEST_F(SwfFileReading, HeaderOfPlainAndCompressedMovies)
 {
     // A header written by hand: version 7, length 99, frame 0..11000 by
     // 0..8000 (n = 15), 24.5 frames a second, 3 frames.
-    Put("plain.swf", B({'F', 'W', 'S', 0x07, 99, 0x00, 0x00, 0x00, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0,
-                        0x00, 0x80, 0x18, 0x03, 0x00}));
+    Put("plain.swf",
+        B({'F', 'W', 'S', 0x07, 99, 0x00, 0x00, 0x00, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x80, 0x18,
+            0x03, 0x00}));
     SwfFileReader r;
     ASSERT_TRUE(r.Open(At("plain.swf"), true));
     std::int32_t w = 0, h = 0;

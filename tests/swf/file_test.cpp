@@ -5,6 +5,7 @@
 #include <fstream>
 #include <zlib.h>
 
+#include "crafted_cws.h"
 #include "swf/action_listing.h"
 #include "swf/actions.h"
 #include "swf/control_tags.h"
@@ -13,7 +14,6 @@
 #include "swf/swf_file_writer.h"
 #include "swf/swf_header.h"
 #include "swf/swf_reader.h"
-#include "crafted_cws.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;
@@ -47,8 +47,8 @@ protected:
 };
 
 // The smallest movie: one frame on a 550 x 400 stage at 12 frames a second.
-const Bytes kSmallest = B({'F', 'W', 'S', 0x06, 0x19, 0x00, 0x00, 0x00, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F,
-                           0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00});
+const Bytes kSmallest = B({'F', 'W', 'S', 0x06, 0x19, 0x00, 0x00, 0x00, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0,
+    0x00, 0x00, 0x0C, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00});
 
 } // namespace
 
@@ -94,9 +94,11 @@ TEST_F(SwfFiles, WriterCountsFramesDropsRepeatedLabelsAndFires)
 
 TEST_F(SwfFiles, MinimumStage)
 {
-    struct Case { std::int32_t w, h, ew, eh; };
-    for (const Case& c : {Case{6400, 4800, 25600, 19200}, Case{30000, 20000, 30000, 20000},
-                          Case{30000, 100, 25600, 19200}}) {
+    struct Case {
+        std::int32_t w, h, ew, eh;
+    };
+    for (const Case& c :
+        {Case{6400, 4800, 25600, 19200}, Case{30000, 20000, 30000, 20000}, Case{30000, 100, 25600, 19200}}) {
         SwfFileWriter w(true);
         w.SetMovie(c.w, c.h, 12.0f, 5);
         ASSERT_TRUE(w.Begin(At("s.swf"), true));
@@ -233,10 +235,8 @@ TEST_F(SwfFiles, InflatingStopsAtTheAnnouncedLength)
     const Case cases[] = {
         {100, 100, kSwfLengthUnlimited, true},
         {100, 40, kSwfLengthUnlimited, true}, // shorter than announced: kept as before
-        {100, 101, kSwfLengthUnlimited, false},
-        {100, std::size_t{16} << 20, kSwfLengthUnlimited, false},
-        {100, 100, 108, true},
-        {100, 100, 107, false}, // announces more than the caller takes
+        {100, 101, kSwfLengthUnlimited, false}, {100, std::size_t{16} << 20, kSwfLengthUnlimited, false},
+        {100, 100, 108, true}, {100, 100, 107, false}, // announces more than the caller takes
     };
     for (const Case& c : cases) {
         const Bytes body(c.realBody, 0);
@@ -257,7 +257,10 @@ TEST_F(SwfFiles, InflatingStopsAtTheAnnouncedLength)
 
 TEST(ActionListing, Lines)
 {
-    struct Case { std::unique_ptr<SwfAction> action; const wchar_t* line; };
+    struct Case {
+        std::unique_ptr<SwfAction> action;
+        const wchar_t* line;
+    };
     auto push = std::make_unique<ActionPush>();
     push->AddString(L"a", 0xFFFFFFFF);
     push->AddFloat(1.5f, 0xFFFFFFFF);

@@ -21,7 +21,6 @@ std::unique_ptr<SwfShape> Glyph(int edges, std::int32_t dx = 100)
 std::uint32_t U16At(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 std::uint32_t U32At(const Bytes& b, std::size_t at) { return U16At(b, at) | U16At(b, at + 2) << 16; }
 
-
 } // namespace
 
 TEST(FontTags, DefineFont2GoldenBytesWithLayoutAndKerning)
@@ -34,17 +33,17 @@ TEST(FontTags, DefineFont2GoldenBytesWithLayoutAndKerning)
     font.ascent = 900;
     font.descent = 200;
     font.kerning.push_back({'A', 'b', -20});
-    const Bytes expected = B({0x22, 0x0C,             // code 48, length 34
-                              0x03, 0x00, 0x80, 0x00, // id, flags, language
-                              0x02, 'A', 'b',         // name
-                              0x01, 0x00,             // one glyph
-                              0x04, 0x00, 0x06, 0x00, // offset, code table offset
-                              0x10, 0x00,             // the glyph
-                              'A',                    // narrow code
-                              0x84, 0x03, 0xC8, 0x00, 0x00, 0x00, // ascent, descent, leading
-                              0xE8, 0x03,             // advance
-                              0x30, 0x0A, 0x00, 0xA0, // bounds 0..20
-                              0x01, 0x00, 'A', 'b', 0xEC, 0xFF});
+    const Bytes expected = B({0x22, 0x0C, // code 48, length 34
+        0x03, 0x00, 0x80, 0x00, // id, flags, language
+        0x02, 'A', 'b', // name
+        0x01, 0x00, // one glyph
+        0x04, 0x00, 0x06, 0x00, // offset, code table offset
+        0x10, 0x00, // the glyph
+        'A', // narrow code
+        0x84, 0x03, 0xC8, 0x00, 0x00, 0x00, // ascent, descent, leading
+        0xE8, 0x03, // advance
+        0x30, 0x0A, 0x00, 0xA0, // bounds 0..20
+        0x01, 0x00, 'A', 'b', 0xEC, 0xFF});
     EXPECT_EQ(WriteOf(font, 5), expected);
     EXPECT_EQ(font.offsets, (std::vector<std::uint32_t>{4}));
 
@@ -101,7 +100,7 @@ TEST(FontTags, DefineFont2SwitchesToWideOffsetsAboveTheShortRange)
     // Table (count + 1) x 2 plus the shapes: 22 + 65,530 is wide; 6 + 65,529
     // is exactly 65,535 and still fits; 6 + 65,531 does not.
     std::vector<int> ten(9, 3276); // 6,554 bytes each
-    ten.push_back(3271);           // 6,544 bytes
+    ten.push_back(3271); // 6,544 bytes
     const Case cases[] = {{ten, true}, {{32761, -1}, false}, {{32762, -1}, true}};
     for (const Case& k : cases) {
         DefineFont2Tag font(L"", 1, 0x00);
@@ -139,8 +138,13 @@ TEST(FontTags, DefineFont2FlagByteByVersion)
         std::uint8_t written;
     };
     const Case cases[] = {
-        {0xC4, 6, false, 0x84}, {0xC4, 6, true, 0x8C}, {0xC4, 5, false, 0xC4},
-        {0xC7, 6, false, 0x87}, {0xC7, 5, false, 0xC7}, {0x18, 6, false, 0x04}, {0x18, 4, false, 0x10},
+        {0xC4, 6, false, 0x84},
+        {0xC4, 6, true, 0x8C},
+        {0xC4, 5, false, 0xC4},
+        {0xC7, 6, false, 0x87},
+        {0xC7, 5, false, 0xC7},
+        {0x18, 6, false, 0x04},
+        {0x18, 4, false, 0x10},
     };
     for (const Case& k : cases) {
         DefineFont2Tag font(L"F", 1, k.stored);
@@ -176,8 +180,8 @@ TEST(FontTags, DefineFont2PadsShortListsAndCutsLongNames)
 TEST(FontTags, DefineFontReadsTheCountFromTheFirstOffset)
 {
     // First offset 8: four offsets and four glyphs of two bytes each.
-    const Bytes tag = B({0x92, 0x02, 0x01, 0x00, 0x08, 0x00, 0x0A, 0x00, 0x0C, 0x00, 0x0E, 0x00,
-                         0x10, 0x00, 0x10, 0x00, 0x10, 0x00, 0x10, 0x00});
+    const Bytes tag = B({0x92, 0x02, 0x01, 0x00, 0x08, 0x00, 0x0A, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x10, 0x00, 0x10, 0x00,
+        0x10, 0x00, 0x10, 0x00});
     auto tags = ParseTagBytes(tag);
     auto* font = dynamic_cast<DefineFontTag*>(tags[0].get());
     ASSERT_NE(font, nullptr);
@@ -237,7 +241,8 @@ TEST(FontTags, HostileCountsStayWithinTheData)
 {
     // A DefineFont2 that claims 65,535 glyphs and kerning records in a
     // body of a few bytes reads no more entries than bytes are left.
-    const Bytes tag = B({0x0E, 0x0C, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    const Bytes tag
+        = B({0x0E, 0x0C, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
     auto tags = ParseTagBytes(tag);
     auto* font = dynamic_cast<DefineFont2Tag*>(tags[0].get());
     ASSERT_NE(font, nullptr);

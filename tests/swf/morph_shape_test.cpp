@@ -20,14 +20,14 @@ std::unique_ptr<SwfTag> ReadTag(const Bytes& bytes)
 
 // A morph shape with zero bounds, one solid fill, one line, empty edges.
 const Bytes kSmallMorph = B({
-    0xA5, 0x0B,                                                 // code 46, 37 bytes
-    0x05, 0x00,                                                 // id 5
-    0x08, 0x00, 0x08, 0x00,                                     // two zero rectangles
-    0x19, 0x00, 0x00, 0x00,                                     // 25 bytes to the end edges
+    0xA5, 0x0B, // code 46, 37 bytes
+    0x05, 0x00, // id 5
+    0x08, 0x00, 0x08, 0x00, // two zero rectangles
+    0x19, 0x00, 0x00, 0x00, // 25 bytes to the end edges
     0x01, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, // solid fill, two RGBA
-    0x01, 0x14, 0x00, 0x28, 0x00, 1, 2, 3, 4, 5, 6, 7, 8,       // line 20 -> 40 twips
-    0x11, 0x00,                                                 // start edges: 1/1 bits, end
-    0x00, 0x00,                                                 // end edges
+    0x01, 0x14, 0x00, 0x28, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, // line 20 -> 40 twips
+    0x11, 0x00, // start edges: 1/1 bits, end
+    0x00, 0x00, // end edges
 });
 
 } // namespace

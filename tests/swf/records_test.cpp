@@ -48,7 +48,10 @@ TEST(SwfCxform, SetterTable)
     EXPECT_TRUE(c.hasMult);
     EXPECT_EQ(c.alphaMult, 0);
 
-    struct Case { double alpha; std::int32_t mult; };
+    struct Case {
+        double alpha;
+        std::int32_t mult;
+    };
     for (const Case& k : {Case{1.5, 256}, Case{-1, 0}, Case{0.5, 128}, Case{0.3, 77}, Case{1.0, 256}}) {
         c.SetAlpha(k.alpha);
         EXPECT_EQ(c.alphaMult, k.mult) << k.alpha;
@@ -81,8 +84,7 @@ TEST(SwfCxform, PackedLayout)
     SwfCxformWithAlpha c;
     c.SetAlpha(0.5);
     // 1 1 1010, then 256 256 256 128 and four zero add terms, 10 bits each.
-    EXPECT_EQ(WriteOf(c),
-              B({0xE9, 0x00, 0x40, 0x10, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(WriteOf(c), B({0xE9, 0x00, 0x40, 0x10, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
 
     SwfCxform m;
     m.hasMult = true;
@@ -114,8 +116,8 @@ TEST(SwfHeader, TwentyOneBytes)
     h.Set(0, 0, 11000, 8000, 12.0f, 6);
     h.SetFileLength(1234);
     h.SetFrameCount(10);
-    const Bytes golden = B({'F', 'W', 'S', 0x06, 0xD2, 0x04, 0x00, 0x00, 0x78, 0x00, 0x05, 0x5F, 0x00,
-                            0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x0A, 0x00});
+    const Bytes golden = B({'F', 'W', 'S', 0x06, 0xD2, 0x04, 0x00, 0x00, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0,
+        0x00, 0x00, 0x0C, 0x0A, 0x00});
     EXPECT_EQ(WriteOf(h), golden);
 
     SwfOutStream s;
@@ -131,7 +133,11 @@ TEST(SwfHeader, TwentyOneBytes)
 
 TEST(SwfHeader, FrameRates)
 {
-    struct Case { float rate; int lo, hi; float back; };
+    struct Case {
+        float rate;
+        int lo, hi;
+        float back;
+    };
     for (const Case& c : {Case{29.97f, 0xF8, 0x1D, 29.96875f}, Case{24.5f, 0x80, 0x18, 24.5f}, Case{0, 0, 0, 0}}) {
         SwfHeader h;
         h.SetFrameRate(c.rate);

@@ -83,7 +83,10 @@ TEST(SwfStyles, GradientRecordSuppliesItsColour)
 
 TEST(SwfStyles, StyleArrayCounts)
 {
-    struct Case { int count; Bytes head; };
+    struct Case {
+        int count;
+        Bytes head;
+    };
     for (const Case& k : {Case{254, B({0xFE})}, Case{255, B({0xFF, 0xFF, 0x00})}, Case{300, B({0xFF, 0x2C, 0x01})}}) {
         SwfFillStyleArray fills;
         SwfLineStyleArray lines;
@@ -193,7 +196,11 @@ TEST(SwfStyles, ShiftBitmapIds)
 
 TEST(SwfShapeRecords, BitLayouts)
 {
-    struct Case { const char* what; std::unique_ptr<SwfShapeRecord> rec; const char* bits; };
+    struct Case {
+        const char* what;
+        std::unique_ptr<SwfShapeRecord> rec;
+        const char* bits;
+    };
     Case cases[] = {
         {"horizontal 3", std::make_unique<StraightEdgeRecord>(3, 0, kLineHorizontal), "11 0001 0 0 011"},
         {"general 0,0", std::make_unique<StraightEdgeRecord>(0, 0, kLineGeneral), "11 0000 1 00 00"},
@@ -201,7 +208,7 @@ TEST(SwfShapeRecords, BitLayouts)
         // Sized by both fields although it writes one.
         {"horizontal sized by dy", std::make_unique<StraightEdgeRecord>(1, 40, kLineHorizontal), "11 0101 0 0 0000001"},
         {"curve largest 40", std::make_unique<CurvedEdgeRecord>(40, -1, 0, 3),
-         "10 0101 0101000 1111111 0000000 0000011"},
+            "10 0101 0101000 1111111 0000000 0000011"},
         {"end", std::make_unique<EndShapeRecord>(), "000000"},
     };
     for (const Case& k : cases)
@@ -251,8 +258,7 @@ TEST(SwfShapeRecords, NewStylesChangeTheIndexWidths)
     shape.Add(std::make_unique<EndShapeRecord>());
 
     const Bytes expected = Cat(Cat(B({0x01, 0x00, 9, 9, 9, 0x00}), Bits("0001 0000 010000")),
-                               Cat(B({0x03, 0x00, 1, 1, 1, 0x00, 2, 2, 2, 0x00, 3, 3, 3, 0x00}),
-                                   Bits("0010 0000 000010 11 000000")));
+        Cat(B({0x03, 0x00, 1, 1, 1, 0x00, 2, 2, 2, 0x00, 3, 3, 3, 0x00}), Bits("0010 0000 000010 11 000000")));
     const Bytes written = Flushed(shape);
     EXPECT_EQ(written, expected);
     EXPECT_EQ(Flushed(shape), written); // a second write starts from the declared widths
@@ -281,8 +287,7 @@ TEST(DefineShape, CircleGoldenBytes)
     EXPECT_EQ(circle.bounds->xmin, -100);
     EXPECT_EQ(circle.bounds->ymax, 100);
     // Header 0x0827: code 32, 39 body bytes.
-    const Bytes expected = Cat(
-        B({0x27, 0x08, 0x01, 0x00}),
+    const Bytes expected = Cat(B({0x27, 0x08, 0x01, 0x00}),
         Cat(Bits("01000 10011100 01100100 10011100 01100100"),
             Cat(B({0x01, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x10}),
                 Bits("000101 01000 00000000 01100100 1"
@@ -321,14 +326,14 @@ TEST(DefineShape, LineAndRectangle)
     // Bounds -20..20 in 6 bits; move to (-20, -20) in 6 bits; edges of 7 bits.
     // Header 0x0099: code 2, 25 body bytes.
     const Bytes expected = Cat(B({0x99, 0x00, 0x03, 0x00}),
-                               Cat(Bits("00110 101100 010100 101100 010100"),
-                                   Cat(B({0x01, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x10}),
-                                       Bits("000101 00110 101100 101100 1"
-                                            " 11 0101 0 0 0101000"
-                                            " 11 0101 0 1 0101000"
-                                            " 11 0101 0 0 1011000"
-                                            " 11 0101 0 1 1011000"
-                                            " 000000"))));
+        Cat(Bits("00110 101100 010100 101100 010100"),
+            Cat(B({0x01, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x10}),
+                Bits("000101 00110 101100 101100 1"
+                     " 11 0101 0 0 0101000"
+                     " 11 0101 0 1 0101000"
+                     " 11 0101 0 0 1011000"
+                     " 11 0101 0 1 1011000"
+                     " 000000"))));
     EXPECT_EQ(WriteOf(rect), expected);
 }
 
@@ -361,8 +366,8 @@ TEST(DefineShape, RoundTripCopyAndShift)
     fill->bitmapId = 3;
     fill->matrix = std::make_unique<SwfMatrix>();
     fill->matrix->SetIdentity();
-    circle.MakeCircle(0, 0, 500, std::move(fill),
-                      std::make_unique<SwfLineStyle>(40, std::make_unique<SwfRgba>(1, 2, 3, 128), true));
+    circle.MakeCircle(
+        0, 0, 500, std::move(fill), std::make_unique<SwfLineStyle>(40, std::make_unique<SwfRgba>(1, 2, 3, 128), true));
     circle.Write(s);
     DefineShapeTag rect;
     rect.SetId(11);
@@ -399,8 +404,9 @@ TEST(DefineShape, RoundTripCopyAndShift)
                 const auto* e = static_cast<const StraightEdgeRecord*>(rec.get());
                 edges.emplace_back(e->dx, e->dy);
             }
-        EXPECT_EQ(edges, (std::vector<std::pair<std::int32_t, std::int32_t>>{
-                             {1000, 0}, {0, 35000}, {0, 35000}, {-1000, 0}, {0, -35000}, {0, -35000}}));
+        EXPECT_EQ(edges,
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                {1000, 0}, {0, 35000}, {0, 35000}, {-1000, 0}, {0, -35000}, {0, -35000}}));
     }
 
     auto* back = static_cast<DefineShapeTag*>(tags[0].get());
@@ -414,7 +420,7 @@ TEST(DefineShape, RoundTripCopyAndShift)
     EXPECT_EQ(copy.GetId(), 15);
     EXPECT_EQ(copy.shape->fillStyles->styles[0]->bitmapId, 8);
     EXPECT_EQ(back->shape->fillStyles->styles[0]->bitmapId, 3); // the copy is deep
-    EXPECT_FALSE(copy.ShiftIds(65535, 0, 0));                   // never written wrapped
+    EXPECT_FALSE(copy.ShiftIds(65535, 0, 0)); // never written wrapped
 }
 
 // Edges longer than one record can hold are cut into sub-edges that fit, end
@@ -427,7 +433,7 @@ TEST(ShapeRecords, OversizedEdgesAreSplit)
         std::size_t edges;
     };
     const Case cases[] = {
-        {65535, -65535, 0, 0, false, 1},       // the largest delta that fits
+        {65535, -65535, 0, 0, false, 1}, // the largest delta that fits
         {65536, 3, 0, 0, false, 2},
         {-200000, 7, 0, 0, false, 4},
         {2147483647, -2147483647 - 1, 0, 0, false, 32770},

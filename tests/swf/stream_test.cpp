@@ -73,9 +73,13 @@ TEST(SwfOutStream, WideStringsAreOneBytePerCharacterWithoutTerminator)
 
 TEST(SwfOutStream, BitsNeeded)
 {
-    struct Case { std::uint32_t v; bool s; std::uint32_t bits; };
-    for (const Case& c : {Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}, Case{20, true, 6},
-                          Case{255, true, 9}, Case{256, true, 10}, Case{0x7FFF, true, 16}})
+    struct Case {
+        std::uint32_t v;
+        bool s;
+        std::uint32_t bits;
+    };
+    for (const Case& c : {Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}, Case{20, true, 6}, Case{255, true, 9},
+             Case{256, true, 10}, Case{0x7FFF, true, 16}})
         EXPECT_EQ(SwfBitsNeeded(c.v, c.s), c.bits) << c.v;
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 std::unique_ptr<GlyphEntryRecord> Glyphs(std::initializer_list<GlyphEntry> entries)
 {
     auto g = std::make_unique<GlyphEntryRecord>(0, false);
@@ -73,11 +72,11 @@ TEST(TextTags, GlyphAndAdvanceWidths)
         Bytes record;
     };
     const Case cases[] = {
-        {{{5, 300}}, 3, 10, B({0x01, 0xA9, 0x60})},  // 101 0100101100
-        {{{0, 0}, {0, 0}}, 0, 1, B({0x02, 0x00})},    // no index bits, a 1-bit advance
-        {{{0, 300}}, 0, 10, B({0x01, 0x4B, 0x00})},  // 0100101100
+        {{{5, 300}}, 3, 10, B({0x01, 0xA9, 0x60})}, // 101 0100101100
+        {{{0, 0}, {0, 0}}, 0, 1, B({0x02, 0x00})}, // no index bits, a 1-bit advance
+        {{{0, 300}}, 0, 10, B({0x01, 0x4B, 0x00})}, // 0100101100
         {{{5, -300}}, 3, 10, B({0x01, 0xB6, 0xA0})}, // 101 1011010100: sized by magnitude
-        {{{255, 1}}, 8, 2, B({0x01, 0xFF, 0x40})},   // 11111111 01
+        {{{255, 1}}, 8, 2, B({0x01, 0xFF, 0x40})}, // 11111111 01
     };
     for (const Case& k : cases) {
         DefineText2Tag text;
@@ -205,11 +204,11 @@ TEST(EditText, LetterClipGoldenBytes)
     edit.SetUseOutlines(true);
     edit.SetNoSelect(true);
     edit.SetReadOnly(true);
-    Bytes expected = B({0x63, 0x09, 0x04, 0x00, 0x08, 0x00,
-                        0x0D, 0x31,             // read only, colour, font, layout, no select, outlines
-                        0x01, 0x00, 0xF0, 0x00, // font 1, 12 pt
-                        0x00, 0x00, 0x00, 0xFF, // opaque black
-                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    Bytes expected
+        = B({0x63, 0x09, 0x04, 0x00, 0x08, 0x00, 0x0D, 0x31, // read only, colour, font, layout, no select, outlines
+            0x01, 0x00, 0xF0, 0x00, // font 1, 12 pt
+            0x00, 0x00, 0x00, 0xFF, // opaque black
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
     for (char c : std::string("dummyletter"))
         expected.push_back(static_cast<std::uint8_t>(c));
     expected.push_back(0);
@@ -231,8 +230,9 @@ TEST(EditText, ReadingAFontHeightAddsTheLayoutBlock)
     auto& edit = dynamic_cast<DefineEditTextTag&>(*tags[0]);
     EXPECT_EQ(edit.flags, 0x0120);
     EXPECT_EQ(edit.fontHeight, 100);
-    EXPECT_EQ(WriteOf(edit), B({0x55, 0x09, 0x05, 0x00, 0x08, 0x00, 0x01, 0x20, 0x01, 0x00, 0x64, 0x00, 0x00, 0x00, 0x00,
-                                0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'v', 0x00}));
+    EXPECT_EQ(WriteOf(edit),
+        B({0x55, 0x09, 0x05, 0x00, 0x08, 0x00, 0x01, 0x20, 0x01, 0x00, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+            0x00, 0x00, 0x00, 'v', 0x00}));
 
     // Every optional field, read and written back unchanged.
     DefineEditTextTag full;

@@ -8,268 +8,293 @@ using namespace toolbox;
 namespace {
 
 class EditPopupTest : public UiTest {
- protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    OpenPlain(w);
-    ASSERT_TRUE(field.Create(&w, 6001, Rect{0, 0, 16, 50}, L""));
-    c = *field.GetControlHandle();
-  }
-  // The field's text after typing `keys` into `text` with the selection
-  // [start, end).
-  std::wstring Type(int32_t mode, const std::wstring& text, int16_t start, int16_t end,
-                    const std::wstring& keys) {
-    field.SetFilterMode(mode);
-    field.SetText(text, false);
-    SetEditSelection(c, start, end);
-    TypeText(c, keys);
-    return field.GetText();
-  }
-  RecordingWindow w;
-  EditText field;
-  ControlRef c = nullptr;
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        OpenPlain(w);
+        ASSERT_TRUE(field.Create(&w, 6001, Rect{0, 0, 16, 50}, L""));
+        c = *field.GetControlHandle();
+    }
+    // The field's text after typing `keys` into `text` with the selection
+    // [start, end).
+    std::wstring Type(int32_t mode, const std::wstring& text, int16_t start, int16_t end, const std::wstring& keys)
+    {
+        field.SetFilterMode(mode);
+        field.SetText(text, false);
+        SetEditSelection(c, start, end);
+        TypeText(c, keys);
+        return field.GetText();
+    }
+    RecordingWindow w;
+    EditText field;
+    ControlRef c = nullptr;
 };
 
-TEST_F(EditPopupTest, KeyFilterModes) {
-  struct Case {
-    int32_t mode;
-    const wchar_t* text;
-    int16_t start, end;
-    const wchar_t* keys;
-    const wchar_t* result;
-  } cases[] = {
-      // unsigned decimal: one point, no sign, no letters
-      {6, L"1.5", 3, 3, L".", L"1.5"},
-      {6, L"1.5", 0, 3, L".", L"."},        // the selected point is about to go
-      {6, L"1.5", 0, 1, L".", L"1.5"},      // a point outside the selection stays
-      {6, L"1.5", 3, 3, L"-a7", L"1.57"},
-      {6, L"", 0, 0, L"12.5.3", L"12.53"},
-      // signed decimal: '-' anywhere and often
-      {5, L"", 0, 0, L"-1-.-2.", L"-1-.-2"},
-      // signed integer, digits, letters
-      {3, L"", 0, 0, L"-4.2x-", L"-42-"},
-      {4, L"", 0, 0, L"-4.2x", L"42"},
-      {2, L"", 0, 0, L"a1-_B", L"aB"},
-      // identifier: no digit at the start
-      {7, L"", 0, 0, L"1_a1", L"_a1"},
-      {7, L"ab", 0, 0, L"9", L"ab"},
-      {7, L"ab", 1, 1, L"9", L"a9b"},
-      // no filter
-      {0, L"", 0, 0, L"x-.1.", L"x-.1."},
-      {9, L"", 0, 0, L"x-", L"x-"},
-      // editing keys pass in every mode; a digits field refuses Tab-less
-      // control characters such as the up arrow (30)
-      {4, L"123", 3, 3, L"\b", L"12"},
-      {4, L"123", 1, 1, L"\x7f", L"13"},
-      {4, L"123", 3, 3, L"\x1c\x1c" L"9", L"1923"},
-  };
-  for (const auto& t : cases) {
-    EXPECT_EQ(Type(t.mode, t.text, t.start, t.end, t.keys), t.result)
-        << "mode " << t.mode << " text " << testing::PrintToString(std::wstring(t.text)) << " keys "
-        << testing::PrintToString(std::wstring(t.keys));
-  }
-  // Arrows up and down and Tab are characters like any other to the filter.
-  field.SetFilterMode(kFilterDigits);
-  EXPECT_FALSE(field.FilterKey(30));
-  EXPECT_FALSE(field.FilterKey(31));
-  EXPECT_FALSE(field.FilterKey(9));
-  field.SetFilterMode(0);
-  EXPECT_TRUE(field.FilterKey(30));
+TEST_F(EditPopupTest, KeyFilterModes)
+{
+    struct Case {
+        int32_t mode;
+        const wchar_t* text;
+        int16_t start, end;
+        const wchar_t* keys;
+        const wchar_t* result;
+    } cases[] = {
+        // unsigned decimal: one point, no sign, no letters
+        {6, L"1.5", 3, 3, L".", L"1.5"},
+        {6, L"1.5", 0, 3, L".", L"."}, // the selected point is about to go
+        {6, L"1.5", 0, 1, L".", L"1.5"}, // a point outside the selection stays
+        {6, L"1.5", 3, 3, L"-a7", L"1.57"},
+        {6, L"", 0, 0, L"12.5.3", L"12.53"},
+        // signed decimal: '-' anywhere and often
+        {5, L"", 0, 0, L"-1-.-2.", L"-1-.-2"},
+        // signed integer, digits, letters
+        {3, L"", 0, 0, L"-4.2x-", L"-42-"},
+        {4, L"", 0, 0, L"-4.2x", L"42"},
+        {2, L"", 0, 0, L"a1-_B", L"aB"},
+        // identifier: no digit at the start
+        {7, L"", 0, 0, L"1_a1", L"_a1"},
+        {7, L"ab", 0, 0, L"9", L"ab"},
+        {7, L"ab", 1, 1, L"9", L"a9b"},
+        // no filter
+        {0, L"", 0, 0, L"x-.1.", L"x-.1."},
+        {9, L"", 0, 0, L"x-", L"x-"},
+        // editing keys pass in every mode; a digits field refuses Tab-less
+        // control characters such as the up arrow (30)
+        {4, L"123", 3, 3, L"\b", L"12"},
+        {4, L"123", 1, 1, L"\x7f", L"13"},
+        {4, L"123", 3, 3,
+            L"\x1c\x1c"
+            L"9",
+            L"1923"},
+    };
+    for (const auto& t : cases) {
+        EXPECT_EQ(Type(t.mode, t.text, t.start, t.end, t.keys), t.result)
+            << "mode " << t.mode << " text " << testing::PrintToString(std::wstring(t.text)) << " keys "
+            << testing::PrintToString(std::wstring(t.keys));
+    }
+    // Arrows up and down and Tab are characters like any other to the filter.
+    field.SetFilterMode(kFilterDigits);
+    EXPECT_FALSE(field.FilterKey(30));
+    EXPECT_FALSE(field.FilterKey(31));
+    EXPECT_FALSE(field.FilterKey(9));
+    field.SetFilterMode(0);
+    EXPECT_TRUE(field.FilterKey(30));
 }
 
-TEST_F(EditPopupTest, ReturnCommitsAndIsSwallowedUnlessAccepted) {
-  std::vector<std::wstring> commits;
-  int argument = 0;
-  field.SetCommitHandler(
-      [&](EditText* f, void* arg) {
-        EXPECT_EQ(arg, &argument);
-        commits.push_back(f->GetText());
-      },
-      &argument);
-  TypeText(c, L"12");
-  // Return, Enter and line feed commit; none of them reaches the field.
-  int pressed = 0;
-  c->key_filter = [inner = c->key_filter, &pressed](ControlRef r, char16_t ch) {
-    bool pass = inner(r, ch);
-    if (pass && (ch == 13 || ch == 3 || ch == 10)) ++pressed;
-    return pass;
-  };
-  PressKey(c, U'\r');
-  PressKey(c, 3);
-  PressKey(c, U'\n');
-  EXPECT_EQ(commits, (std::vector<std::wstring>{L"12", L"12", L"12"}));
-  EXPECT_EQ(pressed, 0);
+TEST_F(EditPopupTest, ReturnCommitsAndIsSwallowedUnlessAccepted)
+{
+    std::vector<std::wstring> commits;
+    int argument = 0;
+    field.SetCommitHandler(
+        [&](EditText* f, void* arg) {
+            EXPECT_EQ(arg, &argument);
+            commits.push_back(f->GetText());
+        },
+        &argument);
+    TypeText(c, L"12");
+    // Return, Enter and line feed commit; none of them reaches the field.
+    int pressed = 0;
+    c->key_filter = [inner = c->key_filter, &pressed](ControlRef r, char16_t ch) {
+        bool pass = inner(r, ch);
+        if (pass && (ch == 13 || ch == 3 || ch == 10))
+            ++pressed;
+        return pass;
+    };
+    PressKey(c, U'\r');
+    PressKey(c, 3);
+    PressKey(c, U'\n');
+    EXPECT_EQ(commits, (std::vector<std::wstring>{L"12", L"12", L"12"}));
+    EXPECT_EQ(pressed, 0);
 
-  field.SetAcceptReturn(true);
-  PressKey(c, U'\r');
-  EXPECT_EQ(pressed, 1);  // mode 0: it reaches the field
-  field.SetFilterMode(kFilterDigits);
-  PressKey(c, U'\r');
-  EXPECT_EQ(pressed, 1);  // a digits field still refuses it
-  EXPECT_EQ(commits.size(), 5u);
+    field.SetAcceptReturn(true);
+    PressKey(c, U'\r');
+    EXPECT_EQ(pressed, 1); // mode 0: it reaches the field
+    field.SetFilterMode(kFilterDigits);
+    PressKey(c, U'\r');
+    EXPECT_EQ(pressed, 1); // a digits field still refuses it
+    EXPECT_EQ(commits.size(), 5u);
 }
 
-TEST_F(EditPopupTest, TabCommitsAndMovesTheFocus) {
-  EditText second;
-  ASSERT_TRUE(second.Create(&w, 6002, Rect{20, 0, 36, 50}, L"7"));
-  int commits = 0;
-  field.SetCommitHandler([&](EditText*, void*) { ++commits; }, nullptr);
-  SetFocus(*w.GetWindowRefPtr(), c);
-  PressKey(c, U'\t');
-  EXPECT_EQ(commits, 1);
-  EXPECT_EQ((*w.GetWindowRefPtr())->focus, *second.GetControlHandle());
-  // The window saw the raw key too.
-  EXPECT_EQ(w.log.back(), "key 9");
+TEST_F(EditPopupTest, TabCommitsAndMovesTheFocus)
+{
+    EditText second;
+    ASSERT_TRUE(second.Create(&w, 6002, Rect{20, 0, 36, 50}, L"7"));
+    int commits = 0;
+    field.SetCommitHandler([&](EditText*, void*) { ++commits; }, nullptr);
+    SetFocus(*w.GetWindowRefPtr(), c);
+    PressKey(c, U'\t');
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ((*w.GetWindowRefPtr())->focus, *second.GetControlHandle());
+    // The window saw the raw key too.
+    EXPECT_EQ(w.log.back(), "key 9");
 }
 
-TEST_F(EditPopupTest, NumbersInAndOut) {
-  struct Format {
-    double value;
-    int32_t width, precision;
-    const wchar_t* text;
-  } formats[] = {
-      {1.5, 0, 2, L"1.50"},       {2.0, 5, 0, L"    2"},    {0.1, 0, 0, L"0.100000"},
-      {1.255, 8, 3, L"   1.255"}, {-0.5, 0, 1, L"-0.5"},    {2.5, -6, 1, L"2.5   "},
-      {12345.678, 3, 1, L"12345.7"},
-  };
-  for (const auto& f : formats) {
-    field.SetDouble(f.value, f.width, f.precision, true);
-    EXPECT_EQ(field.GetText(), f.text) << f.value << " " << f.width << " " << f.precision;
-  }
-  struct Parse {
-    const wchar_t* text;
-    int32_t integer;
-    double decimal;
-  } parses[] = {
-      {L"12abc", 12, 12.0},  {L"", 0, 0.0},          {L"abc", 0, 0.0},
-      {L"-42", -42, -42.0},  {L"1.50", 1, 1.5},      {L" 7", 7, 7.0},
-      {L".5", 0, 0.5},       {L"3e2x", 3, 300.0},    {L"1,5", 1, 1.0},
-      {L"99999999999", 2147483647, 99999999999.0},   {L"-", 0, 0.0},
-  };
-  for (const auto& p : parses) {
-    field.SetText(p.text, false);
-    EXPECT_EQ(field.GetInt(), p.integer) << testing::PrintToString(std::wstring(p.text));
-    EXPECT_DOUBLE_EQ(field.GetDouble(), p.decimal) << testing::PrintToString(std::wstring(p.text));
-  }
-  field.SetInt(-2147483647 - 1, true);
-  EXPECT_EQ(field.GetText(), L"-2147483648");
-  EXPECT_EQ(field.GetTextLength(), 11);
-  // A time of 1500 ms shows as seconds and reads back unchanged.
-  field.SetDouble(1500 / 1000.0, 0, 2, true);
-  EXPECT_EQ(int32_t(field.GetDouble() * 1000), 1500);
+TEST_F(EditPopupTest, NumbersInAndOut)
+{
+    struct Format {
+        double value;
+        int32_t width, precision;
+        const wchar_t* text;
+    } formats[] = {
+        {1.5, 0, 2, L"1.50"},
+        {2.0, 5, 0, L"    2"},
+        {0.1, 0, 0, L"0.100000"},
+        {1.255, 8, 3, L"   1.255"},
+        {-0.5, 0, 1, L"-0.5"},
+        {2.5, -6, 1, L"2.5   "},
+        {12345.678, 3, 1, L"12345.7"},
+    };
+    for (const auto& f : formats) {
+        field.SetDouble(f.value, f.width, f.precision, true);
+        EXPECT_EQ(field.GetText(), f.text) << f.value << " " << f.width << " " << f.precision;
+    }
+    struct Parse {
+        const wchar_t* text;
+        int32_t integer;
+        double decimal;
+    } parses[] = {
+        {L"12abc", 12, 12.0},
+        {L"", 0, 0.0},
+        {L"abc", 0, 0.0},
+        {L"-42", -42, -42.0},
+        {L"1.50", 1, 1.5},
+        {L" 7", 7, 7.0},
+        {L".5", 0, 0.5},
+        {L"3e2x", 3, 300.0},
+        {L"1,5", 1, 1.0},
+        {L"99999999999", 2147483647, 99999999999.0},
+        {L"-", 0, 0.0},
+    };
+    for (const auto& p : parses) {
+        field.SetText(p.text, false);
+        EXPECT_EQ(field.GetInt(), p.integer) << testing::PrintToString(std::wstring(p.text));
+        EXPECT_DOUBLE_EQ(field.GetDouble(), p.decimal) << testing::PrintToString(std::wstring(p.text));
+    }
+    field.SetInt(-2147483647 - 1, true);
+    EXPECT_EQ(field.GetText(), L"-2147483648");
+    EXPECT_EQ(field.GetTextLength(), 11);
+    // A time of 1500 ms shows as seconds and reads back unchanged.
+    field.SetDouble(1500 / 1000.0, 0, 2, true);
+    EXPECT_EQ(int32_t(field.GetDouble() * 1000), 1500);
 
-  const uint8_t pascal[] = {3, 'a', 0xE9, '1'};
-  field.SetPascalText(pascal, false);
-  EXPECT_EQ(field.GetText(), L"a\u00e91");
-  field.Clear(false);
-  EXPECT_EQ(field.GetText(), L"");
+    const uint8_t pascal[] = {3, 'a', 0xE9, '1'};
+    field.SetPascalText(pascal, false);
+    EXPECT_EQ(field.GetText(), L"a\u00e91");
+    field.Clear(false);
+    EXPECT_EQ(field.GetText(), L"");
 }
 
-TEST_F(EditPopupTest, FieldOfALayoutGetsTheFilterAndGivesItBack) {
-  WindowRef ref = *w.GetWindowRefPtr();
-  ControlRef nib_field = nullptr;
-  CreateControl(ref, ControlKind::EditText, Rect{0, 0, 16, 40}, L"", &nib_field);
-  SetControlID(nib_field, ControlID{Code("spd "), 0});
-  int old_filter_calls = 0;
-  SetKeyFilter(nib_field, [&](ControlRef, char16_t) {
-    ++old_filter_calls;
-    return true;
-  });
-  {
-    EditText bound;
-    ASSERT_TRUE(w.BindControl(Code("spd "), &bound));
-    bound.SetFilterMode(kFilterDigits);
-    TypeText(nib_field, L"a1");
-    EXPECT_EQ(nib_field->text, L"1");
-    EXPECT_EQ(old_filter_calls, 0);
-  }
-  TypeText(nib_field, L"b");
-  EXPECT_EQ(old_filter_calls, 1);
-  EXPECT_EQ(nib_field->text, L"1b");
+TEST_F(EditPopupTest, FieldOfALayoutGetsTheFilterAndGivesItBack)
+{
+    WindowRef ref = *w.GetWindowRefPtr();
+    ControlRef nib_field = nullptr;
+    CreateControl(ref, ControlKind::EditText, Rect{0, 0, 16, 40}, L"", &nib_field);
+    SetControlID(nib_field, ControlID{Code("spd "), 0});
+    int old_filter_calls = 0;
+    SetKeyFilter(nib_field, [&](ControlRef, char16_t) {
+        ++old_filter_calls;
+        return true;
+    });
+    {
+        EditText bound;
+        ASSERT_TRUE(w.BindControl(Code("spd "), &bound));
+        bound.SetFilterMode(kFilterDigits);
+        TypeText(nib_field, L"a1");
+        EXPECT_EQ(nib_field->text, L"1");
+        EXPECT_EQ(old_filter_calls, 0);
+    }
+    TypeText(nib_field, L"b");
+    EXPECT_EQ(old_filter_calls, 1);
+    EXPECT_EQ(nib_field->text, L"1b");
 }
 
-TEST_F(EditPopupTest, PopupItemsAndSelection) {
-  PopupMenu popup;
-  ASSERT_TRUE(popup.Create(&w, 5905, Rect{0, 0, 20, 100}, L"Apply To:"));
-  EXPECT_EQ(popup.GetSelected(), -1);
-  EXPECT_EQ(popup.AppendItem(L"letter"), 1);
-  EXPECT_EQ(popup.AppendSeparator(), 2);
-  EXPECT_EQ(popup.AppendItem(L"word"), 3);
-  EXPECT_EQ(popup.GetItemCount(), 3);
+TEST_F(EditPopupTest, PopupItemsAndSelection)
+{
+    PopupMenu popup;
+    ASSERT_TRUE(popup.Create(&w, 5905, Rect{0, 0, 20, 100}, L"Apply To:"));
+    EXPECT_EQ(popup.GetSelected(), -1);
+    EXPECT_EQ(popup.AppendItem(L"letter"), 1);
+    EXPECT_EQ(popup.AppendSeparator(), 2);
+    EXPECT_EQ(popup.AppendItem(L"word"), 3);
+    EXPECT_EQ(popup.GetItemCount(), 3);
 
-  struct Case {
-    int32_t index, selected;
-  } cases[] = {{-3, 0}, {5, 2}, {1, 1}, {0, 0}, {2, 2}};
-  for (const auto& t : cases) {
-    EXPECT_TRUE(popup.SetSelected(t.index));
-    EXPECT_EQ(popup.GetSelected(), t.selected) << t.index;
-    EXPECT_EQ(GetControlValue(*popup.GetControlHandle()), t.selected + 1);
-  }
-  std::wstring text;
-  EXPECT_EQ(popup.GetSelected(&text), 2);
-  EXPECT_EQ(text, L"word");
-  EXPECT_EQ(popup.FindItem(L"word"), 2);
-  EXPECT_EQ(popup.FindItem(L"Letter"), -1);
-  EXPECT_EQ(popup.FindItem(L"letter"), 0);
+    struct Case {
+        int32_t index, selected;
+    } cases[] = {{-3, 0}, {5, 2}, {1, 1}, {0, 0}, {2, 2}};
+    for (const auto& t : cases) {
+        EXPECT_TRUE(popup.SetSelected(t.index));
+        EXPECT_EQ(popup.GetSelected(), t.selected) << t.index;
+        EXPECT_EQ(GetControlValue(*popup.GetControlHandle()), t.selected + 1);
+    }
+    std::wstring text;
+    EXPECT_EQ(popup.GetSelected(&text), 2);
+    EXPECT_EQ(text, L"word");
+    EXPECT_EQ(popup.FindItem(L"word"), 2);
+    EXPECT_EQ(popup.FindItem(L"Letter"), -1);
+    EXPECT_EQ(popup.FindItem(L"letter"), 0);
 
-  // The user's choice reaches the window through the hit handler.
-  ChoosePopupItem(*popup.GetControlHandle(), 1);
-  EXPECT_EQ(popup.GetSelected(), 0);
-  EXPECT_EQ(w.commands, (std::vector<uint32_t>{5905}));
-  EXPECT_EQ(ChoosePopupItem(*popup.GetControlHandle(), 2), eventNotHandledErr);  // separator
+    // The user's choice reaches the window through the hit handler.
+    ChoosePopupItem(*popup.GetControlHandle(), 1);
+    EXPECT_EQ(popup.GetSelected(), 0);
+    EXPECT_EQ(w.commands, (std::vector<uint32_t>{5905}));
+    EXPECT_EQ(ChoosePopupItem(*popup.GetControlHandle(), 2), eventNotHandledErr); // separator
 
-  EXPECT_TRUE(popup.RemoveAll());
-  EXPECT_EQ(popup.GetItemCount(), 0);
-  EXPECT_EQ(popup.GetSelected(), -1);
-  ui::SetLocalizedSource([](int32_t n, std::wstring* out) {
-    *out = L"Fade";
-    return n == 5;
-  });
-  EXPECT_EQ(popup.AppendLocalizedItem(5), 1);
-  EXPECT_EQ(popup.AppendLocalizedItem(6), 2);
-  EXPECT_EQ(popup.FindItem(L"6"), 1);
+    EXPECT_TRUE(popup.RemoveAll());
+    EXPECT_EQ(popup.GetItemCount(), 0);
+    EXPECT_EQ(popup.GetSelected(), -1);
+    ui::SetLocalizedSource([](int32_t n, std::wstring* out) {
+        *out = L"Fade";
+        return n == 5;
+    });
+    EXPECT_EQ(popup.AppendLocalizedItem(5), 1);
+    EXPECT_EQ(popup.AppendLocalizedItem(6), 2);
+    EXPECT_EQ(popup.FindItem(L"6"), 1);
 
-  EXPECT_TRUE(popup.Destroy());
-  EXPECT_EQ(popup.AppendItem(L"x"), -1);
-  EXPECT_NE(popup.GetLastStatus(), 0);
-  EXPECT_EQ(popup.GetItemCount(), 0);
-  EXPECT_FALSE(popup.RemoveAll());
-  EXPECT_EQ(popup.FindItem(L"x"), -1);
+    EXPECT_TRUE(popup.Destroy());
+    EXPECT_EQ(popup.AppendItem(L"x"), -1);
+    EXPECT_NE(popup.GetLastStatus(), 0);
+    EXPECT_EQ(popup.GetItemCount(), 0);
+    EXPECT_FALSE(popup.RemoveAll());
+    EXPECT_EQ(popup.FindItem(L"x"), -1);
 }
 
-TEST_F(EditPopupTest, PopupOfALayoutKeepsItsMenu) {
-  WindowRef loaded = nullptr;
-  ASSERT_EQ(CreateWindowFromLayout(R"(<ui version="4.0"><widget class="QDialog" name="D">
+TEST_F(EditPopupTest, PopupOfALayoutKeepsItsMenu)
+{
+    WindowRef loaded = nullptr;
+    ASSERT_EQ(CreateWindowFromLayout(R"(<ui version="4.0"><widget class="QDialog" name="D">
       <widget class="QComboBox" name="kind">
         <property name="signature" stdset="0"><string>kind</string></property>
         <item><property name="text"><string>Linear</string></property></item>
         <item><property name="text"><string>Radial</string></property></item>
-      </widget></widget></ui>)", &loaded),
-            noErr);
-  {
-    PopupMenu popup;
-    ASSERT_TRUE(popup.Attach(Code("kind"), &loaded, 0));
-    EXPECT_EQ(popup.GetItemCount(), 2);
-    EXPECT_EQ(popup.GetSelected(), 0);
-    EXPECT_TRUE(popup.Destroy());
-  }
-  ControlRef c2 = nullptr;
-  GetControlByID(loaded, ControlID{Code("kind"), 0}, &c2);
-  EXPECT_EQ(CountMenuItems(c2->menu), 2);
+      </widget></widget></ui>)",
+                  &loaded),
+        noErr);
+    {
+        PopupMenu popup;
+        ASSERT_TRUE(popup.Attach(Code("kind"), &loaded, 0));
+        EXPECT_EQ(popup.GetItemCount(), 2);
+        EXPECT_EQ(popup.GetSelected(), 0);
+        EXPECT_TRUE(popup.Destroy());
+    }
+    ControlRef c2 = nullptr;
+    GetControlByID(loaded, ControlID{Code("kind"), 0}, &c2);
+    EXPECT_EQ(CountMenuItems(c2->menu), 2);
 }
 
-TEST_F(EditPopupTest, FieldFont) {
-  Font font;
-  font.SetFamilyByName(L"Liberation Serif");
-  font.SetStyle(0x1 | 0x2);
-  int draws = c->draw_count;
-  EXPECT_TRUE(field.SetFont(font));
-  EXPECT_EQ(c->font_family, font.GetName());
-  EXPECT_EQ(c->font_style, 0x3);
-  EXPECT_FALSE(c->small_system_font);
-  EXPECT_EQ(c->draw_count, draws + 1);
-  EditText empty;
-  EXPECT_FALSE(empty.SetFont(font));
+TEST_F(EditPopupTest, FieldFont)
+{
+    Font font;
+    font.SetFamilyByName(L"Liberation Serif");
+    font.SetStyle(0x1 | 0x2);
+    int draws = c->draw_count;
+    EXPECT_TRUE(field.SetFont(font));
+    EXPECT_EQ(c->font_family, font.GetName());
+    EXPECT_EQ(c->font_style, 0x3);
+    EXPECT_FALSE(c->small_system_font);
+    EXPECT_EQ(c->draw_count, draws + 1);
+    EditText empty;
+    EXPECT_FALSE(empty.SetFont(font));
 }
 
-}  // namespace
+} // namespace

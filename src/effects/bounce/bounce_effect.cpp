@@ -43,16 +43,17 @@ FxClipTracks BounceEffect::Tracks(Form) const
     const std::int64_t n = f2 - 2 * g2;
     const std::int32_t em = Em();
     FxTrack t = FallAndSquash(letter_clip_id, f, StageHeight(), em);
-    t.segments.insert(t.segments.end(), {
-        Run(n, 80, kMove | kScale, At(0, -2 * em, 1.0, 1.2)),
-        Run(n, -80, kMove | kScale, At(0, 0)),
-        Run(g2, 40, kMove | kScale, At(0, em >> 1, 2.0, 0.1)),
-        Run(g2, 0, kMove | kScale, At(0, 0)),
-        Run(n, 80, kMove | kScale, At(0, -em, 1.0, 1.1)),
-        Run(n, -80, kMove | kScale, At(0, 0)),
-        Run(g2, 40, kMove | kScale, At(0, em >> 1, 2.0, 0.2)),
-        Run(g2, 0, kMove | kScale, At(0, 0)),
-    });
+    t.segments.insert(t.segments.end(),
+        {
+            Run(n, 80, kMove | kScale, At(0, -2 * em, 1.0, 1.2)),
+            Run(n, -80, kMove | kScale, At(0, 0)),
+            Run(g2, 40, kMove | kScale, At(0, em >> 1, 2.0, 0.1)),
+            Run(g2, 0, kMove | kScale, At(0, 0)),
+            Run(n, 80, kMove | kScale, At(0, -em, 1.0, 1.1)),
+            Run(n, -80, kMove | kScale, At(0, 0)),
+            Run(g2, 40, kMove | kScale, At(0, em >> 1, 2.0, 0.2)),
+            Run(g2, 0, kMove | kScale, At(0, 0)),
+        });
     FxClipTracks clip;
     clip.tracks.push_back(t);
     return clip;

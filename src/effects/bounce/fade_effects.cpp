@@ -135,8 +135,8 @@ FxClipTracks BlurEffect::Tracks(Form) const
         copy.name = name;
         copy.layer_name.clear();
         copy.start = At(side, 0, 1.0, 1.0, 0.0);
-        copy.segments = {RunNoEase(p, 0, kAlpha, At(side, 0, 1.0, 1.0, 0.5)),
-                         RunNoEase(n - p - 1, 0, kMove | kAlpha, At(0, 0))};
+        copy.segments
+            = {RunNoEase(p, 0, kAlpha, At(side, 0, 1.0, 1.0, 0.5)), RunNoEase(n - p - 1, 0, kMove | kAlpha, At(0, 0))};
         // Their tweens keep the keyframe's default kind.
         for (auto& segment : copy.segments)
             segment.fla_tween_kind = 0;

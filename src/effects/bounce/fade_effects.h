@@ -21,7 +21,7 @@ public:
 class XFadeInEffect : public fx_class<XFadeInEffect, SpeedClipEffect> {
 public:
     // Internal: the copies always come in 5 waves 100 ms apart.
-    std::int32_t ghost_interval = 100;  // ms
+    std::int32_t ghost_interval = 100; // ms
     std::int32_t ghost_count = 5;
 
     XFadeInEffect();

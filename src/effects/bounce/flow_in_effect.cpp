@@ -19,13 +19,13 @@ const FxParamTable* FlowInEffect::Params() const
     static const FxParamRow rows[] = {
         SpeedRow(1000),
         {"flow_x", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"Start X:", 45, 40, kFilterSignedInteger,
-         FxField<&FlowInEffect::flow_x>()},
+            FxField<&FlowInEffect::flow_x>()},
         {"flow_y", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"Start Y:", 45, 40, kFilterSignedInteger,
-         FxField<&FlowInEffect::flow_y>(), true},
+            FxField<&FlowInEffect::flow_y>(), true},
         {"flow_sx", FxParamKind::kDouble, 3.0, -DBL_MAX, DBL_MAX, L"Scale X:", 45, 40, kFilterUnsignedDecimal,
-         FxField<&FlowInEffect::flow_sx>()},
+            FxField<&FlowInEffect::flow_sx>()},
         {"flow_sy", FxParamKind::kDouble, 3.0, -DBL_MAX, DBL_MAX, L"Scale Y:", 45, 40, kFilterUnsignedDecimal,
-         FxField<&FlowInEffect::flow_sy>(), true},
+            FxField<&FlowInEffect::flow_sy>(), true},
     };
     static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
     return &table;

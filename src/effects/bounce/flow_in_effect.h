@@ -6,8 +6,8 @@
 
 class FlowInEffect : public fx_class<FlowInEffect, SpeedClipEffect> {
 public:
-    std::int32_t flow_x = 0;  // pixels
-    std::int32_t flow_y = 0;  // pixels
+    std::int32_t flow_x = 0; // pixels
+    std::int32_t flow_y = 0; // pixels
     double flow_sx = 1.0;
     double flow_sy = 1.0;
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-std::unique_ptr<PlaceObject2Tag> PlaceGlyph(std::uint16_t depth, std::uint16_t glyph, std::int32_t x, std::int32_t y,
-                                            double sx = 1.0, double sy = 1.0)
+std::unique_ptr<PlaceObject2Tag> PlaceGlyph(
+    std::uint16_t depth, std::uint16_t glyph, std::int32_t x, std::int32_t y, double sx = 1.0, double sy = 1.0)
 {
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = depth;
@@ -27,7 +27,7 @@ std::unique_ptr<PlaceObject2Tag> PlaceGlyph(std::uint16_t depth, std::uint16_t g
 }
 
 TweenRecord Move(std::uint32_t flags, std::int32_t x0, std::int32_t y0, double sx0, double sy0, std::int32_t x1,
-                 std::int32_t y1, double sx1, double sy1)
+    std::int32_t y1, double sx1, double sy1)
 {
     TweenRecord r;
     r.flags = flags;
@@ -43,8 +43,8 @@ TweenRecord Move(std::uint32_t flags, std::int32_t x0, std::int32_t y0, double s
 }
 
 // A key holding the glyph at (x, y), scaled when the scales are not 1.
-FxLayerKey Glyph(std::int64_t frames, std::uint16_t glyph, std::int32_t x, std::int32_t y, double sx = 1.0,
-                 double sy = 1.0)
+FxLayerKey Glyph(
+    std::int64_t frames, std::uint16_t glyph, std::int32_t x, std::int32_t y, double sx = 1.0, double sy = 1.0)
 {
     FxLayerKey key;
     key.frames = frames;
@@ -96,7 +96,7 @@ const FxParamTable* BounceSplitEffect::Params() const
     static const FxParamRow rows[] = {
         FxSpeedRow("drop_speed", 2000, FxField<&BounceSplitEffect::drop_speed>()),
         {"drop_distance", FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-         FxField<&BounceSplitEffect::drop_distance>()},
+            FxField<&BounceSplitEffect::drop_distance>()},
     };
     static const FxParamTable table{rows, std::size(rows), 6100, 100, kLetter};
     return &table;
@@ -108,9 +108,9 @@ const FxParamTable* BounceSplitEffect::PanelParams() const
 {
     static const FxParamRow rows[] = {
         {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, L"Distance:", 50, 50, kFilterDigits,
-         FxField<&BounceSplitEffect::drop_distance>(), false, 6103},
+            FxField<&BounceSplitEffect::drop_distance>(), false, 6103},
         {nullptr, FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, kFilterUnsignedDecimal,
-         FxField<&BounceSplitEffect::drop_speed>(), true, 6100},
+            FxField<&BounceSplitEffect::drop_speed>(), true, 6100},
     };
     static const FxParamTable table{rows, std::size(rows), 6100, 100, kLetter};
     return &table;
@@ -123,14 +123,15 @@ std::uint32_t BounceSplitEffect::UnitMs() const
     return fxlimits::Mul(2, drop_speed < 0 ? 0 : static_cast<std::uint32_t>(drop_speed));
 }
 
-std::uint16_t BounceSplitEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t g, std::uint32_t st,
-                                              std::int32_t x, std::int32_t y, SwfFileWriter*)
+std::uint16_t BounceSplitEffect::PlaceUnitSwf(
+    text_item*, std::uint32_t, std::uint16_t g, std::uint32_t st, std::int32_t x, std::int32_t y, SwfFileWriter*)
 {
     const std::int64_t f = MsToFrames(drop_speed);
     const std::int64_t g2 = T(f * 0.2);
     const std::int64_t q = std::max<std::int64_t>(f / 2 - 1, 0);
     const std::int32_t up = y - 20 * drop_distance;
-    const std::int32_t half_em = static_cast<std::int32_t>(20 * (build_item.font ? build_item.font->GetSize() : 0)) >> 1;
+    const std::int32_t half_em
+        = static_cast<std::int32_t>(20 * (build_item.font ? build_item.font->GetSize() : 0)) >> 1;
     if (!fxlimits::Fits16(st + 2 * static_cast<std::uint64_t>(f) + 1)) {
         FailBuild(L"A unit's animation passes 65535 frames.");
         return 0;
@@ -141,7 +142,8 @@ std::uint16_t BounceSplitEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::ui
     // The glyph falls, squashes and springs back. Without frames to fall
     // in it is simply placed where it rests.
     const bool falls = f - 2 * g2 > 0;
-    sprite->AddTag(falls ? PlaceGlyph(d1, g, x, up, 1.0, 1.75) : PlaceGlyph(d1, g, x, y), static_cast<std::int32_t>(st));
+    sprite->AddTag(
+        falls ? PlaceGlyph(d1, g, x, up, 1.0, 1.75) : PlaceGlyph(d1, g, x, y), static_cast<std::int32_t>(st));
     std::uint32_t c = st + 1;
     TweenRecord r = Move(kMove | kScale, x, up, 1.0, 1.75, x, y, 1.0, 1.0);
     TweenFrames(sprite, r, d1, &c, static_cast<std::int32_t>(f - 2 * g2), -80);
@@ -184,23 +186,25 @@ std::uint16_t BounceSplitEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::ui
     return d1;
 }
 
-FlaLayer* BounceSplitEffect::PlaceUnitFla(text_item*, std::uint32_t, std::uint16_t g, std::uint32_t st,
-                                          std::int32_t x, std::int32_t y, FlaTimeline* timeline)
+FlaLayer* BounceSplitEffect::PlaceUnitFla(
+    text_item*, std::uint32_t, std::uint16_t g, std::uint32_t st, std::int32_t x, std::int32_t y, FlaTimeline* timeline)
 {
     const std::int64_t f = MsToFrames(drop_speed);
     const std::int64_t g2 = T(f * 0.2);
     const std::int64_t q = std::max<std::int64_t>(f / 2 - 1, 0);
     const std::int32_t up = y - 20 * drop_distance;
-    const std::int32_t half_em = static_cast<std::int32_t>(20 * (build_item.font ? build_item.font->GetSize() : 0)) >> 1;
+    const std::int32_t half_em
+        = static_cast<std::int32_t>(20 * (build_item.font ? build_item.font->GetSize() : 0)) >> 1;
 
     FlaLayer* glyph = timeline->AddLayer();
-    const bool fits = fxlayer::AddKeys(*glyph, {
-        fxlayer::Gap(st),
-        Tweened(Glyph(f - 2 * g2, g, x, up, 1.0, 1.75), -80),
-        Tweened(Glyph(g2, g, x, y), 40),
-        Tweened(Glyph(g2, g, x, y + half_em, 3.25, 0.05), 0),
-        Holding(Glyph(1, g, x, y), in_frames, f + st),
-    });
+    const bool fits = fxlayer::AddKeys(*glyph,
+        {
+            fxlayer::Gap(st),
+            Tweened(Glyph(f - 2 * g2, g, x, up, 1.0, 1.75), -80),
+            Tweened(Glyph(g2, g, x, y), 40),
+            Tweened(Glyph(g2, g, x, y + half_em, 3.25, 0.05), 0),
+            Holding(Glyph(1, g, x, y), in_frames, f + st),
+        });
 
     FxLayerKey leap = Tweened(Glyph(f - q - 1, g, x, y), 100);
     leap.alpha = 0.5;
@@ -248,8 +252,8 @@ void BlowInOutEffect::FarPoint(std::int32_t x, std::int32_t y, std::int32_t* x0,
     *y0 = 2 * y - cy;
 }
 
-std::uint16_t BlowInOutEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t g, std::uint32_t st,
-                                            std::int32_t x, std::int32_t y, SwfFileWriter*)
+std::uint16_t BlowInOutEffect::PlaceUnitSwf(
+    text_item*, std::uint32_t, std::uint16_t g, std::uint32_t st, std::int32_t x, std::int32_t y, SwfFileWriter*)
 {
     const std::int64_t f = MsToFrames(blow_speed);
     std::int32_t x0 = 0, y0 = 0;
@@ -287,8 +291,8 @@ std::uint16_t BlowInOutEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uint
     return stays;
 }
 
-FlaLayer* BlowInOutEffect::PlaceUnitFla(text_item*, std::uint32_t, std::uint16_t g, std::uint32_t st,
-                                        std::int32_t x, std::int32_t y, FlaTimeline* timeline)
+FlaLayer* BlowInOutEffect::PlaceUnitFla(
+    text_item*, std::uint32_t, std::uint16_t g, std::uint32_t st, std::int32_t x, std::int32_t y, FlaTimeline* timeline)
 {
     const std::int64_t f = MsToFrames(blow_speed);
     std::int32_t x0 = 0, y0 = 0;

@@ -12,8 +12,8 @@
 
 class BounceSplitEffect : public fx_class<BounceSplitEffect> {
 public:
-    std::int32_t drop_speed = 0;     // ms
-    std::int32_t drop_distance = 0;  // pixels
+    std::int32_t drop_speed = 0; // ms
+    std::int32_t drop_distance = 0; // pixels
 
     BounceSplitEffect();
     const FxParamTable* Params() const override;
@@ -21,9 +21,9 @@ public:
     std::uint32_t UnitMs() const override;
     // The falling glyph's depth and layer; the copy has its own.
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
 
 protected:
     const FxParamTable* PanelParams() const override;
@@ -31,7 +31,7 @@ protected:
 
 class BlowInOutEffect : public fx_class<BlowInOutEffect> {
 public:
-    std::int32_t blow_speed = 0;  // ms
+    std::int32_t blow_speed = 0; // ms
 
     BlowInOutEffect();
     const FxParamTable* Params() const override;
@@ -39,9 +39,9 @@ public:
     std::uint32_t UnitMs() const override;
     // The depth and layer of the glyph that stays.
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
 
 private:
     // The point opposite (x, y) across the centre of the text.

@@ -31,8 +31,8 @@ std::uint32_t HardBounceEffect::UnitFrames() const
 std::uint32_t HardBounceEffect::UnitMs() const
 {
     const double s = speed;
-    return Ms(s * 0.8 + s * 0.8 + s + (s * 0.6 + s * 0.6) + (s * 0.4 + s * 0.4) + (s * 0.3 + s * 0.3) +
-              (s * 0.2 + s * 0.2));
+    return Ms(
+        s * 0.8 + s * 0.8 + s + (s * 0.6 + s * 0.6) + (s * 0.4 + s * 0.4) + (s * 0.3 + s * 0.3) + (s * 0.2 + s * 0.2));
 }
 
 FxClipTracks HardBounceEffect::Tracks(Form) const

@@ -21,7 +21,7 @@ const FxParamTable* BounceStretchEffect::Params() const
     static const FxParamRow rows[] = {
         SpeedRow(1000),
         {"distance", FxParamKind::kInt, 50, INT32_MIN, INT32_MAX, L"Drop Distance:", 80, 40, kFilterDigits,
-         FxField<&BounceStretchEffect::distance>()},
+            FxField<&BounceStretchEffect::distance>()},
     };
     static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
     return &table;

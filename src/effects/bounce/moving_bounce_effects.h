@@ -12,7 +12,7 @@
 
 class BounceStretchEffect : public fx_class<BounceStretchEffect, SpeedClipEffect> {
 public:
-    std::int32_t distance = 0;  // pixels
+    std::int32_t distance = 0; // pixels
 
     BounceStretchEffect();
     const FxParamTable* Params() const override;

@@ -31,7 +31,7 @@ FxClipTracks PulseEffect::Tracks(Form form) const
     const std::int64_t h = n >> 1;
     FxTrack t = Bare(1, letter_clip_id, L"ltr");
     t.segments = {RunNoEase(h, 0, kScale | kAlpha, At(0, 0, 1.5, 1.5, 0.5)),
-                  RunNoEase(form == Form::kSwf ? h : n - h, 0, kScale | kAlpha, At(0, 0))};
+        RunNoEase(form == Form::kSwf ? h : n - h, 0, kScale | kAlpha, At(0, 0))};
     FxClipTracks clip;
     clip.tracks.push_back(t);
     return clip;
@@ -68,7 +68,7 @@ FxClipTracks PulseOutEffect::Tracks(Form) const
         copy.place_alpha_transform = true;
         copy.fla_alpha_as_transform = false;
         copy.segments = {RunNoEase(h, 0, kMove | kScale, At(r, r, c.scale, c.scale, 0.8)),
-                         RunNoEase(n - h - 1, 0, kMove | kScale, At(0, 0, 1.0, 1.0, 0.8))};
+            RunNoEase(n - h - 1, 0, kMove | kScale, At(0, 0, 1.0, 1.0, 0.8))};
         copy.remove_frame = n;
         clip.tracks.push_back(copy);
     }

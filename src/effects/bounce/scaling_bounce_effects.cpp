@@ -36,7 +36,8 @@ FxClipTracks BouncyEffect::Tracks(Form) const
     FxTrack t = Letter(letter_clip_id, At(0, 0, 4.0, 4.0, 0.2));
     t.segments.push_back(Run(F(), -80, kScale | kAlpha, At(0, 0)));
     for (const Swell& swell : kSwells) {
-        t.segments.push_back(Run(T(d * swell.share), 80, kScale | kAlpha, At(0, 0, swell.scale, swell.scale, swell.alpha)));
+        t.segments.push_back(
+            Run(T(d * swell.share), 80, kScale | kAlpha, At(0, 0, swell.scale, swell.scale, swell.alpha)));
         t.segments.push_back(Run(T(d * swell.share), -80, kScale | kAlpha, At(0, 0)));
     }
     FxClipTracks clip;
@@ -79,7 +80,7 @@ const FxParamTable* DoubleBounceEffect::Params() const
     static const FxParamRow rows[] = {
         SpeedRow(500),
         {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-         FxField<&DoubleBounceEffect::bounce_height>()},
+            FxField<&DoubleBounceEffect::bounce_height>()},
     };
     static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
     return &table;

@@ -32,7 +32,7 @@ public:
 
 class DoubleBounceEffect : public fx_class<DoubleBounceEffect, SpeedClipEffect> {
 public:
-    std::int32_t bounce_height = 100;  // pixels; internal, never saved or shown
+    std::int32_t bounce_height = 100; // pixels; internal, never saved or shown
 
     DoubleBounceEffect();
     const FxParamTable* Params() const override;

@@ -30,8 +30,8 @@ void AddClipAction(PlaceObject2Tag& place, std::uint32_t event, std::unique_ptr<
     place.AddClipAction(std::move(action));
 }
 
-std::unique_ptr<PlaceObject2Tag> Place(std::uint16_t depth, std::uint16_t character, const wchar_t* name,
-                                       std::int32_t x, std::int32_t y)
+std::unique_ptr<PlaceObject2Tag> Place(
+    std::uint16_t depth, std::uint16_t character, const wchar_t* name, std::int32_t x, std::int32_t y)
 {
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = depth;
@@ -148,8 +148,8 @@ std::unique_ptr<DoActionTag> ScrambleEffect::UnitEnterFrameActions(const std::ws
 {
     FxActionList list;
     for (const std::wstring& c : {std::wstring(L"waitFor"), std::wstring(L"checkTimer"), std::wstring(L"steps"),
-                                  std::wstring(L"ltr:dummyletter"), L"../" + name + L"/ltr:final", std::wstring(),
-                                  std::wstring(L"k"), std::wstring(L"ltrfade")})
+             std::wstring(L"ltr:dummyletter"), L"../" + name + L"/ltr:final", std::wstring(), std::wstring(L"k"),
+             std::wstring(L"ltrfade")})
         list.Constant(c);
     // Nothing until more than waitFor ms have passed since the last check.
     list.Push({V::Constant(L"waitFor")})
@@ -239,8 +239,8 @@ bool ScrambleEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::ui
     return true;
 }
 
-std::uint16_t ScrambleEffect::PlaceUnitSwf(text_item*, std::uint32_t index, std::uint16_t, std::uint32_t st,
-                                           std::int32_t x, std::int32_t y, SwfFileWriter*)
+std::uint16_t ScrambleEffect::PlaceUnitSwf(
+    text_item*, std::uint32_t index, std::uint16_t, std::uint32_t st, std::int32_t x, std::int32_t y, SwfFileWriter*)
 {
     const std::uint16_t depth = NextDepth();
     if (depth == 0)
@@ -251,7 +251,9 @@ std::uint16_t ScrambleEffect::PlaceUnitSwf(text_item*, std::uint32_t index, std:
     // The unit keeps its own letter as "final", shows a random one and
     // starts half transparent.
     FxActionList first;
-    first.Push({V::String(name + L"/ltr:final"), V::String(std::wstring(1, static_cast<wchar_t>(current_char & 0xFFFF)))})
+    first
+        .Push(
+            {V::String(name + L"/ltr:final"), V::String(std::wstring(1, static_cast<wchar_t>(current_char & 0xFFFF)))})
         .Do<ActionSetVariable>();
     RandomLetter(first, V::String(name + L"/ltr:dummyletter"));
     first.Push({V::String(name)})
@@ -295,13 +297,12 @@ bool ScrambleEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
     letter->SetName(L"ltr");
     letter->SetY(0);
     letter->UseScriptText();
-    for (const wchar_t* line :
-         {L"onClipEvent(load) {", L"sx = 100;", L"sy = 100;", L"alpha = 100;",
-          L"_parent.ltr.dummyletter = _parent._parent.ltr.dummyletter;", L"step = 1;", L"}",
-          L"onClipEvent(enterFrame) {", L"\tsx += 6;", L"\tsy += 6;", L"\talpha -= 8;", L"\tif (alpha <= 0) {",
-          L"\t\t_parent.stop();", L"\t\t_parent.removeMovieClip();", L"\t}", L"\telse {",
-          L"\t\tsetProperty(\"..\", _xscale, sx);", L"\t\tsetProperty(\"..\", _yscale, sy);",
-          L"\t\tsetProperty(\"..\", _alpha, alpha);", L"\t}", L"}"})
+    for (const wchar_t* line : {L"onClipEvent(load) {", L"sx = 100;", L"sy = 100;", L"alpha = 100;",
+             L"_parent.ltr.dummyletter = _parent._parent.ltr.dummyletter;", L"step = 1;", L"}",
+             L"onClipEvent(enterFrame) {", L"\tsx += 6;", L"\tsy += 6;", L"\talpha -= 8;", L"\tif (alpha <= 0) {",
+             L"\t\t_parent.stop();", L"\t\t_parent.removeMovieClip();", L"\t}", L"\telse {",
+             L"\t\tsetProperty(\"..\", _xscale, sx);", L"\t\tsetProperty(\"..\", _yscale, sy);",
+             L"\t\tsetProperty(\"..\", _alpha, alpha);", L"\t}", L"}"})
         letter->AppendScript(line);
 
     FlaSymbol* clip = document->AddSymbol();
@@ -317,8 +318,8 @@ bool ScrambleEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
     return true;
 }
 
-FlaLayer* ScrambleEffect::PlaceUnitFla(text_item*, std::uint32_t index, std::uint16_t, std::uint32_t st,
-                                       std::int32_t x, std::int32_t y, FlaTimeline* timeline)
+FlaLayer* ScrambleEffect::PlaceUnitFla(text_item*, std::uint32_t index, std::uint16_t, std::uint32_t st, std::int32_t x,
+    std::int32_t y, FlaTimeline* timeline)
 {
     const std::wstring name = L"ltr_" + std::to_wstring(index);
     FlaLayer* layer = timeline->AddLayer();
@@ -333,18 +334,17 @@ FlaLayer* ScrambleEffect::PlaceUnitFla(text_item*, std::uint32_t index, std::uin
     unit->SetY(y);
     unit->SetName(name);
     unit->UseScriptText();
-    for (const std::wstring& line :
-         {std::wstring(L"onClipEvent(load) {"), std::wstring(L"\tsteps = random(20);"),
-          std::wstring(L"\tstartTimer = getTimer();"), std::wstring(L"\tcheckTimer = startTimer;"),
-          std::wstring(L"\twaitFor = 50;"), std::wstring(L"}"), std::wstring(L"onClipEvent(enterFrame) {"),
-          std::wstring(L"\tif(getTimer() - checkTimer > waitFor) {"), std::wstring(L"\t\tif(steps >= 0) {"),
-          std::wstring(L"\t\t\tltr.dummyletter = chr(48 + random(74));"), std::wstring(L"\t\t\tif (0 == steps) {"),
-          L"\t\t\t\tltr.dummyletter = _parent." + name + L".ltr.final;",
-          L"\t\t\t\ttellTarget(\"../" + name + L"\") {", std::wstring(L"\t\t\t\t\tsetProperty(\"\", _alpha, 100);"),
-          std::wstring(L"\t\t\t\t}"), std::wstring(L"\t\t\t}"), std::wstring(L"\t\t\tk++;"),
-          std::wstring(L"\t\t\tduplicateMovieClip('ltrfade', 'ltrfade' + k, 14000-k);"),
-          std::wstring(L"\t\t\tsteps--;"), std::wstring(L"\t\t}"), std::wstring(L"\t\tcheckTimer = getTimer();"),
-          std::wstring(L"\t}"), std::wstring(L"}")})
+    for (const std::wstring& line : {std::wstring(L"onClipEvent(load) {"), std::wstring(L"\tsteps = random(20);"),
+             std::wstring(L"\tstartTimer = getTimer();"), std::wstring(L"\tcheckTimer = startTimer;"),
+             std::wstring(L"\twaitFor = 50;"), std::wstring(L"}"), std::wstring(L"onClipEvent(enterFrame) {"),
+             std::wstring(L"\tif(getTimer() - checkTimer > waitFor) {"), std::wstring(L"\t\tif(steps >= 0) {"),
+             std::wstring(L"\t\t\tltr.dummyletter = chr(48 + random(74));"), std::wstring(L"\t\t\tif (0 == steps) {"),
+             L"\t\t\t\tltr.dummyletter = _parent." + name + L".ltr.final;",
+             L"\t\t\t\ttellTarget(\"../" + name + L"\") {", std::wstring(L"\t\t\t\t\tsetProperty(\"\", _alpha, 100);"),
+             std::wstring(L"\t\t\t\t}"), std::wstring(L"\t\t\t}"), std::wstring(L"\t\t\tk++;"),
+             std::wstring(L"\t\t\tduplicateMovieClip('ltrfade', 'ltrfade' + k, 14000-k);"),
+             std::wstring(L"\t\t\tsteps--;"), std::wstring(L"\t\t}"), std::wstring(L"\t\tcheckTimer = getTimer();"),
+             std::wstring(L"\t}"), std::wstring(L"}")})
         unit->AppendScript(line);
     keyframe->UseScriptText();
     AddFlaVariableScript(keyframe, (name + L".ltr").c_str(), L"final", current_char & 0xFFFF);

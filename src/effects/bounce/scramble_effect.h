@@ -23,9 +23,9 @@ public:
     std::uint32_t UnitFrames() const override { return MsToFrames(2000); }
     std::uint32_t UnitMs() const override { return 2000; }
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
 
     // The enter-frame actions of unit `name`: every 50 ms or more a new
     // random letter and a fading copy, until the unit settles.

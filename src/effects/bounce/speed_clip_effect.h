@@ -7,7 +7,7 @@
 
 class SpeedClipEffect : public ClipTrackEffect {
 public:
-    std::int32_t speed = 0;  // ms
+    std::int32_t speed = 0; // ms
 
 protected:
     SpeedClipEffect() { uses_letter_clip = 1; }
@@ -18,8 +18,7 @@ protected:
     }
     // The table of an effect whose speed is all it has: the speed's default
     // and the apply delay of a new effect.
-    template <int DefaultMs, std::uint32_t DelayMs>
-    static const FxParamTable* SpeedParams();
+    template <int DefaultMs, std::uint32_t DelayMs> static const FxParamTable* SpeedParams();
     // F: the speed in frames of the build under way.
     std::uint32_t F() const { return MsToFrames(speed); }
     // A sum of milliseconds, truncated, within 0 … 4294967295.
@@ -28,8 +27,7 @@ protected:
     std::uint32_t SpeedTimes(std::uint32_t k) const;
 };
 
-template <int DefaultMs, std::uint32_t DelayMs>
-const FxParamTable* SpeedClipEffect::SpeedParams()
+template <int DefaultMs, std::uint32_t DelayMs> const FxParamTable* SpeedClipEffect::SpeedParams()
 {
     static const FxParamRow rows[] = {SpeedRow(DefaultMs)};
     static const FxParamTable table{rows, 1, 6000, DelayMs, text_fx::kLetter};

@@ -47,7 +47,7 @@ const FxParamTable* SplitEffect::Params() const
     static const FxParamRow rows[] = {
         SpeedRow(1000),
         {nullptr, FxParamKind::kInt, 80, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-         FxField<&SplitEffect::split_distance>()},
+            FxField<&SplitEffect::split_distance>()},
     };
     static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
     return &table;
@@ -60,7 +60,7 @@ FxClipTracks SplitEffect::Tracks(Form) const
     FxClipTracks clip;
     std::uint16_t depth = 1;
     for (const auto& [name, layer, end] :
-         {std::tuple{L"split1ltr", L"Split Up", -d}, std::tuple{L"split2ltr", L"Split Down", d}}) {
+        {std::tuple{L"split1ltr", L"Split Up", -d}, std::tuple{L"split2ltr", L"Split Down", d}}) {
         FxTrack copy = Copy(depth++, letter_clip_id, name, 0.5);
         copy.layer_name = layer;
         copy.segments = {RunNoEase(n - 1, 0, kMove | kAlpha, At(0, end, 1.0, 1.0, 0.0))};
@@ -92,7 +92,7 @@ const FxParamTable* SplitStretchEffect::Params() const
     static const FxParamRow rows[] = {
         SpeedRow(1000),
         {"stretch", FxParamKind::kDouble, 8.0, -DBL_MAX, DBL_MAX, L"Stretch:", 40, 50, kFilterUnsignedDecimal,
-         FxField<&SplitStretchEffect::stretch>()},
+            FxField<&SplitStretchEffect::stretch>()},
     };
     static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
     return &table;
@@ -112,7 +112,7 @@ FxClipTracks SplitStretchEffect::Tracks(Form) const
     copy.layer_name.clear();
     copy.fla_alpha_as_transform = false;
     copy.segments = {RunNoEase(h, 0, kScale | kAlpha, stretched(0.5 * stretch, 0.8)),
-                     RunNoEase(n - h - 1, 0, kScale | kAlpha, stretched(stretch, 0.0))};
+        RunNoEase(n - h - 1, 0, kScale | kAlpha, stretched(stretch, 0.0))};
     // The second keyframe names the copy again.
     copy.segments[1].fla_named = true;
     copy.remove_frame = n;

@@ -8,7 +8,7 @@
 
 class SplitEffect : public fx_class<SplitEffect, SpeedClipEffect> {
 public:
-    std::int32_t split_distance = 80;  // pixels; internal, never saved or shown
+    std::int32_t split_distance = 80; // pixels; internal, never saved or shown
 
     SplitEffect();
     const FxParamTable* Params() const override;

@@ -14,8 +14,8 @@ namespace {
 
 // A placement (or, without a character, a move) at depth, translated to
 // (x, y) when with_matrix, with an alpha colour transform.
-std::unique_ptr<PlaceObject2Tag> At(std::uint16_t depth, std::uint16_t character, bool with_matrix, std::int32_t x,
-                                    std::int32_t y, double alpha)
+std::unique_ptr<PlaceObject2Tag> At(
+    std::uint16_t depth, std::uint16_t character, bool with_matrix, std::int32_t x, std::int32_t y, double alpha)
 {
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = depth;
@@ -58,8 +58,8 @@ const FxParamTable* TripleMirrorEffect::Params() const
     return &table;
 }
 
-std::uint16_t TripleMirrorEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t c, std::uint32_t s,
-                                               std::int32_t x, std::int32_t y, SwfFileWriter*)
+std::uint16_t TripleMirrorEffect::PlaceUnitSwf(
+    text_item*, std::uint32_t, std::uint16_t c, std::uint32_t s, std::int32_t x, std::int32_t y, SwfFileWriter*)
 {
     const std::int32_t w = static_cast<std::int32_t>(20 * (build_item.font ? build_item.font->GetSize() : 0));
     const std::uint32_t n = UnitFrames();
@@ -101,8 +101,8 @@ std::uint16_t TripleMirrorEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::u
     return d1;
 }
 
-FlaLayer* TripleMirrorEffect::PlaceUnitFla(text_item*, std::uint32_t, std::uint16_t c, std::uint32_t s,
-                                           std::int32_t x, std::int32_t y, FlaTimeline* timeline)
+FlaLayer* TripleMirrorEffect::PlaceUnitFla(
+    text_item*, std::uint32_t, std::uint16_t c, std::uint32_t s, std::int32_t x, std::int32_t y, FlaTimeline* timeline)
 {
     const std::int32_t w = static_cast<std::int32_t>(20 * (build_item.font ? build_item.font->GetSize() : 0));
     const std::int64_t f = MsToFrames(speed);
@@ -120,8 +120,8 @@ FlaLayer* TripleMirrorEffect::PlaceUnitFla(text_item*, std::uint32_t, std::uint1
     const std::int64_t hold = static_cast<std::int64_t>(in_frames) - (f + s);
     if (hold > 0)
         rest.stored_duration = hold;
-    if (!fxlayer::AddKeys(*left, copy(x - w)) || !fxlayer::AddKeys(*right, copy(x + w)) ||
-        !fxlayer::AddKeys(*unit, {fxlayer::Gap(s), fade, rest})) {
+    if (!fxlayer::AddKeys(*left, copy(x - w)) || !fxlayer::AddKeys(*right, copy(x + w))
+        || !fxlayer::AddKeys(*unit, {fxlayer::Gap(s), fade, rest})) {
         FailBuild(L"A unit's animation passes 65535 frames.");
         return unit;
     }

@@ -7,7 +7,7 @@
 
 class TripleMirrorEffect : public fx_class<TripleMirrorEffect> {
 public:
-    std::int32_t speed = 0;  // ms
+    std::int32_t speed = 0; // ms
 
     TripleMirrorEffect();
     const FxParamTable* Params() const override;
@@ -15,7 +15,7 @@ public:
     std::uint32_t UnitMs() const override { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
     // The depth and layer of the unit itself; the copies have the next two.
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
 };

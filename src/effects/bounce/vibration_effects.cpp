@@ -69,9 +69,9 @@ const FxParamTable* VibrationsEffect::Params() const
     static const FxParamRow rows[] = {
         SpeedRow(1000),
         {nullptr, FxParamKind::kInt, 4, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-         FxField<&VibrationsEffect::vibration_count>()},
+            FxField<&VibrationsEffect::vibration_count>()},
         {nullptr, FxParamKind::kMs, 400, 0, INT32_MAX, nullptr, 0, 0, 0,
-         FxField<&VibrationsEffect::vibration_interval>()},
+            FxField<&VibrationsEffect::vibration_interval>()},
     };
     static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
     return &table;
@@ -80,8 +80,8 @@ const FxParamTable* VibrationsEffect::Params() const
 std::uint32_t VibrationsEffect::UnitMs() const
 {
     const std::int64_t speed_ms = speed < 0 ? 0 : speed;
-    const std::int64_t ms = speed_ms + (speed_ms >> 1) +
-                            static_cast<std::int64_t>(vibration_count - 1) * std::max(vibration_interval, 0);
+    const std::int64_t ms
+        = speed_ms + (speed_ms >> 1) + static_cast<std::int64_t>(vibration_count - 1) * std::max(vibration_interval, 0);
     return ms < 0 ? 0 : fxlimits::Saturate32(static_cast<std::uint64_t>(ms));
 }
 

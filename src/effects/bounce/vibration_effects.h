@@ -22,7 +22,7 @@ class VibrationsEffect : public fx_class<VibrationsEffect, SpeedClipEffect> {
 public:
     // Internal: always 4 copies 400 ms apart.
     std::int32_t vibration_count = 4;
-    std::int32_t vibration_interval = 400;  // ms
+    std::int32_t vibration_interval = 400; // ms
 
     VibrationsEffect();
     const FxParamTable* Params() const override;

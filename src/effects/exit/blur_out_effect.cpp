@@ -20,7 +20,7 @@ namespace {
 // given to, and two that take it from there.
 struct BlurCopy {
     const wchar_t* name;
-    int side;  // +1 right, −1 left, 0 in place
+    int side; // +1 right, −1 left, 0 in place
 };
 
 constexpr BlurCopy kCopies[] = {{L"ltr", 1}, {L"ltr2", -1}, {L"ltr3", 0}};
@@ -43,7 +43,8 @@ text_fx* BlurOutEffect::Clone() const
 
 const FxParamTable* BlurOutEffect::Params() const
 {
-    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&BlurOutEffect::speed>()}};
+    static const FxParamRow rows[]
+        = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&BlurOutEffect::speed>()}};
     static const FxParamTable table{rows, 1, 6100, 200, kLetter};
     return &table;
 }
@@ -62,7 +63,7 @@ bool BlurOutEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uin
         return false;
     effect_clip_id = id;
     const std::int32_t n = static_cast<std::int32_t>(std::min<std::uint32_t>(UnitFrames(), 65534));
-    const std::int32_t a = static_cast<std::int32_t>(0.6 * n);  // the final fade
+    const std::int32_t a = static_cast<std::int32_t>(0.6 * n); // the final fade
     const std::int32_t b = n - a;
     const std::int32_t d = Drift();
 
@@ -136,18 +137,19 @@ bool BlurOutEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
         const bool takes_letter = copy.side <= 0;
         if (takes_letter)
             letter_copies.push_back(copy_name);
-        fxexit::AddKeyframesFla(*this, symbol->timeline->AddLayer(), letter_clip_id, copy_name,
-                                [&](FlaKeyframe* keyframe) {
-                                    if (takes_letter)
-                                        fxletter::CopyLetterFla(*keyframe, copy_name, L"ltr");
-                                },
-                                keys);
+        fxexit::AddKeyframesFla(
+            *this, symbol->timeline->AddLayer(), letter_clip_id, copy_name,
+            [&](FlaKeyframe* keyframe) {
+                if (takes_letter)
+                    fxletter::CopyLetterFla(*keyframe, copy_name, L"ltr");
+            },
+            keys);
     }
     return true;
 }
 
-void BlurOutEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                    std::uint16_t*)
+void BlurOutEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     PlaceOutLetterSwf(index, unit, state);
 }

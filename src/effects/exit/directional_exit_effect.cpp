@@ -56,29 +56,21 @@ std::uint32_t DirectionalExitEffect::UnitFrames() const { return MsToFrames(spee
 
 std::uint32_t DirectionalExitEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
 
-void DirectionalExitEffect::EndPoint(const PlacedUnit& state, std::int32_t width, std::int32_t height,
-                                     std::int32_t* x, std::int32_t* y) const
+void DirectionalExitEffect::EndPoint(
+    const PlacedUnit& state, std::int32_t width, std::int32_t height, std::int32_t* x, std::int32_t* y) const
 {
     *x = state.x;
     *y = state.y;
     switch (direction_) {
-    case kDown:
-        *y = height;
-        break;
-    case kLeft:
-        *x = -width;
-        break;
-    case kRight:
-        *x = width;
-        break;
-    case kUp:
-        *y = -height;
-        break;
+    case kDown: *y = height; break;
+    case kLeft: *x = -width; break;
+    case kRight: *x = width; break;
+    case kUp: *y = -height; break;
     }
 }
 
-void DirectionalExitEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                            std::uint16_t*)
+void DirectionalExitEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     if (!unit || !state || !swf_writer)
         return;
@@ -112,8 +104,8 @@ void DirectionalExitEffect::PlaceOutUnitFla(std::uint32_t index, TextUnit* unit,
     exit.y = state->y;
     exit.matrix = MakeFlaMatrix(state->x, state->y, state->scale_x, state->scale_y, state->angle0, state->angle1);
     fxexit::ExitKeyframe& end = keys[1];
-    EndPoint(*state, fla_document->Width(FlaDocument::kTwips), fla_document->Height(FlaDocument::kTwips), &end.x,
-             &end.y);
+    EndPoint(
+        *state, fla_document->Width(FlaDocument::kTwips), fla_document->Height(FlaDocument::kTwips), &end.x, &end.y);
     if (fade_away)
         end.fade = fxexit::Fade::kInstanceAlpha;
     keys[2].empty = true;

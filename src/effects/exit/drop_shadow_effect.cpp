@@ -36,11 +36,11 @@ const FxParamTable* DropShadowEffect::Params() const
 {
     static const FxParamRow rows[] = {
         {"shadow_x", FxParamKind::kInt, 5, INT32_MIN, INT32_MAX, L"X Offset:", 50, 50, 3,
-         FxField<&DropShadowEffect::shadow_x>()},
+            FxField<&DropShadowEffect::shadow_x>()},
         {"shadow_y", FxParamKind::kInt, 5, INT32_MIN, INT32_MAX, L"Y Offset:", 50, 50, 3,
-         FxField<&DropShadowEffect::shadow_y>(), true},
+            FxField<&DropShadowEffect::shadow_y>(), true},
         {"shadow_color", FxParamKind::kColor, 0x808080, 0, 0xFFFFFFFF, L"Color:", 40, 32, 0,
-         FxField<&DropShadowEffect::shadow_color>()},
+            FxField<&DropShadowEffect::shadow_color>()},
     };
     // The whole text at once.
     static const FxParamTable table{rows, 3, 6000, 0, kAll};
@@ -98,8 +98,8 @@ bool DropShadowEffect::WriteXmlAttributes(XmlWriter& writer)
     return true;
 }
 
-std::uint16_t DropShadowEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start,
-                                             std::int32_t x, std::int32_t y, SwfFileWriter*)
+std::uint16_t DropShadowEffect::PlaceUnitSwf(
+    text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start, std::int32_t x, std::int32_t y, SwfFileWriter*)
 {
     if (!sprite)
         return 0;
@@ -144,7 +144,7 @@ std::uint16_t DropShadowEffect::PlaceUnitSwf(text_item*, std::uint32_t, std::uin
 }
 
 FlaLayer* DropShadowEffect::PlaceUnitFla(text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start,
-                                         std::int32_t x, std::int32_t y, FlaTimeline* timeline)
+    std::int32_t x, std::int32_t y, FlaTimeline* timeline)
 {
     if (!timeline)
         return nullptr;

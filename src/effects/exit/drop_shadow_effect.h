@@ -17,18 +17,18 @@ public:
     void CopyParams(const text_fx* source) override;
     void SetDefaults() override;
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     bool CreateControls(Window* window, Control* pane, const toolbox::Rect& origin) override;
     bool DestroyControls() override;
     bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes) override;
     bool WriteXmlAttributes(XmlWriter& writer) override;
     const FxParamTable* Params() const override;
 
-    std::int32_t shadow_x = 5;              // pixels, positive to the right
-    std::int32_t shadow_y = 5;              // pixels, positive down
-    std::uint32_t shadow_color = 0x808080;  // 0x00BBGGRR
+    std::int32_t shadow_x = 5; // pixels, positive to the right
+    std::int32_t shadow_y = 5; // pixels, positive down
+    std::uint32_t shadow_color = 0x808080; // 0x00BBGGRR
 
 private:
     // The shadow's offset in twips.

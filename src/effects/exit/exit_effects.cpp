@@ -16,18 +16,29 @@
 
 namespace {
 
-template <class Effect>
-text_fx* Make()
-{
-    return new Effect;
-}
+template <class Effect> text_fx* Make() { return new Effect; }
 
 constexpr FxFactory kExits[] = {
-    Make<ExitDownEffect>,    Make<ExitLeftEffect>,    Make<ExitRightEffect>,  Make<ExitUpEffect>,
-    Make<FadeOutEffect>,     Make<FadeOutTallEffect>, Make<FadeOutWideEffect>, Make<BlowOutEffect>,
-    Make<BlurOutEffect>,     Make<ExplodeEffect>,     Make<Explode2Effect>,   Make<FallAwayEffect>,
-    Make<HelicopterEffect>,  Make<ScaleAwayEffect>,   Make<SlideAwayEffect>,  Make<SlideDownEffect>,
-    Make<JumpOffEffect>,     Make<SkewOffEffect>,     Make<FlowOutEffect>,    Make<SpinAwayEffect>,
+    Make<ExitDownEffect>,
+    Make<ExitLeftEffect>,
+    Make<ExitRightEffect>,
+    Make<ExitUpEffect>,
+    Make<FadeOutEffect>,
+    Make<FadeOutTallEffect>,
+    Make<FadeOutWideEffect>,
+    Make<BlowOutEffect>,
+    Make<BlurOutEffect>,
+    Make<ExplodeEffect>,
+    Make<Explode2Effect>,
+    Make<FallAwayEffect>,
+    Make<HelicopterEffect>,
+    Make<ScaleAwayEffect>,
+    Make<SlideAwayEffect>,
+    Make<SlideDownEffect>,
+    Make<JumpOffEffect>,
+    Make<SkewOffEffect>,
+    Make<FlowOutEffect>,
+    Make<SpinAwayEffect>,
     Make<SpinOutEffect>,
 };
 

@@ -29,8 +29,12 @@ struct FlightPath {
 // The clip's start script picks one of the first five; the sixth is built
 // and never played.
 constexpr FlightPath kPaths[] = {
-    {1.0, -1.0, 2.0, 15, 140},  {1.0, 1.0, 4.0, 45, -200},  {-1.0, -1.0, 6.0, 80, 45},
-    {-1.0, 1.0, 8.0, 140, 15},  {1.2, 1.5, 10.0, -20, 240}, {0.8, 1.2, 12.0, -50, -15},
+    {1.0, -1.0, 2.0, 15, 140},
+    {1.0, 1.0, 4.0, 45, -200},
+    {-1.0, -1.0, 6.0, 80, 45},
+    {-1.0, 1.0, 8.0, 140, 15},
+    {1.2, 1.5, 10.0, -20, 240},
+    {0.8, 1.2, 12.0, -50, -15},
 };
 constexpr int kPlayedPaths = 5;
 
@@ -54,7 +58,8 @@ text_fx* Explode2Effect::Clone() const
 
 const FxParamTable* Explode2Effect::Params() const
 {
-    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&Explode2Effect::speed>()}};
+    static const FxParamRow rows[]
+        = {{"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&Explode2Effect::speed>()}};
     static const FxParamTable table{rows, 1, 6103, 500, kLetter};
     return &table;
 }
@@ -162,8 +167,8 @@ bool Explode2Effect::DefineFlaSymbols(text_item*, FlaDocument* document)
     return true;
 }
 
-void Explode2Effect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                     std::uint16_t*)
+void Explode2Effect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     PlaceOutLetterSwf(index, unit, state);
 }

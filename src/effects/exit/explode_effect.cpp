@@ -86,7 +86,8 @@ text_fx* ExplodeEffect::Clone() const
 
 const FxParamTable* ExplodeEffect::Params() const
 {
-    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&ExplodeEffect::speed>()}};
+    static const FxParamRow rows[]
+        = {{"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&ExplodeEffect::speed>()}};
     static const FxParamTable table{rows, 1, 6103, 500, kLetter};
     return &table;
 }
@@ -238,8 +239,8 @@ bool ExplodeEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
     return true;
 }
 
-void ExplodeEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                    std::uint16_t*)
+void ExplodeEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     PlaceOutLetterSwf(index, unit, state);
 }

@@ -25,7 +25,8 @@ text_fx* FadeOutEffect::Clone() const
 
 const FxParamTable* FadeOutEffect::Params() const
 {
-    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&FadeOutEffect::speed>()}};
+    static const FxParamRow rows[]
+        = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&FadeOutEffect::speed>()}};
     static const FxParamTable table{rows, 1, 6100, 1000, kLetter};
     return &table;
 }
@@ -34,8 +35,8 @@ std::uint32_t FadeOutEffect::UnitFrames() const { return MsToFrames(speed); }
 
 std::uint32_t FadeOutEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
 
-void FadeOutEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                    std::uint16_t*)
+void FadeOutEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     if (!unit || !state || !sprite)
         return;

@@ -28,12 +28,13 @@ const FxParamTable* FlowOutEffect::Params() const
 {
     static const FxParamRow rows[] = {
         {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&FlowOutEffect::speed>()},
-        {"flow_x", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"End X:", 45, 40, 3, FxField<&FlowOutEffect::flow_x>()},
-        {"flow_y", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"End Y:", 45, 40, 3, FxField<&FlowOutEffect::flow_y>(),
-         true},
+        {"flow_x", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"End X:", 45, 40, 3,
+            FxField<&FlowOutEffect::flow_x>()},
+        {"flow_y", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"End Y:", 45, 40, 3,
+            FxField<&FlowOutEffect::flow_y>(), true},
         {"flow_sx", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Scale X:", 45, 40, 6, FxField<&FlowOutEffect::flow_sx>()},
         {"flow_sy", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Scale Y:", 45, 40, 6, FxField<&FlowOutEffect::flow_sy>(),
-         true},
+            true},
     };
     static const FxParamTable table{rows, 5, 6100, 200, kLetter};
     return &table;
@@ -43,9 +44,15 @@ std::uint32_t FlowOutEffect::UnitFrames() const { return MsToFrames(speed); }
 
 std::uint32_t FlowOutEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
 
-std::int32_t FlowOutEffect::EndX() const { return static_cast<std::int32_t>(std::clamp<std::int64_t>(flow_x * 20ll, INT32_MIN, INT32_MAX)); }
+std::int32_t FlowOutEffect::EndX() const
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(flow_x * 20ll, INT32_MIN, INT32_MAX));
+}
 
-std::int32_t FlowOutEffect::EndY() const { return static_cast<std::int32_t>(std::clamp<std::int64_t>(flow_y * 20ll, INT32_MIN, INT32_MAX)); }
+std::int32_t FlowOutEffect::EndY() const
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(flow_y * 20ll, INT32_MIN, INT32_MAX));
+}
 
 bool FlowOutEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter)
 {
@@ -79,8 +86,8 @@ bool FlowOutEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
     return true;
 }
 
-void FlowOutEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                    std::uint16_t*)
+void FlowOutEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     PlaceOutLetterSwf(index, unit, state);
 }

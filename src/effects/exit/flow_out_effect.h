@@ -13,13 +13,13 @@ public:
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
-                         std::uint16_t* movie_depth_counter) override;
+        std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
     const FxParamTable* Params() const override;
 
     std::int32_t speed = 2000;
-    std::int32_t flow_x = -50;  // pixels
-    std::int32_t flow_y = -50;  // pixels
+    std::int32_t flow_x = -50; // pixels
+    std::int32_t flow_y = -50; // pixels
     double flow_sx = 3.0;
     double flow_sy = 3.0;
 

@@ -24,7 +24,8 @@ text_fx* JumpOffEffect::Clone() const
 
 const FxParamTable* JumpOffEffect::Params() const
 {
-    static const FxParamRow rows[] = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&JumpOffEffect::speed>()}};
+    static const FxParamRow rows[]
+        = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&JumpOffEffect::speed>()}};
     static const FxParamTable table{rows, 1, 6100, 200, kLetter};
     return &table;
 }
@@ -42,8 +43,8 @@ std::int32_t JumpOffEffect::CrouchY() const
     return static_cast<std::int32_t>((size * 20) >> 1);
 }
 
-void JumpOffEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                    std::uint16_t*)
+void JumpOffEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     if (!unit || !state || !swf_writer)
         return;
@@ -52,7 +53,7 @@ void JumpOffEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedU
     const std::int64_t h = (f - 1) >> 1;
     std::uint32_t frame = unit->start;
 
-    TweenRecord r;  // crouch
+    TweenRecord r; // crouch
     r.flags = TweenRecord::kMove | TweenRecord::kScale;
     r.start_x = r.end_x = state->x;
     r.start_y = state->y;
@@ -65,12 +66,12 @@ void JumpOffEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedU
     r.start_angle1 = state->angle1;
     fxexit::TweenUnit(*this, *unit, r, &frame, static_cast<std::int32_t>(h), 40);
 
-    r.ContinueFrom(r);  // spring back to shape on the origin line
+    r.ContinueFrom(r); // spring back to shape on the origin line
     r.end_y = 0;
     r.end_scale_x = r.end_scale_y = 1.0;
     fxexit::TweenUnit(*this, *unit, r, &frame, static_cast<std::int32_t>(h), 0);
 
-    r.ContinueFrom(r);  // fly off upwards
+    r.ContinueFrom(r); // fly off upwards
     r.flags = TweenRecord::kMove | TweenRecord::kScale | TweenRecord::kAlpha;
     r.end_y = -swf_writer->Height();
     r.end_mult[3] = 0.0;

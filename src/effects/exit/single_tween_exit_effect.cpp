@@ -12,13 +12,13 @@ enum class Target { kInPlace, kTextCentre };
 // for the effect's out_stretch.
 struct SingleTween {
     std::uint32_t flags;
-    bool recorded_angles;  // starts from the entry's angles (else upright)
+    bool recorded_angles; // starts from the entry's angles (else upright)
     Target target;
     double end_scale_x, end_scale_y;
     double end_angle;
     bool fades;
     std::uint8_t fla_tween_kind;
-    bool fla_spins;        // one clockwise turn in the FLA tween
+    bool fla_spins; // one clockwise turn in the FLA tween
 };
 
 constexpr double kStretch = -1.0;
@@ -35,7 +35,8 @@ constexpr SingleTween kSingleTweens[] = {
 
 } // namespace
 
-SingleTweenExitEffect::SingleTweenExitEffect(Kind kind, const wchar_t* display_name) : kind_(kind)
+SingleTweenExitEffect::SingleTweenExitEffect(Kind kind, const wchar_t* display_name)
+    : kind_(kind)
 {
     control_base = 100;
     SetName(display_name, true);
@@ -82,7 +83,7 @@ const FxParamTable* SingleTweenExitEffect::Params() const
     static const FxParamRow rows[] = {
         {"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SingleTweenExitEffect::speed>()},
         {"out_stretch", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
-         FxField<&SingleTweenExitEffect::out_stretch>()},
+            FxField<&SingleTweenExitEffect::out_stretch>()},
     };
     // Only "Slide Away" shows and saves its stretch.
     static const FxParamTable stretching{rows, 2, 6100, 200, kLetter};
@@ -120,15 +121,14 @@ TweenRecord SingleTweenExitEffect::Record(const PlacedUnit& state) const
     return r;
 }
 
-void SingleTweenExitEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                            std::uint16_t*)
+void SingleTweenExitEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     if (!unit || !state)
         return;
     const SingleTween& row = kSingleTweens[kind_];
     fxexit::ReplaceLetterSwf(*this, index, *unit, *state,
-                             row.recorded_angles ? fxexit::Replacement::kFullMatrix
-                                                 : fxexit::Replacement::kTranslate);
+        row.recorded_angles ? fxexit::Replacement::kFullMatrix : fxexit::Replacement::kTranslate);
     std::uint32_t frame = unit->start;
     fxexit::TweenUnit(*this, *unit, Record(*state), &frame, static_cast<std::int32_t>(UnitFrames()) - 1, 0);
     fxexit::RemoveUnitAt(*this, *unit, frame);

@@ -28,7 +28,7 @@ const FxParamTable* SkewOffEffect::Params() const
     static const FxParamRow rows[] = {
         {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SkewOffEffect::speed>()},
         {"out_stretch", FxParamKind::kDouble, 80.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
-         FxField<&SkewOffEffect::out_stretch>()},
+            FxField<&SkewOffEffect::out_stretch>()},
         {"clockwise", FxParamKind::kBool, 0, 0, 1, L"Clockwise", 100, 0, 0, FxField<&SkewOffEffect::clockwise>()},
     };
     static const FxParamTable table{rows, 3, 6100, 200, kLetter};
@@ -69,8 +69,8 @@ bool SkewOffEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
     return true;
 }
 
-void SkewOffEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                    std::uint16_t*)
+void SkewOffEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     PlaceOutLetterSwf(index, unit, state);
 }

@@ -14,7 +14,7 @@ public:
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
-                         std::uint16_t* movie_depth_counter) override;
+        std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
     const FxParamTable* Params() const override;
 

@@ -44,7 +44,8 @@ std::unique_ptr<SwfMatrix> SpinMatrix(std::int32_t k, double scale, std::int32_t
 
 } // namespace
 
-SpinExitEffect::SpinExitEffect(bool travels, const wchar_t* display_name) : travels_(travels)
+SpinExitEffect::SpinExitEffect(bool travels, const wchar_t* display_name)
+    : travels_(travels)
 {
     SetName(display_name, true);
     InitDefaults();
@@ -70,7 +71,7 @@ const FxParamTable* SpinExitEffect::Params() const
     static const FxParamRow rows[] = {
         {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::speed>()},
         {"rotate_count", FxParamKind::kInt, 1, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-         FxField<&SpinExitEffect::rotate_count>()},
+            FxField<&SpinExitEffect::rotate_count>()},
         {"rotate_cw", FxParamKind::kBool, 1, 0, 1, nullptr, 0, 0, 0, FxField<&SpinExitEffect::rotate_cw>()},
         {"end_x", FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::end_x>()},
         {"end_y", FxParamKind::kInt, -100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::end_y>()},
@@ -84,13 +85,14 @@ const FxParamTable* SpinExitEffect::PanelParams() const
 {
     static const FxParamRow rows[] = {
         {nullptr, FxParamKind::kInt, 1, INT32_MIN, INT32_MAX, L"Rotate:", 40, 25, 4,
-         FxField<&SpinExitEffect::rotate_count>()},
+            FxField<&SpinExitEffect::rotate_count>()},
         {nullptr, FxParamKind::kBool, 0, 0, 1, L"Counter-Clockwise", 150, 0, 0,
-         FxField<&SpinExitEffect::counter_clockwise>(), true},
+            FxField<&SpinExitEffect::counter_clockwise>(), true},
         {nullptr, FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SpinExitEffect::speed>()},
-        {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, L"End X:", 45, 40, 3, FxField<&SpinExitEffect::end_x>()},
-        {nullptr, FxParamKind::kInt, -100, INT32_MIN, INT32_MAX, L"End Y:", 45, 40, 3, FxField<&SpinExitEffect::end_y>(),
-         true},
+        {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, L"End X:", 45, 40, 3,
+            FxField<&SpinExitEffect::end_x>()},
+        {nullptr, FxParamKind::kInt, -100, INT32_MIN, INT32_MAX, L"End Y:", 45, 40, 3,
+            FxField<&SpinExitEffect::end_y>(), true},
     };
     static const FxParamTable away{rows, 5, 6100, 500, kLetter};
     static const FxParamTable out{rows, 3, 6100, 500, kLetter};
@@ -114,8 +116,8 @@ std::uint32_t SpinExitEffect::UnitFrames() const { return MsToFrames(speed); }
 
 std::uint32_t SpinExitEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
 
-void SpinExitEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                     std::uint16_t*)
+void SpinExitEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     if (!unit || !state || !sprite)
         return;

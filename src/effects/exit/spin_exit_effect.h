@@ -10,7 +10,7 @@ public:
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
-                         std::uint16_t* movie_depth_counter) override;
+        std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
     const FxParamTable* Params() const override;
     void ParamsToControls() override;
@@ -18,8 +18,8 @@ public:
 
     std::int32_t rotate_count = 1;
     std::uint8_t rotate_cw = 1;
-    std::int32_t end_x = 100;   // pixels, "Spin Away" only
-    std::int32_t end_y = -100;  // pixels, "Spin Away" only
+    std::int32_t end_x = 100; // pixels, "Spin Away" only
+    std::int32_t end_y = -100; // pixels, "Spin Away" only
     std::int32_t speed = 2000;
     // What the panel's "Counter-Clockwise" box shows: rotate_cw inverted.
     std::uint8_t counter_clockwise = 0;
@@ -35,12 +35,18 @@ private:
 
 class SpinAwayEffect : public SpinExitEffect {
 public:
-    SpinAwayEffect() : SpinExitEffect(true, L"Spin Away") {}
+    SpinAwayEffect()
+        : SpinExitEffect(true, L"Spin Away")
+    {
+    }
     text_fx* Clone() const override;
 };
 
 class SpinOutEffect : public SpinExitEffect {
 public:
-    SpinOutEffect() : SpinExitEffect(false, L"Spin Out") {}
+    SpinOutEffect()
+        : SpinExitEffect(false, L"Spin Out")
+    {
+    }
     text_fx* Clone() const override;
 };

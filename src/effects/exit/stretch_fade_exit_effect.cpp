@@ -4,7 +4,8 @@
 
 #include "animation/fx_exit_unit.h"
 
-StretchFadeExitEffect::StretchFadeExitEffect(Kind kind, const wchar_t* display_name) : kind_(kind)
+StretchFadeExitEffect::StretchFadeExitEffect(Kind kind, const wchar_t* display_name)
+    : kind_(kind)
 {
     control_base = 100;
     SetName(display_name, true);
@@ -37,7 +38,7 @@ const FxParamTable* StretchFadeExitEffect::Params() const
     static const FxParamRow rows[] = {
         {"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&StretchFadeExitEffect::speed>()},
         {"out_stretch", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
-         FxField<&StretchFadeExitEffect::out_stretch>()},
+            FxField<&StretchFadeExitEffect::out_stretch>()},
     };
     // "Blow Out" has no stretch of its own.
     static const FxParamTable stretching{rows, 2, 6100, 200, kLetter};
@@ -60,21 +61,19 @@ void StretchFadeExitEffect::EndScales(double* sx, double* sy) const
         *sx = out_stretch;
         *sy = 1.0;
         break;
-    case kBlow:
-        *sx = *sy = 3.0;
-        break;
+    case kBlow: *sx = *sy = 3.0; break;
     }
 }
 
-void StretchFadeExitEffect::PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*,
-                                            std::uint16_t*)
+void StretchFadeExitEffect::PlaceOutUnitSwf(
+    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
 {
     if (!unit || !state)
         return;
     // "Blow Out" grows from the upright letter whatever the entry left.
     const bool upright = kind_ == kBlow;
-    fxexit::ReplaceLetterSwf(*this, index, *unit, *state,
-                             upright ? fxexit::Replacement::kTranslate : fxexit::Replacement::kFullMatrix);
+    fxexit::ReplaceLetterSwf(
+        *this, index, *unit, *state, upright ? fxexit::Replacement::kTranslate : fxexit::Replacement::kFullMatrix);
     TweenRecord r;
     r.flags = TweenRecord::kScale | TweenRecord::kAlpha;
     r.start_x = r.end_x = state->x;

@@ -7,12 +7,12 @@
 namespace platform_fonts {
 
 struct InstalledFamily {
-  std::string name;                 // UTF-8
-  std::vector<std::string> styles;  // "Regular", "Bold Italic", ...
+    std::string name; // UTF-8
+    std::vector<std::string> styles; // "Regular", "Bold Italic", ...
 };
 
 // Sorted by name without regard to case; each family once, its styles in
 // the order first met.
 std::vector<InstalledFamily> ListInstalledFamilies();
 
-}  // namespace platform_fonts
+} // namespace platform_fonts

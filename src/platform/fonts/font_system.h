@@ -20,18 +20,18 @@ namespace platform_fonts {
 
 // 16.16 fixed-point values at the requested size.
 struct LineMetrics {
-  int32_t ascent = 0;
-  int32_t descent = 0;  // positive below the baseline
-  int32_t leading = 0;  // line gap, never negative
+    int32_t ascent = 0;
+    int32_t descent = 0; // positive below the baseline
+    int32_t leading = 0; // line gap, never negative
 };
 
 struct GlyphMetrics {
-  int32_t advance = 0;  // 16.16
-  int32_t leftSideBearing = 0;  // 16.16
-  // The outline's horizontal extent in whole pixels (rounded outward);
-  // both 0 for a glyph without an outline, such as the space.
-  int32_t boundsLeft = 0;
-  int32_t boundsRight = 0;
+    int32_t advance = 0; // 16.16
+    int32_t leftSideBearing = 0; // 16.16
+    // The outline's horizontal extent in whole pixels (rounded outward);
+    // both 0 for a glyph without an outline, such as the space.
+    int32_t boundsLeft = 0;
+    int32_t boundsRight = 0;
 };
 
 // The number of the family of that name (UTF-8), or 0 when no installed
@@ -51,10 +51,10 @@ bool GetIdealAdvance(int16_t family, uint16_t style, uint32_t size, char32_t c, 
 // One glyph rendered for drawing: 8-bit coverage rows, the offset of the
 // bitmap's top left corner from the pen (y grows downward) and the advance.
 struct GlyphBitmap {
-  int32_t width = 0, height = 0;
-  int32_t left = 0, top = 0;  // pen to bitmap: x + left, baseline − top
-  int32_t advance = 0;        // whole pixels
-  std::vector<uint8_t> coverage;  // width × height
+    int32_t width = 0, height = 0;
+    int32_t left = 0, top = 0; // pen to bitmap: x + left, baseline − top
+    int32_t advance = 0; // whole pixels
+    std::vector<uint8_t> coverage; // width × height
 };
 // Renders the character with the family's face, or another that has it.
 bool RenderGlyph(int16_t family, uint16_t style, uint32_t size, char32_t c, GlyphBitmap* out);
@@ -66,23 +66,23 @@ bool RenderGlyph(int16_t family, uint16_t style, uint32_t size, char32_t c, Glyp
 // fraction of a unit. Bold and italic styles that the family has no face for
 // are made by emboldening and slanting the regular outline.
 struct OutlinePoint {
-  double x = 0;
-  double y = 0;
+    double x = 0;
+    double y = 0;
 };
 struct OutlineSegment {
-  bool curve = false;
-  OutlinePoint start, control, end;  // control only for curves
+    bool curve = false;
+    OutlinePoint start, control, end; // control only for curves
 };
 using OutlineContour = std::vector<OutlineSegment>;
 // False when neither the family's face nor another installed face has a
 // glyph for the character. idealAdvance, when given, receives the advance.
 // One cubic as quadratic segments, appended to out (exposed for its tests).
-void CubicToQuadratics(OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePoint p3,
-                       std::vector<OutlineSegment>* out);
-bool GetGlyphOutline(int16_t family, uint16_t style, uint32_t size, char32_t c,
-                     std::vector<OutlineContour>* contours, double* idealAdvance);
+void CubicToQuadratics(
+    OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePoint p3, std::vector<OutlineSegment>* out);
+bool GetGlyphOutline(int16_t family, uint16_t style, uint32_t size, char32_t c, std::vector<OutlineContour>* contours,
+    double* idealAdvance);
 
 // The file and face index behind a family and style (for outlines).
 bool GetFaceFile(int16_t family, uint16_t style, std::string* path, int* faceIndex);
 
-}  // namespace platform_fonts
+} // namespace platform_fonts

@@ -8,8 +8,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/log.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
@@ -18,9 +18,9 @@ namespace {
 // Demuxers for movies and pictures. Playlists and concatenating demuxers
 // are left out: they would open further files or URLs named inside the
 // file.
-const char* const kFormats =
-    "mov,avi,matroska,flv,swf,gif,image2,bmp_pipe,gif_pipe,jpeg_pipe,png_pipe,tiff_pipe,webp_pipe,"
-    "pict_pipe,psd_pipe,sgi_pipe,qdraw_pipe,pam_pipe,pbm_pipe,pgm_pipe,ppm_pipe,xbm_pipe,pcx_pipe";
+const char* const kFormats
+    = "mov,avi,matroska,flv,swf,gif,image2,bmp_pipe,gif_pipe,jpeg_pipe,png_pipe,tiff_pipe,webp_pipe,"
+      "pict_pipe,psd_pipe,sgi_pipe,qdraw_pipe,pam_pipe,pbm_pipe,pgm_pipe,ppm_pipe,xbm_pipe,pcx_pipe";
 
 struct FormatCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
@@ -38,7 +38,7 @@ struct ScaleFreer {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
-}  // namespace
+} // namespace
 
 struct QtMovie::State {
     std::unique_ptr<AVFormatContext, FormatCloser> format;
@@ -46,10 +46,11 @@ struct QtMovie::State {
     int stream = -1;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    bool rewind = false;  // a frame was decoded: seek before the next one
+    bool rewind = false; // a frame was decoded: seek before the next one
 };
 
-QtMovie::QtMovie() {
+QtMovie::QtMovie()
+{
     // Damaged input is answered by a false result, not by log lines.
     av_log_set_level(AV_LOG_FATAL);
 }
@@ -60,42 +61,50 @@ void QtMovie::Close() { state_.reset(); }
 
 bool QtMovie::IsOpen() const { return state_ != nullptr; }
 
-bool QtMovie::OpenFile(const std::string& path) {
+bool QtMovie::OpenFile(const std::string& path)
+{
     Close();
     struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist", kFormats, 0);
-    av_dict_set(&options, "pattern_type", "none", 0);  // a name is one file, never a sequence
+    av_dict_set(&options, "pattern_type", "none", 0); // a name is one file, never a sequence
     AVFormatContext* raw = nullptr;
     // The "file:" prefix keeps a name from being read as another protocol.
     const int opened = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0) return false;
+    if (opened < 0)
+        return false;
     auto state = std::make_unique<State>();
     state->format.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) return false;
+    if (avformat_find_stream_info(raw, nullptr) < 0)
+        return false;
 
     const AVCodec* decoder = nullptr;
     state->stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (state->stream < 0 || !decoder) return false;
+    if (state->stream < 0 || !decoder)
+        return false;
     const AVCodecParameters* parameters = raw->streams[state->stream]->codecpar;
-    if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxDimension ||
-        parameters->height > kMaxDimension)
+    if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxDimension
+        || parameters->height > kMaxDimension)
         return false;
     state->codec.reset(avcodec_alloc_context3(decoder));
-    if (!state->codec || avcodec_parameters_to_context(state->codec.get(), parameters) < 0) return false;
+    if (!state->codec || avcodec_parameters_to_context(state->codec.get(), parameters) < 0)
+        return false;
     state->codec->thread_count = 1;
-    if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0) return false;
+    if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0)
+        return false;
     state->width = parameters->width;
     state->height = parameters->height;
     state_ = std::move(state);
     return true;
 }
 
-void QtMovie::GetSize(std::int32_t& width, std::int32_t& height) const {
+void QtMovie::GetSize(std::int32_t& width, std::int32_t& height) const
+{
     width = state_ ? state_->width : 0;
     height = state_ ? state_->height : 0;
 }
@@ -104,77 +113,92 @@ namespace {
 
 // Decodes the first frame at or after the target time (in stream units), or
 // the last frame when the movie ends before it.
-std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(AVFormatContext* format, AVCodecContext* codec, int stream,
-                                                 std::int64_t target) {
+std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
+    AVFormatContext* format, AVCodecContext* codec, int stream, std::int64_t target)
+{
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     std::unique_ptr<AVFrame, FrameFreer> found;
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    if (!frame || !packet) return found;
+    if (!frame || !packet)
+        return found;
     auto take = [&]() {
         // Every decoded frame replaces the last; stop at the first in time.
         for (;;) {
             const int r = avcodec_receive_frame(codec, frame.get());
-            if (r < 0) return false;
+            if (r < 0)
+                return false;
             const std::int64_t pts = frame->best_effort_timestamp;
             found.reset(av_frame_clone(frame.get()));
             av_frame_unref(frame.get());
-            if (pts == AV_NOPTS_VALUE || pts >= target) return true;
+            if (pts == AV_NOPTS_VALUE || pts >= target)
+                return true;
         }
     };
     // Bounded: a damaged file cannot keep the loop going forever.
     for (int packets = 0; packets < 100000; ++packets) {
-        if (av_read_frame(format, packet.get()) < 0) break;
+        if (av_read_frame(format, packet.get()) < 0)
+            break;
         if (packet->stream_index == stream) {
             const int sent = avcodec_send_packet(codec, packet.get());
             av_packet_unref(packet.get());
-            if (sent < 0 && sent != AVERROR(EAGAIN)) continue;
-            if (take()) return found;
+            if (sent < 0 && sent != AVERROR(EAGAIN))
+                continue;
+            if (take())
+                return found;
         } else {
             av_packet_unref(packet.get());
         }
     }
-    avcodec_send_packet(codec, nullptr);  // drain what the decoder holds
+    avcodec_send_packet(codec, nullptr); // drain what the decoder holds
     take();
     return found;
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t QtMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
-                                 const QtMovieRect* source, int bits_per_pixel) {
-    if (!state_) return 0;
+    const QtMovieRect* source, int bits_per_pixel)
+{
+    if (!state_)
+        return 0;
     const int bytes_per_pixel = bits_per_pixel == 24 ? 3 : 4;
     const std::int32_t out_width = destination ? destination->right - destination->left : state_->width;
     const std::int32_t out_height = destination ? destination->bottom - destination->top : state_->height;
-    if (out_width <= 0 || out_height <= 0 || out_width > kMaxDimension || out_height > kMaxDimension) return 0;
+    if (out_width <= 0 || out_height <= 0 || out_width > kMaxDimension || out_height > kMaxDimension)
+        return 0;
     const std::uint64_t count = std::uint64_t(bytes_per_pixel) * std::uint64_t(out_width) * std::uint64_t(out_height);
-    if (count > std::numeric_limits<std::uint32_t>::max()) return 0;
-    if (!buffer) return static_cast<std::uint32_t>(count);
+    if (count > std::numeric_limits<std::uint32_t>::max())
+        return 0;
+    if (!buffer)
+        return static_cast<std::uint32_t>(count);
 
     AVFormatContext* format = state_->format.get();
     AVCodecContext* codec = state_->codec.get();
     AVStream* stream = format->streams[state_->stream];
-    if (time < 0) time = 0;
-    const std::int64_t target = av_rescale_q(time, AVRational{1, static_cast<int>(kTimeScale)}, stream->time_base) +
-                                (stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time);
+    if (time < 0)
+        time = 0;
+    const std::int64_t target = av_rescale_q(time, AVRational{1, static_cast<int>(kTimeScale)}, stream->time_base)
+        + (stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time);
     if (state_->rewind || time > 0) {
         av_seek_frame(format, state_->stream, time > 0 ? target : 0, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(codec);
     }
     state_->rewind = true;
     auto frame = DecodeFrame(format, codec, state_->stream, target);
-    if (!frame || frame->width <= 0 || frame->height <= 0) return 0;
+    if (!frame || frame->width <= 0 || frame->height <= 0)
+        return 0;
 
     // The whole frame as RGBA first, so a source rectangle is a plain crop.
     const int fw = frame->width, fh = frame->height;
     std::vector<std::uint8_t> rgba(std::size_t(fw) * std::size_t(fh) * 4);
-    std::unique_ptr<SwsContext, ScaleFreer> to_rgba(
-        sws_getContext(fw, fh, static_cast<AVPixelFormat>(frame->format), fw, fh, AV_PIX_FMT_RGBA, SWS_BICUBIC,
-                       nullptr, nullptr, nullptr));
-    if (!to_rgba) return 0;
+    std::unique_ptr<SwsContext, ScaleFreer> to_rgba(sws_getContext(fw, fh, static_cast<AVPixelFormat>(frame->format),
+        fw, fh, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!to_rgba)
+        return 0;
     std::uint8_t* rgba_planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
     int rgba_strides[4] = {fw * 4, 0, 0, 0};
-    if (sws_scale(to_rgba.get(), frame->data, frame->linesize, 0, fh, rgba_planes, rgba_strides) != fh) return 0;
+    if (sws_scale(to_rgba.get(), frame->data, frame->linesize, 0, fh, rgba_planes, rgba_strides) != fh)
+        return 0;
 
     QtMovieRect crop{0, 0, fh, fw};
     if (source) {
@@ -182,19 +206,20 @@ std::uint32_t QtMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const 
         crop.top = std::max(0, source->top);
         crop.right = std::min(fw, source->right);
         crop.bottom = std::min(fh, source->bottom);
-        if (crop.right <= crop.left || crop.bottom <= crop.top) return 0;
+        if (crop.right <= crop.left || crop.bottom <= crop.top)
+            return 0;
     }
     const int cw = crop.right - crop.left, ch = crop.bottom - crop.top;
-    std::unique_ptr<SwsContext, ScaleFreer> to_out(
-        sws_getContext(cw, ch, AV_PIX_FMT_RGBA, out_width, out_height,
-                       bytes_per_pixel == 3 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr,
-                       nullptr));
-    if (!to_out) return 0;
-    const std::uint8_t* in_planes[4] = {rgba.data() + (std::size_t(crop.top) * fw + crop.left) * 4, nullptr, nullptr,
-                                        nullptr};
+    std::unique_ptr<SwsContext, ScaleFreer> to_out(sws_getContext(cw, ch, AV_PIX_FMT_RGBA, out_width, out_height,
+        bytes_per_pixel == 3 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!to_out)
+        return 0;
+    const std::uint8_t* in_planes[4]
+        = {rgba.data() + (std::size_t(crop.top) * fw + crop.left) * 4, nullptr, nullptr, nullptr};
     const int in_strides[4] = {fw * 4, 0, 0, 0};
     std::uint8_t* out_planes[4] = {buffer, nullptr, nullptr, nullptr};
     int out_strides[4] = {out_width * bytes_per_pixel, 0, 0, 0};
-    if (sws_scale(to_out.get(), in_planes, in_strides, 0, ch, out_planes, out_strides) != out_height) return 0;
+    if (sws_scale(to_out.get(), in_planes, in_strides, 0, ch, out_planes, out_strides) != out_height)
+        return 0;
     return static_cast<std::uint32_t>(count);
 }

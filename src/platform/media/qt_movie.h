@@ -43,7 +43,7 @@ public:
     // R, G, B for 24 bits per pixel, else R, G, B, A. The source rectangle,
     // when given, picks the part of the frame to draw. 0 means failure.
     std::uint32_t DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
-                            const QtMovieRect* source, int bits_per_pixel);
+        const QtMovieRect* source, int bits_per_pixel);
 
 private:
     struct State;

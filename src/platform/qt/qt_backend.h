@@ -16,19 +16,19 @@ namespace qtpeer {
 // toolbox, with the Fusion style. A QApplication must exist. Destroying the
 // returned object puts the headless ones back.
 class Session {
- public:
-  Session();
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-  // The peer of a shown window or of a control of one; null otherwise.
-  QWidget* WindowPeer(toolbox::WindowRef window) const;
-  QWidget* ControlPeer(toolbox::ControlRef control) const;
+    // The peer of a shown window or of a control of one; null otherwise.
+    QWidget* WindowPeer(toolbox::WindowRef window) const;
+    QWidget* ControlPeer(toolbox::ControlRef control) const;
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace qtpeer
+} // namespace qtpeer

@@ -17,4 +17,4 @@ void SyncBrowserPeer(toolbox::ControlRef control, QWidget* peer);
 QWidget* MakeTabPeer(toolbox::ControlRef control, QWidget* parent);
 void SyncTabPeer(toolbox::ControlRef control, QWidget* peer);
 
-}  // namespace qtpeer
+} // namespace qtpeer

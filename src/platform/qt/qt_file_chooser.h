@@ -11,21 +11,19 @@ class QFileDialog;
 namespace qtpeer {
 
 class QtFileChooser : public toolbox::FileChooser {
- public:
-  // Installs itself into the toolbox; destroying it puts the scripted one back.
-  QtFileChooser();
-  ~QtFileChooser() override;
-  QtFileChooser(const QtFileChooser&) = delete;
-  QtFileChooser& operator=(const QtFileChooser&) = delete;
-  toolbox::OSStatus Run(const toolbox::FileChooserRequest& request,
-                        toolbox::FileChooserReply* reply) override;
+public:
+    // Installs itself into the toolbox; destroying it puts the scripted one back.
+    QtFileChooser();
+    ~QtFileChooser() override;
+    QtFileChooser(const QtFileChooser&) = delete;
+    QtFileChooser& operator=(const QtFileChooser&) = delete;
+    toolbox::OSStatus Run(const toolbox::FileChooserRequest& request, toolbox::FileChooserReply* reply) override;
 };
 
 // The two halves of Run, apart so that they can be checked without a modal
 // dialog: the dialog set up for the request (which must outlive it), and
 // the reply read from a dialog the user accepted.
 void PrepareFileDialog(QFileDialog& dialog, const toolbox::FileChooserRequest& request);
-void ReadFileDialogReply(const QFileDialog& dialog, toolbox::FileChooserKind kind,
-                         toolbox::FileChooserReply* reply);
+void ReadFileDialogReply(const QFileDialog& dialog, toolbox::FileChooserKind kind, toolbox::FileChooserReply* reply);
 
-}  // namespace qtpeer
+} // namespace qtpeer

@@ -16,18 +16,18 @@ enum class AlertKind { Stop, Note, Caution, Plain };
 // its own text is given); the cancel and other buttons only when their flag
 // is set.
 struct AlertParams {
-  bool movable = true;
-  bool help_button = false;
-  bool has_default_text = false;
-  std::wstring default_text;
-  std::wstring cancel_text;
-  std::wstring other_text;
-  bool has_cancel = false;
-  bool has_other = false;
-  int16_t default_button = 1;
-  int16_t cancel_button = 0;
-  int16_t position = 0;
-  uint32_t flags = 0;
+    bool movable = true;
+    bool help_button = false;
+    bool has_default_text = false;
+    std::wstring default_text;
+    std::wstring cancel_text;
+    std::wstring other_text;
+    bool has_cancel = false;
+    bool has_other = false;
+    int16_t default_button = 1;
+    int16_t cancel_button = 0;
+    int16_t position = 0;
+    uint32_t flags = 0;
 };
 
 // The buttons' command codes: the answer a sheet reads from its hit.
@@ -35,20 +35,20 @@ constexpr FourCharCode kAlertDefaultCommand = Code("ok  ");
 constexpr FourCharCode kAlertCancelCommand = Code("not!");
 constexpr FourCharCode kAlertOtherCommand = Code("othr");
 
-OSStatus CreateStandardAlert(AlertKind kind, const std::wstring& title, const std::wstring& message,
-                             const AlertParams& params, WindowRef* out);
+OSStatus CreateStandardAlert(
+    AlertKind kind, const std::wstring& title, const std::wstring& message, const AlertParams& params, WindowRef* out);
 // Shows the alert modally and disposes it: `item` gets the button pressed
 // (1 default, 2 cancel, 3 other).
 OSStatus RunStandardAlert(WindowRef alert, int16_t* item);
 OSStatus CreateStandardSheet(AlertKind kind, const std::wstring& title, const std::wstring& message,
-                             const AlertParams& params, WindowRef parent, WindowRef* out);
+    const AlertParams& params, WindowRef parent, WindowRef* out);
 
 // Which standard alert a window is, for backends that show them their own
 // way; false for other windows.
 struct AlertInfo {
-  AlertKind kind = AlertKind::Plain;
-  std::wstring title, message;
+    AlertKind kind = AlertKind::Plain;
+    std::wstring title, message;
 };
 bool GetAlertInfo(WindowRef window, AlertInfo* out);
 
-}  // namespace toolbox
+} // namespace toolbox

@@ -15,43 +15,43 @@ namespace toolbox {
 // Told of every change to the state, so that peers can follow. Every method
 // has an empty default: a backend overrides what it shows.
 class Backend {
- public:
-  virtual ~Backend() = default;
-  virtual void WindowShown(WindowRef) {}
-  virtual void WindowHidden(WindowRef) {}
-  virtual void WindowChanged(WindowRef) {}   // bounds, title
-  virtual void WindowDisposing(WindowRef) {}
-  virtual void ControlCreated(ControlRef) {}
-  virtual void ControlChanged(ControlRef) {}  // any field a peer shows
-  virtual void ControlDisposing(ControlRef) {}
-  virtual void MenuChanged(MenuRef) {}
-  virtual void MenuDisposing(MenuRef) {}
-  virtual void MenuBarChanged() {}
-  virtual void CursorChanged(ThemeCursor) {}
+public:
+    virtual ~Backend() = default;
+    virtual void WindowShown(WindowRef) { }
+    virtual void WindowHidden(WindowRef) { }
+    virtual void WindowChanged(WindowRef) { } // bounds, title
+    virtual void WindowDisposing(WindowRef) { }
+    virtual void ControlCreated(ControlRef) { }
+    virtual void ControlChanged(ControlRef) { } // any field a peer shows
+    virtual void ControlDisposing(ControlRef) { }
+    virtual void MenuChanged(MenuRef) { }
+    virtual void MenuDisposing(MenuRef) { }
+    virtual void MenuBarChanged() { }
+    virtual void CursorChanged(ThemeCursor) { }
 };
 
 class Runner {
- public:
-  virtual ~Runner() = default;
-  // Runs input until QuitModalLoop is called for the window. False when the
-  // loop ended without that (nothing more can arrive).
-  virtual bool RunModalLoop(WindowRef window) = 0;
-  virtual void QuitModalLoop(WindowRef window) = 0;
-  // Handles what input is pending, without waiting for more than that; false
-  // when nothing more can arrive.
-  virtual bool RunPendingEvents() = 0;
+public:
+    virtual ~Runner() = default;
+    // Runs input until QuitModalLoop is called for the window. False when the
+    // loop ended without that (nothing more can arrive).
+    virtual bool RunModalLoop(WindowRef window) = 0;
+    virtual void QuitModalLoop(WindowRef window) = 0;
+    // Handles what input is pending, without waiting for more than that; false
+    // when nothing more can arrive.
+    virtual bool RunPendingEvents() = 0;
 };
 
 class ColorChooser {
- public:
-  virtual ~ColorChooser() = default;
-  // Modal: true with the chosen colour, false when the user cancelled.
-  virtual bool Choose(const std::wstring& prompt, const RGBColor& initial, RGBColor* chosen) = 0;
+public:
+    virtual ~ColorChooser() = default;
+    // Modal: true with the chosen colour, false when the user cancelled.
+    virtual bool Choose(const std::wstring& prompt, const RGBColor& initial, RGBColor* chosen) = 0;
 };
 
 // A null pointer puts the headless one back.
 void SetBackend(Backend* backend);
-Backend* GetBackend();  // null when headless
+Backend* GetBackend(); // null when headless
 void SetRunner(Runner* runner);
 Runner& GetRunner();
 void SetColorChooser(ColorChooser* chooser);
@@ -62,36 +62,37 @@ ColorChooser& GetColorChooser();
 // steps run out first, the loop ends as if it had failed, so that a test
 // never hangs.
 class HeadlessRunner : public Runner {
- public:
-  void Script(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  size_t Pending() const { return steps_.size(); }
-  void Clear() {
-    steps_.clear();
-    quit_.clear();
-  }
-  bool RunModalLoop(WindowRef window) override;
-  void QuitModalLoop(WindowRef window) override;
-  bool RunPendingEvents() override;
-  // Windows whose loops have been run, in order.
-  std::vector<std::string> loops_run;
+public:
+    void Script(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    size_t Pending() const { return steps_.size(); }
+    void Clear()
+    {
+        steps_.clear();
+        quit_.clear();
+    }
+    bool RunModalLoop(WindowRef window) override;
+    void QuitModalLoop(WindowRef window) override;
+    bool RunPendingEvents() override;
+    // Windows whose loops have been run, in order.
+    std::vector<std::string> loops_run;
 
- private:
-  std::deque<std::function<void()>> steps_;
-  std::vector<WindowRef> quit_;
+private:
+    std::deque<std::function<void()>> steps_;
+    std::vector<WindowRef> quit_;
 };
 
 // Answers from a queue; an empty queue cancels.
 class HeadlessColorChooser : public ColorChooser {
- public:
-  void Answer(std::optional<RGBColor> answer) { answers_.push_back(answer); }
-  bool Choose(const std::wstring& prompt, const RGBColor& initial, RGBColor* chosen) override;
-  std::vector<std::pair<std::wstring, RGBColor>> asked;  // prompt and initial colour
+public:
+    void Answer(std::optional<RGBColor> answer) { answers_.push_back(answer); }
+    bool Choose(const std::wstring& prompt, const RGBColor& initial, RGBColor* chosen) override;
+    std::vector<std::pair<std::wstring, RGBColor>> asked; // prompt and initial colour
 
- private:
-  std::deque<std::optional<RGBColor>> answers_;
+private:
+    std::deque<std::optional<RGBColor>> answers_;
 };
 
 HeadlessRunner& Headless();
 HeadlessColorChooser& HeadlessChooser();
 
-}  // namespace toolbox
+} // namespace toolbox

@@ -15,31 +15,31 @@
 namespace toolbox {
 
 struct BrowserColumn {
-  std::wstring title;
-  int32_t width = 100;
-  bool right_aligned = false;  // the header's text
+    std::wstring title;
+    int32_t width = 100;
+    bool right_aligned = false; // the header's text
 };
 
 class BrowserSource {
- public:
-  virtual ~BrowserSource() = default;
-  // The columns, in display order; a column's property id is its position + 1.
-  virtual std::vector<BrowserColumn> BrowserColumns() const = 0;
-  // The ids the browser holds in a container (0: the top level), in the
-  // order they are shown. A closed container holds none.
-  virtual std::vector<uint32_t> BrowserItems(uint32_t container) const = 0;
-  // The text of an item's cell in the column with the property id; nothing
-  // when the cell has none.
-  virtual std::optional<std::wstring> BrowserText(uint32_t id, uint32_t property) const = 0;
-  virtual IconRef BrowserIcon(uint32_t) const { return nullptr; }
-  // Whether the item shows a disclosure triangle, and whether it is open.
-  virtual bool BrowserIsContainer(uint32_t) const { return false; }
-  virtual bool BrowserIsOpen(uint32_t) const { return false; }
-  virtual std::vector<uint32_t> BrowserSelection() const = 0;
-  // The user selected the item.
-  virtual void BrowserSelected(uint32_t id) = 0;
-  // The user opened or closed a container; false when it is none.
-  virtual bool BrowserOpen(uint32_t, bool) { return false; }
+public:
+    virtual ~BrowserSource() = default;
+    // The columns, in display order; a column's property id is its position + 1.
+    virtual std::vector<BrowserColumn> BrowserColumns() const = 0;
+    // The ids the browser holds in a container (0: the top level), in the
+    // order they are shown. A closed container holds none.
+    virtual std::vector<uint32_t> BrowserItems(uint32_t container) const = 0;
+    // The text of an item's cell in the column with the property id; nothing
+    // when the cell has none.
+    virtual std::optional<std::wstring> BrowserText(uint32_t id, uint32_t property) const = 0;
+    virtual IconRef BrowserIcon(uint32_t) const { return nullptr; }
+    // Whether the item shows a disclosure triangle, and whether it is open.
+    virtual bool BrowserIsContainer(uint32_t) const { return false; }
+    virtual bool BrowserIsOpen(uint32_t) const { return false; }
+    virtual std::vector<uint32_t> BrowserSelection() const = 0;
+    // The user selected the item.
+    virtual void BrowserSelected(uint32_t id) = 0;
+    // The user opened or closed a container; false when it is none.
+    virtual bool BrowserOpen(uint32_t, bool) { return false; }
 };
 
 // Attaches the source to a list view or tree list control (null detaches);
@@ -47,4 +47,4 @@ class BrowserSource {
 OSStatus SetBrowserSource(ControlRef control, BrowserSource* source);
 BrowserSource* GetBrowserSource(ControlRef control);
 
-}  // namespace toolbox
+} // namespace toolbox

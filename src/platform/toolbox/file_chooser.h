@@ -17,45 +17,45 @@ namespace toolbox {
 enum class FileChooserKind { Save = 0, Open = 1, ChooseFolder = 3 };
 
 struct FileChooserRequest {
-  FileChooserKind kind = FileChooserKind::Open;
-  WindowRef parent = nullptr;
-  std::wstring title, action_label, cancel_label, message;
-  std::wstring save_name;  // the name the save dialog starts with
-  bool allow_multiple = false;
-  // The names of the format pop-up, in order; empty: no pop-up.
-  std::vector<std::wstring> formats;
-  // Asked for every item an open dialog lists: true shows it.
-  std::function<bool(const std::filesystem::path& item, bool folder)> show;
-  // The user picked pop-up item `index` (from 0); in a save dialog `name`
-  // holds the typed name and may come back changed.
-  std::function<void(int32_t index, std::wstring* name)> format_chosen;
+    FileChooserKind kind = FileChooserKind::Open;
+    WindowRef parent = nullptr;
+    std::wstring title, action_label, cancel_label, message;
+    std::wstring save_name; // the name the save dialog starts with
+    bool allow_multiple = false;
+    // The names of the format pop-up, in order; empty: no pop-up.
+    std::vector<std::wstring> formats;
+    // Asked for every item an open dialog lists: true shows it.
+    std::function<bool(const std::filesystem::path& item, bool folder)> show;
+    // The user picked pop-up item `index` (from 0); in a save dialog `name`
+    // holds the typed name and may come back changed.
+    std::function<void(int32_t index, std::wstring* name)> format_chosen;
 };
 
 struct FileChooserReply {
-  // The chosen files or folders; for a save dialog, the folder to save in.
-  std::vector<std::filesystem::path> items;
-  std::wstring save_name;  // the name typed in a save dialog
+    // The chosen files or folders; for a save dialog, the folder to save in.
+    std::vector<std::filesystem::path> items;
+    std::wstring save_name; // the name typed in a save dialog
 };
 
 class FileChooser {
- public:
-  virtual ~FileChooser() = default;
-  // Modal: noErr with the reply, userCanceledErr when the user cancelled,
-  // another error when no dialog could be shown.
-  virtual OSStatus Run(const FileChooserRequest& request, FileChooserReply* reply) = 0;
+public:
+    virtual ~FileChooser() = default;
+    // Modal: noErr with the reply, userCanceledErr when the user cancelled,
+    // another error when no dialog could be shown.
+    virtual OSStatus Run(const FileChooserRequest& request, FileChooserReply* reply) = 0;
 };
 
 // Plays the user from a queue of answers; an empty queue cancels.
 class ScriptedFileChooser : public FileChooser {
- public:
-  using Answer = std::function<OSStatus(const FileChooserRequest&, FileChooserReply*)>;
-  void Script(Answer answer) { answers_.push_back(std::move(answer)); }
-  void Clear() { answers_.clear(); }
-  OSStatus Run(const FileChooserRequest& request, FileChooserReply* reply) override;
-  int runs = 0;
+public:
+    using Answer = std::function<OSStatus(const FileChooserRequest&, FileChooserReply*)>;
+    void Script(Answer answer) { answers_.push_back(std::move(answer)); }
+    void Clear() { answers_.clear(); }
+    OSStatus Run(const FileChooserRequest& request, FileChooserReply* reply) override;
+    int runs = 0;
 
- private:
-  std::deque<Answer> answers_;
+private:
+    std::deque<Answer> answers_;
 };
 
 // A null pointer puts the scripted one back.
@@ -63,4 +63,4 @@ void SetFileChooser(FileChooser* chooser);
 FileChooser& GetFileChooser();
 ScriptedFileChooser& ScriptedChooser();
 
-}  // namespace toolbox
+} // namespace toolbox

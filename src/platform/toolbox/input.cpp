@@ -8,37 +8,47 @@ namespace toolbox {
 
 using detail::Live;
 
-OSStatus ClickControl(ControlRef control, uint32_t modifiers) {
-  if (!Live(control)) return errUnknownControl;
-  // Disabled and hidden controls do not take clicks.
-  if (!IsControlVisible(control) || !control->active) return eventNotHandledErr;
-  if (control->kind == ControlKind::EditText) SetFocus(control->owner, control);
-  if (control->kind == ControlKind::CheckBox && control->auto_toggle)
-    SetControlValue(control, control->value ? 0 : 1);
-  Event hit;
-  hit.event_class = Code("cntl");
-  hit.kind = 1;
-  hit.control = control;
-  hit.command = control->command;
-  hit.modifiers = modifiers;
-  return SendEventToControl(control, hit);
+OSStatus ClickControl(ControlRef control, uint32_t modifiers)
+{
+    if (!Live(control))
+        return errUnknownControl;
+    // Disabled and hidden controls do not take clicks.
+    if (!IsControlVisible(control) || !control->active)
+        return eventNotHandledErr;
+    if (control->kind == ControlKind::EditText)
+        SetFocus(control->owner, control);
+    if (control->kind == ControlKind::CheckBox && control->auto_toggle)
+        SetControlValue(control, control->value ? 0 : 1);
+    Event hit;
+    hit.event_class = Code("cntl");
+    hit.kind = 1;
+    hit.control = control;
+    hit.command = control->command;
+    hit.modifiers = modifiers;
+    return SendEventToControl(control, hit);
 }
 
-OSStatus ChoosePopupItem(ControlRef control, int32_t item) {
-  if (!Live(control)) return errUnknownControl;
-  if (control->kind != ControlKind::PopupButton) return errDataNotSupported;
-  if (!IsControlVisible(control) || !control->active) return eventNotHandledErr;
-  int32_t count = CountMenuItems(control->menu);
-  if (item < 1 || item > count) return paramErr;
-  const MenuItem& chosen = control->menu->items[item - 1];
-  if (!chosen.enabled || (chosen.attributes & kMenuItemAttrSeparator)) return eventNotHandledErr;
-  SetControlValue(control, item);
-  Event hit;
-  hit.event_class = Code("cntl");
-  hit.kind = 1;
-  hit.control = control;
-  hit.command = control->command;
-  return SendEventToControl(control, hit);
+OSStatus ChoosePopupItem(ControlRef control, int32_t item)
+{
+    if (!Live(control))
+        return errUnknownControl;
+    if (control->kind != ControlKind::PopupButton)
+        return errDataNotSupported;
+    if (!IsControlVisible(control) || !control->active)
+        return eventNotHandledErr;
+    int32_t count = CountMenuItems(control->menu);
+    if (item < 1 || item > count)
+        return paramErr;
+    const MenuItem& chosen = control->menu->items[item - 1];
+    if (!chosen.enabled || (chosen.attributes & kMenuItemAttrSeparator))
+        return eventNotHandledErr;
+    SetControlValue(control, item);
+    Event hit;
+    hit.event_class = Code("cntl");
+    hit.kind = 1;
+    hit.control = control;
+    hit.command = control->command;
+    return SendEventToControl(control, hit);
 }
 
 namespace {
@@ -46,190 +56,222 @@ namespace {
 constexpr uint32_t kReturnKeyCode = 36;
 constexpr uint32_t kEnterKeyCode = 76;
 
-uint32_t KeyCodeFor(char32_t c) {
-  switch (c) {
+uint32_t KeyCodeFor(char32_t c)
+{
+    switch (c) {
     case U'\t': return kTabKeyCode;
     case U'\r': return kReturnKeyCode;
     case 3: return kEnterKeyCode;
     default: return 0;
-  }
+    }
 }
 
 // The next edit field of the window after `from`, in creation order, that can
 // take the focus.
-ControlRef NextField(WindowRef window, ControlRef from) {
-  std::vector<ControlRef> fields;
-  for (auto& c : window->controls) {
-    if (c->kind == ControlKind::EditText && c->active && IsControlVisible(c.get()))
-      fields.push_back(c.get());
-  }
-  if (fields.empty()) return nullptr;
-  auto it = std::find(fields.begin(), fields.end(), from);
-  if (it == fields.end() || ++it == fields.end()) return fields.front();
-  return *it;
+ControlRef NextField(WindowRef window, ControlRef from)
+{
+    std::vector<ControlRef> fields;
+    for (auto& c : window->controls) {
+        if (c->kind == ControlKind::EditText && c->active && IsControlVisible(c.get()))
+            fields.push_back(c.get());
+    }
+    if (fields.empty())
+        return nullptr;
+    auto it = std::find(fields.begin(), fields.end(), from);
+    if (it == fields.end() || ++it == fields.end())
+        return fields.front();
+    return *it;
 }
 
 // What a single-line field does with a key that its filter let through.
-void EditField(ControlRef c, char32_t ch) {
-  std::wstring& text = c->text;
-  size_t start = std::min<size_t>(c->selection_start, text.size());
-  size_t end = std::clamp<size_t>(c->selection_end, start, text.size());
-  switch (ch) {
-    case 8:  // backspace
-      if (end > start) {
-        text.erase(start, end - start);
-      } else if (start > 0) {
-        text.erase(--start, 1);
-      }
-      end = start;
-      break;
-    case 127:  // forward delete
-      if (end > start) {
-        text.erase(start, end - start);
-      } else if (start < text.size()) {
-        text.erase(start, 1);
-      }
-      end = start;
-      break;
-    case 28:  // left
-      start = end = (end > start) ? start : (start > 0 ? start - 1 : 0);
-      break;
-    case 29:  // right
-      start = end = (end > start) ? end : std::min(end + 1, text.size());
-      break;
+void EditField(ControlRef c, char32_t ch)
+{
+    std::wstring& text = c->text;
+    size_t start = std::min<size_t>(c->selection_start, text.size());
+    size_t end = std::clamp<size_t>(c->selection_end, start, text.size());
+    switch (ch) {
+    case 8: // backspace
+        if (end > start) {
+            text.erase(start, end - start);
+        } else if (start > 0) {
+            text.erase(--start, 1);
+        }
+        end = start;
+        break;
+    case 127: // forward delete
+        if (end > start) {
+            text.erase(start, end - start);
+        } else if (start < text.size()) {
+            text.erase(start, 1);
+        }
+        end = start;
+        break;
+    case 28: // left
+        start = end = (end > start) ? start : (start > 0 ? start - 1 : 0);
+        break;
+    case 29: // right
+        start = end = (end > start) ? end : std::min(end + 1, text.size());
+        break;
     default:
-      // A single line takes no control characters (Return, Enter, arrows up
-      // and down); they have done what they do by reaching this point.
-      if (ch < 32) return;
-      if (text.size() - (end - start) >= 32767) return;
-      text.replace(start, end - start, 1, wchar_t(ch));
-      start = end = start + 1;
-      break;
-  }
-  c->selection_start = int16_t(start);
-  c->selection_end = int16_t(end);
-  detail::Notify(c);
+        // A single line takes no control characters (Return, Enter, arrows up
+        // and down); they have done what they do by reaching this point.
+        if (ch < 32)
+            return;
+        if (text.size() - (end - start) >= 32767)
+            return;
+        text.replace(start, end - start, 1, wchar_t(ch));
+        start = end = start + 1;
+        break;
+    }
+    c->selection_start = int16_t(start);
+    c->selection_end = int16_t(end);
+    detail::Notify(c);
 }
 
-}  // namespace
+} // namespace
 
-OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code) {
-  if (!Live(control)) return errUnknownControl;
-  if (key_code == 0) key_code = KeyCodeFor(character);
-  Event key;
-  key.event_class = Code("keyb");
-  key.kind = 1;
-  key.control = control;
-  key.character = character;
-  key.key_code = key_code;
-  OSStatus status = SendEventToControl(control, key);
-  if (status != eventNotHandledErr || !Live(control)) return status;
-  // The standard handling of the key.
-  if (key_code == kTabKeyCode) {
-    ControlRef next = NextField(control->owner, control);
-    if (next) {
-      SetFocus(control->owner, next);
-      SetEditSelection(next, 0, 32767);
+OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code)
+{
+    if (!Live(control))
+        return errUnknownControl;
+    if (key_code == 0)
+        key_code = KeyCodeFor(character);
+    Event key;
+    key.event_class = Code("keyb");
+    key.kind = 1;
+    key.control = control;
+    key.character = character;
+    key.key_code = key_code;
+    OSStatus status = SendEventToControl(control, key);
+    if (status != eventNotHandledErr || !Live(control))
+        return status;
+    // The standard handling of the key.
+    if (key_code == kTabKeyCode) {
+        ControlRef next = NextField(control->owner, control);
+        if (next) {
+            SetFocus(control->owner, next);
+            SetEditSelection(next, 0, 32767);
+        }
+        return noErr;
     }
+    if (control->kind != ControlKind::EditText || !control->active)
+        return eventNotHandledErr;
+    if (control->key_filter) {
+        KeyFilterProc filter = control->key_filter;
+        if (!filter(control, char16_t(character)))
+            return noErr;
+        if (!Live(control))
+            return noErr;
+    }
+    EditField(control, character);
     return noErr;
-  }
-  if (control->kind != ControlKind::EditText || !control->active) return eventNotHandledErr;
-  if (control->key_filter) {
-    KeyFilterProc filter = control->key_filter;
-    if (!filter(control, char16_t(character))) return noErr;
-    if (!Live(control)) return noErr;
-  }
-  EditField(control, character);
-  return noErr;
 }
 
-OSStatus TypeText(ControlRef control, const std::wstring& text) {
-  OSStatus status = noErr;
-  for (wchar_t ch : text) {
-    status = PressKey(control, char32_t(ch));
-    if (!Live(control)) break;
-  }
-  return status;
-}
-
-OSStatus SendCommand(WindowRef window, FourCharCode command) {
-  Event event;
-  event.event_class = Code("cmds");
-  event.kind = 1;
-  event.command = command;
-  if (Live(window)) return SendEventToWindow(window, event);
-  return SendEventToApplication(event);
-}
-
-OSStatus ChooseMenuItem(MenuRef menu, int32_t item) {
-  if (!menu || item < 1 || size_t(item) > menu->items.size()) return paramErr;
-  const MenuItem& chosen = menu->items[item - 1];
-  if (!menu->enabled || !chosen.enabled || (chosen.attributes & kMenuItemAttrSeparator))
-    return eventNotHandledErr;
-  return SendCommand(FrontWindow(), chosen.command);
-}
-
-OSStatus ChooseMenuCommand(FourCharCode command) {
-  for (MenuRef menu : MenuBarMenus()) {
-    for (size_t i = 0; i < menu->items.size(); ++i) {
-      if (menu->items[i].command == command && menu->items[i].enabled && menu->enabled)
-        return ChooseMenuItem(menu, int32_t(i + 1));
+OSStatus TypeText(ControlRef control, const std::wstring& text)
+{
+    OSStatus status = noErr;
+    for (wchar_t ch : text) {
+        status = PressKey(control, char32_t(ch));
+        if (!Live(control))
+            break;
     }
-  }
-  return eventNotHandledErr;
+    return status;
 }
 
-OSStatus ClickCloseBox(WindowRef window) {
-  if (!Live(window)) return errInvalidWindowRef;
-  Event close;
-  close.event_class = Code("wind");
-  close.kind = 72;
-  close.window = window;
-  OSStatus status = SendEventToWindow(window, close);
-  // Unhandled, the close box closes the window.
-  if (status == eventNotHandledErr && Live(window)) return DisposeWindow(window);
-  return status;
+OSStatus SendCommand(WindowRef window, FourCharCode command)
+{
+    Event event;
+    event.event_class = Code("cmds");
+    event.kind = 1;
+    event.command = command;
+    if (Live(window))
+        return SendEventToWindow(window, event);
+    return SendEventToApplication(event);
+}
+
+OSStatus ChooseMenuItem(MenuRef menu, int32_t item)
+{
+    if (!menu || item < 1 || size_t(item) > menu->items.size())
+        return paramErr;
+    const MenuItem& chosen = menu->items[item - 1];
+    if (!menu->enabled || !chosen.enabled || (chosen.attributes & kMenuItemAttrSeparator))
+        return eventNotHandledErr;
+    return SendCommand(FrontWindow(), chosen.command);
+}
+
+OSStatus ChooseMenuCommand(FourCharCode command)
+{
+    for (MenuRef menu : MenuBarMenus()) {
+        for (size_t i = 0; i < menu->items.size(); ++i) {
+            if (menu->items[i].command == command && menu->items[i].enabled && menu->enabled)
+                return ChooseMenuItem(menu, int32_t(i + 1));
+        }
+    }
+    return eventNotHandledErr;
+}
+
+OSStatus ClickCloseBox(WindowRef window)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    Event close;
+    close.event_class = Code("wind");
+    close.kind = 72;
+    close.window = window;
+    OSStatus status = SendEventToWindow(window, close);
+    // Unhandled, the close box closes the window.
+    if (status == eventNotHandledErr && Live(window))
+        return DisposeWindow(window);
+    return status;
 }
 
 OSStatus DragWindowTo(WindowRef window, int16_t x, int16_t y) { return MoveWindow(window, x, y); }
 
-OSStatus ResizeWindowTo(WindowRef window, int16_t width, int16_t height) {
-  return SizeWindow(window, width, height);
+OSStatus ResizeWindowTo(WindowRef window, int16_t width, int16_t height) { return SizeWindow(window, width, height); }
+
+OSStatus MouseInWindow(WindowRef window, uint32_t kind, Point where, uint32_t modifiers, uint16_t button)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    Event mouse;
+    mouse.event_class = Code("mous");
+    mouse.kind = kind;
+    mouse.window = window;
+    mouse.mouse = where;
+    mouse.modifiers = modifiers;
+    mouse.button = button;
+    return SendEventToWindow(window, mouse);
 }
 
-OSStatus MouseInWindow(WindowRef window, uint32_t kind, Point where, uint32_t modifiers,
-                       uint16_t button) {
-  if (!Live(window)) return errInvalidWindowRef;
-  Event mouse;
-  mouse.event_class = Code("mous");
-  mouse.kind = kind;
-  mouse.window = window;
-  mouse.mouse = where;
-  mouse.modifiers = modifiers;
-  mouse.button = button;
-  return SendEventToWindow(window, mouse);
+OSStatus DropOnWindow(WindowRef window, Drag& drag)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    if (!window->drag_receive)
+        return eventNotHandledErr;
+    auto receive = window->drag_receive;
+    return receive(drag);
 }
 
-OSStatus DropOnWindow(WindowRef window, Drag& drag) {
-  if (!Live(window)) return errInvalidWindowRef;
-  if (!window->drag_receive) return eventNotHandledErr;
-  auto receive = window->drag_receive;
-  return receive(drag);
+OSStatus SetFocus(WindowRef window, ControlRef control)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    if (control && (!Live(control) || control->owner != window))
+        return errUnknownControl;
+    window->focus = control;
+    return noErr;
 }
 
-OSStatus SetFocus(WindowRef window, ControlRef control) {
-  if (!Live(window)) return errInvalidWindowRef;
-  if (control && (!Live(control) || control->owner != window)) return errUnknownControl;
-  window->focus = control;
-  return noErr;
+ControlRef FindControlByText(WindowRef window, ControlKind kind, const std::wstring& text)
+{
+    if (!Live(window))
+        return nullptr;
+    for (auto& c : window->controls) {
+        if (c->kind == kind && c->text == text)
+            return c.get();
+    }
+    return nullptr;
 }
 
-ControlRef FindControlByText(WindowRef window, ControlKind kind, const std::wstring& text) {
-  if (!Live(window)) return nullptr;
-  for (auto& c : window->controls) {
-    if (c->kind == kind && c->text == text) return c.get();
-  }
-  return nullptr;
-}
-
-}  // namespace toolbox
+} // namespace toolbox

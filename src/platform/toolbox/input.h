@@ -30,8 +30,7 @@ OSStatus ClickCloseBox(WindowRef window);
 OSStatus DragWindowTo(WindowRef window, int16_t x, int16_t y);
 OSStatus ResizeWindowTo(WindowRef window, int16_t width, int16_t height);
 // kind 1 down, 2 up, 5 moved; the point in global coordinates.
-OSStatus MouseInWindow(WindowRef window, uint32_t kind, Point where, uint32_t modifiers,
-                       uint16_t button);
+OSStatus MouseInWindow(WindowRef window, uint32_t kind, Point where, uint32_t modifiers, uint16_t button);
 OSStatus DropOnWindow(WindowRef window, Drag& drag);
 OSStatus SetFocus(WindowRef window, ControlRef control);
 
@@ -39,4 +38,4 @@ OSStatus SetFocus(WindowRef window, ControlRef control);
 // given one; null when none.
 ControlRef FindControlByText(WindowRef window, ControlKind kind, const std::wstring& text);
 
-}  // namespace toolbox
+} // namespace toolbox

@@ -13,7 +13,7 @@
 namespace toolbox {
 
 struct NibData {
-  std::string folder;
+    std::string folder;
 };
 using NibRef = std::shared_ptr<const NibData>;
 
@@ -30,4 +30,4 @@ OSStatus SetMenuBarFromLayout(const std::string& xml);
 // Wide text from UTF-8; malformed bytes become U+FFFD.
 std::wstring WideFromUtf8(const std::string& text);
 
-}  // namespace toolbox
+} // namespace toolbox

@@ -10,26 +10,26 @@
 namespace toolbox {
 
 struct HandlerRecord {
-  EventTarget* target = nullptr;  // null once removed or the target is gone
-  std::vector<EventType> types;
-  EventHandlerProc proc;
+    EventTarget* target = nullptr; // null once removed or the target is gone
+    std::vector<EventType> types;
+    EventHandlerProc proc;
 };
 
 namespace detail {
 
 struct State {
-  std::vector<std::unique_ptr<WindowData>> windows;  // front to back
-  std::unordered_set<const void*> live;              // windows and controls that exist
-  std::vector<std::unique_ptr<MenuData>> menus;
-  std::vector<MenuRef> menu_bar;
-  EventTarget application;
-  ThemeCursor cursor = ThemeCursor::Arrow;
-  int32_t screen_width = 1440, screen_height = 900;
-  std::function<bool(int32_t, std::string*)> icon_resolver;
-  std::vector<IconRef> icons;
-  Backend* backend = nullptr;
-  Runner* runner = nullptr;
-  ColorChooser* chooser = nullptr;
+    std::vector<std::unique_ptr<WindowData>> windows; // front to back
+    std::unordered_set<const void*> live; // windows and controls that exist
+    std::vector<std::unique_ptr<MenuData>> menus;
+    std::vector<MenuRef> menu_bar;
+    EventTarget application;
+    ThemeCursor cursor = ThemeCursor::Arrow;
+    int32_t screen_width = 1440, screen_height = 900;
+    std::function<bool(int32_t, std::string*)> icon_resolver;
+    std::vector<IconRef> icons;
+    Backend* backend = nullptr;
+    Runner* runner = nullptr;
+    ColorChooser* chooser = nullptr;
 };
 
 State& S();
@@ -39,5 +39,5 @@ void Notify(WindowRef w);
 void DetachTarget(EventTarget& target);
 MenuRef ApplicationMenu();
 
-}  // namespace detail
-}  // namespace toolbox
+} // namespace detail
+} // namespace toolbox

@@ -20,9 +20,10 @@ using FourCharCode = uint32_t;
 
 // Four-character codes are written as text in the layouts and in the code:
 // Code("ok  ") is 0x6F6B2020.
-constexpr FourCharCode Code(const char (&s)[5]) {
-  return (FourCharCode(uint8_t(s[0])) << 24) | (FourCharCode(uint8_t(s[1])) << 16) |
-         (FourCharCode(uint8_t(s[2])) << 8) | FourCharCode(uint8_t(s[3]));
+constexpr FourCharCode Code(const char (&s)[5])
+{
+    return (FourCharCode(uint8_t(s[0])) << 24) | (FourCharCode(uint8_t(s[1])) << 16)
+        | (FourCharCode(uint8_t(s[2])) << 8) | FourCharCode(uint8_t(s[3]));
 }
 // The code as four characters; false when the text is not exactly four bytes.
 bool CodeFromText(const std::string& text, FourCharCode& out);
@@ -40,21 +41,21 @@ constexpr OSStatus errNoModalLoop = -5601;
 constexpr OSStatus errNibMissing = -10960;
 
 struct Rect {
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
+    int16_t top = 0, left = 0, bottom = 0, right = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 struct Point {
-  int32_t x = 0, y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
+    int32_t x = 0, y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
 };
 struct RGBColor {
-  uint16_t red = 0, green = 0, blue = 0;
-  friend bool operator==(const RGBColor&, const RGBColor&) = default;
+    uint16_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const RGBColor&, const RGBColor&) = default;
 };
 struct ControlID {
-  FourCharCode signature = 0;
-  int32_t id = 0;
-  friend bool operator==(const ControlID&, const ControlID&) = default;
+    FourCharCode signature = 0;
+    int32_t id = 0;
+    friend bool operator==(const ControlID&, const ControlID&) = default;
 };
 
 // ---------------------------------------------------------------- menus
@@ -62,21 +63,21 @@ struct ControlID {
 constexpr uint32_t kMenuItemAttrSeparator = 64;
 
 struct MenuItem {
-  std::wstring text;
-  FourCharCode command = 0;
-  uint32_t attributes = 0;
-  bool enabled = true;
-  uint8_t modifiers = 0;     // 0: the command key alone
-  uint16_t command_key = 0;  // character, or virtual key code when virtual_key
-  bool virtual_key = false;
+    std::wstring text;
+    FourCharCode command = 0;
+    uint32_t attributes = 0;
+    bool enabled = true;
+    uint8_t modifiers = 0; // 0: the command key alone
+    uint16_t command_key = 0; // character, or virtual key code when virtual_key
+    bool virtual_key = false;
 };
 
 struct MenuData {
-  int16_t id = 0;
-  std::wstring title;
-  std::vector<MenuItem> items;
-  bool enabled = true;
-  void* peer = nullptr;
+    int16_t id = 0;
+    std::wstring title;
+    std::vector<MenuItem> items;
+    bool enabled = true;
+    void* peer = nullptr;
 };
 using MenuRef = MenuData*;
 
@@ -88,27 +89,27 @@ using WindowRef = WindowData*;
 using ControlRef = ControlData*;
 
 struct EventType {
-  FourCharCode event_class = 0;
-  uint32_t kind = 0;
-  friend bool operator==(const EventType&, const EventType&) = default;
+    FourCharCode event_class = 0;
+    uint32_t kind = 0;
+    friend bool operator==(const EventType&, const EventType&) = default;
 };
 
 // One event with every parameter any of its kinds carries; a handler reads
 // the ones its class and kind define.
 struct Event {
-  FourCharCode event_class = 0;
-  uint32_t kind = 0;
-  ControlRef control = nullptr;  // 'cntl': the control hit
-  FourCharCode command = 0;      // 'cmds': the command of the item or control
-  WindowRef window = nullptr;    // 'wind': the window the event is about
-  Point mouse;                   // 'mous': global position
-  uint32_t modifiers = 0;
-  uint16_t button = 0;           // 0: the event names no button
-  char32_t character = 0;        // 'keyb', 'text': the typed character
-  uint32_t key_code = 0;         // 'keyb': the raw (virtual) key code
-  Rect previous_bounds;          // 'wind' 26 and 27: content bounds before
-  Rect current_bounds;           // and after
-  uint32_t hot_key_id = 0;
+    FourCharCode event_class = 0;
+    uint32_t kind = 0;
+    ControlRef control = nullptr; // 'cntl': the control hit
+    FourCharCode command = 0; // 'cmds': the command of the item or control
+    WindowRef window = nullptr; // 'wind': the window the event is about
+    Point mouse; // 'mous': global position
+    uint32_t modifiers = 0;
+    uint16_t button = 0; // 0: the event names no button
+    char32_t character = 0; // 'keyb', 'text': the typed character
+    uint32_t key_code = 0; // 'keyb': the raw (virtual) key code
+    Rect previous_bounds; // 'wind' 26 and 27: content bounds before
+    Rect current_bounds; // and after
+    uint32_t hot_key_id = 0;
 };
 
 constexpr uint32_t kControlKeyModifier = 0x1000;
@@ -123,14 +124,14 @@ using EventHandlerProc = std::function<OSStatus(Event&)>;
 // The handlers installed on one window, control or the application, most
 // recently installed first.
 struct EventTarget {
-  std::vector<EventHandlerRef> handlers;
+    std::vector<EventHandlerRef> handlers;
 };
 
 EventTarget* GetApplicationEventTarget();
 EventTarget* GetWindowEventTarget(WindowRef window);
 EventTarget* GetControlEventTarget(ControlRef control);
-OSStatus InstallEventHandler(EventTarget* target, std::vector<EventType> types,
-                             EventHandlerProc proc, EventHandlerRef* out = nullptr);
+OSStatus InstallEventHandler(
+    EventTarget* target, std::vector<EventType> types, EventHandlerProc proc, EventHandlerRef* out = nullptr);
 OSStatus RemoveEventHandler(EventHandlerRef handler);
 
 // A control event goes to the control, the controls it is embedded in, its
@@ -143,8 +144,18 @@ OSStatus SendEventToApplication(Event& event);
 // ---------------------------------------------------------------- controls
 
 enum class ControlKind {
-  UserPane, PushButton, CheckBox, RadioButton, StaticText, GroupBox,
-  BevelButton, PopupButton, EditText, TabControl, ListView, TreeList,
+    UserPane,
+    PushButton,
+    CheckBox,
+    RadioButton,
+    StaticText,
+    GroupBox,
+    BevelButton,
+    PopupButton,
+    EditText,
+    TabControl,
+    ListView,
+    TreeList,
 };
 const char* ControlKindName(ControlKind kind);
 
@@ -153,22 +164,22 @@ enum class ContentKind { TextOnly, Picture, Icon };
 // A recorded picture: here always a rectangle filled with one colour, which
 // is all a colour swatch needs.
 struct Picture {
-  int32_t width = 0, height = 0;
-  RGBColor fill;
+    int32_t width = 0, height = 0;
+    RGBColor fill;
 };
 using PicHandle = std::shared_ptr<Picture>;
 
 struct IconData {
-  int32_t resource_number = 0;
-  FourCharCode type = 0;
-  std::string file;  // the image that shows the icon
+    int32_t resource_number = 0;
+    FourCharCode type = 0;
+    std::string file; // the image that shows the icon
 };
 using IconRef = std::shared_ptr<IconData>;
 
 struct ButtonContent {
-  ContentKind kind = ContentKind::TextOnly;
-  PicHandle picture;
-  IconRef icon;
+    ContentKind kind = ContentKind::TextOnly;
+    PicHandle picture;
+    IconRef icon;
 };
 
 // Called for each typed character before the field sees it; true lets the
@@ -176,41 +187,41 @@ struct ButtonContent {
 using KeyFilterProc = std::function<bool(ControlRef control, char16_t character)>;
 
 struct ControlData {
-  WindowRef owner = nullptr;
-  ControlRef embedder = nullptr;
-  std::vector<ControlRef> embedded;
-  ControlKind kind = ControlKind::UserPane;
-  std::string name;            // the layout's object name, for diagnostics
-  ControlID id;
-  FourCharCode command = 0;
-  void* reference = nullptr;
-  Rect bounds;                 // window content coordinates
-  std::wstring text;           // title of buttons and boxes, text of labels and fields
-  int32_t value = 0, minimum = 0, maximum = 0;
-  bool active = true;
-  bool visible = true;
-  bool auto_toggle = false;
-  bool primary = true;         // group boxes
-  bool password = false;
-  MenuRef menu = nullptr;      // pop-up buttons
-  bool owns_menu = false;      // a layout's pop-up owns the menu it was given
-  int16_t selection_start = 0, selection_end = 0;  // edit fields, in characters
-  KeyFilterProc key_filter;
-  ButtonContent content;
-  bool small_system_font = false;
-  int16_t font_size = 0;
-  std::wstring font_family;
-  uint16_t font_style = 0;
-  EventTarget target;
-  std::map<std::pair<FourCharCode, FourCharCode>, void*> properties;
-  int draw_count = 0;          // immediate redraws asked for, for tests
-  // Told once when the control goes away, so no wrapper keeps its handle.
-  std::vector<std::pair<const void*, std::function<void()>>> watchers;
-  void* peer = nullptr;
+    WindowRef owner = nullptr;
+    ControlRef embedder = nullptr;
+    std::vector<ControlRef> embedded;
+    ControlKind kind = ControlKind::UserPane;
+    std::string name; // the layout's object name, for diagnostics
+    ControlID id;
+    FourCharCode command = 0;
+    void* reference = nullptr;
+    Rect bounds; // window content coordinates
+    std::wstring text; // title of buttons and boxes, text of labels and fields
+    int32_t value = 0, minimum = 0, maximum = 0;
+    bool active = true;
+    bool visible = true;
+    bool auto_toggle = false;
+    bool primary = true; // group boxes
+    bool password = false;
+    MenuRef menu = nullptr; // pop-up buttons
+    bool owns_menu = false; // a layout's pop-up owns the menu it was given
+    int16_t selection_start = 0, selection_end = 0; // edit fields, in characters
+    KeyFilterProc key_filter;
+    ButtonContent content;
+    bool small_system_font = false;
+    int16_t font_size = 0;
+    std::wstring font_family;
+    uint16_t font_style = 0;
+    EventTarget target;
+    std::map<std::pair<FourCharCode, FourCharCode>, void*> properties;
+    int draw_count = 0; // immediate redraws asked for, for tests
+    // Told once when the control goes away, so no wrapper keeps its handle.
+    std::vector<std::pair<const void*, std::function<void()>>> watchers;
+    void* peer = nullptr;
 };
 
-OSStatus CreateControl(WindowRef window, ControlKind kind, const Rect& bounds,
-                       const std::wstring& text, ControlRef* out);
+OSStatus CreateControl(
+    WindowRef window, ControlKind kind, const Rect& bounds, const std::wstring& text, ControlRef* out);
 OSStatus DisposeControl(ControlRef control);
 OSStatus GetControlByID(WindowRef window, const ControlID& id, ControlRef* out);
 OSStatus SetControlID(ControlRef control, const ControlID& id);
@@ -263,28 +274,27 @@ constexpr uint32_t kWindowStandardHandlerAttribute = 1u << 25;
 constexpr int16_t kTitleBarHeight = 22;
 
 struct WindowData {
-  std::string name;
-  WindowClass window_class = WindowClass::Document;
-  uint32_t attributes = 0;
-  Rect bounds;  // content, global coordinates
-  std::wstring title;
-  bool visible = false;
-  bool active = false;
-  bool sheet_background = false;
-  WindowRef parent = nullptr;
-  std::vector<std::unique_ptr<ControlData>> controls;  // creation order
-  ControlRef focus = nullptr;
-  EventTarget target;
-  std::map<std::pair<FourCharCode, FourCharCode>, void*> properties;
-  std::function<OSStatus(struct Drag&)> drag_receive;
-  bool modal_loop = false;
-  int draw_count = 0;
-  std::vector<std::pair<const void*, std::function<void()>>> watchers;
-  void* peer = nullptr;
+    std::string name;
+    WindowClass window_class = WindowClass::Document;
+    uint32_t attributes = 0;
+    Rect bounds; // content, global coordinates
+    std::wstring title;
+    bool visible = false;
+    bool active = false;
+    bool sheet_background = false;
+    WindowRef parent = nullptr;
+    std::vector<std::unique_ptr<ControlData>> controls; // creation order
+    ControlRef focus = nullptr;
+    EventTarget target;
+    std::map<std::pair<FourCharCode, FourCharCode>, void*> properties;
+    std::function<OSStatus(struct Drag&)> drag_receive;
+    bool modal_loop = false;
+    int draw_count = 0;
+    std::vector<std::pair<const void*, std::function<void()>>> watchers;
+    void* peer = nullptr;
 };
 
-OSStatus CreateNewWindow(WindowClass window_class, uint32_t attributes, const Rect& bounds,
-                         WindowRef* out);
+OSStatus CreateNewWindow(WindowClass window_class, uint32_t attributes, const Rect& bounds, WindowRef* out);
 OSStatus DisposeWindow(WindowRef window);
 bool IsValidWindow(WindowRef window);
 // Every window that exists, front to back.
@@ -316,21 +326,20 @@ bool RunPendingEvents();
 
 // Files dropped on a window.
 struct DragItem {
-  bool has_file = false;  // the item carries a file reference
-  std::string path;
+    bool has_file = false; // the item carries a file reference
+    std::string path;
 };
 struct Drag {
-  Point mouse;
-  std::vector<DragItem> items;
+    Point mouse;
+    std::vector<DragItem> items;
 };
 
 // ---------------------------------------------------------------- menus
 
 OSStatus NewMenu(int16_t id, const std::wstring& title, MenuRef* out);
 OSStatus DisposeMenu(MenuRef menu);
-OSStatus AppendMenuItem(MenuRef menu, const std::wstring& text, uint32_t attributes,
-                        FourCharCode command);
-OSStatus DeleteMenuItem(MenuRef menu, int32_t item);  // items count from 1
+OSStatus AppendMenuItem(MenuRef menu, const std::wstring& text, uint32_t attributes, FourCharCode command);
+OSStatus DeleteMenuItem(MenuRef menu, int32_t item); // items count from 1
 int32_t CountMenuItems(MenuRef menu);
 OSStatus GetMenuItemText(MenuRef menu, int32_t item, std::wstring* out);
 // The first item with the command: its number (from 1), 0 when none.
@@ -374,4 +383,4 @@ void SetIconResolver(std::function<bool(int32_t resource_number, std::string* fi
 // next test. The backend and runners installed stay.
 void Reset();
 
-}  // namespace toolbox
+} // namespace toolbox

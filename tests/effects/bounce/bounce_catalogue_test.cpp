@@ -15,69 +15,71 @@ const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_
 // An effect's element with its own attributes, the exit "[None]" inside.
 std::string Element(const std::string& name, const std::string& attributes)
 {
-    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit +
-           "</text_fx>\n";
+    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit
+        + "</text_fx>\n";
 }
 
 struct Case {
     const char* name;
-    const char* defaults;  // the attributes a new effect writes
-    const char* changed;   // other values, read and written back unchanged
+    const char* defaults; // the attributes a new effect writes
+    const char* changed; // other values, read and written back unchanged
 };
 
 const Case kCases[] = {
     {"Bounce", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1500\"",
-     "apply=\"word\" apply_delay=\"0\" display=\"random\" speed=\"2750\""},
+        "apply=\"word\" apply_delay=\"0\" display=\"random\" speed=\"2750\""},
     {"Drop", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1500\"",
-     "apply=\"line\" apply_delay=\"40\" display=\"middle_in\" speed=\"1\""},
+        "apply=\"line\" apply_delay=\"40\" display=\"middle_in\" speed=\"1\""},
     {"Hard Bounce", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1500\"",
-     "apply=\"all\" apply_delay=\"100\" display=\"right_to_left\" speed=\"0\""},
+        "apply=\"all\" apply_delay=\"100\" display=\"right_to_left\" speed=\"0\""},
     {"Bouncy", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"800\"",
-     "apply=\"paragraph\" apply_delay=\"900\" display=\"middle_out_rl\" speed=\"801\""},
+        "apply=\"paragraph\" apply_delay=\"900\" display=\"middle_out_rl\" speed=\"801\""},
     {"Pop Out", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1500\"",
-     "apply=\"letter\" apply_delay=\"1\" display=\"middle_in_lr\" speed=\"3000\""},
+        "apply=\"letter\" apply_delay=\"1\" display=\"middle_in_lr\" speed=\"3000\""},
     {"Double Bounce", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"500\"",
-     "apply=\"word\" apply_delay=\"250\" display=\"middle_out\" speed=\"600\""},
-    {"Bounce Stretch",
-     "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" distance=\"50\"",
-     "apply=\"word\" apply_delay=\"200\" display=\"left_to_right\" speed=\"917\" distance=\"-30\""},
+        "apply=\"word\" apply_delay=\"250\" display=\"middle_out\" speed=\"600\""},
+    {"Bounce Stretch", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" distance=\"50\"",
+        "apply=\"word\" apply_delay=\"200\" display=\"left_to_right\" speed=\"917\" distance=\"-30\""},
     {"Jiggle", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"400\"",
-     "apply=\"line\" apply_delay=\"300\" display=\"middle_in_rl\" speed=\"450\""},
+        "apply=\"line\" apply_delay=\"300\" display=\"middle_in_rl\" speed=\"450\""},
     {"Triangle Bounce", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"500\"",
-     "apply=\"all\" apply_delay=\"500\" display=\"middle_out_lr\" speed=\"520\""},
+        "apply=\"all\" apply_delay=\"500\" display=\"middle_out_lr\" speed=\"520\""},
     {"Bounce Split",
-     "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" drop_speed=\"2000\" drop_distance=\"100\"",
-     "apply=\"word\" apply_delay=\"150\" display=\"random\" drop_speed=\"1000\" drop_distance=\"7\""},
+        "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" drop_speed=\"2000\" drop_distance=\"100\"",
+        "apply=\"word\" apply_delay=\"150\" display=\"random\" drop_speed=\"1000\" drop_distance=\"7\""},
     {"Blow In Out", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" blow_speed=\"500\"",
-     "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" blow_speed=\"650\""},
+        "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" blow_speed=\"650\""},
     {"Scramble", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\"",
-     "apply=\"word\" apply_delay=\"20\" display=\"random\""},
+        "apply=\"word\" apply_delay=\"20\" display=\"random\""},
     {"Fade In", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" fade_speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" fade_speed=\"1250\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" fade_speed=\"1250\""},
     {"X Fade In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"900\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"900\""},
     {"Blur", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1100\""},
-    {"Flow In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" flow_x=\"-50\" flow_y=\"-50\" flow_sx=\"3\" flow_sy=\"3\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"800\" flow_x=\"20\" flow_y=\"-5\" flow_sx=\"2.25\" flow_sy=\"-0.5\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1100\""},
+    {"Flow In",
+        "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" flow_x=\"-50\" flow_y=\"-50\" "
+        "flow_sx=\"3\" flow_sy=\"3\"",
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"800\" flow_x=\"20\" flow_y=\"-5\" "
+        "flow_sx=\"2.25\" flow_sy=\"-0.5\""},
     {"Pulse", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"333\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"333\""},
     {"Pulse Out", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1500\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1500\""},
     {"Zoom In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"2000\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"2000\""},
     {"Split", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"700\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"700\""},
     {"Split Tall", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" stretch=\"8\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1000\" stretch=\"2.5\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1000\" stretch=\"2.5\""},
     {"Split Wide", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" stretch=\"8\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"600\" stretch=\"12\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"600\" stretch=\"12\""},
     {"Vibe", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"999\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"999\""},
     {"Vibrations", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1200\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1200\""},
     {"Triple Mirror", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"500\"",
-     "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"750\""},
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"750\""},
 };
 
 class BounceCatalogueTest : public CatalogueTest {

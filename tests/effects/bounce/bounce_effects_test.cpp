@@ -8,12 +8,12 @@
 #include "effects/bounce/bounce_effect.h"
 #include "effects/bounce/fade_effects.h"
 #include "effects/bounce/flow_in_effect.h"
-#include "effects/bounce/pulse_effects.h"
-#include "effects/bounce/split_effects.h"
-#include "effects/bounce/vibration_effects.h"
 #include "effects/bounce/hard_bounce_effect.h"
 #include "effects/bounce/moving_bounce_effects.h"
+#include "effects/bounce/pulse_effects.h"
 #include "effects/bounce/scaling_bounce_effects.h"
+#include "effects/bounce/split_effects.h"
+#include "effects/bounce/vibration_effects.h"
 
 namespace {
 
@@ -21,11 +21,7 @@ using namespace bouncetest;
 using Frames = std::vector<std::int64_t>;
 using Lines = std::vector<std::string>;
 
-template <class E>
-std::unique_ptr<ClipTrackEffect> Make()
-{
-    return std::make_unique<E>();
-}
+template <class E> std::unique_ptr<ClipTrackEffect> Make() { return std::make_unique<E>(); }
 
 // The segment lengths of the track at depth.
 std::vector<std::int64_t> SegmentFrames(const ClipTrackEffect& fx, ClipTrackEffect::Form form, std::uint16_t depth)
@@ -42,12 +38,12 @@ std::vector<std::int64_t> SegmentFrames(const ClipTrackEffect& fx, ClipTrackEffe
 struct TimingCase {
     std::function<std::unique_ptr<ClipTrackEffect>()> make;
     float rate;
-    std::int32_t speed;  // 0: the default
+    std::int32_t speed; // 0: the default
     std::uint32_t unit_frames;
     std::uint32_t unit_ms;
     std::uint16_t clip_frames;
     int stop;
-    Frames segments;  // of the unit's own letter
+    Frames segments; // of the unit's own letter
     std::uint16_t letter_depth = 1;
 };
 
@@ -199,68 +195,58 @@ TEST(BounceFamily, KeyframeTablesOfTheSymbols)
         std::function<std::unique_ptr<ClipTrackEffect>()> make;
         const wchar_t* symbol;
         Lines keyframes;
-        std::int32_t speed = 0;  // 0: the default
+        std::int32_t speed = 0; // 0: the default
     } const cases[] = {
-        {Make<BounceEffect>,
-         L"Bounce_FX3",
-         {"12 tween2 ease-80 ['ltr' 0,-8000 s65536,114688 a0]", "3 tween2 ease40 [0,0]",
-          "3 tween2 [0,200 s212992,3277]", "6 tween2 ease80 [0,0]", "6 tween2 ease-80 [0,-800 s65536,78643]",
-          "2 tween2 ease40 [0,0]", "2 tween2 [0,200 s131072,6554]", "6 tween2 ease80 [0,0]",
-          "6 tween2 ease-80 [0,-400 s65536,72090]", "2 tween2 ease40 [0,0]", "2 tween2 [0,200 s131072,13107]",
-          "1 [0,0] {stop();}"}},
+        {Make<BounceEffect>, L"Bounce_FX3",
+            {"12 tween2 ease-80 ['ltr' 0,-8000 s65536,114688 a0]", "3 tween2 ease40 [0,0]",
+                "3 tween2 [0,200 s212992,3277]", "6 tween2 ease80 [0,0]", "6 tween2 ease-80 [0,-800 s65536,78643]",
+                "2 tween2 ease40 [0,0]", "2 tween2 [0,200 s131072,6554]", "6 tween2 ease80 [0,0]",
+                "6 tween2 ease-80 [0,-400 s65536,72090]", "2 tween2 ease40 [0,0]", "2 tween2 [0,200 s131072,13107]",
+                "1 [0,0] {stop();}"}},
         // At 500 ms the squashes after the hops have no frames and no keyframes.
-        {Make<BounceEffect>,
-         L"Bounce_FX3",
-         {"4 tween2 ease-80 ['ltr' 0,-8000 s65536,114688 a0]", "1 tween2 ease40 [0,0]",
-          "1 tween2 [0,200 s212992,3277]", "3 tween2 ease80 [0,0]", "3 tween2 ease-80 [0,-800 s65536,78643]",
-          "3 tween2 ease80 [0,0]", "3 tween2 ease-80 [0,-400 s65536,72090]", "1 [0,0] {stop();}"},
-         500},
-        {Make<DropEffect>,
-         L"Drop_FX3",
-         {"12 tween2 ease-80 ['ltr' 0,-8000 s65536,114688 a0]", "3 tween2 ease40 [0,0]",
-          "3 tween2 [0,200 s212992,3277]", "1 [0,0] {stop();}"}},
+        {Make<BounceEffect>, L"Bounce_FX3",
+            {"4 tween2 ease-80 ['ltr' 0,-8000 s65536,114688 a0]", "1 tween2 ease40 [0,0]",
+                "1 tween2 [0,200 s212992,3277]", "3 tween2 ease80 [0,0]", "3 tween2 ease-80 [0,-800 s65536,78643]",
+                "3 tween2 ease80 [0,0]", "3 tween2 ease-80 [0,-400 s65536,72090]", "1 [0,0] {stop();}"},
+            500},
+        {Make<DropEffect>, L"Drop_FX3",
+            {"12 tween2 ease-80 ['ltr' 0,-8000 s65536,114688 a0]", "3 tween2 ease40 [0,0]",
+                "3 tween2 [0,200 s212992,3277]", "1 [0,0] {stop();}"}},
         // Only the fall sets the tween kind; the hops keep the keyframe's default.
-        {Make<HardBounceEffect>,
-         L"HardBounce_FX3",
-         {"18 tween2 ease-80 ['ltr' 0,-8000 a0]", "14 tween4 ease80 [0,0]", "14 tween4 ease-80 [0,-800]",
-          "10 tween4 ease80 [0,0]", "10 tween4 ease-80 [0,-600]", "7 tween4 ease80 [0,0]",
-          "7 tween4 ease-80 [0,-400]", "5 tween4 ease80 [0,0]", "5 tween4 ease-80 [0,-320]",
-          "5 tween4 ease80 [0,0]", "5 tween4 ease-80 [0,-200]", "3 tween4 ease80 [0,0]",
-          "3 tween4 ease-80 [0,-80]", "1 [0,0] {stop();}"}},
-        {Make<BouncyEffect>,
-         L"Bouncy_FX3",
-         {"10 tween2 ease-80 ['ltr' 0,0 s262144,262144 a51]", "7 tween2 ease80 [0,0]",
-          "7 tween2 ease-80 [0,0 s196608,196608 a51]", "5 tween2 ease80 [0,0]",
-          "5 tween2 ease-80 [0,0 s144179,144179 a102]", "3 tween2 ease80 [0,0]",
-          "3 tween2 ease-80 [0,0 s98304,98304 a154]", "1 tween2 ease80 [0,0]",
-          "1 tween2 ease-80 [0,0 s72090,72090 a205]", "1 [0,0] {stop();}"}},
-        {Make<PopOutEffect>,
-         L"PopOut_FX3",
-         {"6 tween2 ease-80 ['ltr' 0,0 s3277,3277 a0]", "12 tween2 ease80 [0,0 s196608,196608]",
-          "1 [0,0] {stop();}"}},
+        {Make<HardBounceEffect>, L"HardBounce_FX3",
+            {"18 tween2 ease-80 ['ltr' 0,-8000 a0]", "14 tween4 ease80 [0,0]", "14 tween4 ease-80 [0,-800]",
+                "10 tween4 ease80 [0,0]", "10 tween4 ease-80 [0,-600]", "7 tween4 ease80 [0,0]",
+                "7 tween4 ease-80 [0,-400]", "5 tween4 ease80 [0,0]", "5 tween4 ease-80 [0,-320]",
+                "5 tween4 ease80 [0,0]", "5 tween4 ease-80 [0,-200]", "3 tween4 ease80 [0,0]",
+                "3 tween4 ease-80 [0,-80]", "1 [0,0] {stop();}"}},
+        {Make<BouncyEffect>, L"Bouncy_FX3",
+            {"10 tween2 ease-80 ['ltr' 0,0 s262144,262144 a51]", "7 tween2 ease80 [0,0]",
+                "7 tween2 ease-80 [0,0 s196608,196608 a51]", "5 tween2 ease80 [0,0]",
+                "5 tween2 ease-80 [0,0 s144179,144179 a102]", "3 tween2 ease80 [0,0]",
+                "3 tween2 ease-80 [0,0 s98304,98304 a154]", "1 tween2 ease80 [0,0]",
+                "1 tween2 ease-80 [0,0 s72090,72090 a205]", "1 [0,0] {stop();}"}},
+        {Make<PopOutEffect>, L"PopOut_FX3",
+            {"6 tween2 ease-80 ['ltr' 0,0 s3277,3277 a0]", "12 tween2 ease80 [0,0 s196608,196608]",
+                "1 [0,0] {stop();}"}},
         // The fall takes half the time and the rise the whole, unlike the SWF clip.
-        {Make<DoubleBounceEffect>,
-         L"DoubleBounce_FX3",
-         {"3 tween2 ease-80 ['ltr' 0,-2000 s163840,163840]", "6 tween2 ease80 [0,0]",
-          "3 tween2 ease80 [0,-1000 s131072,131072]", "1 [0,0] {stop();}"}},
-        {Make<BounceStretchEffect>,
-         L"BounceStretch_FX3",
-         {"6 tween2 ease100 ['ltr' 0,1000 s32768,32768 a0]", "6 tween2 ease-100 [0,-1000 s39322,39322]",
-          "6 tween2 ease100 [0,900 s45875,45875]", "6 tween2 ease-100 [0,-800 s52429,52429]",
-          "12 tween6 ease100 [0,0 s58982,58982]", "12 tween6 ease-100 [400,0 s327680,65536 r0,-113511]",
-          "1 [0,0] {stop();}"}},
-        {Make<JiggleEffect>,
-         L"Jiggle_FX3",
-         {"10 tween6 ['ltr' -400,200 s13421,13421 r9397,-9396 a0]",
-          "5 tween6 [-400,-200 s195531,49152 r-20550,85134]", "5 tween6 [120,120 s40029,40029 r14570,-14569 a102]",
-          "5 tween6 [-80,0 s73900,73900 r-26897,26898]", "5 tween6 [40,0 s51632,51632 r9104,-9103 a179]",
-          "1 [0,0] {stop();}"}},
-        {Make<TriangleBounceEffect>,
-         L"TriangleBounce_FX3",
-         {"6 tween2 ['ltr' -1200,0 s32768,32768 a128]", "6 tween2 [0,-1200]", "6 tween2 [1200,0 s32768,32768 a128]",
-          "6 tween2 [0,-800]", "6 tween2 [-800,0 s32768,32768 a128]", "6 tween2 [0,-600]",
-          "6 tween2 [600,0 s32768,32768 a128]", "6 tween2 [0,-400]", "6 tween2 [-400,0 s32768,32768 a128]",
-          "1 [0,0] {stop();}"}},
+        {Make<DoubleBounceEffect>, L"DoubleBounce_FX3",
+            {"3 tween2 ease-80 ['ltr' 0,-2000 s163840,163840]", "6 tween2 ease80 [0,0]",
+                "3 tween2 ease80 [0,-1000 s131072,131072]", "1 [0,0] {stop();}"}},
+        {Make<BounceStretchEffect>, L"BounceStretch_FX3",
+            {"6 tween2 ease100 ['ltr' 0,1000 s32768,32768 a0]", "6 tween2 ease-100 [0,-1000 s39322,39322]",
+                "6 tween2 ease100 [0,900 s45875,45875]", "6 tween2 ease-100 [0,-800 s52429,52429]",
+                "12 tween6 ease100 [0,0 s58982,58982]", "12 tween6 ease-100 [400,0 s327680,65536 r0,-113511]",
+                "1 [0,0] {stop();}"}},
+        {Make<JiggleEffect>, L"Jiggle_FX3",
+            {"10 tween6 ['ltr' -400,200 s13421,13421 r9397,-9396 a0]",
+                "5 tween6 [-400,-200 s195531,49152 r-20550,85134]",
+                "5 tween6 [120,120 s40029,40029 r14570,-14569 a102]", "5 tween6 [-80,0 s73900,73900 r-26897,26898]",
+                "5 tween6 [40,0 s51632,51632 r9104,-9103 a179]", "1 [0,0] {stop();}"}},
+        {Make<TriangleBounceEffect>, L"TriangleBounce_FX3",
+            {"6 tween2 ['ltr' -1200,0 s32768,32768 a128]", "6 tween2 [0,-1200]", "6 tween2 [1200,0 s32768,32768 a128]",
+                "6 tween2 [0,-800]", "6 tween2 [-800,0 s32768,32768 a128]", "6 tween2 [0,-600]",
+                "6 tween2 [600,0 s32768,32768 a128]", "6 tween2 [0,-400]", "6 tween2 [-400,0 s32768,32768 a128]",
+                "1 [0,0] {stop();}"}},
     };
     for (const auto& c : cases) {
         auto fx = c.make();

@@ -24,28 +24,23 @@ using toolbox::Rect;
 
 // One own control as it should stand: a label (its text) or a field (its
 // key filter and the text it shows at the defaults).
-template <class Fx>
-text_fx* Make()
-{
-    return new Fx;
-}
+template <class Fx> text_fx* Make() { return new Fx; }
 
 struct Own {
     std::uint32_t id;
-    const wchar_t* label;  // null for a field
+    const wchar_t* label; // null for a field
     std::int32_t filter;
     std::int16_t left, top, width;
-    const wchar_t* shown;  // a field's text at the defaults
+    const wchar_t* shown; // a field's text at the defaults
 };
 
 // The speed row at the top of the own rows, its field showing `shown`,
 // followed by the rows in `more`.
-std::vector<Own> SpeedRow(const wchar_t* shown, std::vector<Own> more = {},
-                          std::int32_t filter = kFilterUnsignedDecimal)
+std::vector<Own> SpeedRow(
+    const wchar_t* shown, std::vector<Own> more = {}, std::int32_t filter = kFilterUnsignedDecimal)
 {
-    std::vector<Own> row = {{6000, L"Speed:", 0, 10, 58, 40, nullptr},
-                            {6001, nullptr, filter, 58, 58, 50, shown},
-                            {6002, L"sec", 0, 116, 58, 20, nullptr}};
+    std::vector<Own> row = {{6000, L"Speed:", 0, 10, 58, 40, nullptr}, {6001, nullptr, filter, 58, 58, 50, shown},
+        {6002, L"sec", 0, 116, 58, 20, nullptr}};
     row.insert(row.end(), more.begin(), more.end());
     return row;
 }
@@ -54,7 +49,7 @@ struct PanelCase {
     const char* name;
     text_fx* (*make)();
     std::vector<Own> own;
-    std::int16_t exit_top;  // the exit group's top
+    std::int16_t exit_top; // the exit group's top
 };
 
 // The panel starts at (10, 10): "Apply To:" at 10, "Display:" at 34, so
@@ -65,31 +60,30 @@ const PanelCase kPanels[] = {
     // Any text may be typed into its speed.
     {"Fade In", Make<FadeInEffect>, SpeedRow(L"1.00", {}, 0), 82},
     {"Bounce Stretch", Make<BounceStretchEffect>,
-     SpeedRow(L"1.00", {{6003, L"Drop Distance:", 0, 10, 82, 80, nullptr},
-                        {6004, nullptr, kFilterDigits, 98, 82, 40, L"50"}}),
-     106},
+        SpeedRow(L"1.00",
+            {{6003, L"Drop Distance:", 0, 10, 82, 80, nullptr}, {6004, nullptr, kFilterDigits, 98, 82, 40, L"50"}}),
+        106},
     // Distance first, then the speed, numbered after it.
     {"Bounce Split", Make<BounceSplitEffect>,
-     {{6103, L"Distance:", 0, 10, 58, 50, nullptr},
-      {6104, nullptr, kFilterDigits, 68, 58, 50, L"100"},
-      {6100, L"Speed:", 0, 126, 58, 40, nullptr},
-      {6101, nullptr, kFilterUnsignedDecimal, 174, 58, 50, L"2.00"},
-      {6102, L"sec", 0, 232, 58, 20, nullptr}},
-     82},
+        {{6103, L"Distance:", 0, 10, 58, 50, nullptr}, {6104, nullptr, kFilterDigits, 68, 58, 50, L"100"},
+            {6100, L"Speed:", 0, 126, 58, 40, nullptr}, {6101, nullptr, kFilterUnsignedDecimal, 174, 58, 50, L"2.00"},
+            {6102, L"sec", 0, 232, 58, 20, nullptr}},
+        82},
     {"Flow In", Make<FlowInEffect>,
-     SpeedRow(L"1.00", {{6003, L"Start X:", 0, 10, 82, 45, nullptr},
-                        {6004, nullptr, kFilterSignedInteger, 63, 82, 40, L"-50"},
-                        {6005, L"Start Y:", 0, 111, 82, 45, nullptr},
-                        {6006, nullptr, kFilterSignedInteger, 164, 82, 40, L"-50"},
-                        {6007, L"Scale X:", 0, 10, 106, 45, nullptr},
-                        {6008, nullptr, kFilterUnsignedDecimal, 63, 106, 40, L"3.00"},
-                        {6009, L"Scale Y:", 0, 111, 106, 45, nullptr},
-                        {6010, nullptr, kFilterUnsignedDecimal, 164, 106, 40, L"3.00"}}),
-     130},
+        SpeedRow(L"1.00",
+            {{6003, L"Start X:", 0, 10, 82, 45, nullptr}, {6004, nullptr, kFilterSignedInteger, 63, 82, 40, L"-50"},
+                {6005, L"Start Y:", 0, 111, 82, 45, nullptr},
+                {6006, nullptr, kFilterSignedInteger, 164, 82, 40, L"-50"},
+                {6007, L"Scale X:", 0, 10, 106, 45, nullptr},
+                {6008, nullptr, kFilterUnsignedDecimal, 63, 106, 40, L"3.00"},
+                {6009, L"Scale Y:", 0, 111, 106, 45, nullptr},
+                {6010, nullptr, kFilterUnsignedDecimal, 164, 106, 40, L"3.00"}}),
+        130},
     {"Split Wide", Make<SplitWideEffect>,
-     SpeedRow(L"1.00", {{6003, L"Stretch:", 0, 10, 82, 40, nullptr},
-                        {6004, nullptr, kFilterUnsignedDecimal, 58, 82, 50, L"8.00"}}),
-     106},
+        SpeedRow(L"1.00",
+            {{6003, L"Stretch:", 0, 10, 82, 40, nullptr},
+                {6004, nullptr, kFilterUnsignedDecimal, 58, 82, 50, L"8.00"}}),
+        106},
     // 20 rather than 8 above the exit rows.
     {"Triple Mirror", Make<TripleMirrorEffect>, SpeedRow(L"0.50"), 94},
     // No own row: the exit rows follow the display row at once.
@@ -159,14 +153,13 @@ TEST_F(BouncePanelTest, OwnRowsStandWhereTheyShould)
 struct Edit {
     const char* name;
     text_fx* (*make)();
-    std::size_t field;  // index among the own controls
+    std::size_t field; // index among the own controls
     const wchar_t* typed;
     double (*value)(const text_fx&);
     double expected;
 };
 
-template <class Fx, auto Member>
-double Value(const text_fx& fx)
+template <class Fx, auto Member> double Value(const text_fx& fx)
 {
     return static_cast<double>(static_cast<const Fx&>(fx).*Member);
 }
@@ -175,9 +168,12 @@ const Edit kEdits[] = {
     {"Bounce", Make<BounceEffect>, 1, L"2.25", Value<BounceEffect, &BounceEffect::speed>, 2250},
     {"Bounce", Make<BounceEffect>, 1, L"", Value<BounceEffect, &BounceEffect::speed>, 0},
     {"Fade In", Make<FadeInEffect>, 1, L"soon", Value<FadeInEffect, &FadeInEffect::speed>, 0},
-    {"Bounce Stretch", Make<BounceStretchEffect>, 4, L"75", Value<BounceStretchEffect, &BounceStretchEffect::distance>, 75},
-    {"Bounce Split", Make<BounceSplitEffect>, 1, L"30", Value<BounceSplitEffect, &BounceSplitEffect::drop_distance>, 30},
-    {"Bounce Split", Make<BounceSplitEffect>, 3, L"1.5", Value<BounceSplitEffect, &BounceSplitEffect::drop_speed>, 1500},
+    {"Bounce Stretch", Make<BounceStretchEffect>, 4, L"75", Value<BounceStretchEffect, &BounceStretchEffect::distance>,
+        75},
+    {"Bounce Split", Make<BounceSplitEffect>, 1, L"30", Value<BounceSplitEffect, &BounceSplitEffect::drop_distance>,
+        30},
+    {"Bounce Split", Make<BounceSplitEffect>, 3, L"1.5", Value<BounceSplitEffect, &BounceSplitEffect::drop_speed>,
+        1500},
     {"Flow In", Make<FlowInEffect>, 6, L"-7", Value<FlowInEffect, &FlowInEffect::flow_y>, -7},
     {"Flow In", Make<FlowInEffect>, 8, L"2.5", Value<FlowInEffect, &FlowInEffect::flow_sx>, 2.5},
     {"Split Wide", Make<SplitWideEffect>, 4, L"12.75", Value<SplitWideEffect, &SplitWideEffect::stretch>, 12.75},

@@ -22,11 +22,31 @@ using namespace playertest;
 namespace {
 
 const char* const kEffects[] = {
-    "Bounce",       "Drop",        "Hard Bounce",     "Bouncy",       "Pop Out",
-    "Double Bounce", "Bounce Stretch", "Jiggle",      "Triangle Bounce", "Bounce Split",
-    "Blow In Out",  "Scramble",    "Fade In",         "X Fade In",    "Blur",
-    "Flow In",      "Pulse",       "Pulse Out",       "Zoom In",      "Split",
-    "Split Tall",   "Split Wide",  "Vibe",            "Vibrations",   "Triple Mirror",
+    "Bounce",
+    "Drop",
+    "Hard Bounce",
+    "Bouncy",
+    "Pop Out",
+    "Double Bounce",
+    "Bounce Stretch",
+    "Jiggle",
+    "Triangle Bounce",
+    "Bounce Split",
+    "Blow In Out",
+    "Scramble",
+    "Fade In",
+    "X Fade In",
+    "Blur",
+    "Flow In",
+    "Pulse",
+    "Pulse Out",
+    "Zoom In",
+    "Split",
+    "Split Tall",
+    "Split Wide",
+    "Vibe",
+    "Vibrations",
+    "Triple Mirror",
 };
 constexpr int kEffectCount = static_cast<int>(std::size(kEffects));
 
@@ -36,7 +56,7 @@ struct Item {
     std::string text;
     int x = 0, y = 0;
     int start_ms = 0;
-    std::string fx;  // e.g. name="Split" speed="6000"
+    std::string fx; // e.g. name="Split" speed="6000"
 };
 
 // White bold text on a black stage, every item placed by its top left.
@@ -44,18 +64,17 @@ std::string ProjectXml(int width, int height, int size, const std::vector<Item>&
 {
     std::string xml = "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
                       "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n";
-    xml += "<text_data width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-           "\" fps=\"12\" compress=\"false\" protect=\"false\" pad_main_timeline=\"false\" bgcolor=\"0\" "
-           "bgtype=\"none\" bgimage_use=\"false\" >\n<text_items>\n";
+    xml += "<text_data width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height)
+        + "\" fps=\"12\" compress=\"false\" protect=\"false\" pad_main_timeline=\"false\" bgcolor=\"0\" "
+          "bgtype=\"none\" bgimage_use=\"false\" >\n<text_items>\n";
     for (const Item& item : items) {
-        xml += "<text_item txt=\"" + item.text +
-               "\" fnt_name=\"Liberation Sans\" font_size=\"" + std::to_string(size) +
-               "\" font_italic=\"false\" font_bold=\"true\" color=\"16777215\" alpha=\"255\" x=\"" +
-               std::to_string(item.x) + "\" y=\"" + std::to_string(item.y) +
-               "\" halign=\"left\" valign=\"top\" align_to_doc=\"false\" leading=\"0\" tracking=\"0\" "
-               "rotate_type=\"normal\" skew0=\"0\" skew1=\"0\" scale_x=\"100\" scale_y=\"100\" "
-               "start_after_previous=\"false\" start_time=\"" +
-               std::to_string(item.start_ms) + "\" duration=\"0\" loop=\"none\" loop_count=\"1\" >\n";
+        xml += "<text_item txt=\"" + item.text + "\" fnt_name=\"Liberation Sans\" font_size=\"" + std::to_string(size)
+            + "\" font_italic=\"false\" font_bold=\"true\" color=\"16777215\" alpha=\"255\" x=\""
+            + std::to_string(item.x) + "\" y=\"" + std::to_string(item.y)
+            + "\" halign=\"left\" valign=\"top\" align_to_doc=\"false\" leading=\"0\" tracking=\"0\" "
+              "rotate_type=\"normal\" skew0=\"0\" skew1=\"0\" scale_x=\"100\" scale_y=\"100\" "
+              "start_after_previous=\"false\" start_time=\""
+            + std::to_string(item.start_ms) + "\" duration=\"0\" loop=\"none\" loop_count=\"1\" >\n";
         xml += "<text_fx " + item.fx + " />\n</text_item>\n";
     }
     xml += "</text_items>\n<swf_data movie_start_action=\"play_automatically\" pause_time=\"0\" preload=\"false\" "
@@ -95,8 +114,8 @@ Ink InkIn(const Picture& pic, int x0, int y0, int w, int h, int threshold)
 
 std::string Show(const Ink& ink)
 {
-    return std::to_string(ink.count) + " px in (" + std::to_string(ink.left) + "," + std::to_string(ink.top) +
-           ")-(" + std::to_string(ink.right) + "," + std::to_string(ink.bottom) + ")";
+    return std::to_string(ink.count) + " px in (" + std::to_string(ink.left) + "," + std::to_string(ink.top) + ")-("
+        + std::to_string(ink.right) + "," + std::to_string(ink.bottom) + ")";
 }
 
 class BouncePlayer : public PlayerFixture {
@@ -117,8 +136,8 @@ protected:
     // Writes the project, reads it back as the application would, checks
     // that every item got the effect it names, builds the movie and plays
     // it for ms milliseconds of movie time, however slow the machine.
-    void BuildAndPlay(const std::string& name, int width, int height, int size, const std::vector<Item>& items,
-                      int ms, Picture& pic)
+    void BuildAndPlay(
+        const std::string& name, int width, int height, int size, const std::vector<Item>& items, int ms, Picture& pic)
     {
         std::ofstream(dir_ / (name + ".qlt")) << ProjectXml(width, height, size, items);
         text_data doc;
@@ -146,7 +165,7 @@ protected:
 
 constexpr int kColumns = 5, kCellWidth = 160, kCellHeight = 90;
 constexpr int kRestWidth = kColumns * kCellWidth, kRestHeight = 5 * kCellHeight;
-const std::string kRestText = "Hip";  // distinct letters, one with a descender
+const std::string kRestText = "Hip"; // distinct letters, one with a descender
 
 std::vector<Item> RestItems(bool none)
 {
@@ -176,7 +195,7 @@ TEST_F(BouncePlayer, EveryItemComesToRestAsWithNone)
         ASSERT_NE(fx, nullptr) << name;
         longest = std::max(longest, fx->TextMs(std::wstring(kRestText.begin(), kRestText.end()), false));
     }
-    EXPECT_GE(longest, 8400u);  // "Hard Bounce" alone takes 8.4 s a letter
+    EXPECT_GE(longest, 8400u); // "Hard Bounce" alone takes 8.4 s a letter
     const int wait = static_cast<int>(longest) + 4000;
 
     Picture effects, none;
@@ -222,18 +241,18 @@ struct CopyCase {
     int at_ms;
 };
 const CopyCase kCopyCases[] = {
-    {"name=\"X Fade In\" speed=\"6000\"", 2500},      // diagonal ghosts, letter still faint
-    {"name=\"Blur\" speed=\"9000\"", 4800},           // a copy on each side
-    {"name=\"Pulse Out\" speed=\"6000\"", 3000},      // two copies swelling up and left
-    {"name=\"Zoom In\" speed=\"9000\"", 6300},        // a copy growing from the letter
-    {"name=\"Split\" speed=\"6000\"", 2000},          // copies above and below
-    {"name=\"Split Tall\" speed=\"6000\"", 2800},     // a stretched copy
+    {"name=\"X Fade In\" speed=\"6000\"", 2500}, // diagonal ghosts, letter still faint
+    {"name=\"Blur\" speed=\"9000\"", 4800}, // a copy on each side
+    {"name=\"Pulse Out\" speed=\"6000\"", 3000}, // two copies swelling up and left
+    {"name=\"Zoom In\" speed=\"9000\"", 6300}, // a copy growing from the letter
+    {"name=\"Split\" speed=\"6000\"", 2000}, // copies above and below
+    {"name=\"Split Tall\" speed=\"6000\"", 2800}, // a stretched copy
     {"name=\"Split Wide\" speed=\"6000\"", 2800},
-    {"name=\"Vibe\" speed=\"6000\"", 3500},           // copies growing from staggered starts
-    {"name=\"Vibrations\" speed=\"6000\"", 5500},     // copies growing in turn
-    {"name=\"Triple Mirror\" speed=\"6000\"", 2400},  // copies sliding left and right
-    {"name=\"Bounce Split\" drop_speed=\"5000\" drop_distance=\"40\"", 7200},  // a copy leaping up
-    {"name=\"Blow In Out\" blow_speed=\"6000\"", 4000},  // a copy blown in
+    {"name=\"Vibe\" speed=\"6000\"", 3500}, // copies growing from staggered starts
+    {"name=\"Vibrations\" speed=\"6000\"", 5500}, // copies growing in turn
+    {"name=\"Triple Mirror\" speed=\"6000\"", 2400}, // copies sliding left and right
+    {"name=\"Bounce Split\" drop_speed=\"5000\" drop_distance=\"40\"", 7200}, // a copy leaping up
+    {"name=\"Blow In Out\" blow_speed=\"6000\"", 4000}, // a copy blown in
 };
 constexpr int kCopyCount = static_cast<int>(std::size(kCopyCases));
 constexpr int kCopyColumns = 7, kCopyCell = 160;
@@ -280,8 +299,8 @@ TEST_F(BouncePlayer, EveryCopyShowsItsUnitsCharacter)
         const Ink dot = cellInk(2 * k), w = cellInk(2 * k + 1);
         // The copies show: beside "W" at rest they spread its ink further,
         // or there is more of it.
-        EXPECT_TRUE(w.Width() >= restW.Width() + 2 || w.Height() >= restW.Height() + 2 ||
-                    w.count * 4 >= restW.count * 5)
+        EXPECT_TRUE(
+            w.Width() >= restW.Width() + 2 || w.Height() >= restW.Height() + 2 || w.count * 4 >= restW.count * 5)
             << Show(w) << " vs " << Show(restW);
         // The "." item shows, and all ink of a cell lies within it: none
         // comes from a neighbour.

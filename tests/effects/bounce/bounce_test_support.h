@@ -22,7 +22,7 @@
 namespace bouncetest {
 
 constexpr std::uint16_t kLetterClip = 40;
-constexpr std::int32_t kStageHeight = 8000;  // twips, as RateOnlyWriter makes it
+constexpr std::int32_t kStageHeight = 8000; // twips, as RateOnlyWriter makes it
 
 // Builds what DefineSwfSymbols would hand the writer, at rate and size.
 struct SwfBuild {
@@ -142,9 +142,8 @@ inline FxItemFacts Facts(const Font& font, const wchar_t* text)
     facts.text = text;
     facts.font = &font;
     facts.duration = 1000;
-    facts.char_shape_id = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) {
-        return static_cast<std::uint16_t>(50 + (c - 'a'));
-    };
+    facts.char_shape_id
+        = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) { return static_cast<std::uint16_t>(50 + (c - 'a')); };
     facts.glyph_index = [](std::uint32_t c) { return static_cast<std::uint16_t>(50 + (c - 'a')); };
     facts.letter_clip_id = [](SwfFileWriter*, std::uint16_t* ids) { return ++*ids; };
     facts.letter_symbol_id = [] { return kLetterClip; };

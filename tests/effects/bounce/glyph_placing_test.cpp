@@ -43,15 +43,15 @@ TEST(GlyphPlacingEffects, BounceSplitAtTheShortestSpeeds)
 {
     struct Case {
         std::int32_t drop_speed;
-        Lines sprite;  // the item sprite's tags of the unit
+        Lines sprite; // the item sprite's tags of the unit
     } const cases[] = {
         // No frames: the glyph rests in place; its copy goes one frame later.
         {0, {"0: place d1 c50 t100,200", "0: place d2 c50 t100,200 a128", "1: remove d2"}},
         // F = 1: q = 0 (F / 2 − 1 is negative), so the copy neither rises
         // nor falls and goes on the frame after it appears.
         {83,
-         {"0: place d1 c50 t100,-1800 s65536,114688", "1: move d1 t100,200 s65536,65536",
-          "1: place d2 c50 t100,200 a128", "2: remove d2"}},
+            {"0: place d1 c50 t100,-1800 s65536,114688", "1: move d1 t100,200 s65536,65536",
+                "1: place d2 c50 t100,200 a128", "2: remove d2"}},
     };
     for (const auto& c : cases) {
         FontFixture fonts;
@@ -110,11 +110,11 @@ TEST(GlyphPlacingEffects, LayersOfTheItemSymbol)
         // Two layers per unit and the actions; in_frames = 1 + 48 + 12.
         ASSERT_EQ(timeline.layers.size(), 5u);
         EXPECT_EQ(DescribeLayer(*timeline.layers[0]),
-                  (Lines{"16 tween2 ease-80 [100,-1800 s65536,114688]", "4 tween2 ease40 [100,200]",
-                         "4 tween2 [100,400 s212992,3277]", "38 [100,200]"}));
+            (Lines{"16 tween2 ease-80 [100,-1800 s65536,114688]", "4 tween2 ease40 [100,200]",
+                "4 tween2 [100,400 s212992,3277]", "38 [100,200]"}));
         EXPECT_EQ(DescribeLayer(*timeline.layers[1]),
-                  (Lines{"24", "12 tween2 ease100 [100,200 a128]", "11 tween2 ease-100 [100,-1800 s131072,39322 a128]",
-                         "1 [100,200 s262144,26214 a0]"}));
+            (Lines{"24", "12 tween2 ease100 [100,200 a128]", "11 tween2 ease-100 [100,-1800 s131072,39322 a128]",
+                "1 [100,200 s262144,26214 a0]"}));
         EXPECT_EQ(DescribeLayer(*timeline.layers[2]).front(), "1");
         EXPECT_EQ(fx.fla_units.count(timeline.layers[0].get()), 1u);
     }
@@ -126,8 +126,8 @@ TEST(GlyphPlacingEffects, LayersOfTheItemSymbol)
         ASSERT_NE(fx.BuildItemFla(facts, nullptr, &document), 0);
         const FlaTimeline& timeline = *document.symbols.back()->timeline;
         EXPECT_EQ(DescribeLayer(*timeline.layers[0]),
-                  (Lines{"6 tween2 ease-80 [50,300 s393216,393216 a0]", "5 tween2 ease80 [100,200]",
-                         "1 [50,300 s393216,393216 a0]"}));
+            (Lines{"6 tween2 ease-80 [50,300 s393216,393216 a0]", "5 tween2 ease80 [100,200]",
+                "1 [50,300 s393216,393216 a0]"}));
         // in_frames = 12 + 12 (the item's second)
         EXPECT_EQ(DescribeLayer(*timeline.layers[1]), (Lines{"6", "19 [100,200]"}));
         EXPECT_EQ(fx.fla_units.count(timeline.layers[1].get()), 1u);

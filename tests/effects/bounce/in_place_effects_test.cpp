@@ -17,14 +17,9 @@ using namespace bouncetest;
 using Lines = std::vector<std::string>;
 using Maker = std::function<std::unique_ptr<ClipTrackEffect>()>;
 
-template <class E>
-std::unique_ptr<ClipTrackEffect> Make()
-{
-    return std::make_unique<E>();
-}
+template <class E> std::unique_ptr<ClipTrackEffect> Make() { return std::make_unique<E>(); }
 
-template <class E>
-Maker MakeWith(std::function<void(E&)> set)
+template <class E> Maker MakeWith(std::function<void(E&)> set)
 {
     return [set] {
         auto fx = std::make_unique<E>();
@@ -75,81 +70,104 @@ TEST(InPlaceEffects, KeyframeTablesOfTheSymbols)
 {
     const SymbolCase cases[] = {
         {Make<FadeInEffect>, 3, L"FadeIn_FX3", 1,
-         {{0, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "p0"}}},
+            {{0, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "p0"}}},
         // Wave 0 stands 5 × 100 twips out; wave 1 starts a frame later, one
         // step closer. The letter waits 5 frames, then fades, named both times.
         {Make<XFadeInEffect>, 3, L"XFadeIn_FX3", 21,
-         {{0, L"", {"11 ['ghost3' -500,-500 a64] {ghost3.dummyletter = ltr.dummyletter;}", "7"}, "t."},
-          {2, L"", {"11 ['ghost5' 500,500 a64] {ghost5.dummyletter = ltr.dummyletter;}", "7"}, "t."},
-          {4, L"", {"1", "11 ['ghost8' -400,-400 a64] {ghost8.dummyletter = ltr.dummyletter;}", "6"}, ".t."},
-          {19, L"", {"4", "11 ['ghost26' -100,100 a64] {ghost26.dummyletter = ltr.dummyletter;}", "3"}, ".t."},
-          {20, L"Letter", {"5 ['ltr' 0,0 a0]", "12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "tt0"}}},
+            {{0, L"", {"11 ['ghost3' -500,-500 a64] {ghost3.dummyletter = ltr.dummyletter;}", "7"}, "t."},
+                {2, L"", {"11 ['ghost5' 500,500 a64] {ghost5.dummyletter = ltr.dummyletter;}", "7"}, "t."},
+                {4, L"", {"1", "11 ['ghost8' -400,-400 a64] {ghost8.dummyletter = ltr.dummyletter;}", "6"}, ".t."},
+                {19, L"", {"4", "11 ['ghost26' -100,100 a64] {ghost26.dummyletter = ltr.dummyletter;}", "3"}, ".t."},
+                {20, L"Letter", {"5 ['ltr' 0,0 a0]", "12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "tt0"}}},
         // p = 7, q = 5; the copies' tweens keep the default kind, and the
         // letter, opaque at frame 12, carries the Stop.
         {Make<BlurEffect>, 3, L"Blur_FX3", 3,
-         {{0, L"", {"7 tween4 ['blr1' 40,0 a0]", "4 tween4 [40,0 a128]", "1 [0,0]", "1"},
-           "tt0."},
-          {1, L"", {"7 tween4 ['blr2' -40,0 a0]", "4 tween4 [-40,0 a128]", "1 [0,0]", "1"},
-           "tt0."},
-          {2, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "t0"}}},
+            {{0, L"", {"7 tween4 ['blr1' 40,0 a0]", "4 tween4 [40,0 a128]", "1 [0,0]", "1"}, "tt0."},
+                {1, L"", {"7 tween4 ['blr2' -40,0 a0]", "4 tween4 [-40,0 a128]", "1 [0,0]", "1"}, "tt0."},
+                {2, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "t0"}}},
         {Make<FlowInEffect>, 3, L"FlowIn_FX3", 1,
-         {{0, L"Letter", {"12 tween2 ['ltr' -1000,-1000 s196608,196608 a0]", "1 [0,0] {stop();}"}, "t0"}}},
+            {{0, L"Letter", {"12 tween2 ['ltr' -1000,-1000 s196608,196608 a0]", "1 [0,0] {stop();}"}, "t0"}}},
         {Make<PulseEffect>, 3, L"Pulse_FX3", 1,
-         {{0, L"Letter", {"6 tween2 ['ltr' 0,0]", "6 tween2 [0,0 s98304,98304 a128]", "1 [0,0] {stop();}"}, "0t0"}}},
+            {{0, L"Letter", {"6 tween2 ['ltr' 0,0]", "6 tween2 [0,0 s98304,98304 a128]", "1 [0,0] {stop();}"}, "0t0"}}},
         // 13 frames: the shrink takes the odd frame.
         {MakeWith<PulseEffect>([](PulseEffect& e) { e.speed = 1083; }), 3, L"Pulse_FX3", 1,
-         {{0, L"Letter", {"6 tween2 ['ltr' 0,0]", "7 tween2 [0,0 s98304,98304 a128]", "1 [0,0] {stop();}"}, "0t0"}}},
+            {{0, L"Letter", {"6 tween2 ['ltr' 0,0]", "7 tween2 [0,0 s98304,98304 a128]", "1 [0,0] {stop();}"}, "0t0"}}},
         // The letter covers n + 1 frames; the Stop stands at frame n, on the
         // second copy's layer where it is taken away.
         {Make<PulseOutEffect>, 3, L"PulseOut_FX3", 3,
-         {{0, L"Letter", {"13 ['ltr' 0,0]"}, "0"},
-          {1, L"", {"6 tween2 ['pulse1' 0,0 a205] {pulse1.dummyletter = ltr.dummyletter;}",
-                    "5 tween2 [-60,-60 s78643,78643 a205]", "1 [0,0 a205]", "1"}, "ppp."},
-          {2, L"", {"6 tween2 ['pulse2' 0,0 a205] {pulse2.dummyletter = ltr.dummyletter;}",
-                    "5 tween2 [-80,-80 s85197,85197 a205]", "1 [0,0 a205]", "1 {stop();}"}, "ppp."}}},
+            {{0, L"Letter", {"13 ['ltr' 0,0]"}, "0"},
+                {1, L"",
+                    {"6 tween2 ['pulse1' 0,0 a205] {pulse1.dummyletter = ltr.dummyletter;}",
+                        "5 tween2 [-60,-60 s78643,78643 a205]", "1 [0,0 a205]", "1"},
+                    "ppp."},
+                {2, L"",
+                    {"6 tween2 ['pulse2' 0,0 a205] {pulse2.dummyletter = ltr.dummyletter;}",
+                        "5 tween2 [-80,-80 s85197,85197 a205]", "1 [0,0 a205]", "1 {stop();}"},
+                    "ppp."}}},
         // The copy's first keyframe carries a colour transform of alpha 1.0.
         {Make<ZoomInEffect>, 3, L"ZoomIn_FX3", 2,
-         {{0, L"Letter", {"6 tween2 ['ltr' 0,0 s655,655 a0]", "7 [0,0]"}, "t0"},
-          {1, L"Zoom", {"5", "6 tween2 ['zoomltr' 0,0] {zoomltr.dummyletter = ltr.dummyletter;}",
-                        "1 [0,0 s262144,262144 a0]", "1 {stop();}"}, ".tt."}}},
+            {{0, L"Letter", {"6 tween2 ['ltr' 0,0 s655,655 a0]", "7 [0,0]"}, "t0"},
+                {1, L"Zoom",
+                    {"5", "6 tween2 ['zoomltr' 0,0] {zoomltr.dummyletter = ltr.dummyletter;}",
+                        "1 [0,0 s262144,262144 a0]", "1 {stop();}"},
+                    ".tt."}}},
         {Make<SplitEffect>, 3, L"Split_FX3", 3,
-         {{0, L"Split Up", {"11 tween4 ['split1ltr' 0,0 a128] {split1ltr.dummyletter = ltr.dummyletter;}", "1 [0,-1600 a0]", "1"},
-           "tt."},
-          {1, L"Split Down", {"11 tween4 ['split2ltr' 0,0 a128] {split2ltr.dummyletter = ltr.dummyletter;}", "1 [0,1600 a0]", "1"},
-           "tt."},
-          {2, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "t0"}}},
+            {{0, L"Split Up",
+                 {"11 tween4 ['split1ltr' 0,0 a128] {split1ltr.dummyletter = ltr.dummyletter;}", "1 [0,-1600 a0]", "1"},
+                 "tt."},
+                {1, L"Split Down",
+                    {"11 tween4 ['split2ltr' 0,0 a128] {split2ltr.dummyletter = ltr.dummyletter;}", "1 [0,1600 a0]",
+                        "1"},
+                    "tt."},
+                {2, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "t0"}}},
         // The letter's alpha is a plain setting; the copy is named again on
         // its second keyframe.
         {Make<SplitTallEffect>, 3, L"SplitTall_FX3", 2,
-         {{0, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "p0"},
-          {1, L"", {"6 tween2 ['stretchltr' 0,0 a128] {stretchltr.dummyletter = ltr.dummyletter;}",
-                    "5 tween2 ['stretchltr' 0,0 s65536,262144 a205]", "1 [0,0 s65536,524288 a0]", "1"}, "ppp."}}},
+            {{0, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "p0"},
+                {1, L"",
+                    {"6 tween2 ['stretchltr' 0,0 a128] {stretchltr.dummyletter = ltr.dummyletter;}",
+                        "5 tween2 ['stretchltr' 0,0 s65536,262144 a205]", "1 [0,0 s65536,524288 a0]", "1"},
+                    "ppp."}}},
         // "Split Wide" writes the symbol format of "Split Tall".
         {Make<SplitWideEffect>, 4, L"SplitTall_FX4", 2,
-         {{0, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "p0"},
-          {1, L"", {"6 tween2 ['stretchltr' 0,0 a128] {stretchltr.dummyletter = ltr.dummyletter;}",
-                    "5 tween2 ['stretchltr' 0,0 s262144,65536 a205]", "1 [0,0 s524288,65536 a0]", "1"}, "ppp."}}},
+            {{0, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "p0"},
+                {1, L"",
+                    {"6 tween2 ['stretchltr' 0,0 a128] {stretchltr.dummyletter = ltr.dummyletter;}",
+                        "5 tween2 ['stretchltr' 0,0 s262144,65536 a205]", "1 [0,0 s524288,65536 a0]", "1"},
+                    "ppp."}}},
         // s = 2: copies from frames 0, 2, 4 and 6, the unit from 8; the
         // copies go at frame 13, where the Stop is.
         {Make<VibeEffect>, 3, L"Vibe_FX3", 5,
-         {{0, L"Letter", {"12 tween2 ['ltr' 0,0]", "1 [0,0 s393216,393216 a0]", "1"}, "0p."},
-          {1, L"", {"2", "10 tween2 ['vibe2' 0,0] {vibe2.dummyletter = ltr.dummyletter;}", "1 [0,0 s294912,294912 a0]", "1"},
-           ".0p."},
-          {3, L"", {"6", "6 tween2 ['vibe4' 0,0] {vibe4.dummyletter = ltr.dummyletter;}", "1 [0,0 s131072,131072 a0]",
-                    "1 {stop();}"}, ".0p."},
-          {4, L"", {"8", "4 tween2 ['vibeltr' 0,0 s49152,49152 a0] {vibeltr.dummyletter = ltr.dummyletter;}", "2 [0,0]"},
-           ".p0"}}},
+            {{0, L"Letter", {"12 tween2 ['ltr' 0,0]", "1 [0,0 s393216,393216 a0]", "1"}, "0p."},
+                {1, L"",
+                    {"2", "10 tween2 ['vibe2' 0,0] {vibe2.dummyletter = ltr.dummyletter;}", "1 [0,0 s294912,294912 a0]",
+                        "1"},
+                    ".0p."},
+                {3, L"",
+                    {"6", "6 tween2 ['vibe4' 0,0] {vibe4.dummyletter = ltr.dummyletter;}", "1 [0,0 s131072,131072 a0]",
+                        "1 {stop();}"},
+                    ".0p."},
+                {4, L"",
+                    {"8", "4 tween2 ['vibeltr' 0,0 s49152,49152 a0] {vibeltr.dummyletter = ltr.dummyletter;}",
+                        "2 [0,0]"},
+                    ".p0"}}},
         // h' = 6, g = 5: the copies start at frames 7, 12, 17 and 22 and
         // tween over f - 1 = 11 frames; the last one's end is the symbol's
         // last frame, 33.
         {Make<VibrationsEffect>, 3, L"Vibrations_FX3", 5,
-         {{0, L"", {"7", "11 tween2 ['vibr1' 0,0 a128] {vibr1.dummyletter = ltr.dummyletter;}", "1 [0,0 s262144,131072 a0]", "15"},
-           ".tt."},
-          {2, L"", {"17", "11 tween2 ['vibr3' 0,0 a128] {vibr3.dummyletter = ltr.dummyletter;}", "1 [0,0 s262144,131072 a0]", "5"},
-           ".tt."},
-          {3, L"", {"22", "11 tween2 ['vibr4' 0,0 a128] {vibr4.dummyletter = ltr.dummyletter;}",
-                    "1 [0,0 s262144,131072 a0] {stop();}"}, ".tt"},
-          {4, L"Letter", {"7 tween2 ['ltr' 0,0 s196608,196608 a0]", "27 [0,0]"}, "t0"}}},
+            {{0, L"",
+                 {"7", "11 tween2 ['vibr1' 0,0 a128] {vibr1.dummyletter = ltr.dummyletter;}",
+                     "1 [0,0 s262144,131072 a0]", "15"},
+                 ".tt."},
+                {2, L"",
+                    {"17", "11 tween2 ['vibr3' 0,0 a128] {vibr3.dummyletter = ltr.dummyletter;}",
+                        "1 [0,0 s262144,131072 a0]", "5"},
+                    ".tt."},
+                {3, L"",
+                    {"22", "11 tween2 ['vibr4' 0,0 a128] {vibr4.dummyletter = ltr.dummyletter;}",
+                        "1 [0,0 s262144,131072 a0] {stop();}"},
+                    ".tt"},
+                {4, L"Letter", {"7 tween2 ['ltr' 0,0 s196608,196608 a0]", "27 [0,0]"}, "t0"}}},
     };
     for (const auto& c : cases) {
         auto fx = c.make();
@@ -194,9 +212,18 @@ TEST(InPlaceEffects, SymbolsStopWhereTheirClipsStop)
         int swf_delay = 0;
     };
     const Case cases[] = {
-        {Make<FadeInEffect>, 12},  {Make<XFadeInEffect>, 17}, {Make<BlurEffect>, 12},    {Make<FlowInEffect>, 12},
-        {Make<PulseEffect>, 12},   {Make<PulseOutEffect>, 12}, {Make<ZoomInEffect>, 12}, {Make<SplitEffect>, 12},
-        {Make<SplitTallEffect>, 12, 1}, {Make<SplitWideEffect>, 12, 1}, {Make<VibeEffect>, 13}, {Make<VibrationsEffect>, 33},
+        {Make<FadeInEffect>, 12},
+        {Make<XFadeInEffect>, 17},
+        {Make<BlurEffect>, 12},
+        {Make<FlowInEffect>, 12},
+        {Make<PulseEffect>, 12},
+        {Make<PulseOutEffect>, 12},
+        {Make<ZoomInEffect>, 12},
+        {Make<SplitEffect>, 12},
+        {Make<SplitTallEffect>, 12, 1},
+        {Make<SplitWideEffect>, 12, 1},
+        {Make<VibeEffect>, 13},
+        {Make<VibrationsEffect>, 33},
     };
     for (const auto& c : cases) {
         auto fx = c.make();
@@ -213,16 +240,16 @@ struct ShownCase {
     Maker make;
     std::uint32_t size;
     int frame;
-    std::set<std::uint16_t> depths;  // every depth shown
-    std::uint16_t depth;             // and the state of this one
+    std::set<std::uint16_t> depths; // every depth shown
+    std::uint16_t depth; // and the state of this one
     Shown state;
 };
 
 // What the clips show at the frames their descriptions name (12 fps).
 TEST(InPlaceEffects, WhatTheClipsShow)
 {
-    const std::set<std::uint16_t> all_waves = {1,  3,  4,  5,  6,  8,  9,  10, 11, 13, 14,
-                                               15, 16, 18, 19, 20, 21, 23, 24, 25, 26};
+    const std::set<std::uint16_t> all_waves
+        = {1, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 20, 21, 23, 24, 25, 26};
     const ShownCase cases[] = {
         // "X Fade In": wave i at depths 5i + 3 … 5i + 6 from frame i to frame
         // i + 10; size 20 puts wave 0 500 twips out. The letter waits
@@ -231,7 +258,7 @@ TEST(InPlaceEffects, WhatTheClipsShow)
         {Make<XFadeInEffect>, 20, 1, {1, 3, 4, 5, 6, 8, 9, 10, 11}, 10, {400, 400, 65536, 65536, 0, 0, 64}},
         {Make<XFadeInEffect>, 20, 10, all_waves, 26, {-100, 100, 65536, 65536, 0, 0, 64}},
         {Make<XFadeInEffect>, 20, 11, {1, 8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 20, 21, 23, 24, 25, 26}, 1,
-         {0, 0, 65536, 65536, 0, 0, 128}},
+            {0, 0, 65536, 65536, 0, 0, 128}},
         {Make<XFadeInEffect>, 20, 5, all_waves, 1, {0, 0, 65536, 65536, 0, 0, 0}},
         {Make<XFadeInEffect>, 20, 6, all_waves, 1, {0, 0, 65536, 65536, 0, 0, 21}},
         {Make<XFadeInEffect>, 20, 15, {1}, 1, {0, 0, 65536, 65536, 0, 0, 213}},
@@ -281,8 +308,8 @@ TEST(InPlaceEffects, WhatTheClipsShow)
     for (const auto& c : cases) {
         auto fx = c.make();
         SwfBuild build(*fx, 12, c.size);
-        const std::string what = fxtest::Narrow(fx->name) + " size " + std::to_string(c.size) + " frame " +
-                                 std::to_string(c.frame);
+        const std::string what
+            = fxtest::Narrow(fx->name) + " size " + std::to_string(c.size) + " frame " + std::to_string(c.frame);
         const auto shown = ShownAt(*build.clip, c.frame);
         std::set<std::uint16_t> depths;
         for (const auto& [depth, state] : shown)
@@ -373,12 +400,14 @@ TEST(InPlaceEffects, BlurPlacementSetsCopiesAndLetter)
     {
         ItemMovie movie;
         BlurEffect fx;
-        const std::uint16_t item = fx.BuildItemSwf(Facts(font, L"ab"), nullptr, &movie.writer, &movie.ids, &movie.depths);
+        const std::uint16_t item
+            = fx.BuildItemSwf(Facts(font, L"ab"), nullptr, &movie.writer, &movie.ids, &movie.depths);
         ASSERT_NE(item, 0) << fxtest::Narrow(fx.build_error);
         const Lines lines = movie.Finish(item);
-        EXPECT_TRUE(Has(lines, "0: do [Push \"ltr_0/blr2:dummyletter\", \"a\"] [SetVariable] "
-                               "[Push \"ltr_0/blr1:dummyletter\", \"a\"] [SetVariable] "
-                               "[Push \"ltr_0/ltr:dummyletter\", \"a\"] [SetVariable]"))
+        EXPECT_TRUE(Has(lines,
+            "0: do [Push \"ltr_0/blr2:dummyletter\", \"a\"] [SetVariable] "
+            "[Push \"ltr_0/blr1:dummyletter\", \"a\"] [SetVariable] "
+            "[Push \"ltr_0/ltr:dummyletter\", \"a\"] [SetVariable]"))
             << ::testing::PrintToString(lines);
     }
     {
@@ -387,7 +416,7 @@ TEST(InPlaceEffects, BlurPlacementSetsCopiesAndLetter)
         int actions = 0;
         for (const SwfTag* tag : swf.clip->Tags())
             actions += tag->TagCode() == 12;
-        EXPECT_EQ(actions, 1);  // the Stop alone
+        EXPECT_EQ(actions, 1); // the Stop alone
     }
     FlaDocument5 document;
     document.SetFrameRate(12);
@@ -396,8 +425,8 @@ TEST(InPlaceEffects, BlurPlacementSetsCopiesAndLetter)
     const FlaKeyframe& first = *document.symbols.back()->timeline->layers.at(0)->keyframes.at(0);
     ASSERT_NE(first.script, nullptr);
     EXPECT_EQ(first.script->lines,
-              (std::vector<std::wstring>{L"ltr_0.blr1.dummyletter = \"a\";", L"ltr_0.blr2.dummyletter = \"a\";",
-                                         L"ltr_0.ltr.dummyletter = \"a\";"}));
+        (std::vector<std::wstring>{L"ltr_0.blr1.dummyletter = \"a\";", L"ltr_0.blr2.dummyletter = \"a\";",
+            L"ltr_0.ltr.dummyletter = \"a\";"}));
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST(Scramble, FaderDefinedFirstThenTheScrambleClip)
     EXPECT_EQ(m.fx.fader_clip_id, 2);
     EXPECT_EQ(m.fx.scramble_clip_id, 3);
     EXPECT_EQ(fxtest::DumpSprite(*fxtest::FindSprite(m.movie.tags, 3)),
-              (Lines{"0: place d1 c1 'ltr' t0,0", "0: place d2 c2 'ltrfade' t0,0"}));
+        (Lines{"0: place d1 c1 'ltr' t0,0", "0: place d2 c2 'ltrfade' t0,0"}));
     const PlaceObject2Tag& letter = m.FirstPlacement(2);
     EXPECT_EQ(letter.name, L"ltr");
     EXPECT_EQ(letter.matrix, nullptr);
@@ -158,42 +158,32 @@ TEST(Scramble, ClipActionsAsWritten)
         const DoActionTag& actions;
         Lines lines;
     } const cases[] = {
-        {"fader load",
-         *letter.clipActions[0]->actions,
-         {"Push 'sx', 100", "SetVariable", "Push 'sy', 100", "SetVariable", "Push 'alpha', 100", "SetVariable",
-          "Push '../ltr:dummyletter', '../../ltr:dummyletter'", "GetVariable", "SetVariable", "Push 'step', 1",
-          "SetVariable"}},
-        {"fader enter frame",
-         *letter.clipActions[1]->actions,
-         {"Pool 'sx', 'sy', 'alpha', '_parent', 'stop', 'removeMovieClip', '..'",
-          "Push c0, c0", "GetVariable", "Push 6", "Add2", "SetVariable",
-          "Push c1, c1", "GetVariable", "Push 6", "Add2", "SetVariable",
-          "Push c2, c2", "GetVariable", "Push 8", "Subtract", "SetVariable",
-          "Push d0, c2", "GetVariable", "Less2", "NOT", "NOT", "If +49",
-          "Push d0, c3", "GetVariable", "Push c4", "CallMethod", "Pop",
-          "Push d0, c3", "GetVariable", "Push c5", "CallMethod", "Pop", "Jump +42",
-          "Push c6, f2, c0", "GetVariable", "SetProperty",
-          "Push c6, f3, c1", "GetVariable", "SetProperty",
-          "Push c6, f6, c2", "GetVariable", "SetProperty"}},
-        {"unit load",
-         *unit->clipActions[0]->actions,
-         {"Pool 'steps', 'startTimer', 'checkTimer', 'waitFor'", "Push c0, 20", "RandomNumber", "SetVariable",
-          "Push c1", "GetTime", "SetVariable", "Push c2, c1", "GetVariable", "SetVariable", "Push c3, 50",
-          "SetVariable"}},
-        {"unit enter frame",
-         *unit->clipActions[1]->actions,
-         {"Pool 'waitFor', 'checkTimer', 'steps', 'ltr:dummyletter', '../ltr_0/ltr:final', '', 'k', 'ltrfade'",
-          "Push c0", "GetVariable", "GetTime", "Push c1", "GetVariable", "Subtract", "Less2", "NOT", "If +165",
-          "Push c2", "GetVariable", "Push d0", "Less2", "NOT", "NOT", "If +132",
-          "Push c3, 48, 74", "RandomNumber", "Add2", "ASCIIToChar", "SetVariable",
-          "Push d0, c2", "GetVariable", "Equals2", "NOT", "If +41",
-          "Push c3, c4", "GetVariable", "SetVariable", "SetTarget '../ltr_0'", "Push c5, f6, 100", "SetProperty",
-          "SetTarget ''",
-          "Push c6, c6", "GetVariable", "Increment", "SetVariable",
-          "Push c7, c7, c6", "GetVariable", "Add2", "Push 16384, 14000, c6", "GetVariable", "Subtract", "Add2",
-          "CloneSprite",
-          "Push c2, c2", "GetVariable", "Decrement", "SetVariable",
-          "Push c1", "GetTime", "SetVariable"}},
+        {"fader load", *letter.clipActions[0]->actions,
+            {"Push 'sx', 100", "SetVariable", "Push 'sy', 100", "SetVariable", "Push 'alpha', 100", "SetVariable",
+                "Push '../ltr:dummyletter', '../../ltr:dummyletter'", "GetVariable", "SetVariable", "Push 'step', 1",
+                "SetVariable"}},
+        {"fader enter frame", *letter.clipActions[1]->actions,
+            {"Pool 'sx', 'sy', 'alpha', '_parent', 'stop', 'removeMovieClip', '..'", "Push c0, c0", "GetVariable",
+                "Push 6", "Add2", "SetVariable", "Push c1, c1", "GetVariable", "Push 6", "Add2", "SetVariable",
+                "Push c2, c2", "GetVariable", "Push 8", "Subtract", "SetVariable", "Push d0, c2", "GetVariable",
+                "Less2", "NOT", "NOT", "If +49", "Push d0, c3", "GetVariable", "Push c4", "CallMethod", "Pop",
+                "Push d0, c3", "GetVariable", "Push c5", "CallMethod", "Pop", "Jump +42", "Push c6, f2, c0",
+                "GetVariable", "SetProperty", "Push c6, f3, c1", "GetVariable", "SetProperty", "Push c6, f6, c2",
+                "GetVariable", "SetProperty"}},
+        {"unit load", *unit->clipActions[0]->actions,
+            {"Pool 'steps', 'startTimer', 'checkTimer', 'waitFor'", "Push c0, 20", "RandomNumber", "SetVariable",
+                "Push c1", "GetTime", "SetVariable", "Push c2, c1", "GetVariable", "SetVariable", "Push c3, 50",
+                "SetVariable"}},
+        {"unit enter frame", *unit->clipActions[1]->actions,
+            {"Pool 'waitFor', 'checkTimer', 'steps', 'ltr:dummyletter', '../ltr_0/ltr:final', '', 'k', 'ltrfade'",
+                "Push c0", "GetVariable", "GetTime", "Push c1", "GetVariable", "Subtract", "Less2", "NOT", "If +165",
+                "Push c2", "GetVariable", "Push d0", "Less2", "NOT", "NOT", "If +132", "Push c3, 48, 74",
+                "RandomNumber", "Add2", "ASCIIToChar", "SetVariable", "Push d0, c2", "GetVariable", "Equals2", "NOT",
+                "If +41", "Push c3, c4", "GetVariable", "SetVariable", "SetTarget '../ltr_0'", "Push c5, f6, 100",
+                "SetProperty", "SetTarget ''", "Push c6, c6", "GetVariable", "Increment", "SetVariable",
+                "Push c7, c7, c6", "GetVariable", "Add2", "Push 16384, 14000, c6", "GetVariable", "Subtract", "Add2",
+                "CloneSprite", "Push c2, c2", "GetVariable", "Decrement", "SetVariable", "Push c1", "GetTime",
+                "SetVariable"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Listing(c.actions), c.lines) << c.what;
@@ -208,9 +198,10 @@ TEST(Scramble, UnitsStartHalfSeenWithARandomLetter)
     EXPECT_EQ(m.fx.UnitFrames(), 24u);
     EXPECT_EQ(m.fx.apply_delay, 500u);
     // "b" starts 6 frames after "a"; both keep their letter as "final".
-    EXPECT_TRUE(Has(m.lines, "0: do [Push \"ltr_0/ltr:final\", \"a\"] [SetVariable] "
-                             "[Push \"ltr_0/ltr:dummyletter\", 48, 74] [RandomNumber] [Add2] [ASCIIToChar] "
-                             "[SetVariable] [Push \"ltr_0\"] [GetVariable] [Push 6.0000, 50] [SetProperty]"))
+    EXPECT_TRUE(Has(m.lines,
+        "0: do [Push \"ltr_0/ltr:final\", \"a\"] [SetVariable] "
+        "[Push \"ltr_0/ltr:dummyletter\", 48, 74] [RandomNumber] [Add2] [ASCIIToChar] "
+        "[SetVariable] [Push \"ltr_0\"] [GetVariable] [Push 6.0000, 50] [SetProperty]"))
         << ::testing::PrintToString(m.lines);
     EXPECT_TRUE(Has(m.lines, "0: place d1 c3 'ltr_0' t100,200"));
     EXPECT_TRUE(Has(m.lines, "6: place d2 c3 'ltr_1' t300,200"));
@@ -265,8 +256,8 @@ TEST(Scramble, SymbolsAndUnitLayers)
     EXPECT_EQ(second.keyframes[1]->duration, 42 - 6);
     const FlaKeyframe& first = *item.layers.at(0)->keyframes.at(0);
     EXPECT_EQ(first.script->lines,
-              (std::vector<std::wstring>{L"ltr_0.ltr.final = \"\\\"\";", L"ltr_0.ltr.dummyletter = chr(48 + random(74));",
-                                         L"setProperty(ltr_0, _alpha, 50);"}));
+        (std::vector<std::wstring>{L"ltr_0.ltr.final = \"\\\"\";", L"ltr_0.ltr.dummyletter = chr(48 + random(74));",
+            L"setProperty(ltr_0, _alpha, 50);"}));
     const FlaInstance& unit = *first.instances.at(0);
     EXPECT_EQ(unit.name, L"ltr_0");
     EXPECT_EQ(unit.symbol_id, fx.scramble_clip_id);

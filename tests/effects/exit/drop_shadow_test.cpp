@@ -22,14 +22,15 @@ TEST(DropShadow, ShadowBelowEachLetterInTheShadowColour)
     font.SetSize(20);
     exittest::ItemMovie movie;
     DropShadowEffect shadow;
-    shadow.shadow_color = 0x0000FF;  // pure red
+    shadow.shadow_color = 0x0000FF; // pure red
     shadow.shadow_x = -2;
     const std::uint16_t id = movie.Build(shadow, exittest::Facts(font, L"ab"));
     ASSERT_NE(id, 0);
     // Whole text at once: one frame, then the 12 frames of the hold.
     EXPECT_EQ(shadow.in_frames, 13u);
-    EXPECT_EQ(movie.Finish(id), (Lines{"0: place d1 c50 t60,300 a256", "0: place d2 c50 t100,200",
-                                       "0: place d3 c51 t260,300 a256", "0: place d4 c51 t300,200", "13: do [Stop]"}));
+    EXPECT_EQ(movie.Finish(id),
+        (Lines{"0: place d1 c50 t60,300 a256", "0: place d2 c50 t100,200", "0: place d3 c51 t260,300 a256",
+            "0: place d4 c51 t300,200", "13: do [Stop]"}));
     const DefineSpriteTag* sprite = fxtest::FindSprite(movie.tags, id);
     ASSERT_NE(sprite, nullptr);
     const PlaceObject2Tag* tinted = PlacementAt(*sprite, 3);

@@ -8,9 +8,9 @@
 
 #include "../../animation/fx_file_support.h"
 #include "animation/effect_registry.h"
+#include "animation/none_effect.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
-#include "animation/none_effect.h"
 #include "effects/exit/directional_exit_effect.h"
 #include "effects/exit/exit_effects.h"
 #include "effects/exit/fade_out_effect.h"
@@ -50,12 +50,11 @@ TEST_F(ExitCatalogueTest, ExitListInOrder)
     std::vector<std::wstring> names;
     for (const text_fx* fx : EffectRegistry::Get().Exits())
         names.push_back(fx->name);
-    EXPECT_EQ(names, (std::vector<std::wstring>{
-                         L"Blow Out",   L"Blur Out",   L"Exit Down",     L"Exit Left",     L"Exit Right", L"Exit Up",
-                         L"Explode",    L"Explode 2",  L"Fade Out",      L"Fade Out Tall", L"Fade Out Wide",
-                         L"Fall Away",  L"Flow Out",   L"Helicopter",    L"Jump Off",      L"Remove",
-                         L"Scale Away", L"Skew Off",   L"Slide Away",    L"Slide Down",    L"Spin Away",
-                         L"Spin Out",   L"[None]"}));
+    EXPECT_EQ(names,
+        (std::vector<std::wstring>{L"Blow Out", L"Blur Out", L"Exit Down", L"Exit Left", L"Exit Right", L"Exit Up",
+            L"Explode", L"Explode 2", L"Fade Out", L"Fade Out Tall", L"Fade Out Wide", L"Fall Away", L"Flow Out",
+            L"Helicopter", L"Jump Off", L"Remove", L"Scale Away", L"Skew Off", L"Slide Away", L"Slide Down",
+            L"Spin Away", L"Spin Out", L"[None]"}));
     for (const text_fx* fx : EffectRegistry::Get().Exits()) {
         EXPECT_EQ(fx->alias, fx->name);
         EXPECT_EQ(fx->out_fx, nullptr);
@@ -92,7 +91,7 @@ TEST_F(ExitCatalogueTest, FreshEffectsWriteTheirDefaults)
         {L"Fade Out Wide", "200\" display=\"left_to_right\" speed=\"1000\" out_stretch=\"3\""},
         {L"Fall Away", "200\" display=\"left_to_right\" speed=\"1000\""},
         {L"Flow Out",
-         "200\" display=\"left_to_right\" speed=\"2000\" flow_x=\"-50\" flow_y=\"-50\" flow_sx=\"3\" flow_sy=\"3\""},
+            "200\" display=\"left_to_right\" speed=\"2000\" flow_x=\"-50\" flow_y=\"-50\" flow_sx=\"3\" flow_sy=\"3\""},
         {L"Helicopter", "200\" display=\"left_to_right\" speed=\"1000\""},
         {L"Jump Off", "200\" display=\"left_to_right\" speed=\"1000\""},
         {L"Scale Away", "200\" display=\"left_to_right\" speed=\"1000\""},
@@ -100,8 +99,8 @@ TEST_F(ExitCatalogueTest, FreshEffectsWriteTheirDefaults)
         {L"Slide Away", "200\" display=\"left_to_right\" speed=\"1000\" out_stretch=\"3\""},
         {L"Slide Down", "200\" display=\"left_to_right\" speed=\"1000\""},
         {L"Spin Away",
-         "500\" display=\"left_to_right\" speed=\"2000\" rotate_count=\"1\" rotate_cw=\"true\" end_x=\"100\" "
-         "end_y=\"-100\""},
+            "500\" display=\"left_to_right\" speed=\"2000\" rotate_count=\"1\" rotate_cw=\"true\" end_x=\"100\" "
+            "end_y=\"-100\""},
         {L"Spin Out", "500\" display=\"left_to_right\" speed=\"2000\" rotate_count=\"1\" rotate_cw=\"true\""},
     };
     for (const auto& [name, rest] : cases) {
@@ -120,8 +119,9 @@ TEST_F(ExitCatalogueTest, FreshEffectsWriteTheirDefaults)
         if (fx->name == L"Drop Shadow")
             shadow = fx;
     ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(Element(*shadow), "<text_fx name=\"Drop Shadow\" version_major=\"1\" version_minor=\"0\" shadow_x=\"5\" "
-                                "shadow_y=\"5\" shadow_color=\"8421504\" >\n</text_fx>\n");
+    EXPECT_EQ(Element(*shadow),
+        "<text_fx name=\"Drop Shadow\" version_major=\"1\" version_minor=\"0\" shadow_x=\"5\" "
+        "shadow_y=\"5\" shadow_color=\"8421504\" >\n</text_fx>\n");
 }
 
 // Every attribute changed, written, read back through the catalogue and
@@ -175,8 +175,7 @@ TEST_F(ExitCatalogueTest, EveryExitRoundTripsItsAttributes)
 // The style keeps its fixed apply, delay and display whatever the element says.
 TEST_F(ExitCatalogueTest, DropShadowIgnoresApplyAttributes)
 {
-    std::unique_ptr<text_fx> read(ReadEffectText(
-        scratch,
+    std::unique_ptr<text_fx> read(ReadEffectText(scratch,
         "<text_fx name=\"Drop Shadow\" apply=\"letter\" apply_delay=\"900\" display=\"random\" shadow_x=\"-3\" "
         "shadow_color=\"255\" >\n</text_fx>",
         false));
@@ -185,8 +184,9 @@ TEST_F(ExitCatalogueTest, DropShadowIgnoresApplyAttributes)
     EXPECT_EQ(read->apply_delay, 0u);
     EXPECT_EQ(read->display, text_fx::kLeftToRight);
     EXPECT_EQ(read->out_fx, nullptr);
-    EXPECT_EQ(Element(*read), "<text_fx name=\"Drop Shadow\" version_major=\"1\" version_minor=\"0\" shadow_x=\"-3\" "
-                              "shadow_y=\"5\" shadow_color=\"255\" >\n</text_fx>\n");
+    EXPECT_EQ(Element(*read),
+        "<text_fx name=\"Drop Shadow\" version_major=\"1\" version_minor=\"0\" shadow_x=\"-3\" "
+        "shadow_y=\"5\" shadow_color=\"255\" >\n</text_fx>\n");
 }
 
 } // namespace

@@ -55,14 +55,13 @@ TEST(BlurOut, ThreeCopiesSplitAndFade)
     EXPECT_TRUE(Has(b.item, "19: do [Push \"ltr_0/ltr:dummyletter\", \"a\"] [SetVariable]"));
     EXPECT_TRUE(Has(b.item, "19: remove d1"));
     EXPECT_TRUE(Has(b.item, "19: place d1 c" + clip + " 'ltr_0' t100,200"));
-    EXPECT_TRUE(Has(b.item, "30: remove d1"));  // s + n − 1
-    for (const char* line :
-         {"0: place d1 c40 'ltr'", "0: place d2 c40 'ltr2'", "0: place d3 c40 'ltr3'",
-          "0: do [Push \"ltr2:dummyletter\", \"ltr:dummyletter\"] [GetVariable] [SetVariable]",
-          "0: do [Push \"ltr3:dummyletter\", \"ltr:dummyletter\"] [GetVariable] [SetVariable]", "1: move d1 t10,0 a224",
-          "4: move d1 t40,0 a128", "4: move d2 t-40,0 a128", "5: move d1 t40,0 a110", "11: move d1 t40,0 a0",
-          "11: move d2 t-40,0 a0", "1: move d3 a233", "11: move d3 a0", "12: remove d1", "12: remove d2",
-          "12: remove d3"})
+    EXPECT_TRUE(Has(b.item, "30: remove d1")); // s + n − 1
+    for (const char* line : {"0: place d1 c40 'ltr'", "0: place d2 c40 'ltr2'", "0: place d3 c40 'ltr3'",
+             "0: do [Push \"ltr2:dummyletter\", \"ltr:dummyletter\"] [GetVariable] [SetVariable]",
+             "0: do [Push \"ltr3:dummyletter\", \"ltr:dummyletter\"] [GetVariable] [SetVariable]",
+             "1: move d1 t10,0 a224", "4: move d1 t40,0 a128", "4: move d2 t-40,0 a128", "5: move d1 t40,0 a110",
+             "11: move d1 t40,0 a0", "11: move d2 t-40,0 a0", "1: move d3 a233", "11: move d3 a0", "12: remove d1",
+             "12: remove d2", "12: remove d3"})
         EXPECT_TRUE(Has(b.clip, line)) << line;
     EXPECT_FALSE(Has(b.clip, "5: move d1 t40,0 a128"));
 
@@ -79,7 +78,7 @@ TEST(Explode, FragmentSteps)
     auto* ten = new ExplodeEffect;
     ten->speed = 834;
     const ClipBuild b = BuildWith(ten);
-    EXPECT_EQ(b.clip_id, 3);  // the fragment is 2
+    EXPECT_EQ(b.clip_id, 3); // the fragment is 2
     EXPECT_TRUE(Has(b.clip, "0: place d1 c2 'ltr'"));
     EXPECT_TRUE(Has(b.item, "19: place d1 c3 'ltr_0' t100,200"));
     EXPECT_TRUE(Has(b.item, "28: remove d1"));
@@ -89,7 +88,7 @@ TEST(Explode, FragmentSteps)
     exittest::ItemMovie movie;
     exittest::LetterEntry entry;
     auto* seven = new ExplodeEffect;
-    seven->speed = 584;  // 7.508 → 7 frames
+    seven->speed = 584; // 7.508 → 7 frames
     entry.SetOutFx(seven);
     movie.Finish(movie.Build(entry, exittest::Facts(font, L"ab")));
     const Lines fragment = movie.Sprite(static_cast<std::uint16_t>(seven->fragment_clip_id));
@@ -123,14 +122,14 @@ TEST(Explode, BurstProgramBranches)
     EXPECT_TRUE(std::equal(pool.begin(), pool.end(), bytes.begin()));
     // The loop head: push i, GetVariable, ToNumber, push 10, Less2, Not, If
     // +153 (22 bytes), the body of 153 bytes ends with Jump −175.
-    const std::vector<std::uint8_t> head = {0x96, 0x02, 0x00, 0x08, 0x00, 0x1C, 0x4A, 0x96, 0x05, 0x00, 0x07,
-                                            0x0A, 0x00, 0x00, 0x00, 0x48, 0x12, 0x9D, 0x02, 0x00, 0x99, 0x00};
+    const std::vector<std::uint8_t> head = {0x96, 0x02, 0x00, 0x08, 0x00, 0x1C, 0x4A, 0x96, 0x05, 0x00, 0x07, 0x0A,
+        0x00, 0x00, 0x00, 0x48, 0x12, 0x9D, 0x02, 0x00, 0x99, 0x00};
     const auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
     ASSERT_NE(at, bytes.end());
     const std::size_t body = static_cast<std::size_t>(at - bytes.begin()) + head.size();
     ASSERT_EQ(bytes.size(), body + 153);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 5, bytes.end()),
-              (std::vector<std::uint8_t>{0x99, 0x02, 0x00, 0x51, 0xFF}));
+        (std::vector<std::uint8_t>{0x99, 0x02, 0x00, 0x51, 0xFF}));
 
     // Our reader takes the tag back to the same actions.
     SwfOutStream stream;
@@ -168,17 +167,21 @@ TEST(Explode2, PathsEndAtTheStageHalves)
     fx->speed = 200;
     const ClipBuild b = BuildWith(fx, 20, 6400, 4800);
     for (const char* line :
-         {"0: place d1 c40 'ltr'", "0: do [Push 5] [RandomNumber] [Push 3] [Multiply] [Push 1] [Add2] [GotoFrame2]",
-          "2: do [Stop]", "3: move d1 t0,0 s65536,65536 a256", "5: do [Stop]", "17: do [Stop]"})
+        {"0: place d1 c40 'ltr'", "0: do [Push 5] [RandomNumber] [Push 3] [Multiply] [Push 1] [Add2] [GotoFrame2]",
+            "2: do [Stop]", "3: move d1 t0,0 s65536,65536 a256", "5: do [Stop]", "17: do [Stop]"})
         EXPECT_TRUE(Has(b.clip, line)) << line;
     const std::pair<const char*, const char*> ends[] = {
-        {"2: ", "t3200,-2400 "},  {"5: ", "t3200,2400 "},  {"8: ", "t-3200,-2400 "},
-        {"11: ", "t-3200,2400 "}, {"14: ", "t3840,3600 "}, {"17: ", "t2560,2880 "},
+        {"2: ", "t3200,-2400 "},
+        {"5: ", "t3200,2400 "},
+        {"8: ", "t-3200,-2400 "},
+        {"11: ", "t-3200,2400 "},
+        {"14: ", "t3840,3600 "},
+        {"17: ", "t2560,2880 "},
     };
     for (const auto& [frame, at] : ends) {
         const std::string prefix = std::string(frame) + "move d1 " + at;
-        const auto it = std::find_if(b.clip.begin(), b.clip.end(),
-                                     [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        const auto it
+            = std::find_if(b.clip.begin(), b.clip.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
         ASSERT_NE(it, b.clip.end()) << prefix;
         EXPECT_EQ(it->substr(it->size() - 3), " a0") << *it;
     }
@@ -199,9 +202,10 @@ TEST(SkewAndFlow, OneClipForEveryUnit)
     auto* flow = new FlowOutEffect;
     flow->speed = 400;
     const ClipBuild b = BuildWith(flow);
-    EXPECT_EQ(b.clip, (Lines{"0: place d1 c40 'ltr'", "1: move d1 t-250,-250 s98304,98304 a192",
-                             "2: move d1 t-500,-500 s131072,131072 a128", "3: move d1 t-750,-750 s163840,163840 a64",
-                             "4: move d1 t-1000,-1000 s196608,196608 a0", "5: remove d1"}));
+    EXPECT_EQ(b.clip,
+        (Lines{"0: place d1 c40 'ltr'", "1: move d1 t-250,-250 s98304,98304 a192",
+            "2: move d1 t-500,-500 s131072,131072 a128", "3: move d1 t-750,-750 s163840,163840 a64",
+            "4: move d1 t-1000,-1000 s196608,196608 a0", "5: remove d1"}));
 }
 
 } // namespace

@@ -21,15 +21,15 @@ using exittest::Lines;
 
 struct ExitCase {
     std::function<text_fx*()> make;
-    bool letters;               // the entry shows letter clips
-    std::uint32_t unit_frames;  // UnitFrames at 12 fps
-    Lines expected;             // lines that must be in the item sprite, in this order
+    bool letters; // the entry shows letter clips
+    std::uint32_t unit_frames; // UnitFrames at 12 fps
+    Lines expected; // lines that must be in the item sprite, in this order
 };
 
 text_fx* FadeOutF5()
 {
     auto* fx = new FadeOutEffect;
-    fx->speed = 400;  // 12 × 0.4 + 0.5 → 5 frames
+    fx->speed = 400; // 12 × 0.4 + 0.5 → 5 frames
     return fx;
 }
 
@@ -37,25 +37,27 @@ const ExitCase kExitCases[] = {
     // Ease-in from y 200 to the stage height 8000 over 11 frames:
     // 200 + 7800 / 121 = 264 first, alpha 1 − 1/121 → 254.
     {[] { return new ExitDownEffect; }, true, 12,
-     {"19: remove d1", "19: do [Push \"ltr_0/:dummyletter\", \"a\"] [SetVariable]", "19: place d1 c40 'ltr_0' t100,200",
-      "19: move d1 t100,264 a254", "29: move d1 t100,8000 a0", "30: remove d1", "32: do [Stop]"}},
+        {"19: remove d1", "19: do [Push \"ltr_0/:dummyletter\", \"a\"] [SetVariable]",
+            "19: place d1 c40 'ltr_0' t100,200", "19: move d1 t100,264 a254", "29: move d1 t100,8000 a0",
+            "30: remove d1", "32: do [Stop]"}},
     {[] { return new ExitLeftEffect; }, false, 12,
-     {"19: move d1 t8,200 a254", "29: move d1 t-11000,200 a0", "30: remove d1"}},
+        {"19: move d1 t8,200 a254", "29: move d1 t-11000,200 a0", "30: remove d1"}},
     {[] { return new ExitRightEffect; }, false, 12, {"29: move d1 t11000,200 a0", "30: remove d1"}},
     {[] { return new ExitUpEffect; }, false, 12, {"29: move d1 t100,-8000 a0", "30: remove d1"}},
     // F = 5: four steps of a quarter.
     {FadeOutF5, false, 5,
-     {"19: move d1 a192", "20: move d1 a128", "21: move d1 a64", "22: move d1 a0", "23: remove d1", "35: do [Stop]"}},
+        {"19: move d1 a192", "20: move d1 a128", "21: move d1 a64", "22: move d1 a0", "23: remove d1",
+            "35: do [Stop]"}},
     // Height 1 + 2/11 first (77452), 3.0 last; alpha 1 − 1/11 → 233.
     {[] { return new FadeOutTallEffect; }, true, 12,
-     {"19: place d1 c40 'ltr_0' t100,200", "19: move d1 t100,200 s65536,77452 a233",
-      "29: move d1 t100,200 s65536,196608 a0", "30: remove d1"}},
+        {"19: place d1 c40 'ltr_0' t100,200", "19: move d1 t100,200 s65536,77452 a233",
+            "29: move d1 t100,200 s65536,196608 a0", "30: remove d1"}},
     {[] { return new FadeOutWideEffect; }, false, 12, {"29: move d1 t100,200 s196608,65536 a0", "30: remove d1"}},
     {[] { return new BlowOutEffect; }, false, 12, {"29: move d1 t100,200 s196608,196608 a0", "30: remove d1"}},
     // The text's box runs from x 0 to 300 and y 0 to 200: its centre
     // (150, 100) is reached by eleven linear steps, just short of it.
     {[] { return new FallAwayEffect; }, true, 12,
-     {"19: remove d1", "19: place d1 c40 'ltr_0' t100,200", "29: move d1 t149,99 s655,655 a0", "30: remove d1"}},
+        {"19: remove d1", "19: place d1 c40 'ltr_0' t100,200", "29: move d1 t149,99 s655,655 a0", "30: remove d1"}},
     {[] { return new HelicopterEffect; }, false, 12, {"30: remove d1"}},
     {[] { return new ScaleAwayEffect; }, false, 12, {"29: move d1 t100,200 s655,655 a0", "30: remove d1"}},
     {[] { return new SlideAwayEffect; }, false, 12, {"29: move d1 t100,200 s196608,0 a0", "30: remove d1"}},
@@ -63,15 +65,16 @@ const ExitCase kExitCases[] = {
     // F = 12, h = 5: crouch 5 frames to 4.0 × 0.01, rise 5 to the origin
     // line, fly 11 to −8000; the exit pass spaces units by 24 frames.
     {[] { return new JumpOffEffect; }, false, 24,
-     {"23: move d1 t100,200 s262144,655", "28: move d1 t100,0 s65536,65536", "39: move d1 t100,-8000 s65536,65536 a0",
-      "40: remove d1", "44: do [Stop]"}},
+        {"23: move d1 t100,200 s262144,655", "28: move d1 t100,0 s65536,65536",
+            "39: move d1 t100,-8000 s65536,65536 a0", "40: remove d1", "44: do [Stop]"}},
     // F = 24, 15 degrees a frame: cos 15° × 65536 → 63303, sin → 16962;
     // the last frame is a whole turn, k = 0, without rotate terms.
     {[] { return new SpinOutEffect; }, false, 24,
-     {"19: move d1 t100,200 s63303,63303 r16962,-16961 a245", "42: move d1 t100,200 s65536,65536 a0", "48: do [Stop]"}},
+        {"19: move d1 t100,200 s63303,63303 r16962,-16961 a245", "42: move d1 t100,200 s65536,65536 a0",
+            "48: do [Stop]"}},
     // Steps trunc(1900 / 24) = 79 and trunc(−2200 / 24) = −91 twips.
     {[] { return new SpinAwayEffect; }, true, 24,
-     {"19: place d1 c40 'ltr_0' t100,200", "42: move d1 t1996,-1984 s0,0 a0"}},
+        {"19: place d1 c40 'ltr_0' t100,200", "42: move d1 t1996,-1984 s0,0 a0"}},
 };
 
 TEST(ExitSwf, FamilyAtTwelveFramesPerSecond)
@@ -131,13 +134,13 @@ TEST(ExitSwf, ExitsWithoutFramesEndGone)
     auto* down = new ExitDownEffect;
     down->speed = 0;
     auto* fade = new FadeOutEffect;
-    fade->speed = 80;  // one frame: no step, the loop runs zero times
+    fade->speed = 80; // one frame: no step, the loop runs zero times
     auto* jump = new JumpOffEffect;
     jump->speed = 80;
     auto* spin = new SpinOutEffect;
     spin->speed = 0;
     for (const Short& s : {Short{down, {"19: remove d1"}}, Short{fade, {"19: remove d1"}},
-                           Short{jump, {"19: remove d1"}}, Short{spin, {"19: move d1 t100,200 s65536,65536 a0"}}}) {
+             Short{jump, {"19: remove d1"}}, Short{spin, {"19: move d1 t100,200 s65536,65536 a0"}}}) {
         exittest::ItemMovie movie;
         text_fx entry;
         entry.SetOutFx(s.fx);

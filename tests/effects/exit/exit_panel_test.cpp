@@ -20,7 +20,7 @@ TEST_F(ExitPanelTest, OwnRowsAndBaseRows)
 {
     ExitDownEffect down;
     Show(down);
-    EXPECT_EQ(down.apply_label.GetCommandID(), 6000u);  // base rows moved by the control base 100
+    EXPECT_EQ(down.apply_label.GetCommandID(), 6000u); // base rows moved by the control base 100
     EXPECT_EQ(Ids(down), (std::vector<std::uint32_t>{6100, 6101, 6102, 6103}));
     auto& speed = static_cast<EditText&>(*down.param_controls[1]);
     EXPECT_EQ(speed.GetText(), L"1.00");

@@ -37,13 +37,27 @@ const Rgb kRed{255, 0, 0};
 const Rgb kGrey{128, 128, 128};
 
 const std::vector<std::function<text_fx*()>> kExits = {
-    [] { return new ExitDownEffect; },    [] { return new ExitLeftEffect; },   [] { return new ExitRightEffect; },
-    [] { return new ExitUpEffect; },      [] { return new FadeOutEffect; },    [] { return new FadeOutTallEffect; },
-    [] { return new FadeOutWideEffect; }, [] { return new BlowOutEffect; },    [] { return new BlurOutEffect; },
-    [] { return new ExplodeEffect; },     [] { return new Explode2Effect; },   [] { return new FallAwayEffect; },
-    [] { return new HelicopterEffect; },  [] { return new ScaleAwayEffect; },  [] { return new SlideAwayEffect; },
-    [] { return new SlideDownEffect; },   [] { return new JumpOffEffect; },    [] { return new SkewOffEffect; },
-    [] { return new FlowOutEffect; },     [] { return new SpinAwayEffect; },   [] { return new SpinOutEffect; },
+    [] { return new ExitDownEffect; },
+    [] { return new ExitLeftEffect; },
+    [] { return new ExitRightEffect; },
+    [] { return new ExitUpEffect; },
+    [] { return new FadeOutEffect; },
+    [] { return new FadeOutTallEffect; },
+    [] { return new FadeOutWideEffect; },
+    [] { return new BlowOutEffect; },
+    [] { return new BlurOutEffect; },
+    [] { return new ExplodeEffect; },
+    [] { return new Explode2Effect; },
+    [] { return new FallAwayEffect; },
+    [] { return new HelicopterEffect; },
+    [] { return new ScaleAwayEffect; },
+    [] { return new SlideAwayEffect; },
+    [] { return new SlideDownEffect; },
+    [] { return new JumpOffEffect; },
+    [] { return new SkewOffEffect; },
+    [] { return new FlowOutEffect; },
+    [] { return new SpinAwayEffect; },
+    [] { return new SpinOutEffect; },
 };
 const int kShadowCell = static_cast<int>(kExits.size());
 
@@ -54,7 +68,7 @@ protected:
         PlayerFixture::SetUp();
         ASSERT_TRUE(style.font.SetFamilyByName(L"DejaVu Sans"));
         style.font.SetSize(24);
-        style.colour = 0x0000FF;  // red
+        style.colour = 0x0000FF; // red
     }
 
     // A movie of `frames` frames: every item "Hi" held `hold` ms in its

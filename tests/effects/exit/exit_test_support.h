@@ -29,7 +29,7 @@ public:
         return true;
     }
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                               std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
     {
         return PlaceLetterSwf(item, index, glyph, start, x, y, writer, true);
     }
@@ -43,9 +43,8 @@ inline FxItemFacts Facts(const Font& font, const wchar_t* text, std::uint32_t du
     facts.text = text;
     facts.font = &font;
     facts.duration = duration;
-    facts.char_shape_id = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) {
-        return static_cast<std::uint16_t>(50 + (c - 'a'));
-    };
+    facts.char_shape_id
+        = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) { return static_cast<std::uint16_t>(50 + (c - 'a')); };
     facts.letter_clip_id = [](SwfFileWriter*, std::uint16_t*) { return static_cast<std::uint16_t>(40); };
     facts.glyph_index = [](std::uint32_t c) { return static_cast<std::uint16_t>(50 + (c - 'a')); };
     facts.letter_symbol_id = [] { return static_cast<std::uint16_t>(40); };
@@ -111,7 +110,7 @@ namespace exittest {
 class GlyphEntry : public text_fx {
 public:
     FlaLayer* PlaceUnitFla(text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start, std::int32_t x,
-                           std::int32_t y, FlaTimeline* timeline) override
+        std::int32_t y, FlaTimeline* timeline) override
     {
         FlaLayer* layer = timeline->AddLayer();
         FlaKeyframe* keyframe = layer->AddKeyframe();
@@ -139,7 +138,7 @@ public:
         return true;
     }
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-                           std::int32_t x, std::int32_t y, FlaTimeline* timeline) override
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override
     {
         return PlaceLetterFla(item, index, glyph, start, x, y, timeline, true);
     }
@@ -199,7 +198,10 @@ public:
         document.SetSize(11000, 8000, FlaDocument::kTwips);
         document.SetFrameRate(12);
     }
-    std::uint16_t Build(text_fx& entry, const FxItemFacts& facts) { return entry.BuildItemFla(facts, nullptr, &document); }
+    std::uint16_t Build(text_fx& entry, const FxItemFacts& facts)
+    {
+        return entry.BuildItemFla(facts, nullptr, &document);
+    }
     // The layers of the symbol, each dumped.
     std::vector<Lines> Layers(std::uint16_t id)
     {

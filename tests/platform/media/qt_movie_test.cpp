@@ -20,14 +20,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 class QtMovieTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(QUILLET_BINARY_DIR) / "test_scratch" /
-                  ("media_" + std::to_string(getpid()) + "_" + std::to_string(std::random_device()()));
+    void SetUp() override
+    {
+        folder_ = std::filesystem::path(QUILLET_BINARY_DIR) / "test_scratch"
+            / ("media_" + std::to_string(getpid()) + "_" + std::to_string(std::random_device()()));
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::string Write(const std::string& name, const Bytes& bytes) {
+    std::string Write(const std::string& name, const Bytes& bytes)
+    {
         const auto path = folder_ / name;
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -37,13 +39,16 @@ protected:
     std::filesystem::path folder_;
 };
 
-void Le(Bytes& b, std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void Le(Bytes& b, std::uint32_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 // A 24-bit BMP of 3 × 2 pixels; rows are stored bottom up, B G R, padded
 // to four bytes.
-Bytes Bmp3x2() {
+Bytes Bmp3x2()
+{
     Bytes b = {'B', 'M'};
     Le(b, 14 + 40 + 2 * 12, 4);
     Le(b, 0, 4);
@@ -69,15 +74,14 @@ Bytes Bmp3x2() {
 }
 
 // A GIF of 2 × 1 pixels, palette red and blue, LZW data written out by hand.
-Bytes Gif2x1() {
-    return {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,
-            255, 0, 0, 0, 0, 255,
-            0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
-            2, 2, 0x44, 0x0A, 0,
-            0x3B};
+Bytes Gif2x1()
+{
+    return {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 255, 0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
+        2, 2, 0x44, 0x0A, 0, 0x3B};
 }
 
-TEST_F(QtMovieTest, BmpIsSizedAndDrawnTopRowFirst) {
+TEST_F(QtMovieTest, BmpIsSizedAndDrawnTopRowFirst)
+{
     QtMovie movie;
     ASSERT_TRUE(movie.OpenFile(Write("pic.bmp", Bmp3x2())));
     std::int32_t w = 0, h = 0;
@@ -101,7 +105,8 @@ TEST_F(QtMovieTest, BmpIsSizedAndDrawnTopRowFirst) {
     EXPECT_EQ(cropped, (Bytes{10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30}));
 }
 
-TEST_F(QtMovieTest, GifPaletteIsExpanded) {
+TEST_F(QtMovieTest, GifPaletteIsExpanded)
+{
     QtMovie movie;
     ASSERT_TRUE(movie.OpenFile(Write("pic.gif", Gif2x1())));
     Bytes rgb(6);
@@ -109,9 +114,11 @@ TEST_F(QtMovieTest, GifPaletteIsExpanded) {
     EXPECT_EQ(rgb, (Bytes{255, 0, 0, 0, 0, 255}));
 }
 
-TEST_F(QtMovieTest, WhatIsNotALocalPictureFails) {
+TEST_F(QtMovieTest, WhatIsNotALocalPictureFails)
+{
     Bytes garbage(300);
-    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 37);
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<std::uint8_t>(i * 37);
     Bytes truncated = Bmp3x2();
     truncated.resize(20);
     const std::string cases[] = {
@@ -119,7 +126,7 @@ TEST_F(QtMovieTest, WhatIsNotALocalPictureFails) {
         Write("short.bmp", truncated),
         Write("empty.gif", {}),
         (folder_ / "missing.bmp").string(),
-        folder_.string(),  // a folder
+        folder_.string(), // a folder
         "concat:" + (folder_ / "pic.bmp").string(),
         "",
     };
@@ -138,4 +145,4 @@ TEST_F(QtMovieTest, WhatIsNotALocalPictureFails) {
     EXPECT_EQ(none.DrawFrame(0, nullptr, nullptr, nullptr, 24), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -31,216 +31,233 @@ QString Q(const std::filesystem::path& path) { return QString::fromStdString(pat
 // Plays the dialog without showing it: the test's step runs on a dialog set
 // up from the request, and the reply is read back from it.
 class InspectingChooser : public FileChooser {
- public:
-  using Step = std::function<void(QFileDialog&, const FileChooserRequest&)>;
-  explicit InspectingChooser(Step step) : step_(std::move(step)) { SetFileChooser(this); }
-  ~InspectingChooser() override { SetFileChooser(nullptr); }
-  OSStatus Run(const FileChooserRequest& request, FileChooserReply* reply) override {
-    QFileDialog dialog;
-    qtpeer::PrepareFileDialog(dialog, request);
-    step_(dialog, request);
-    qtpeer::ReadFileDialogReply(dialog, request.kind, reply);
-    return noErr;
-  }
+public:
+    using Step = std::function<void(QFileDialog&, const FileChooserRequest&)>;
+    explicit InspectingChooser(Step step)
+        : step_(std::move(step))
+    {
+        SetFileChooser(this);
+    }
+    ~InspectingChooser() override { SetFileChooser(nullptr); }
+    OSStatus Run(const FileChooserRequest& request, FileChooserReply* reply) override
+    {
+        QFileDialog dialog;
+        qtpeer::PrepareFileDialog(dialog, request);
+        step_(dialog, request);
+        qtpeer::ReadFileDialogReply(dialog, request.kind, reply);
+        return noErr;
+    }
 
- private:
-  Step step_;
+private:
+    Step step_;
 };
 
 // The names the dialog lists in the folder, once the folder's `total`
 // entries have been read (the listing is read on a thread of its own).
-QStringList Listed(QFileDialog& dialog, const std::filesystem::path& folder, int total) {
-  auto* proxy = qobject_cast<QSortFilterProxyModel*>(dialog.proxyModel());
-  auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
-  if (!files) {
-    ADD_FAILURE() << "the dialog has no filtered file listing";
-    return {};
-  }
-  QModelIndex root = files->index(Q(folder));
-  if (files->canFetchMore(root)) files->fetchMore(root);
-  QElapsedTimer clock;
-  clock.start();
-  while (files->rowCount(root) < total && clock.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  QStringList names;
-  QModelIndex shown = proxy->mapFromSource(root);
-  for (int r = 0; r < proxy->rowCount(shown); ++r) names << proxy->index(r, 0, shown).data().toString();
-  names.sort(Qt::CaseInsensitive);
-  return names;
+QStringList Listed(QFileDialog& dialog, const std::filesystem::path& folder, int total)
+{
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(dialog.proxyModel());
+    auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+    if (!files) {
+        ADD_FAILURE() << "the dialog has no filtered file listing";
+        return {};
+    }
+    QModelIndex root = files->index(Q(folder));
+    if (files->canFetchMore(root))
+        files->fetchMore(root);
+    QElapsedTimer clock;
+    clock.start();
+    while (files->rowCount(root) < total && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QStringList names;
+    QModelIndex shown = proxy->mapFromSource(root);
+    for (int r = 0; r < proxy->rowCount(shown); ++r)
+        names << proxy->index(r, 0, shown).data().toString();
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 class QtFileChooserTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qttest::App();
-    folder = std::filesystem::path(QUILLET_BINARY_DIR) / "tests" /
-             ("qt-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "sub");
-    for (const char* name : {"notes.txt", "LOUD.TXT", "movie.swf"}) std::ofstream(folder / name) << "x";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::filesystem::path folder;
+protected:
+    void SetUp() override
+    {
+        qttest::App();
+        folder = std::filesystem::path(QUILLET_BINARY_DIR) / "tests"
+            / ("qt-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "sub");
+        for (const char* name : {"notes.txt", "LOUD.TXT", "movie.swf"})
+            std::ofstream(folder / name) << "x";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
 };
 
-TEST_F(QtFileChooserTest, RequestSetsUpTheDialog) {
-  struct Case {
-    FileDialog::Kind kind;
-    bool multiple;
-    QFileDialog::FileMode mode;
-    QFileDialog::AcceptMode accept;
-  } cases[] = {
-      {FileDialog::kOpen, false, QFileDialog::ExistingFile, QFileDialog::AcceptOpen},
-      {FileDialog::kOpen, true, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen},
-      {FileDialog::kSave, false, QFileDialog::AnyFile, QFileDialog::AcceptSave},
-      {FileDialog::kChooseFolder, false, QFileDialog::Directory, QFileDialog::AcceptOpen},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(int(c.kind) * 10 + c.multiple);
-    FileDialogOptions options;
-    options.filters.AddTextTypes();
-    options.allow_multiple = c.multiple;
-    options.window_title = L"Öffnen";
-    options.action_label = L"Take";
-    options.cancel_label = L"Leave";
-    options.message = L"Pick a text";
-    options.save_name = L"Untitled.txt";
-    bool ran = false;
-    InspectingChooser chooser([&](QFileDialog& dialog, const FileChooserRequest&) {
-      ran = true;
-      EXPECT_EQ(dialog.fileMode(), c.mode);
-      EXPECT_EQ(dialog.acceptMode(), c.accept);
-      EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-      EXPECT_EQ(dialog.testOption(QFileDialog::ShowDirsOnly), c.kind == FileDialog::kChooseFolder);
-      EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Öffnen"));
-      EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QString("Take"));
-      EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QString("Leave"));
-      EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QString("Pick a text"));
-      EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
-      // The pop-up names the formats; their patterns never hide a file.
-      if (c.kind == FileDialog::kChooseFolder)
-        EXPECT_EQ(dialog.nameFilters(), QStringList{"All Files (*)"});  // Qt's own default
-      else
-        EXPECT_EQ(dialog.nameFilters(), (QStringList{"Text (*)", "All Files (*)"}));
-      if (c.kind == FileDialog::kSave) {
-        ASSERT_EQ(dialog.selectedFiles().size(), 1);
-        EXPECT_EQ(QFileInfo(dialog.selectedFiles().front()).fileName(), QString("Untitled.txt"));
-      }
-      dialog.setDirectory(Q(folder));
-      dialog.selectFile(QStringLiteral("notes.txt"));
-    });
-    FileDialog dialog;
-    dialog.Init(c.kind);
-    FileDialogResult result;
-    EXPECT_TRUE(dialog.Run(result, nullptr, &options));
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(result.first, folder / "notes.txt");
-  }
+TEST_F(QtFileChooserTest, RequestSetsUpTheDialog)
+{
+    struct Case {
+        FileDialog::Kind kind;
+        bool multiple;
+        QFileDialog::FileMode mode;
+        QFileDialog::AcceptMode accept;
+    } cases[] = {
+        {FileDialog::kOpen, false, QFileDialog::ExistingFile, QFileDialog::AcceptOpen},
+        {FileDialog::kOpen, true, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen},
+        {FileDialog::kSave, false, QFileDialog::AnyFile, QFileDialog::AcceptSave},
+        {FileDialog::kChooseFolder, false, QFileDialog::Directory, QFileDialog::AcceptOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind) * 10 + c.multiple);
+        FileDialogOptions options;
+        options.filters.AddTextTypes();
+        options.allow_multiple = c.multiple;
+        options.window_title = L"Öffnen";
+        options.action_label = L"Take";
+        options.cancel_label = L"Leave";
+        options.message = L"Pick a text";
+        options.save_name = L"Untitled.txt";
+        bool ran = false;
+        InspectingChooser chooser([&](QFileDialog& dialog, const FileChooserRequest&) {
+            ran = true;
+            EXPECT_EQ(dialog.fileMode(), c.mode);
+            EXPECT_EQ(dialog.acceptMode(), c.accept);
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+            EXPECT_EQ(dialog.testOption(QFileDialog::ShowDirsOnly), c.kind == FileDialog::kChooseFolder);
+            EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Öffnen"));
+            EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QString("Take"));
+            EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QString("Leave"));
+            EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QString("Pick a text"));
+            EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+            // The pop-up names the formats; their patterns never hide a file.
+            if (c.kind == FileDialog::kChooseFolder)
+                EXPECT_EQ(dialog.nameFilters(), QStringList{"All Files (*)"}); // Qt's own default
+            else
+                EXPECT_EQ(dialog.nameFilters(), (QStringList{"Text (*)", "All Files (*)"}));
+            if (c.kind == FileDialog::kSave) {
+                ASSERT_EQ(dialog.selectedFiles().size(), 1);
+                EXPECT_EQ(QFileInfo(dialog.selectedFiles().front()).fileName(), QString("Untitled.txt"));
+            }
+            dialog.setDirectory(Q(folder));
+            dialog.selectFile(QStringLiteral("notes.txt"));
+        });
+        FileDialog dialog;
+        dialog.Init(c.kind);
+        FileDialogResult result;
+        EXPECT_TRUE(dialog.Run(result, nullptr, &options));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(result.first, folder / "notes.txt");
+    }
 }
 
-TEST_F(QtFileChooserTest, FormatPickFiltersTheListingAndRenamesASave) {
-  FileDialogOptions options;
-  options.filters.AddTextTypes();
-  QStringList text_only, everything;
-  InspectingChooser open([&](QFileDialog& dialog, const FileChooserRequest&) {
-    dialog.setDirectory(Q(folder));
-    text_only = Listed(dialog, folder, 4);
-    emit dialog.filterSelected(QStringLiteral("All Files (*)"));  // the user's pick
-    everything = Listed(dialog, folder, 4);
-    dialog.selectFile(QStringLiteral("movie.swf"));
-  });
-  OpenFileDialog dialog;
-  FileDialogResult result;
-  ASSERT_TRUE(dialog.Run(result, nullptr, &options));
-  EXPECT_EQ(text_only, (QStringList{"LOUD.TXT", "notes.txt", "sub"}));
-  EXPECT_EQ(everything, (QStringList{"LOUD.TXT", "movie.swf", "notes.txt", "sub"}));
-  EXPECT_EQ(result.filter_index, 1);
+TEST_F(QtFileChooserTest, FormatPickFiltersTheListingAndRenamesASave)
+{
+    FileDialogOptions options;
+    options.filters.AddTextTypes();
+    QStringList text_only, everything;
+    InspectingChooser open([&](QFileDialog& dialog, const FileChooserRequest&) {
+        dialog.setDirectory(Q(folder));
+        text_only = Listed(dialog, folder, 4);
+        emit dialog.filterSelected(QStringLiteral("All Files (*)")); // the user's pick
+        everything = Listed(dialog, folder, 4);
+        dialog.selectFile(QStringLiteral("movie.swf"));
+    });
+    OpenFileDialog dialog;
+    FileDialogResult result;
+    ASSERT_TRUE(dialog.Run(result, nullptr, &options));
+    EXPECT_EQ(text_only, (QStringList{"LOUD.TXT", "notes.txt", "sub"}));
+    EXPECT_EQ(everything, (QStringList{"LOUD.TXT", "movie.swf", "notes.txt", "sub"}));
+    EXPECT_EQ(result.filter_index, 1);
 
-  // In a save dialog a pick outside the list's own formats puts the default
-  // extension on the typed name, which the dialog then shows.
-  FileDialogOptions save_options;
-  save_options.filters.AddType(Code("pQlt"), nullptr, kFilterAppend);
-  save_options.default_extension = L"swf";
-  save_options.save_name = L"Untitled.qlt";
-  QString renamed, kept;
-  InspectingChooser save([&](QFileDialog& dialog, const FileChooserRequest& request) {
-    dialog.setDirectory(Q(folder));
-    emit dialog.filterSelected(dialog.nameFilters().front());
-    kept = QFileInfo(dialog.selectedFiles().value(0)).fileName();
-    // Not one of the list's formats, as the dialog's own entries are not.
-    emit dialog.filterSelected(QStringLiteral("Any (*)"));
-    renamed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
-    EXPECT_EQ(request.formats.size(), 1u);
-  });
-  SaveFileDialog saving;
-  ASSERT_TRUE(saving.Run(result, nullptr, &save_options));
-  EXPECT_EQ(kept, QString("Untitled.qlt"));
-  EXPECT_EQ(renamed, QString("Untitled.swf"));
-  EXPECT_EQ(result.filter_index, -1);
-  EXPECT_EQ(result.first, folder / "Untitled.swf");
+    // In a save dialog a pick outside the list's own formats puts the default
+    // extension on the typed name, which the dialog then shows.
+    FileDialogOptions save_options;
+    save_options.filters.AddType(Code("pQlt"), nullptr, kFilterAppend);
+    save_options.default_extension = L"swf";
+    save_options.save_name = L"Untitled.qlt";
+    QString renamed, kept;
+    InspectingChooser save([&](QFileDialog& dialog, const FileChooserRequest& request) {
+        dialog.setDirectory(Q(folder));
+        emit dialog.filterSelected(dialog.nameFilters().front());
+        kept = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+        // Not one of the list's formats, as the dialog's own entries are not.
+        emit dialog.filterSelected(QStringLiteral("Any (*)"));
+        renamed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+        EXPECT_EQ(request.formats.size(), 1u);
+    });
+    SaveFileDialog saving;
+    ASSERT_TRUE(saving.Run(result, nullptr, &save_options));
+    EXPECT_EQ(kept, QString("Untitled.qlt"));
+    EXPECT_EQ(renamed, QString("Untitled.swf"));
+    EXPECT_EQ(result.filter_index, -1);
+    EXPECT_EQ(result.first, folder / "Untitled.swf");
 }
 
 // Calls step on the modal file dialog once it is up; a watchdog rejects any
 // modal dialog still open after ten seconds, so the test fails, not hangs.
 class ModalPlayer {
- public:
-  explicit ModalPlayer(std::function<void(QFileDialog*)> step) : step_(std::move(step)) {
-    poll_.setInterval(20);
-    QObject::connect(&poll_, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      poll_.stop();
-      step_(dialog);
-    });
-    poll_.start();
-    watchdog_.setSingleShot(true);
-    QObject::connect(&watchdog_, &QTimer::timeout, [] {
-      while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        ADD_FAILURE() << "a modal dialog was left open";
-        open->reject();
-      }
-    });
-    watchdog_.start(10000);
-  }
+public:
+    explicit ModalPlayer(std::function<void(QFileDialog*)> step)
+        : step_(std::move(step))
+    {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll_.stop();
+            step_(dialog);
+        });
+        poll_.start();
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a modal dialog was left open";
+                open->reject();
+            }
+        });
+        watchdog_.start(10000);
+    }
 
- private:
-  std::function<void(QFileDialog*)> step_;
-  QTimer poll_, watchdog_;
+private:
+    std::function<void(QFileDialog*)> step_;
+    QTimer poll_, watchdog_;
 };
 
-TEST_F(QtFileChooserTest, ModalRunAnswersAndCancels) {
-  qtpeer::QtFileChooser chooser;
-  FileDialogOptions options;
-  options.filters.AddTextTypes();
-  options.allow_multiple = true;
-  {
-    ModalPlayer player([&](QFileDialog* dialog) {
-      dialog->setDirectory(Q(folder));
-      // As typed by the user: a shown dialog takes a selected name into its
-      // name field only while the field has no focus.
-      if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
-      dialog->selectFile(QStringLiteral("\"notes.txt\" \"LOUD.TXT\""));
-      // done() rather than accept(): the answer needs no check of the name
-      // that could open a message box of its own.
-      static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-    });
-    OpenFileDialog dialog;
-    FileDialogResult result;
-    ASSERT_TRUE(dialog.Run(result, nullptr, &options));
-    EXPECT_EQ(result.count, 2);
-    EXPECT_EQ(result.first, folder / "notes.txt");
-    ASSERT_EQ(result.further.size(), 1u);
-    EXPECT_EQ(result.further.front(), folder / "LOUD.TXT");
-  }
-  {
-    ModalPlayer player([](QFileDialog* dialog) { dialog->reject(); });
-    ChooseFolderDialog dialog;
-    FileDialogResult result;
-    result.first = folder;
-    EXPECT_FALSE(dialog.Run(result, nullptr, nullptr));
-    EXPECT_FALSE(result.chosen);
-    EXPECT_EQ(result.first, folder);  // untouched by a cancel
-  }
+TEST_F(QtFileChooserTest, ModalRunAnswersAndCancels)
+{
+    qtpeer::QtFileChooser chooser;
+    FileDialogOptions options;
+    options.filters.AddTextTypes();
+    options.allow_multiple = true;
+    {
+        ModalPlayer player([&](QFileDialog* dialog) {
+            dialog->setDirectory(Q(folder));
+            // As typed by the user: a shown dialog takes a selected name into its
+            // name field only while the field has no focus.
+            if (QWidget* focused = dialog->focusWidget())
+                focused->clearFocus();
+            dialog->selectFile(QStringLiteral("\"notes.txt\" \"LOUD.TXT\""));
+            // done() rather than accept(): the answer needs no check of the name
+            // that could open a message box of its own.
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        });
+        OpenFileDialog dialog;
+        FileDialogResult result;
+        ASSERT_TRUE(dialog.Run(result, nullptr, &options));
+        EXPECT_EQ(result.count, 2);
+        EXPECT_EQ(result.first, folder / "notes.txt");
+        ASSERT_EQ(result.further.size(), 1u);
+        EXPECT_EQ(result.further.front(), folder / "LOUD.TXT");
+    }
+    {
+        ModalPlayer player([](QFileDialog* dialog) { dialog->reject(); });
+        ChooseFolderDialog dialog;
+        FileDialogResult result;
+        result.first = folder;
+        EXPECT_FALSE(dialog.Run(result, nullptr, nullptr));
+        EXPECT_FALSE(result.chosen);
+        EXPECT_EQ(result.first, folder); // untouched by a cancel
+    }
 }
 
-}  // namespace
+} // namespace

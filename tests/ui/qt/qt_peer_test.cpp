@@ -20,8 +20,8 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_file_chooser.h"
-#include "qt_app.h"
 #include "platform/toolbox/input.h"
+#include "qt_app.h"
 #include "ui/buttons.h"
 #include "ui/color_button.h"
 #include "ui/edit_text.h"
@@ -38,166 +38,174 @@ using qttest::App;
 
 // The test dialog with every control bound to its wrapper.
 class TestDialog : public Window {
- public:
-  bool OnInit() override {
-    bound = BindControl(Code("lSpd"), &label) && BindControl(Code("eSpd"), &speed) &&
-            BindControl(Code("cLoo"), &loop) && BindControl(Code("rFas"), &fast) &&
-            BindControl(Code("pKnd"), &kind) && BindControl(Code("bCol"), &color) &&
-            BindControl(Code("not!"), &cancel) && BindControl(Code("ok  "), &ok);
-    speed.SetFilterMode(kFilterUnsignedDecimal);
-    speed.SetCommitHandler([this](EditText* f, void*) { commits.push_back(f->GetText()); }, nullptr);
-    return bound;
-  }
-  bool OnCommand(uint32_t command, Event*) override {
-    commands.push_back(CodeToText(command));
-    return true;
-  }
-  StaticText label;
-  EditText speed;
-  CheckBox loop;
-  RadioButton fast;
-  PopupMenu kind;
-  ColorButton color;
-  PushButton cancel, ok;
-  bool bound = false;
-  std::vector<std::string> commands;
-  std::vector<std::wstring> commits;
+public:
+    bool OnInit() override
+    {
+        bound = BindControl(Code("lSpd"), &label) && BindControl(Code("eSpd"), &speed)
+            && BindControl(Code("cLoo"), &loop) && BindControl(Code("rFas"), &fast) && BindControl(Code("pKnd"), &kind)
+            && BindControl(Code("bCol"), &color) && BindControl(Code("not!"), &cancel)
+            && BindControl(Code("ok  "), &ok);
+        speed.SetFilterMode(kFilterUnsignedDecimal);
+        speed.SetCommitHandler([this](EditText* f, void*) { commits.push_back(f->GetText()); }, nullptr);
+        return bound;
+    }
+    bool OnCommand(uint32_t command, Event*) override
+    {
+        commands.push_back(CodeToText(command));
+        return true;
+    }
+    StaticText label;
+    EditText speed;
+    CheckBox loop;
+    RadioButton fast;
+    PopupMenu kind;
+    ColorButton color;
+    PushButton cancel, ok;
+    bool bound = false;
+    std::vector<std::string> commands;
+    std::vector<std::wstring> commits;
 };
 
 class QtPeerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    App();
-    Reset();
-    ResetNibRef();
-    NibFile::SetFolder(std::string(QUILLET_SOURCE_DIR) + "/tests/ui/data/layouts");
-    session = std::make_unique<qtpeer::Session>();
-    ASSERT_TRUE(dialog.CreateFromNib(GetNibRef(), "IDD_TEST", nullptr, 4));
-  }
-  void TearDown() override {
-    dialog.Destroy();
-    session.reset();
-    Reset();
-  }
-  QWidget* Peer(Control& c) { return session->ControlPeer(*c.GetControlHandle()); }
+protected:
+    void SetUp() override
+    {
+        App();
+        Reset();
+        ResetNibRef();
+        NibFile::SetFolder(std::string(QUILLET_SOURCE_DIR) + "/tests/ui/data/layouts");
+        session = std::make_unique<qtpeer::Session>();
+        ASSERT_TRUE(dialog.CreateFromNib(GetNibRef(), "IDD_TEST", nullptr, 4));
+    }
+    void TearDown() override
+    {
+        dialog.Destroy();
+        session.reset();
+        Reset();
+    }
+    QWidget* Peer(Control& c) { return session->ControlPeer(*c.GetControlHandle()); }
 
-  std::unique_ptr<qtpeer::Session> session;
-  TestDialog dialog;
+    std::unique_ptr<qtpeer::Session> session;
+    TestDialog dialog;
 };
 
-TEST_F(QtPeerTest, PeersAppearWhenShownWithTheRightKinds) {
-  ASSERT_TRUE(dialog.bound);
-  EXPECT_EQ(session->WindowPeer(*dialog.GetWindowRefPtr()), nullptr);  // not shown yet
-  dialog.Show(true);
-  QWidget* window = session->WindowPeer(*dialog.GetWindowRefPtr());
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->windowTitle(), QString("Test dialog"));
-  EXPECT_EQ(window->style()->name().toLower(), QString("fusion"));
-  struct Case {
-    Control* control;
-    const char* qt_class;
-  } cases[] = {{&dialog.label, "QLabel"},   {&dialog.speed, "QLineEdit"},
-               {&dialog.loop, "QCheckBox"}, {&dialog.fast, "QRadioButton"},
-               {&dialog.kind, "QComboBox"}, {&dialog.color, "QToolButton"},
-               {&dialog.ok, "QPushButton"}, {&dialog.cancel, "QPushButton"}};
-  for (const auto& c : cases) {
-    QWidget* peer = Peer(*c.control);
-    ASSERT_NE(peer, nullptr) << c.qt_class;
-    EXPECT_TRUE(peer->inherits(c.qt_class)) << c.qt_class << " " << peer->metaObject()->className();
-    Rect r;
-    c.control->GetBounds(r);
-    EXPECT_EQ(peer->geometry(), QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)) << c.qt_class;
-  }
-  // The check box inside the group box: window coordinates of the layout's
-  // nested geometry.
-  EXPECT_EQ(Peer(dialog.loop)->geometry(), QRect(30, 68, 100, 16));
-  EXPECT_TRUE(static_cast<QCheckBox*>(Peer(dialog.loop))->isChecked());
-  EXPECT_EQ(static_cast<QComboBox*>(Peer(dialog.kind))->currentText(), QString("Radial"));
-  EXPECT_EQ(static_cast<QLineEdit*>(Peer(dialog.speed))->text(), QString("1.50"));
+TEST_F(QtPeerTest, PeersAppearWhenShownWithTheRightKinds)
+{
+    ASSERT_TRUE(dialog.bound);
+    EXPECT_EQ(session->WindowPeer(*dialog.GetWindowRefPtr()), nullptr); // not shown yet
+    dialog.Show(true);
+    QWidget* window = session->WindowPeer(*dialog.GetWindowRefPtr());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QString("Test dialog"));
+    EXPECT_EQ(window->style()->name().toLower(), QString("fusion"));
+    struct Case {
+        Control* control;
+        const char* qt_class;
+    } cases[] = {{&dialog.label, "QLabel"}, {&dialog.speed, "QLineEdit"}, {&dialog.loop, "QCheckBox"},
+        {&dialog.fast, "QRadioButton"}, {&dialog.kind, "QComboBox"}, {&dialog.color, "QToolButton"},
+        {&dialog.ok, "QPushButton"}, {&dialog.cancel, "QPushButton"}};
+    for (const auto& c : cases) {
+        QWidget* peer = Peer(*c.control);
+        ASSERT_NE(peer, nullptr) << c.qt_class;
+        EXPECT_TRUE(peer->inherits(c.qt_class)) << c.qt_class << " " << peer->metaObject()->className();
+        Rect r;
+        c.control->GetBounds(r);
+        EXPECT_EQ(peer->geometry(), QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)) << c.qt_class;
+    }
+    // The check box inside the group box: window coordinates of the layout's
+    // nested geometry.
+    EXPECT_EQ(Peer(dialog.loop)->geometry(), QRect(30, 68, 100, 16));
+    EXPECT_TRUE(static_cast<QCheckBox*>(Peer(dialog.loop))->isChecked());
+    EXPECT_EQ(static_cast<QComboBox*>(Peer(dialog.kind))->currentText(), QString("Radial"));
+    EXPECT_EQ(static_cast<QLineEdit*>(Peer(dialog.speed))->text(), QString("1.50"));
 }
 
-TEST_F(QtPeerTest, ClicksAndTypingReachTheSameHandlers) {
-  dialog.Show(true);
-  static_cast<QAbstractButton*>(Peer(dialog.loop))->click();
-  EXPECT_FALSE(dialog.loop.IsChecked());  // toggled by the toolbox, once
-  EXPECT_FALSE(static_cast<QCheckBox*>(Peer(dialog.loop))->isChecked());
-  static_cast<QAbstractButton*>(Peer(dialog.fast))->click();
-  EXPECT_FALSE(dialog.fast.IsChecked());  // radio buttons wait for the window
-  EXPECT_FALSE(static_cast<QRadioButton*>(Peer(dialog.fast))->isChecked());
-  dialog.fast.SetChecked(true, true);
-  EXPECT_TRUE(static_cast<QRadioButton*>(Peer(dialog.fast))->isChecked());
-  static_cast<QComboBox*>(Peer(dialog.kind))->activated(0);
-  EXPECT_EQ(dialog.kind.GetSelected(), 0);
-  static_cast<QAbstractButton*>(Peer(dialog.ok))->click();
-  EXPECT_EQ(dialog.commands, (std::vector<std::string>{"cLoo", "rFas", "pKnd", "ok  "}));
+TEST_F(QtPeerTest, ClicksAndTypingReachTheSameHandlers)
+{
+    dialog.Show(true);
+    static_cast<QAbstractButton*>(Peer(dialog.loop))->click();
+    EXPECT_FALSE(dialog.loop.IsChecked()); // toggled by the toolbox, once
+    EXPECT_FALSE(static_cast<QCheckBox*>(Peer(dialog.loop))->isChecked());
+    static_cast<QAbstractButton*>(Peer(dialog.fast))->click();
+    EXPECT_FALSE(dialog.fast.IsChecked()); // radio buttons wait for the window
+    EXPECT_FALSE(static_cast<QRadioButton*>(Peer(dialog.fast))->isChecked());
+    dialog.fast.SetChecked(true, true);
+    EXPECT_TRUE(static_cast<QRadioButton*>(Peer(dialog.fast))->isChecked());
+    static_cast<QComboBox*>(Peer(dialog.kind))->activated(0);
+    EXPECT_EQ(dialog.kind.GetSelected(), 0);
+    static_cast<QAbstractButton*>(Peer(dialog.ok))->click();
+    EXPECT_EQ(dialog.commands, (std::vector<std::string>{"cLoo", "rFas", "pKnd", "ok  "}));
 
-  // Typing through the field: the key filter sees the peer's selection.
-  auto* field = static_cast<QLineEdit*>(Peer(dialog.speed));
-  field->setFocus();
-  auto type = [field](int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &press);
-  };
-  field->setCursorPosition(4);
-  type(Qt::Key_Period, ".");  // a second point is refused
-  type(Qt::Key_5, "5");
-  type(Qt::Key_A, "a");
-  EXPECT_EQ(dialog.speed.GetText(), L"1.505");
-  field->setSelection(0, 5);
-  type(Qt::Key_Period, ".");  // the selected point is replaced
-  type(Qt::Key_2, "2");
-  EXPECT_EQ(dialog.speed.GetText(), L".2");
-  EXPECT_EQ(field->text(), QString(".2"));
-  type(Qt::Key_Return, "\r");
-  EXPECT_EQ(dialog.commits, (std::vector<std::wstring>{L".2"}));
-  EXPECT_EQ(dialog.speed.GetText(), L".2");  // Return was swallowed
+    // Typing through the field: the key filter sees the peer's selection.
+    auto* field = static_cast<QLineEdit*>(Peer(dialog.speed));
+    field->setFocus();
+    auto type = [field](int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
+    };
+    field->setCursorPosition(4);
+    type(Qt::Key_Period, "."); // a second point is refused
+    type(Qt::Key_5, "5");
+    type(Qt::Key_A, "a");
+    EXPECT_EQ(dialog.speed.GetText(), L"1.505");
+    field->setSelection(0, 5);
+    type(Qt::Key_Period, "."); // the selected point is replaced
+    type(Qt::Key_2, "2");
+    EXPECT_EQ(dialog.speed.GetText(), L".2");
+    EXPECT_EQ(field->text(), QString(".2"));
+    type(Qt::Key_Return, "\r");
+    EXPECT_EQ(dialog.commits, (std::vector<std::wstring>{L".2"}));
+    EXPECT_EQ(dialog.speed.GetText(), L".2"); // Return was swallowed
 }
 
-TEST_F(QtPeerTest, GrabbedDialogShowsControlsAtTheStateGeometry) {
-  dialog.color.SetColor(0x000000FF, false);  // pure red
-  dialog.color.MoveTo(150, 100);
-  dialog.Show(true);
-  QWidget* window = session->WindowPeer(*dialog.GetWindowRefPtr());
-  QImage image = window->grab().toImage();
-  ASSERT_EQ(image.size(), QSize(320, 180));
-  std::filesystem::path png = std::filesystem::path(QUILLET_BINARY_DIR) / "tests" / "ui_qt_dialog.png";
-  ASSERT_TRUE(image.save(QString::fromStdString(png.string()), "PNG"));
-  // An independent reader accepts the file.
-  std::string check = "pngcheck -q '" + png.string() + "' >/dev/null";
-  EXPECT_EQ(std::system(check.c_str()), 0);
-  QImage read(QString::fromStdString(png.string()));
-  ASSERT_FALSE(read.isNull());
-  // The swatch fills the middle of the button's model rectangle {100, 150,
-  // 120, 190}; outside it, no red.
-  EXPECT_EQ(read.pixelColor(170, 110), QColor(255, 0, 0));
-  EXPECT_NE(read.pixelColor(170, 124), QColor(255, 0, 0));
-  EXPECT_NE(read.pixelColor(146, 110), QColor(255, 0, 0));
+TEST_F(QtPeerTest, GrabbedDialogShowsControlsAtTheStateGeometry)
+{
+    dialog.color.SetColor(0x000000FF, false); // pure red
+    dialog.color.MoveTo(150, 100);
+    dialog.Show(true);
+    QWidget* window = session->WindowPeer(*dialog.GetWindowRefPtr());
+    QImage image = window->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(320, 180));
+    std::filesystem::path png = std::filesystem::path(QUILLET_BINARY_DIR) / "tests" / "ui_qt_dialog.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(png.string()), "PNG"));
+    // An independent reader accepts the file.
+    std::string check = "pngcheck -q '" + png.string() + "' >/dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    QImage read(QString::fromStdString(png.string()));
+    ASSERT_FALSE(read.isNull());
+    // The swatch fills the middle of the button's model rectangle {100, 150,
+    // 120, 190}; outside it, no red.
+    EXPECT_EQ(read.pixelColor(170, 110), QColor(255, 0, 0));
+    EXPECT_NE(read.pixelColor(170, 124), QColor(255, 0, 0));
+    EXPECT_NE(read.pixelColor(146, 110), QColor(255, 0, 0));
 }
 
-TEST_F(QtPeerTest, PeersFollowTheState) {
-  dialog.Show(true);
-  QWidget* ok = Peer(dialog.ok);
-  dialog.ok.SetSize(90, 24);
-  EXPECT_EQ(ok->geometry(), QRect(230, 144, 90, 24));
-  dialog.ok.Disable();
-  EXPECT_FALSE(ok->isEnabled());
-  dialog.ok.Hide();
-  EXPECT_FALSE(ok->isVisibleTo(ok->parentWidget()));
-  dialog.label.SetText(L"Time:", true);
-  EXPECT_EQ(static_cast<QLabel*>(Peer(dialog.label))->text(), QString("Time:"));
-  // A control made in code after the window is shown gets its peer too.
-  PushButton extra;
-  ASSERT_TRUE(extra.Create(&dialog, 6000, Rect{150, 20, 167, 100}, L"More"));
-  ASSERT_NE(Peer(extra), nullptr);
-  EXPECT_EQ(Peer(extra)->geometry(), QRect(20, 150, 80, 17));
-  dialog.Hide();
-  EXPECT_FALSE(session->WindowPeer(*dialog.GetWindowRefPtr())->isVisible());
+TEST_F(QtPeerTest, PeersFollowTheState)
+{
+    dialog.Show(true);
+    QWidget* ok = Peer(dialog.ok);
+    dialog.ok.SetSize(90, 24);
+    EXPECT_EQ(ok->geometry(), QRect(230, 144, 90, 24));
+    dialog.ok.Disable();
+    EXPECT_FALSE(ok->isEnabled());
+    dialog.ok.Hide();
+    EXPECT_FALSE(ok->isVisibleTo(ok->parentWidget()));
+    dialog.label.SetText(L"Time:", true);
+    EXPECT_EQ(static_cast<QLabel*>(Peer(dialog.label))->text(), QString("Time:"));
+    // A control made in code after the window is shown gets its peer too.
+    PushButton extra;
+    ASSERT_TRUE(extra.Create(&dialog, 6000, Rect{150, 20, 167, 100}, L"More"));
+    ASSERT_NE(Peer(extra), nullptr);
+    EXPECT_EQ(Peer(extra)->geometry(), QRect(20, 150, 80, 17));
+    dialog.Hide();
+    EXPECT_FALSE(session->WindowPeer(*dialog.GetWindowRefPtr())->isVisible());
 }
 
-TEST_F(QtPeerTest, SessionChoosesFilesWithTheQtDialog) {
-  EXPECT_NE(dynamic_cast<qtpeer::QtFileChooser*>(&GetFileChooser()), nullptr);
-  session.reset();
-  EXPECT_EQ(&GetFileChooser(), static_cast<FileChooser*>(&ScriptedChooser()));
+TEST_F(QtPeerTest, SessionChoosesFilesWithTheQtDialog)
+{
+    EXPECT_NE(dynamic_cast<qtpeer::QtFileChooser*>(&GetFileChooser()), nullptr);
+    session.reset();
+    EXPECT_EQ(&GetFileChooser(), static_cast<FileChooser*>(&ScriptedChooser()));
 }
 
-}  // namespace
+} // namespace
