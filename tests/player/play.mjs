@@ -10,12 +10,23 @@
 // once the movie has loaded and then runs exactly N milliseconds, however
 // slowly the machine draws them: the screenshot shows the movie N ms in even
 // on a machine under load, where the player would otherwise fall behind.
+//
+// Page mode opens a published page as a browser would:
+//   node play.mjs --page FOLDER PAGE OUT.png [--ms N] [--size WxH] [--stub-open]
+//                 [--allow-script-access] [--click X,Y] [--movie-time]
+// FOLDER is served on 127.0.0.1 and PAGE (a file inside it) is opened
+// unchanged; Ruffle's polyfill then puts the player in place of the page's
+// OBJECT and EMBED elements. --click takes page coordinates here.
+// --stub-open prints each window.open call as "[window.open] " and the JSON
+// array of its three arguments, and opens nothing. --allow-script-access lets
+// the movie run javascript: links in the page, which the browser plug-in
+// allowed for a page and movie of one site.
 // Prints the player's console (errors and trace output) to stdout. Exits 1
 // when the movie does not load, 2 on bad arguments.
 import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, realpathSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
+import { dirname, join, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -36,6 +47,9 @@ let flashvars = "";
 let openUrls = false;
 let click = null;
 let movieTime = false;
+let pageFolder = null;
+let stubOpen = false;
+let allowScriptAccess = false;
 for (let i = 0; i < args.length; i++) {
   if (args[i] === "--ms") {
     ms = Number(args[++i]);
@@ -49,6 +63,13 @@ for (let i = 0; i < args.length; i++) {
     flashvars = args[++i] ?? "";
   } else if (args[i] === "--open-urls") {
     openUrls = true;
+  } else if (args[i] === "--page") {
+    pageFolder = args[++i];
+    if (!pageFolder) usage("--page needs a folder");
+  } else if (args[i] === "--stub-open") {
+    stubOpen = true;
+  } else if (args[i] === "--allow-script-access") {
+    allowScriptAccess = true;
   } else if (args[i] === "--movie-time") {
     movieTime = true;
   } else if (args[i] === "--click") {
@@ -59,9 +80,37 @@ for (let i = 0; i < args.length; i++) {
     positional.push(args[i]);
   }
 }
-if (positional.length !== 2) usage("a movie and an output file are needed");
-const [moviePath, outPath] = positional.map((p) => resolve(p));
-const movie = readFileSync(moviePath);
+if (positional.length !== 2) usage(pageFolder ? "a page and an output file are needed" : "a movie and an output file are needed");
+const outPath = resolve(positional[1]);
+const root = pageFolder ? realpathSync(resolve(pageFolder)) : null;
+const pagePath = pageFolder ? positional[0].split("/").map(encodeURIComponent).join("/") : null;
+const movie = pageFolder ? null : readFileSync(resolve(positional[0]));
+
+const rufflePageConfig = {
+  autoplay: "on", unmuteOverlay: "hidden", splashScreen: false, letterbox: "off",
+  contextMenu: "off", warnOnUnsupportedContent: false, logLevel: "info",
+  allowScriptAccess, allowNetworking: "all", openUrlMode: "allow",
+  publicPath: "/ruffle/", polyfills: true, preferredRenderer: "canvas"
+};
+
+// A file of the served folder, never anything outside it.
+function servedFile(pathname) {
+  let name;
+  try {
+    name = decodeURIComponent(pathname);
+  } catch {
+    return null;
+  }
+  if (name.includes("\0")) return null;
+  let full;
+  try {
+    full = realpathSync(join(root, name));
+  } catch {
+    return null;
+  }
+  if (!full.startsWith(root + sep) || !statSync(full).isFile()) return null;
+  return full;
+}
 
 const page = `<!doctype html>
 <html><head><meta charset="utf-8">
@@ -96,7 +145,18 @@ const page = `<!doctype html>
 const types = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
 const server = createServer((req, res) => {
   const url = new URL(req.url, "http://127.0.0.1");
-  if (url.pathname === "/") {
+  if (pageFolder && !url.pathname.startsWith("/ruffle/")) {
+    const file = servedFile(url.pathname);
+    if (!file) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const ext = file.slice(file.lastIndexOf("."));
+    const pageTypes = { ".html": "text/html", ".swf": "application/x-shockwave-flash" };
+    res.writeHead(200, { "content-type": pageTypes[ext] ?? "application/octet-stream" });
+    res.end(readFileSync(file));
+  } else if (url.pathname === "/") {
     res.writeHead(200, { "content-type": "text/html" });
     res.end(page);
   } else if (url.pathname === "/movie.swf") {
@@ -166,14 +226,42 @@ try {
     return route.abort();
   });
   if (movieTime) await tab.clock.install();
-  await tab.goto(`http://127.0.0.1:${port}/`);
-  const state = await Promise.race([
-    tab
+  let loaded;
+  if (pageFolder) {
+    // The page stays as it was published: the player's settings and the
+    // window.open stub come before its own scripts, the polyfill after them.
+    await tab.addInitScript(
+      ({ config, stub }) => {
+        window.RufflePlayer = { config };
+        if (stub) {
+          window.open = (...a) => {
+            console.log("[window.open] " + JSON.stringify(a));
+            return null;
+          };
+        }
+      },
+      { config: rufflePageConfig, stub: stubOpen },
+    );
+    await tab.goto(`http://127.0.0.1:${port}/${pagePath}`);
+    await tab.addScriptTag({ url: "/ruffle/ruffle.js" });
+    loaded = tab
+      .waitForFunction(
+        () => {
+          const player = document.querySelector("ruffle-object, ruffle-embed");
+          // 2: the movie's header has been read.
+          return player && player.readyState === 2 ? "loaded" : false;
+        },
+        null,
+        { timeout: 90000 },
+      )
+      .then((h) => h.jsonValue());
+  } else {
+    await tab.goto(`http://127.0.0.1:${port}/`);
+    loaded = tab
       .waitForFunction(() => window.movieState !== "loading" && window.movieState, null, { timeout: 90000 })
-      .then((h) => h.jsonValue())
-      .catch(() => "timeout"),
-    failure,
-  ]);
+      .then((h) => h.jsonValue());
+  }
+  const state = await Promise.race([loaded.catch(() => "timeout"), failure]);
   if (state !== "loaded") {
     console.log(`movie did not load (${state})`);
     status = 1;
@@ -195,13 +283,16 @@ try {
     if (click) {
       // Move first so the player sees the pointer enter the button before
       // the press, as a real user's mouse would.
+      // On the movie's clock the player handles input only as its own
+      // time runs on.
+      const pause = (n) => (movieTime ? tab.clock.runFor(n) : tab.waitForTimeout(n));
       await tab.mouse.move(click.x, click.y);
-      await tab.waitForTimeout(100);
+      await pause(100);
       await tab.mouse.down();
-      await tab.waitForTimeout(100);
+      await pause(100);
       await tab.mouse.up();
       console.log(`[click] ${click.x},${click.y}`);
-      await tab.waitForTimeout(1000);
+      await pause(1000);
     }
     await tab.screenshot({ path: outPath, clip: { x: 0, y: 0, width, height } });
   }

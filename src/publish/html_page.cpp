@@ -1,0 +1,155 @@
+#include "publish/html_page.h"
+
+#include <string>
+
+#include "core/fork_stream.h"
+#include "core/text_encoding.h"
+#include "core/wide_string.h"
+#include "publish/html_swf.h"
+
+namespace {
+
+// Where a browser without the player finds it: the cabinet of the ActiveX
+// control and the plug-in's download page.
+const wchar_t kPlayerCabinetAddress[]
+    = L"https://download.quillet.example/pub/shockwave/cabs/flash/swflash.cab#version=5,0,0,0";
+const wchar_t kPluginPageAddress[]
+    = L"https://www.quillet.example/shockwave/download/index.cgi?P1_Prod_Version=ShockwaveFlash";
+
+// Parameters beyond the player's defaults, by setting value; null where the
+// value is the default (or no value at all).
+const wchar_t* const kHtmlAlignLetters[] = {nullptr, L"l", L"r", L"t", L"b"};
+const wchar_t* const kFlashAlignCodes[] = {nullptr, L"l", L"r", L"t", L"b", L"tl", L"tr", L"bl", L"br"};
+const wchar_t* const kScaleParameters[] = {nullptr, L"noborder", L"exactfit"};
+const wchar_t* const kWindowModeParameters[] = {nullptr, L"opaque", L"transparent"};
+
+template <std::size_t N> const wchar_t* Pick(const wchar_t* const (&table)[N], std::int32_t value)
+{
+    return value >= 0 && static_cast<std::size_t>(value) < N ? table[value] : nullptr;
+}
+
+std::wstring Hex2(unsigned value)
+{
+    static const wchar_t kDigits[] = L"0123456789abcdef";
+    return {kDigits[(value >> 4) & 15], kDigits[value & 15]};
+}
+
+std::wstring HtmlColor(std::uint32_t color)
+{
+    return L"#" + Hex2(color & 0xFF) + Hex2((color >> 8) & 0xFF) + Hex2((color >> 16) & 0xFF);
+}
+
+bool IsControl(wchar_t c)
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+// The movie name is a relative URL inside a double-quoted attribute: what a
+// URL would read as a query, a fragment or an escape is percent-encoded
+// (with control characters), then the attribute's own specials become
+// entities. Plain names are written unchanged.
+std::wstring MovieUrlAttribute(const std::wstring& name)
+{
+    static const wchar_t kDigits[] = L"0123456789ABCDEF";
+    std::wstring url;
+    for (wchar_t c : name) {
+        if (c == L'%' || c == L'#' || c == L'?' || IsControl(c)) {
+            for (unsigned char byte : WideToUtf8Lossy(std::wstring_view(&c, 1))) {
+                url += L'%';
+                url += kDigits[byte >> 4];
+                url += kDigits[byte & 15];
+            }
+        } else {
+            url += c;
+        }
+    }
+    std::wstring out;
+    for (wchar_t c : url) {
+        switch (c) {
+        case L'&': out += L"&amp;"; break;
+        case L'"': out += L"&quot;"; break;
+        case L'<': out += L"&lt;"; break;
+        case L'>': out += L"&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::wstring FlashMarkup(const html_swf& s)
+{
+    const std::wstring percent = s.dimension_type == kHtmlPercent ? L"%" : L"";
+    const std::wstring width = IntToWideString(s.width) + percent;
+    const std::wstring height = IntToWideString(s.height) + percent;
+    const std::wstring movie = MovieUrlAttribute(s.swf);
+    const wchar_t* quality = Pick(kHtmlQualityWords, s.quality);
+    const std::wstring q = quality ? quality : L"";
+
+    // The switches the player would otherwise take as on, and the settings
+    // written only when they differ from the player's defaults.
+    struct Switch {
+        bool off;
+        const wchar_t* name;
+    };
+    const Switch switches[] = {{!s.auto_play, L"play"}, {!s.loop, L"loop"}, {!s.display_menu, L"menu"}};
+    struct Setting {
+        const wchar_t* name;
+        const wchar_t* value;
+    };
+    const Setting settings[] = {{L"scale", Pick(kScaleParameters, s.scale)},
+        {L"align", Pick(kHtmlAlignLetters, s.html_align)}, {L"salign", Pick(kFlashAlignCodes, s.flash_align)},
+        {L"wmode", Pick(kWindowModeParameters, s.window_mode)}, {L"devicefont", s.device_font ? L"true" : nullptr}};
+
+    std::wstring m = L"<OBJECT classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" ";
+    m += L"codebase=\"" + std::wstring(kPlayerCabinetAddress) + L"\" ";
+    m += L"WIDTH=\"" + width + L"\" HEIGHT=\"" + height + L"\">\n";
+    m += L"<PARAM NAME=movie VALUE=\"" + movie + L"\">\n";
+    for (const Switch& sw : switches)
+        if (sw.off)
+            m += L"<PARAM NAME=" + std::wstring(sw.name) + L" VALUE=false>\n";
+    m += L"<PARAM NAME=quality VALUE=\"" + q + L"\">\n";
+    for (const Setting& st : settings)
+        if (st.value)
+            m += L"<PARAM NAME=" + std::wstring(st.name) + L" VALUE=" + st.value + L">\n";
+
+    m += L"<EMBED src=\"" + movie + L"\"";
+    for (const Switch& sw : switches)
+        if (sw.off)
+            m += L" " + std::wstring(sw.name) + L"=false";
+    m += L" quality=\"" + q + L"\"";
+    for (const Setting& st : settings)
+        if (st.value)
+            m += L" " + std::wstring(st.name) + L"=" + st.value;
+    m += L" WIDTH=\"" + width + L"\" HEIGHT=\"" + height + L"\"";
+    m += L" TYPE=\"application/x-shockwave-flash\"";
+    m += L" PLUGINSPAGE=\"" + std::wstring(kPluginPageAddress) + L"\">\n";
+    m += L"</EMBED>\n</OBJECT>\n";
+    return m;
+}
+
+} // namespace
+
+void WriteHtmlColor(ForkStream& stream, std::uint32_t color) { stream.WriteText(HtmlColor(color)); }
+
+bool WriteFlashMarkup(ForkStream& stream, const html_swf& settings)
+{
+    stream.WriteText(FlashMarkup(settings));
+    return true;
+}
+
+bool WriteHtmlPage(const Path& target, const html_swf& settings, bool replace)
+{
+    ForkStream stream;
+    if (!stream.OpenAtomic(target, nullptr, replace, GetOutputTextEncoding()))
+        return false;
+    stream.WriteText(L"<HTML>\n<HEAD>\n<SCRIPT language=\"JavaScript\">\n"
+                     L"function QL_Popup(theURL, winName, winFeatures) {"
+                     L"newWin=window.open(theURL, winName, winFeatures); }\n"
+                     L"</SCRIPT>\n<TITLE></TITLE>\n</HEAD>\n<BODY bgcolor=\"");
+    WriteHtmlColor(stream, settings.bgcolor);
+    stream.WriteText(L"\">\n");
+    WriteFlashMarkup(stream, settings);
+    stream.WriteText(L"</BODY>\n</HTML>");
+    return stream.Flush();
+}

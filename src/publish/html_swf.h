@@ -1,0 +1,72 @@
+#pragma once
+// The settings of the HTML page that embeds the published movie. Saved as the
+// element "html_swf" inside the project's "html" element.
+#include <cstdint>
+#include <string>
+
+class XmlWriter;
+class XmlElement;
+
+enum : std::int32_t { kHtmlMatchMovie = 0, kHtmlPixels = 1, kHtmlPercent = 2 };
+enum : std::int32_t {
+    kHtmlQualityLow = 0,
+    kHtmlQualityAutoLow = 1,
+    kHtmlQualityAutoHigh = 2,
+    kHtmlQualityMedium = 3,
+    kHtmlQualityHigh = 4,
+    kHtmlQualityBest = 5,
+};
+enum : std::int32_t { kHtmlWindow = 0, kHtmlOpaque = 1, kHtmlTransparent = 2 };
+enum : std::int32_t { kHtmlShowAll = 0, kHtmlNoBorder = 1, kHtmlExactFit = 2 };
+// The page alignments use the first five; the movie's alignment in its box
+// all nine.
+enum : std::int32_t {
+    kAlignDefault = 0,
+    kAlignLeft = 1,
+    kAlignRight = 2,
+    kAlignTop = 3,
+    kAlignBottom = 4,
+    kAlignTopLeft = 5,
+    kAlignTopRight = 6,
+    kAlignBottomLeft = 7,
+    kAlignBottomRight = 8,
+};
+
+class html_swf {
+public:
+    html_swf() { Reset(); }
+
+    // Every field to its default; the movie name becomes empty.
+    void Reset();
+    bool WriteXml(XmlWriter& writer) const;
+    // Reads the attributes; the movie name is not read, since the publish
+    // settings give it before every page is written.
+    bool ReadXml(const XmlElement& element);
+
+    template <class Self, class Io> static void Fields(Self& self, Io& io);
+
+    std::int32_t dimension_type;
+    std::int32_t quality;
+    std::int32_t window_mode;
+    std::int32_t html_align;
+    std::int32_t scale;
+    std::int32_t flash_align;
+    std::int32_t orig_width; // the movie's stage
+    std::int32_t orig_height;
+    std::int32_t width; // as written into the page, pixels or per cent
+    std::int32_t height;
+    std::uint32_t bgcolor; // 0x00BBGGRR
+    bool auto_play;
+    bool loop;
+    bool display_menu;
+    bool device_font;
+    bool popup_function; // stored only: every page carries the popup function
+    std::wstring swf; // the movie's file name as the page refers to it
+
+    bool operator==(const html_swf&) const = default;
+};
+
+// The words of the enumerations, as the project file and the page write them.
+extern const wchar_t* const kHtmlQualityWords[6];
+extern const wchar_t* const kHtmlWindowModeWords[3];
+extern const wchar_t* const kHtmlScaleWords[3];

@@ -1,0 +1,107 @@
+#include "publish/publish_components.h"
+
+#include <cstdlib>
+
+#include "core/file_ops.h"
+#include "core/text_encoding.h"
+
+namespace {
+
+struct ComponentInfo {
+    const wchar_t* title;
+    std::uint32_t type; // 0: a folder
+    std::int16_t id;
+    const wchar_t* folder;
+};
+
+const ComponentInfo kComponents[kPublishComponentCount] = {
+    {L"Mac player", FourCC("SAfp"), 2200, nullptr},
+    {L"Mac player resources", FourCC("SAfp"), 2201, nullptr},
+    {L"Windows player", FourCC("SAfp"), 2202, nullptr},
+    {L"screen saver template", 0, 0, L"ss_tmp"},
+    {L"installer template", 0, 0, L"ssin_tmp"},
+};
+
+// The two places, in the order they are searched; either may be empty.
+struct Places {
+    Path places[2];
+};
+
+Places SearchPlaces(const Path& setting) { return Places{{PublishComponentsFolder(setting), GetResourceRoot()}}; }
+
+std::wstring Expected(const ComponentInfo& info, const Places& where)
+{
+    std::wstring item = info.type ? L"rsrc/SAfp/" + std::to_wstring(info.id) + L".*" : std::wstring(info.folder) + L"/";
+    std::wstring text = std::wstring(L"The ") + info.title + L" was not found: expected " + item + L" in ";
+    bool first = true;
+    for (const Path& place : where.places) {
+        if (place.IsEmpty())
+            continue;
+        if (!first)
+            text += L" or in ";
+        text += place.GetFullPath();
+        first = false;
+    }
+    return first ? text + L"the components folder" : text;
+}
+
+} // namespace
+
+const wchar_t* PublishComponentTitle(PublishComponent which)
+{
+    return which >= 0 && which < kPublishComponentCount ? kComponents[which].title : L"";
+}
+
+Path PublishComponentsFolder(const Path& setting)
+{
+    if (!setting.IsEmpty())
+        return Path(setting.GetFullPath());
+    const Path data = Path::GetUserDataFolder();
+    return data.IsEmpty() ? Path() : Path(data.GetText() + L"components/");
+}
+
+PublishComponentLookup FindPublishComponent(PublishComponent which, const Path& setting)
+{
+    PublishComponentLookup lookup;
+    if (which < 0 || which >= kPublishComponentCount)
+        return lookup;
+    const ComponentInfo& info = kComponents[which];
+    if (info.type) {
+        AppResourceHandle handle = LoadPublishComponent(which, setting, &lookup);
+        ReleaseAppResource(handle);
+        return lookup;
+    }
+    const Places where = SearchPlaces(setting);
+    for (const Path& place : where.places) {
+        Path folder;
+        if (!place.IsEmpty() && place.IsFolder() && folder.Combine(info.folder, place) && folder.IsFolder()) {
+            lookup.found = true;
+            lookup.location = folder;
+            return lookup;
+        }
+    }
+    lookup.expected = Expected(info, where);
+    return lookup;
+}
+
+AppResourceHandle LoadPublishComponent(PublishComponent which, const Path& setting, PublishComponentLookup* lookup)
+{
+    PublishComponentLookup local;
+    PublishComponentLookup& answer = lookup ? *lookup : local;
+    answer = PublishComponentLookup();
+    if (which < 0 || which >= kPublishComponentCount || !kComponents[which].type)
+        return nullptr;
+    const ComponentInfo& info = kComponents[which];
+    const Places where = SearchPlaces(setting);
+    for (const Path& place : where.places) {
+        ResourceFile file;
+        AppResourceHandle handle = nullptr;
+        if (!place.IsEmpty() && OpenResourceFile(place, &file) && GetResourceFrom(file, info.type, info.id, &handle)) {
+            answer.found = true;
+            answer.location = place;
+            return handle;
+        }
+    }
+    answer.expected = Expected(info, where);
+    return nullptr;
+}

@@ -1,0 +1,83 @@
+#include "publish/publish_data.h"
+
+const PublishOutputInfo kPublishOutputs[kPublishOutputCount] = {
+    {kPublishSwf, L"swf", "publish", "filename", L".swf", L"Untitled.swf", PublishStepKind::kMovie, 8011},
+    {kPublishFlv, L"flv", "publish", "filename", L".flv", L"Untitled.flv", PublishStepKind::kNever, 0},
+    {kPublishF4v, L"f4v", "publish", "filename", L".f4v", L"Untitled.f4v", PublishStepKind::kNever, 0},
+    {kPublishHtml, L"html", "publish", "filename", L".html", L"Untitled.html", PublishStepKind::kFromMovie, 8012},
+    {kPublishMacProjector, L"mac_projector", "publish", "filename", L"", L"Untitled", PublishStepKind::kFromMovie,
+        8013},
+    {kPublishWinProjector, L"win_projector", "publish", "filename", L".exe", L"Untitled.exe",
+        PublishStepKind::kFromMovie, 8014},
+    {kPublishQuickTime, L"quicktime_mov", "publish", "filename", L".mov", L"Untitled.mov", PublishStepKind::kFromMovie,
+        8015},
+    {kPublishScreenSaver, L"screensaver", "publish", "filename", L".saver", L"Untitled.saver",
+        PublishStepKind::kFromMovie, 8019},
+    {kPublishInstaller, L"screensaver", "publish_installer", "installer_filename", L"_Installer", L"Untitled_Installer",
+        PublishStepKind::kFromMovie, 8020},
+};
+
+namespace {
+
+std::wstring Cut(const std::wstring& text)
+{
+    return text.size() > publish_data::kNameLimit ? text.substr(0, publish_data::kNameLimit) : text;
+}
+
+} // namespace
+
+publish_data::publish_data()
+{
+    output_folder_ = Path::GetDesktopFolder();
+    for (const PublishOutputInfo& info : kPublishOutputs)
+        names_[info.output] = info.untitled;
+}
+
+void publish_data::SetFileName(PublishOutput output, const std::wstring& name) { names_[output] = Cut(name); }
+
+void publish_data::SetBaseName(const wchar_t* text)
+{
+    if (text)
+        base_name_ = Cut(text);
+    if (use_default_names_)
+        ResetOutputNames();
+}
+
+void publish_data::SetUseDefaultNames(bool on)
+{
+    use_default_names_ = on;
+    if (on)
+        ResetOutputNames();
+}
+
+void publish_data::ResetOutputNames()
+{
+    for (const PublishOutputInfo& info : kPublishOutputs)
+        names_[info.output] = use_default_names_ ? Cut(base_name_ + info.suffix) : std::wstring(info.untitled);
+}
+
+void publish_data::SetOutputFolder(const Path& folder)
+{
+    output_folder_.AssignFull(folder);
+    html.swf = names_[kPublishSwf];
+    ResetOutputNames();
+}
+
+void publish_data::SetMovieWidth(std::int32_t pixels)
+{
+    html.orig_width = pixels;
+    quicktime.swf_width = pixels;
+    flash_track.swf_width = pixels;
+}
+
+void publish_data::SetMovieHeight(std::int32_t pixels)
+{
+    html.orig_height = pixels;
+    quicktime.swf_height = pixels;
+    flash_track.swf_height = pixels;
+}
+
+bool publish_data::OutputTarget(PublishOutput output, Path& target) const
+{
+    return target.Combine(names_[output], output_folder_);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Everything a publish run needs besides the project document: the output
+// folder, the base name of default file names, for each of the nine outputs
+// whether it is published and under which name, the settings of the page,
+// the QuickTime movie, the two projectors and the screen saver, and the
+// callback through which the run has the movie built. The main window owns
+// one for its whole life; the project file stores it as "publish_data".
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/path.h"
+#include "platform/toolbox/toolbox.h"
+#include "publish/html_swf.h"
+#include "publish/quicktime_swf.h"
+#include "publish/screen_saver.h"
+#include "publish/swf_projector.h"
+
+class XmlWriter;
+class XmlElement;
+
+// The nine outputs, in stored, written and checked order.
+enum PublishOutput : std::int32_t {
+    kPublishSwf,
+    kPublishFlv,
+    kPublishF4v,
+    kPublishHtml,
+    kPublishMacProjector,
+    kPublishWinProjector,
+    kPublishQuickTime,
+    kPublishScreenSaver,
+    kPublishInstaller,
+    kPublishOutputCount,
+};
+
+// How a run produces an output.
+enum class PublishStepKind {
+    kMovie, // the run builds it through the build callback
+    kNever, // stored with the project, never produced
+    kFromMovie, // a step of the step table, from the built movie
+};
+
+struct PublishOutputInfo {
+    PublishOutput output;
+    const wchar_t* element; // the project file's element
+    const char* publishAttribute; // its attribute holding the publish flag
+    const char* nameAttribute; // and the one holding the file name
+    const wchar_t* suffix; // a default name is the base name and this
+    const wchar_t* untitled; // the name while default names are off
+    PublishStepKind step;
+    std::int32_t failureTextId; // the text of alert 8010 when it fails
+};
+
+extern const PublishOutputInfo kPublishOutputs[kPublishOutputCount];
+
+// Builds the movie of the current document into the target; the QuickTime
+// flag asks for the variant the video export reads. True when written.
+using SwfBuildCallback = bool (*)(const Path& target, bool quickTime, void* argument);
+
+// What one run made: the movie the outputs are made from, and the movie the
+// QuickTime video export reads. Valid while the run lasts.
+struct PublishTargets {
+    Path movie;
+    Path quicktime_source;
+};
+
+class publish_data {
+public:
+    // Names and base name hold at most this many characters.
+    static constexpr std::size_t kNameLimit = 127;
+
+    publish_data();
+
+    void SetBuildCallback(SwfBuildCallback callback, void* argument)
+    {
+        build_callback = callback;
+        build_argument = argument;
+    }
+    // Null keeps the base name; default names follow it when on.
+    void SetBaseName(const wchar_t* text);
+    void SetUseDefaultNames(bool on);
+    // Default names from the base name when on, else the "Untitled" names.
+    void ResetOutputNames();
+    // Stores the full form, gives the page the current movie name and resets
+    // the names.
+    void SetOutputFolder(const Path& folder);
+    void SetMovieWidth(std::int32_t pixels);
+    void SetMovieHeight(std::int32_t pixels);
+
+    void SetPublishSwf(bool on) { SetPublish(kPublishSwf, on); }
+    void SetPublishHtml(bool on) { SetPublish(kPublishHtml, on); }
+    void SetPublishMacProjector(bool on) { SetPublish(kPublishMacProjector, on); }
+    void SetPublishWinProjector(bool on) { SetPublish(kPublishWinProjector, on); }
+    void SetPublishQuickTime(bool on) { SetPublish(kPublishQuickTime, on); }
+    void SetPublishScreenSaver(bool on) { SetPublish(kPublishScreenSaver, on); }
+    void SetPublishInstaller(bool on) { SetPublish(kPublishInstaller, on); }
+
+    void SetSwfFileName(const std::wstring& name) { SetFileName(kPublishSwf, name); }
+    void SetHtmlFileName(const std::wstring& name) { SetFileName(kPublishHtml, name); }
+    void SetMacProjectorFileName(const std::wstring& name) { SetFileName(kPublishMacProjector, name); }
+    void SetWinProjectorFileName(const std::wstring& name) { SetFileName(kPublishWinProjector, name); }
+    void SetQuickTimeFileName(const std::wstring& name) { SetFileName(kPublishQuickTime, name); }
+    void SetScreenSaverFileName(const std::wstring& name) { SetFileName(kPublishScreenSaver, name); }
+    void SetInstallerFileName(const std::wstring& name) { SetFileName(kPublishInstaller, name); }
+
+    void SetPublish(PublishOutput output, bool on) { publish_[output] = on; }
+    bool IsPublished(PublishOutput output) const { return publish_[output]; }
+    // Cut to kNameLimit characters.
+    void SetFileName(PublishOutput output, const std::wstring& name);
+    const std::wstring& FileName(PublishOutput output) const { return names_[output]; }
+    const std::wstring& BaseName() const { return base_name_; }
+    bool UsesDefaultNames() const { return use_default_names_; }
+    const Path& OutputFolder() const { return output_folder_; }
+    SwfBuildCallback BuildCallback() const { return build_callback; }
+    void* BuildArgument() const { return build_argument; }
+
+    bool WriteXml(XmlWriter& writer) const;
+    // Overwrites what the element holds; names are taken as stored.
+    bool ReadXml(const XmlElement& element);
+
+    // The publish run: every selected output from the built movie. True when
+    // no output failed (also when nothing was selected). Its alerts and
+    // questions are shown over the parent.
+    static bool Publish(PublishTargets& targets, publish_data& settings, toolbox::WindowRef parent);
+    // The steps of the run.
+    static bool PublishSwf(PublishTargets& targets, publish_data& settings);
+    static bool PublishHtml(PublishTargets& targets, publish_data& settings, bool replace);
+
+    // The output's file inside the output folder; false for a name that is
+    // not a single path component.
+    bool OutputTarget(PublishOutput output, Path& target) const;
+
+    html_swf html;
+    quicktime_swf quicktime;
+    swf_projector mac_projector;
+    swf_projector win_projector;
+    FlashTrackExportParams flash_track;
+    screen_saver saver;
+    // The folder of the outside components (players, templates) for this
+    // run; empty for the default one. Handed over before each run, not saved.
+    Path components_folder;
+
+private:
+    SwfBuildCallback build_callback = nullptr;
+    void* build_argument = nullptr;
+    Path output_folder_;
+    std::array<std::wstring, kPublishOutputCount> names_;
+    std::wstring base_name_ = L"Untitled";
+    bool use_default_names_ = false;
+    std::array<bool, kPublishOutputCount> publish_{};
+};

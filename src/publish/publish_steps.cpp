@@ -1,0 +1,29 @@
+#include "publish/publish_steps.h"
+
+namespace {
+
+bool HtmlStep(PublishTargets& targets, publish_data& settings, bool replace)
+{
+    return publish_data::PublishHtml(targets, settings, replace);
+}
+
+} // namespace
+
+const PublishStep kPublishSteps[kPublishStepCount] = {
+    {kPublishHtml, HtmlStep, nullptr},
+    {kPublishMacProjector, nullptr, L"Making Mac projectors is not part of this version of Quillet."},
+    {kPublishWinProjector, nullptr, L"Making Windows projectors is not part of this version of Quillet."},
+    {kPublishQuickTime, nullptr, L"Making QuickTime movies is not part of this version of Quillet."},
+    {kPublishScreenSaver, nullptr, L"Making screen savers is not part of this version of Quillet."},
+    {kPublishInstaller, nullptr, L"Making screen saver installers is not part of this version of Quillet."},
+};
+
+namespace {
+
+const PublishStep* g_testSteps = nullptr;
+
+} // namespace
+
+const PublishStep* ActivePublishSteps() { return g_testSteps ? g_testSteps : kPublishSteps; }
+
+void SetPublishStepsForTests(const PublishStep* steps) { g_testSteps = steps; }

@@ -1,0 +1,418 @@
+// The publish run, one table of scenarios: the headless toolbox answers the
+// replace sheets and alerts, a build callback writes a small real movie (or
+// fails) and recording steps stand in for the outputs' writers. Each
+// scenario lists everything the run did, in order.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "platform/toolbox/alerts.h"
+#include "platform/toolbox/backend.h"
+#include "platform/toolbox/input.h"
+#include "publish/publish_data.h"
+#include "publish/publish_steps.h"
+#include "publish_test_support.h"
+#include "ui/localized.h"
+#include "ui/nib_file.h"
+#include "ui/window.h"
+
+using namespace publishtest;
+using namespace toolbox;
+
+namespace {
+
+// What the run did, one line per event.
+std::vector<std::string> g_log;
+std::set<PublishOutput> g_failing;
+std::map<PublishOutput, std::string> g_stepNames
+    = {{kPublishHtml, "html"}, {kPublishMacProjector, "mac"}, {kPublishWinProjector, "win"}, {kPublishQuickTime, "qt"},
+        {kPublishScreenSaver, "saver"}, {kPublishInstaller, "installer"}};
+
+// The file as "out/name" or "private/name", with "(missing)" when a step is
+// handed a file that is not there.
+std::string Where(const Path& file, const fs::path& outFolder, bool mustExist = true)
+{
+    if (file.IsEmpty())
+        return "(none)";
+    const fs::path p = Narrow(file.GetText());
+    Path privateFile;
+    privateFile.MakeTempPath(L"x", true);
+    const fs::path privateFolder = Narrow(privateFile.GetText());
+    const std::string place = p.parent_path() == outFolder ? "out/"
+        : p.parent_path() == privateFolder.parent_path()   ? "private/"
+                                                           : p.parent_path().string() + "/";
+    return place + p.filename().string() + (!mustExist || fs::exists(p) ? "" : "(missing)");
+}
+
+fs::path g_out;
+
+// Writes a small movie: header, one frame, end.
+bool WriteMovie(const Path& target, bool quickTime, void* argument)
+{
+    const bool fails = argument != nullptr && *static_cast<bool*>(argument);
+    g_log.push_back("build " + Where(target, g_out, false) + (quickTime ? " qt" : "") + (fails ? " fails" : ""));
+    if (fails)
+        return false;
+    static const unsigned char kMovie[] = {'F', 'W', 'S', 6, 17, 0, 0, 0, 0x00, 0x00, 12, 1, 0, 0x40, 0x00, 0x00, 0x00};
+    std::ofstream(Narrow(target.GetText()), std::ios::binary)
+        .write(reinterpret_cast<const char*>(kMovie), sizeof kMovie);
+    return true;
+}
+
+template <PublishOutput Output> bool RecordingStep(PublishTargets& targets, publish_data& settings, bool replace)
+{
+    std::string line = "step " + g_stepNames[Output] + " from " + Where(targets.movie, g_out);
+    if (Output == kPublishQuickTime)
+        line += " source " + Where(targets.quicktime_source, g_out);
+    if (Output == kPublishScreenSaver || Output == kPublishInstaller)
+        line += " saver " + Where(settings.saver.swf, g_out);
+    if (replace)
+        line += " replace";
+    const bool fails = g_failing.count(Output) != 0;
+    g_log.push_back(line + (fails ? " fails" : ""));
+    if (fails)
+        return false;
+    if (Output == kPublishHtml)
+        return publish_data::PublishHtml(targets, settings, replace);
+    Path target;
+    settings.OutputTarget(Output, target);
+    std::ofstream(Narrow(target.GetText())) << g_stepNames[Output];
+    return true;
+}
+
+const PublishStep kRecordingSteps[kPublishStepCount] = {
+    {kPublishHtml, RecordingStep<kPublishHtml>, nullptr},
+    {kPublishMacProjector, RecordingStep<kPublishMacProjector>, nullptr},
+    {kPublishWinProjector, RecordingStep<kPublishWinProjector>, nullptr},
+    {kPublishQuickTime, RecordingStep<kPublishQuickTime>, nullptr},
+    {kPublishScreenSaver, RecordingStep<kPublishScreenSaver>, nullptr},
+    {kPublishInstaller, RecordingStep<kPublishInstaller>, nullptr},
+};
+
+// The alert's keys found back from its texts.
+std::string AlertKeys(const AlertInfo& info)
+{
+    std::string keys;
+    for (std::int32_t key = 8010; key <= 8021; ++key)
+        if (info.title == ui::LocalizedOrKey(key))
+            keys = std::to_string(key);
+    std::wstring rest = info.message;
+    for (std::int32_t key = 8010; key <= 8021; ++key) {
+        const std::wstring text = ui::LocalizedOrKey(key);
+        if (rest.compare(0, text.size(), text) == 0 && (rest.size() == text.size() || rest[text.size()] == L'\n')) {
+            keys += "/" + std::to_string(key);
+            rest.erase(0, text.size());
+            break;
+        }
+    }
+    // A second line up to its first colon: what went wrong, without the
+    // details.
+    return keys + (rest.empty() ? "" : " + " + Narrow(rest.substr(1, rest.find(L':') - 1)));
+}
+
+struct Scenario {
+    const char* what;
+    std::set<PublishOutput> selected;
+    std::vector<std::string> existing; // files in the output folder before the run
+    std::map<std::string, std::string> answers; // file name asked about → button
+    std::set<PublishOutput> failing;
+    bool buildFails = false;
+    std::function<void(publish_data&)> setup;
+    bool result = true;
+    std::vector<std::string> log;
+    std::vector<std::string> after; // the output folder's files afterwards
+};
+
+class PipelineTest : public ScratchTest {
+protected:
+    void SetUp() override
+    {
+        ScratchTest::SetUp();
+        toolbox::Reset();
+        ResetNibRef();
+        ui::SetLocalizedSource(nullptr);
+        ASSERT_TRUE(parent_.Create(100, 100, 400, 300, kWindowFlagShow, nullptr));
+        g_out = dir_ / "out";
+        SetPublishStepsForTests(kRecordingSteps);
+    }
+    void TearDown() override
+    {
+        SetPublishStepsForTests(nullptr);
+        Headless().Clear();
+        parent_.Destroy();
+        toolbox::Reset();
+        ScratchTest::TearDown();
+    }
+
+    static std::vector<std::string> PrivateFiles()
+    {
+        Path probe;
+        EXPECT_TRUE(probe.MakeTempPath(L"probe", true));
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fs::path(Narrow(probe.GetText())).parent_path(), ec))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Answers every sheet and alert the run shows, logging what it was.
+    void ScriptAnswers(const std::map<std::string, std::string>& answers)
+    {
+        for (int i = 0; i < 16; ++i)
+            Headless().Script([answers] {
+                WindowRef front = FrontWindow();
+                ASSERT_NE(front, nullptr);
+                if (ControlRef keep = FindControlByText(front, ControlKind::PushButton, L"Don't Replace")) {
+                    EXPECT_EQ(front->window_class, WindowClass::Sheet);
+                    std::string asked;
+                    for (auto& c : front->controls)
+                        if (c->kind == ControlKind::StaticText) {
+                            const std::string text = Narrow(c->text);
+                            const std::size_t open = text.find('"');
+                            asked = text.substr(open + 1, text.find('"', open + 1) - open - 1);
+                        }
+                    const auto answer = answers.find(asked);
+                    const std::string button = answer == answers.end() ? "Replace" : answer->second;
+                    g_log.push_back("ask " + asked + ": " + button);
+                    ClickControl(
+                        button == "Replace" ? FindControlByText(front, ControlKind::PushButton, L"Replace") : keep);
+                    return;
+                }
+                AlertInfo info;
+                ASSERT_TRUE(GetAlertInfo(front, &info));
+                g_log.push_back(std::string(info.kind == AlertKind::Note ? "note " : "alert ") + AlertKeys(info));
+                ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
+            });
+    }
+
+    void Run(const Scenario& s)
+    {
+        SCOPED_TRACE(s.what);
+        fs::remove_all(g_out);
+        fs::create_directory(g_out);
+        for (const std::string& name : s.existing) {
+            if (fs::path(name).extension() == ".app")
+                fs::create_directory(g_out / name);
+            else
+                std::ofstream(g_out / name) << "old " << name;
+        }
+        const std::vector<std::string> privateBefore = PrivateFiles();
+
+        publish_data settings;
+        settings.SetOutputFolder(Path(Wide(g_out.string())));
+        bool buildFails = s.buildFails;
+        settings.SetBuildCallback(WriteMovie, &buildFails);
+        for (PublishOutput o : s.selected)
+            settings.SetPublish(o, true);
+        if (s.setup)
+            s.setup(settings);
+        g_log.clear();
+        g_failing = s.failing;
+        ScriptAnswers(s.answers);
+        PublishTargets targets;
+        EXPECT_EQ(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()), s.result);
+        Headless().Clear();
+        EXPECT_EQ(g_log, s.log);
+
+        std::vector<std::string> after;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(g_out, ec))
+            after.push_back(e.path().filename().string());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, s.after);
+        EXPECT_EQ(PrivateFiles(), privateBefore) << "the private folder holds nothing the run made";
+        for (const std::string& name : s.existing)
+            if (fs::is_regular_file(g_out / name) && s.answers.count(name) && s.answers.at(name) != "Replace")
+                EXPECT_EQ(Slurp(g_out / name), "old " + name) << "declined files stay as they were";
+    }
+
+    Window parent_;
+};
+
+TEST_F(PipelineTest, Scenarios)
+{
+    const std::string dontReplace = "Don't Replace";
+    const Scenario scenarios[] = {
+        {.what = "nothing selected", .log = {"alert 8010/8016"}},
+        {.what = "FLV alone counts as selected but is never written",
+            .selected = {kPublishFlv},
+            .log = {"build out/Untitled__.swf", "note 8017/8018"}},
+        {.what = "only HTML",
+            .selected = {kPublishHtml},
+            .log = {"build out/Untitled__.swf", "step html from out/Untitled__.swf", "note 8017/8018"},
+            .after = {"Untitled.html"}},
+        {.what = "SWF present and declined, a projector selected",
+            .selected = {kPublishSwf, kPublishMacProjector},
+            .existing = {"Untitled.swf"},
+            .answers = {{"Untitled.swf", dontReplace}},
+            .log = {"ask Untitled.swf: Don't Replace", "build out/Untitled__.swf", "step mac from out/Untitled__.swf",
+                "note 8017/8018"},
+            .after = {"Untitled", "Untitled.swf"}},
+        {.what = "SWF present and replaced",
+            .selected = {kPublishSwf, kPublishHtml},
+            .existing = {"Untitled.swf", "Untitled.html"},
+            .answers = {{"Untitled.swf", "Replace"}},
+            .log = {"ask Untitled.swf: Replace", "ask Untitled.html: Replace", "build out/Untitled.swf",
+                "step html from out/Untitled.swf replace", "note 8017/8018"},
+            .after = {"Untitled.html", "Untitled.swf"}},
+        {.what = "the unique name skips taken ones",
+            .selected = {kPublishWinProjector},
+            .existing = {"Untitled__.swf", "Untitled__0.swf"},
+            .log = {"build out/Untitled__1.swf", "step win from out/Untitled__1.swf", "note 8017/8018"},
+            .after = {"Untitled.exe", "Untitled__.swf", "Untitled__0.swf"}},
+        {.what = "the saver from the private movie when the three are declined",
+            .selected = {kPublishScreenSaver, kPublishMacProjector, kPublishWinProjector, kPublishQuickTime},
+            .existing = {"Untitled", "Untitled.exe", "Untitled.mov"},
+            .answers = {{"Untitled", dontReplace}, {"Untitled.exe", dontReplace}, {"Untitled.mov", dontReplace}},
+            .log = {"ask Untitled: Don't Replace", "ask Untitled.exe: Don't Replace", "ask Untitled.mov: Don't Replace",
+                "build private/_tmppblsh.swf", "step saver from private/_tmppblsh.swf saver private/_tmppblsh.swf",
+                "note 8017/8018"},
+            .after = {"Untitled", "Untitled.exe", "Untitled.mov", "Untitled.saver"}},
+        {.what = "the installer is asked about as an application",
+            .selected = {kPublishInstaller},
+            .existing = {"Untitled_Installer.app"},
+            .log = {"ask Untitled_Installer.app: Replace", "build out/Untitled__.swf",
+                "step installer from out/Untitled__.swf saver out/Untitled__.swf replace", "note 8017/8018"},
+            .after = {"Untitled_Installer", "Untitled_Installer.app"}},
+        {.what = "QuickTime video gets its own movie",
+            .selected = {kPublishSwf, kPublishQuickTime},
+            .setup = [](publish_data& d) { d.quicktime.export_uncompressed_video = true; },
+            .log = {"build out/Untitled.swf", "build private/_tmppblsh2.swf qt",
+                "step qt from out/Untitled.swf source private/_tmppblsh2.swf", "note 8017/8018"},
+            .after = {"Untitled.mov", "Untitled.swf"}},
+        {.what = "a failing page after the movie",
+            .selected = {kPublishSwf, kPublishHtml, kPublishMacProjector},
+            .failing = {kPublishHtml},
+            .result = false,
+            .log = {"build out/Untitled.swf", "step html from out/Untitled.swf fails", "alert 8010/8012"},
+            .after = {"Untitled.swf"}},
+        {.what = "a failing Windows projector",
+            .selected = {kPublishHtml, kPublishMacProjector, kPublishWinProjector, kPublishScreenSaver},
+            .failing = {kPublishWinProjector},
+            .result = false,
+            .log = {"build out/Untitled__.swf", "step html from out/Untitled__.swf", "step mac from out/Untitled__.swf",
+                "step win from out/Untitled__.swf fails", "alert 8010/8014"},
+            .after = {"Untitled", "Untitled.html"}},
+        {.what = "a failing build of the SWF output",
+            .selected = {kPublishSwf, kPublishHtml},
+            .buildFails = true,
+            .result = false,
+            .log = {"build out/Untitled.swf fails", "alert 8010/8011"}},
+        {.what = "a failing build of the run's own movie",
+            .selected = {kPublishHtml},
+            .buildFails = true,
+            .result = false,
+            .log = {"build out/Untitled__.swf fails", "alert 8010/8011"}},
+        {.what = "a failing build of the private movie",
+            .selected = {kPublishScreenSaver, kPublishMacProjector, kPublishWinProjector, kPublishQuickTime},
+            .existing = {"Untitled", "Untitled.exe", "Untitled.mov"},
+            .answers = {{"Untitled", dontReplace}, {"Untitled.exe", dontReplace}, {"Untitled.mov", dontReplace}},
+            .buildFails = true,
+            .result = false,
+            .log = {"ask Untitled: Don't Replace", "ask Untitled.exe: Don't Replace", "ask Untitled.mov: Don't Replace",
+                "build private/_tmppblsh.swf fails", "alert 8010/8011"},
+            .after = {"Untitled", "Untitled.exe", "Untitled.mov"}},
+        {.what = "no build callback",
+            .selected = {kPublishSwf},
+            .setup = [](publish_data& d) { d.SetBuildCallback(nullptr, nullptr); },
+            .result = false,
+            .log = {"alert 8010/8011"}},
+        {.what = "a name that leaves the output folder",
+            .selected = {kPublishSwf, kPublishHtml},
+            .setup = [](publish_data& d) { d.SetHtmlFileName(L"../page.html"); },
+            .result = false,
+            .log = {"alert 8010/8012 + \u201c../page.html\u201d cannot be used as a file name"}},
+        {.what = "an empty movie name, with only the page selected",
+            .selected = {kPublishHtml},
+            .setup = [](publish_data& d) { d.SetSwfFileName(L""); },
+            .result = false,
+            .log = {"alert 8010/8011 + \u201c\u201d cannot be used as a file name"}},
+        {.what = "the names of outputs that are not written are not checked",
+            .selected = {kPublishSwf, kPublishF4v},
+            .setup = [](publish_data& d) { d.SetQuickTimeFileName(L".."); },
+            .log = {"build out/Untitled.swf", "note 8017/8018"},
+            .after = {"Untitled.swf"}},
+    };
+    for (const Scenario& s : scenarios)
+        Run(s);
+}
+
+TEST_F(PipelineTest, TheOutputFolderMustBeAFolder)
+{
+    for (const char* folder : {"missing", "a file"}) {
+        std::ofstream(dir_ / "a file") << "x";
+        publish_data settings;
+        settings.SetOutputFolder(At(folder));
+        settings.SetBuildCallback(WriteMovie, nullptr);
+        settings.SetPublishSwf(true);
+        g_log.clear();
+        ScriptAnswers({});
+        PublishTargets targets;
+        EXPECT_FALSE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr())) << folder;
+        Headless().Clear();
+        EXPECT_EQ(g_log, (std::vector<std::string>{"alert 8010/8021"})) << folder;
+        EXPECT_EQ(Slurp(dir_ / "a file"), "x");
+    }
+}
+
+TEST_F(PipelineTest, AHostileProjectStopsBeforeAnythingIsWritten)
+{
+    fs::create_directory(dir_ / "out");
+    std::ofstream(dir_ / "a file") << "x";
+    const std::string longName(10000, 'n');
+    struct Case {
+        std::string output;
+        std::string swfName;
+        std::string alert;
+    } cases[] = {
+        {Native("out"), "../../evil.swf", "alert 8010/8011 + \u201c../../evil.swf\u201d cannot be used as a file name"},
+        {Native("out"), "a/b.swf", "alert 8010/8011 + \u201ca/b.swf\u201d cannot be used as a file name"},
+        {Native("out"), "..", "alert 8010/8011 + \u201c..\u201d cannot be used as a file name"},
+        {Native("out"), "&#x0;", "alert 8010/8011 + \u201c\u201d cannot be used as a file name"},
+        {Native("a file"), "movie.swf", "alert 8010/8021"},
+    };
+    for (const Case& c : cases) {
+        const std::string body = "<publish_data output=\"" + c.output
+            + "\" default_base_filename=\"x/..\" use_default_base_filename=\"maybe\">"
+              "<swf publish=\"true\" filename=\""
+            + c.swfName + "\" /><html publish=\"true\" filename=\"" + longName
+            + "\"><html_swf width=\"-99999999999\" height=\"99999999999\" quality=\"ultra\" scale=\"7\" />"
+              "</html><screensaver publish_installer=\"true\" installer_filename=\"../x\">"
+              "<screen_saver flash_quality=\"-1\" expire_days=\"-5\" /></screensaver></publish_data>";
+        publish_data settings;
+        ASSERT_TRUE(ReadBody("hostile.xml", body, [&](const XmlElement& e) { return settings.ReadXml(e); }));
+        EXPECT_EQ(settings.FileName(kPublishHtml).size(), 127u);
+        EXPECT_EQ(settings.html.width, INT32_MIN);
+        EXPECT_EQ(settings.html.quality, kHtmlQualityHigh);
+        settings.SetBuildCallback(WriteMovie, nullptr);
+        g_log.clear();
+        ScriptAnswers({});
+        PublishTargets targets;
+        EXPECT_FALSE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr())) << c.swfName;
+        Headless().Clear();
+        EXPECT_EQ(g_log, (std::vector<std::string>{c.alert})) << c.swfName;
+        EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+        std::vector<std::string> top;
+        for (const auto& e : fs::directory_iterator(dir_))
+            top.push_back(e.path().filename().string());
+        std::sort(top.begin(), top.end());
+        EXPECT_EQ(top, (std::vector<std::string>{"Desktop", "a file", "hostile.xml", "out"}));
+    }
+}
+
+TEST_F(PipelineTest, AnOutputWithoutItsWriterFailsWithItsAlert)
+{
+    SetPublishStepsForTests(nullptr);
+    Run({.what = "the Mac projector",
+        .selected = {kPublishSwf, kPublishHtml, kPublishMacProjector},
+        .result = false,
+        .log
+        = {"build out/Untitled.swf", "alert 8010/8013 + Making Mac projectors is not part of this version of Quillet."},
+        .after = {"Untitled.html", "Untitled.swf"}});
+    // The real page step names the movie by the SWF output's name.
+    EXPECT_NE(Slurp(g_out / "Untitled.html").find("<EMBED src=\"Untitled.swf\""), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+// The publish settings: the nine output names, the element of the project
+// file and its reading rules.
+#include <functional>
+
+#include "publish/publish_data.h"
+#include "publish_test_support.h"
+
+using namespace publishtest;
+
+namespace {
+
+class PublishDataTest : public ScratchTest { };
+
+const PublishOutput kAll[] = {kPublishSwf, kPublishFlv, kPublishF4v, kPublishHtml, kPublishMacProjector,
+    kPublishWinProjector, kPublishQuickTime, kPublishScreenSaver, kPublishInstaller};
+
+std::vector<std::wstring> Names(const publish_data& d)
+{
+    std::vector<std::wstring> names;
+    for (PublishOutput o : kAll)
+        names.push_back(d.FileName(o));
+    return names;
+}
+
+const std::vector<std::wstring> kUntitled = {L"Untitled.swf", L"Untitled.flv", L"Untitled.f4v", L"Untitled.html",
+    L"Untitled", L"Untitled.exe", L"Untitled.mov", L"Untitled.saver", L"Untitled_Installer"};
+const std::vector<std::wstring> kMovie = {L"Movie.swf", L"Movie.flv", L"Movie.f4v", L"Movie.html", L"Movie",
+    L"Movie.exe", L"Movie.mov", L"Movie.saver", L"Movie_Installer"};
+
+TEST_F(PublishDataTest, NamesComeFromOneTable)
+{
+    publish_data d;
+    for (PublishOutput o : kAll)
+        EXPECT_FALSE(d.IsPublished(o)) << o;
+    EXPECT_FALSE(d.UsesDefaultNames());
+    EXPECT_EQ(d.BaseName(), L"Untitled");
+    EXPECT_EQ(Names(d), kUntitled);
+    EXPECT_EQ(Narrow(d.OutputFolder().GetText()), Native("Desktop") + "/");
+    EXPECT_TRUE(fs::is_directory(dir_ / "Desktop"));
+
+    // The base name alone changes no name; default names then follow it.
+    d.SetBaseName(L"Movie");
+    EXPECT_EQ(Names(d), kUntitled);
+    d.SetUseDefaultNames(true);
+    EXPECT_EQ(Names(d), kMovie);
+    d.SetBaseName(nullptr);
+    EXPECT_EQ(Names(d), kMovie);
+
+    // Switching them off keeps the names; a new folder resets all nine.
+    d.SetUseDefaultNames(false);
+    EXPECT_EQ(Names(d), kMovie);
+    d.SetSwfFileName(L"clip.swf");
+    d.SetOutputFolder(At("out"));
+    EXPECT_EQ(Names(d), kUntitled);
+    EXPECT_EQ(d.html.swf, L"clip.swf") << "the page gets the movie name the folder was chosen with";
+    EXPECT_EQ(Narrow(d.OutputFolder().GetText()), Native("out"));
+
+    // The 127-character limit, for the base name and for every setter.
+    const std::wstring base(127, L'b');
+    d.SetUseDefaultNames(true);
+    d.SetBaseName(base.c_str());
+    for (PublishOutput o : kAll)
+        EXPECT_EQ(d.FileName(o).size(), 127u) << o;
+    EXPECT_EQ(d.FileName(kPublishMacProjector), base);
+    EXPECT_EQ(d.FileName(kPublishSwf), base) << "the extension is cut off";
+    d.SetBaseName(std::wstring(300, L'c').c_str());
+    EXPECT_EQ(d.BaseName(), std::wstring(127, L'c'));
+    d.SetHtmlFileName(std::wstring(128, L'h'));
+    EXPECT_EQ(d.FileName(kPublishHtml), std::wstring(127, L'h'));
+
+    d.SetMovieWidth(640);
+    d.SetMovieHeight(480);
+    EXPECT_EQ(d.html.orig_width, 640);
+    EXPECT_EQ(d.quicktime.swf_width, 640);
+    EXPECT_EQ(d.flash_track.swf_width, 640);
+    EXPECT_EQ(d.html.orig_height, 480);
+    EXPECT_EQ(d.quicktime.swf_height, 480);
+    EXPECT_EQ(d.flash_track.swf_height, 480);
+    EXPECT_EQ(d.html.width, 300) << "the page's own size is the dialog's business";
+}
+
+// The element of a new object, written by hand.
+std::string GoldenElement(const std::string& folder)
+{
+    return "<publish_data output=\"" + folder
+        + "\" use_default_base_filename=\"false\" default_base_filename=\"Untitled\" >\n"
+          "<swf publish=\"false\" filename=\"Untitled.swf\" />\n"
+          "<flv publish=\"false\" filename=\"Untitled.flv\" />\n"
+          "<f4v publish=\"false\" filename=\"Untitled.f4v\" />\n"
+          "<html publish=\"false\" filename=\"Untitled.html\" >\n"
+          "<html_swf swf=\"\" orig_width=\"300\" orig_height=\"200\" width=\"300\" height=\"200\" "
+          "bgcolor=\"16777215\" auto_play=\"true\" loop=\"true\" display_menu=\"true\" device_font=\"false\" "
+          "popup_function=\"false\" dimension_type=\"matchmovie\" quality=\"high\" window_mode=\"window\" "
+          "html_align=\"default\" scale=\"showall\" flash_align=\"default\" />\n"
+          "</html>\n"
+          "<mac_projector publish=\"false\" filename=\"Untitled\" >\n"
+          "<swf_projector fullscreen=\"false\" allowscale=\"true\" showmenu=\"true\" expire=\"false\" "
+          "expire_month=\"1\" expire_date=\"1\" expire_year=\"2000\" expire_message=\"\" />\n"
+          "</mac_projector>\n"
+          "<win_projector publish=\"false\" filename=\"Untitled.exe\" >\n"
+          "<swf_projector fullscreen=\"false\" allowscale=\"true\" showmenu=\"true\" expire=\"false\" "
+          "expire_month=\"1\" expire_date=\"1\" expire_year=\"2000\" expire_message=\"\" />\n"
+          "</win_projector>\n"
+          "<quicktime_mov publish=\"false\" filename=\"Untitled.mov\" >\n"
+          "<quicktime_swf swf_width=\"300\" swf_height=\"200\" width=\"300\" height=\"200\" alpha=\"none\" "
+          "controller=\"standard\" match_movie_dimensions=\"true\" paused_at_start=\"false\" loop=\"false\" "
+          "flatten_movie=\"true\" export_uncompressed_video=\"false\" />\n"
+          "</quicktime_mov>\n"
+          "<screensaver publish=\"false\" filename=\"Untitled.saver\" publish_installer=\"false\" "
+          "installer_filename=\"Untitled_Installer\" >\n"
+          "<screen_saver swf=\"\" name=\"Untitled\" installer_prefix=\"Install\" installer_suffix=\"\" "
+          "installer_custom_pic=\"false\" installer_custom_pic_src=\"\" installer_intro=\"false\" "
+          "installer_intro_src=\"\" installer_readme=\"false\" installer_readme_src=\"\" "
+          "installer_license=\"false\" installer_license_src=\"\" flash_quality=\"high\" has_bgcolor=\"false\" "
+          "bgcolor=\"0\" exit_on_mouse_move=\"true\" exit_on_mouse_click=\"true\" exit_on_key_press=\"true\" "
+          "hide_mouse_cursor=\"true\" expire=\"false\" expire_type=\"after_days\" expire_days=\"15\" "
+          "expire_month=\"3\" expire_date=\"15\" expire_year=\"2006\" expire_message=\"\" "
+          "universal_binary=\"true\">\n"
+          "<more_files>\n"
+          "</more_files>\n"
+          "</screen_saver>\n"
+          "</screensaver>\n"
+          "</publish_data>\n";
+}
+
+TEST_F(PublishDataTest, ANewElementReadsBackAndWritesTheSameBytes)
+{
+    publish_data d; // its folder is the test's Desktop
+    const std::string first = WriteBody("first.xml", [&](XmlWriter& w) { EXPECT_TRUE(d.WriteXml(w)); });
+    EXPECT_EQ(first, GoldenElement(Native("Desktop") + "/"));
+
+    publish_data back;
+    back.SetPublishSwf(true); // every field the element holds is overwritten
+    back.SetSwfFileName(L"other.swf");
+    back.html.quality = kHtmlQualityLow;
+    back.saver.more_files.push_back(At("stale"));
+    ASSERT_TRUE(ReadBody("first.xml", first, [&](const XmlElement& e) { return back.ReadXml(e); }));
+    EXPECT_EQ(Names(back), Names(d));
+    EXPECT_FALSE(back.IsPublished(kPublishSwf));
+    EXPECT_EQ(back.OutputFolder().GetText(), d.OutputFolder().GetText());
+    EXPECT_TRUE(back.html == d.html);
+    EXPECT_TRUE(back.quicktime == d.quicktime);
+    EXPECT_TRUE(back.mac_projector == d.mac_projector);
+    EXPECT_TRUE(back.win_projector == d.win_projector);
+    EXPECT_TRUE(back.saver == d.saver);
+    EXPECT_EQ(WriteBody("second.xml", [&](XmlWriter& w) { back.WriteXml(w); }), first);
+}
+
+TEST_F(PublishDataTest, EveryRecordChangedRoundTrips)
+{
+    publish_data d;
+    d.SetOutputFolder(At("out"));
+    for (PublishOutput o : kAll)
+        d.SetPublish(o, o % 2 == 0);
+    d.SetBaseName(L"A \"quoted\" & <odd> name");
+    d.SetUseDefaultNames(true);
+    d.SetInstallerFileName(L"Setup \u00e9t\u00e9");
+    d.html.swf = L"movie.swf";
+    d.html.dimension_type = kHtmlPercent;
+    d.html.quality = kHtmlQualityBest;
+    d.html.window_mode = kHtmlTransparent;
+    d.html.html_align = kAlignBottom;
+    d.html.scale = kHtmlExactFit;
+    d.html.flash_align = kAlignBottomRight;
+    d.html.width = -5;
+    d.html.bgcolor = 0x123456;
+    d.html.auto_play = false;
+    d.html.popup_function = true;
+    d.quicktime.alpha = kQtAlphaAuto;
+    d.quicktime.controller = kQtControllerNone;
+    d.quicktime.export_uncompressed_video = true;
+    d.quicktime.width = 640;
+    d.mac_projector.fullscreen = true;
+    d.mac_projector.expire_message = L"Gone for good & \"ever\" <soon>";
+    d.win_projector.expire = true;
+    d.win_projector.expire_year = 2010;
+    d.saver.swf = At("movie.swf");
+    d.saver.name = L"Saver <1>";
+    d.saver.installer_readme = true;
+    d.saver.installer_readme_src = At("read me.txt");
+    d.saver.config.flash_quality = 2;
+    d.saver.config.expire_type = kSaverExpireOnDate;
+    d.saver.config.bgcolor = 0xCCBBAA;
+    d.saver.config.hide_mouse_cursor = false;
+    d.saver.universal_binary = false;
+    d.saver.more_files = {At("a.txt"), At("sub/b c.png")};
+
+    const std::string first = WriteBody("first.xml", [&](XmlWriter& w) { d.WriteXml(w); });
+    publish_data back;
+    ASSERT_TRUE(ReadBody("first.xml", first, [&](const XmlElement& e) { return back.ReadXml(e); }));
+    for (PublishOutput o : kAll)
+        EXPECT_EQ(back.IsPublished(o), d.IsPublished(o)) << o;
+    EXPECT_EQ(Names(back), Names(d));
+    EXPECT_EQ(back.BaseName(), d.BaseName());
+    EXPECT_TRUE(back.UsesDefaultNames());
+    back.html.swf = d.html.swf; // the page's movie name is never read
+    EXPECT_TRUE(back.html == d.html);
+    EXPECT_TRUE(back.quicktime == d.quicktime);
+    EXPECT_TRUE(back.mac_projector == d.mac_projector);
+    EXPECT_TRUE(back.win_projector == d.win_projector);
+    EXPECT_TRUE(back.saver == d.saver);
+    EXPECT_EQ(WriteBody("second.xml", [&](XmlWriter& w) { back.WriteXml(w); }), first);
+
+    // Every text written is well-formed XML.
+    const fs::path lint = dir_ / "lint.txt";
+    for (const char* name : {"first.xml", "second.xml"}) {
+        const std::string command = "xmllint --noout '" + Native(name) + "' > '" + lint.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << name << "\n" << Slurp(lint);
+    }
+}
+
+TEST_F(PublishDataTest, ReadingRules)
+{
+    const std::string out = Native("out");
+    struct Case {
+        const char* what;
+        std::string body;
+        std::function<void(const publish_data&)> check;
+    };
+    const Case cases[] = {
+        {"only output changes only the folder", "<publish_data output=\"" + Native("elsewhere") + "\" />",
+            [&](const publish_data& d) {
+                EXPECT_EQ(Narrow(d.OutputFolder().GetText()), Native("elsewhere"));
+                EXPECT_TRUE(d.IsPublished(kPublishHtml));
+                EXPECT_TRUE(d.IsPublished(kPublishInstaller));
+                EXPECT_EQ(d.FileName(kPublishSwf), L"kept.swf");
+                EXPECT_EQ(d.BaseName(), L"Kept");
+                EXPECT_EQ(d.html.quality, kHtmlQualityLow);
+            }},
+        {"a relative output folder is taken from the project's folder", "<publish_data output=\"../x/out\" />",
+            [&](const publish_data& d) {
+                EXPECT_EQ(Narrow(d.OutputFolder().GetText()), (dir_.parent_path() / "x" / "out").string());
+            }},
+        {"the saver without publish_installer keeps the installer flag",
+            "<publish_data><screensaver publish=\"true\" /></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_TRUE(d.IsPublished(kPublishScreenSaver));
+                EXPECT_TRUE(d.IsPublished(kPublishInstaller));
+                EXPECT_EQ(d.FileName(kPublishInstaller), L"Untitled_Installer");
+            }},
+        {"a repeated element: the later wins",
+            "<publish_data><swf filename=\"a.swf\" /><swf filename=\"b.swf\" publish=\"TRUE\" />"
+            "<html><html_swf quality=\"best\" /><html_swf quality=\"medium\" /></html></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_EQ(d.FileName(kPublishSwf), L"b.swf");
+                EXPECT_TRUE(d.IsPublished(kPublishSwf)) << "TRUE reads true";
+                EXPECT_EQ(d.html.quality, kHtmlQualityMedium);
+            }},
+        {"names are never rebuilt on read",
+            "<publish_data use_default_base_filename=\"true\" default_base_filename=\"Movie\">"
+            "<mac_projector filename=\"Stored\" /></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_TRUE(d.UsesDefaultNames());
+                EXPECT_EQ(d.BaseName(), L"Movie");
+                EXPECT_EQ(d.FileName(kPublishSwf), L"kept.swf");
+                EXPECT_EQ(d.FileName(kPublishMacProjector), L"Stored");
+            }},
+        {"a 200-character name reads as its first 127",
+            "<publish_data><flv filename=\"" + std::string(200, 'f') + "\" /></publish_data>",
+            [&](const publish_data& d) { EXPECT_EQ(d.FileName(kPublishFlv), std::wstring(127, L'f')); }},
+        {"words that are not quite right keep their fields",
+            "<publish_data><html><html_swf quality=\"High\" bgcolor=\"255\" /></html>"
+            "<quicktime_mov><quicktime_swf alpha=\"Auto\" controller=\"none\" /></quicktime_mov>"
+            "<screensaver><screen_saver flash_quality=\"ultra\" /></screensaver></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_EQ(d.html.quality, kHtmlQualityLow);
+                EXPECT_EQ(d.html.bgcolor, 255u);
+                EXPECT_EQ(d.quicktime.alpha, kQtAlphaAuto);
+                EXPECT_EQ(d.quicktime.controller, kQtControllerNone);
+                EXPECT_EQ(d.saver.config.flash_quality, 1);
+            }},
+        {"any expire_type but after_days is on_date",
+            "<publish_data><screensaver><screen_saver expire_type=\"weekly\" expire_days=\"x\" />"
+            "</screensaver></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_EQ(d.saver.config.expire_type, kSaverExpireOnDate);
+                EXPECT_EQ(d.saver.config.expire_days, 0) << "a text that is no number reads 0";
+            }},
+        {"a saver element without more_files keeps the list",
+            "<publish_data><screensaver><screen_saver name=\"N\" /></screensaver></publish_data>",
+            [&](const publish_data& d) {
+                ASSERT_EQ(d.saver.more_files.size(), 1u);
+                EXPECT_EQ(d.saver.name, L"N");
+            }},
+        {"a relative extra file resolves from the project's folder",
+            "<publish_data><screensaver><screen_saver><more_files><path src=\"../y/z.txt\" /><path />"
+            "<other src=\"q\" /></more_files></screen_saver></screensaver></publish_data>",
+            [&](const publish_data& d) {
+                ASSERT_EQ(d.saver.more_files.size(), 1u);
+                EXPECT_EQ(Narrow(d.saver.more_files[0].GetText()), (dir_.parent_path() / "y" / "z.txt").string());
+            }},
+        {"records in the wrong element are skipped",
+            "<publish_data><html><swf_projector fullscreen=\"true\" /></html><unknown publish=\"true\" />"
+            "<mac_projector><swf_projector showmenu=\"false\" /></mac_projector></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_FALSE(d.win_projector.fullscreen);
+                EXPECT_FALSE(d.mac_projector.fullscreen);
+                EXPECT_FALSE(d.mac_projector.showmenu);
+                EXPECT_TRUE(d.win_projector.showmenu);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        publish_data d;
+        d.SetOutputFolder(Path(Wide(out)));
+        d.SetPublishHtml(true);
+        d.SetPublishInstaller(true);
+        d.SetSwfFileName(L"kept.swf");
+        d.SetBaseName(L"Kept");
+        d.html.quality = kHtmlQualityLow;
+        d.quicktime.alpha = kQtAlphaAuto;
+        d.saver.config.flash_quality = 1;
+        d.saver.more_files.push_back(At("kept.txt"));
+        ASSERT_TRUE(ReadBody("case.xml", c.body, [&](const XmlElement& e) { return d.ReadXml(e); }));
+        c.check(d);
+    }
+}
+
+TEST_F(PublishDataTest, ScreenSaverDefaultsAndMovie)
+{
+    screen_saver s;
+    EXPECT_EQ(s.expire_month, 3);
+    EXPECT_EQ(s.expire_date, 15);
+    EXPECT_EQ(s.expire_year, 2006);
+    EXPECT_EQ(s.config.expire_days, 15);
+    EXPECT_EQ(s.name, L"Untitled");
+
+    std::ofstream(dir_ / "text.swf") << "not a movie";
+    std::ofstream(dir_ / "movie.swf", std::ios::binary) << "CWS\x06....";
+    EXPECT_TRUE(s.SetSwf(At("movie.swf")));
+    EXPECT_FALSE(s.SetSwf(At("text.swf")));
+    EXPECT_EQ(Narrow(s.swf.GetText()), Native("movie.swf"));
+}
+
+} // namespace
