@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animation/fx_limits.h"
+#include "animation/letter_action.h"
 #include "animation/text_fx.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
@@ -339,10 +340,7 @@ namespace fxletter {
 void SetLetterSwf(DefineSpriteTag& target, std::int32_t frame, const std::wstring& path, std::uint32_t c)
 {
     auto action = std::make_unique<DoActionTag>();
-    auto push = std::make_unique<ActionPush>(path + L":dummyletter");
-    push->AddString(std::wstring(1, static_cast<wchar_t>(c & 0xFFFF)), 0xFFFFFFFF);
-    action->AddAction(std::move(push));
-    action->AddAction(std::make_unique<ActionSetVariable>());
+    AddLetterAssignment(*action, path + L":dummyletter", c);
     target.AddTag(std::move(action), frame);
 }
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "animation/fx_limits.h"
+#include "animation/letter_action.h"
 #include "animation/text_fx.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
@@ -45,10 +46,7 @@ void ReplaceLetterSwf(text_fx& fx, std::uint32_t index, const TextUnit& unit, co
     fx.sprite->AddTag(std::make_unique<RemoveObject2Tag>(unit.depth), frame);
 
     auto letter = std::make_unique<DoActionTag>();
-    auto push = std::make_unique<ActionPush>(name + L"/:dummyletter");
-    push->AddString(std::wstring(1, static_cast<wchar_t>(unit.character & 0xFFFF)), 0xFFFFFFFF);
-    letter->AddAction(std::move(push));
-    letter->AddAction(std::make_unique<ActionSetVariable>());
+    AddLetterAssignment(*letter, name + L"/:dummyletter", unit.character);
     fx.sprite->AddTag(std::move(letter), frame);
 
     auto place = std::make_unique<PlaceObject2Tag>();

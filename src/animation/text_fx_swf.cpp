@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "animation/fx_limits.h"
+#include "animation/letter_action.h"
 #include "animation/text_fx.h"
 #include "core/app_services.h"
 #include "core/font.h"
@@ -57,19 +58,6 @@ std::wstring UnitName(std::uint32_t index)
     wchar_t buffer[32];
     std::swprintf(buffer, 32, L"ltr_%u", index);
     return buffer;
-}
-
-std::wstring OneCharacter(std::uint32_t c) { return std::wstring(1, static_cast<wchar_t>(c & 0xFFFF)); }
-
-// A DoAction that assigns value to the variable at path.
-std::unique_ptr<DoActionTag> SetVariableAction(const std::wstring& path, const std::wstring& value)
-{
-    auto action = std::make_unique<DoActionTag>();
-    auto push = std::make_unique<ActionPush>(path);
-    push->AddString(value, 0xFFFFFFFF);
-    action->AddAction(std::move(push));
-    action->AddAction(std::make_unique<ActionSetVariable>());
-    return action;
 }
 
 } // namespace
@@ -209,12 +197,8 @@ std::uint16_t text_fx::PlaceLetterSwf(text_item*, std::uint32_t index, std::uint
             paths.push_back(name + L"/" + copy + L":dummyletter");
     }
     auto letter = std::make_unique<DoActionTag>();
-    for (const auto& path : paths) {
-        auto push = std::make_unique<ActionPush>(path);
-        push->AddString(OneCharacter(current_char), 0xFFFFFFFF);
-        letter->AddAction(std::move(push));
-        letter->AddAction(std::make_unique<ActionSetVariable>());
-    }
+    for (const auto& path : paths)
+        AddLetterAssignment(*letter, path, current_char);
     bool ok = sprite->AddTag(std::move(letter), frame);
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = depth;
@@ -247,7 +231,9 @@ void text_fx::PlaceOutLetterSwf(std::uint32_t index, TextUnit* unit, PlacedUnit*
         return;
     }
     const auto frame = static_cast<std::int32_t>(f);
-    sprite->AddTag(SetVariableAction(name + L"/ltr:dummyletter", OneCharacter(unit->character)), frame);
+    auto letter = std::make_unique<DoActionTag>();
+    AddLetterAssignment(*letter, name + L"/ltr:dummyletter", unit->character);
+    sprite->AddTag(std::move(letter), frame);
     sprite->AddTag(std::make_unique<RemoveObject2Tag>(unit->depth), frame);
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = unit->depth;
