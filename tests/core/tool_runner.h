@@ -1,6 +1,7 @@
 #pragma once
 // Runs an independent checker (pngcheck, djpeg, exiftool) with an argument
-// vector and collects its standard output and exit status.
+// vector and collects its standard output (and, when asked, its errors) and
+// exit status.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ struct ToolResult {
     std::string output;
 };
 
-inline ToolResult RunTool(const std::vector<std::string>& args)
+inline ToolResult RunTool(const std::vector<std::string>& args, bool withErrors = false)
 {
     ToolResult result;
     int pipeFds[2];
@@ -29,6 +30,8 @@ inline ToolResult RunTool(const std::vector<std::string>& args)
     }
     if (pid == 0) {
         dup2(pipeFds[1], 1);
+        if (withErrors)
+            dup2(pipeFds[1], 2);
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> argv;
