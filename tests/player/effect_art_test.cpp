@@ -1,0 +1,192 @@
+// The effect art as the effects load it, parsed by swf-parser and shown by
+// Ruffle: the ball, the fence, the explosion, the flame and the smoke side
+// by side, each with ink in its own box and none outside, and the ball
+// under a colour transform that keeps only red showing red.
+#include <algorithm>
+#include <cstdlib>
+
+#include "player_support.h"
+#include "swf/bitmap_tags.h"
+#include "swf/control_tags.h"
+#include "swf/define_shape_tag.h"
+#include "swf/display_list_tags.h"
+#include "swf/resource_movies.h"
+#include "swf/swf_file_writer.h"
+
+using namespace playertest;
+
+namespace {
+
+constexpr int kWidth = 600, kHeight = 200;
+
+// Where each picture goes (pixels) and the box it must stay in, relative
+// to that place (twips, as the effects draw it).
+struct Placed {
+    const char* what;
+    int x, y;
+    SwfRect box;
+};
+
+class EffectArtPlayer : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        const char* old = std::getenv("QUILLET_RESOURCE_DIR");
+        had_ = old != nullptr;
+        if (had_)
+            saved_ = old;
+        setenv("QUILLET_RESOURCE_DIR", QUILLET_BINARY_DIR "/share/quillet", 1);
+    }
+    void TearDown() override
+    {
+        if (had_)
+            setenv("QUILLET_RESOURCE_DIR", saved_.c_str(), 1);
+        else
+            unsetenv("QUILLET_RESOURCE_DIR");
+        PlayerFixture::TearDown();
+    }
+
+    // A rectangle showing a bitmap at 20 twips a pixel from its top-left
+    // corner, as the effects show their pictures.
+    static std::unique_ptr<DefineShape3Tag> PictureShape(std::uint16_t id, std::uint16_t bitmap, const SwfRect& r)
+    {
+        auto fill = std::make_unique<SwfFillStyle>(false);
+        fill->type = 0x41;
+        fill->bitmapId = bitmap;
+        fill->matrix = std::make_unique<SwfMatrix>();
+        fill->matrix->hasScale = true;
+        fill->matrix->scaleX = fill->matrix->scaleY = 20 * 65536;
+        fill->matrix->translateX = r.xmin;
+        fill->matrix->translateY = r.ymin;
+        auto shape = std::make_unique<DefineShape3Tag>();
+        shape->SetId(id);
+        shape->MakeRectangle(r.xmin, r.ymin, r.xmax - r.xmin, r.ymax - r.ymin, std::move(fill), nullptr);
+        return shape;
+    }
+
+    static void Place(SwfFileWriter& w, std::uint16_t id, std::uint16_t depth, int x, int y,
+        std::unique_ptr<SwfCxformWithAlpha> colour = nullptr)
+    {
+        auto place = std::make_unique<PlaceObject2Tag>();
+        place->SetCharacterId(id);
+        place->depth = depth;
+        auto matrix = std::make_unique<SwfMatrix>();
+        matrix->translateX = x * 20;
+        matrix->translateY = y * 20;
+        place->SetMatrix(std::move(matrix));
+        if (colour)
+            place->SetColorTransform(std::move(colour));
+        w.AddTag(std::move(place));
+    }
+
+    bool had_ = false;
+    std::string saved_;
+};
+
+bool Ink(Rgb c) { return std::max({c.r, c.g, c.b}) > 40; }
+
+TEST_F(EffectArtPlayer, EveryResourceMovieParses)
+{
+    for (const char* name : {"1000.swf", "1001.swf", "1002.swf", "1003.swf", "1004.swf"}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(fs::path(QUILLET_BINARY_DIR) / "share/quillet/rsrc/xDAS" / name, dir_ / name);
+        const std::vector<std::string> names = TagNames(name);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), name[3] == '0' || name[3] == '2' ? "DefineShape" : "DefineBitmap");
+    }
+}
+
+TEST_F(EffectArtPlayer, EachPictureShowsInItsBoxAndTheBallTakesATint)
+{
+    auto ball = LoadShapeFromResource(1000);
+    auto fence = LoadShapeFromResource(1002);
+    auto burst = LoadLosslessFromResource(1001);
+    auto flame = LoadJpeg3FromResource(1003);
+    auto smoke = LoadJpeg3FromResource(1004);
+    ASSERT_TRUE(ball && fence && burst && flame && smoke);
+
+    const Placed placed[] = {
+        {"ball", 60, 100, *ball->bounds},
+        {"fence", 150, 100, *fence->bounds},
+        {"explosion", 300, 100, SwfRect(-1500, -1500, 1500, 1500)},
+        {"flame", 420, 130, SwfRect(-430, -1000, 430, 0)},
+        {"smoke", 490, 100, SwfRect(-480, -530, 480, 530)},
+        {"red ball", 560, 100, *ball->bounds},
+    };
+
+    SwfFileWriter w(false);
+    w.SetMovie(kWidth * 20, kHeight * 20, 12.0f, 6);
+    ASSERT_TRUE(w.Begin(At("art.swf"), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 0));
+    ball->SetId(1);
+    w.AddTag(std::move(ball));
+    fence->SetId(2);
+    w.AddTag(std::move(fence));
+    burst->SetId(3);
+    w.AddTag(std::move(burst));
+    w.AddTag(PictureShape(4, 3, placed[2].box));
+    flame->SetId(5);
+    w.AddTag(std::move(flame));
+    w.AddTag(PictureShape(6, 5, placed[3].box));
+    smoke->SetId(7);
+    w.AddTag(std::move(smoke));
+    w.AddTag(PictureShape(8, 7, placed[4].box));
+    const std::uint16_t shown[] = {1, 2, 4, 6, 8};
+    for (std::uint16_t i = 0; i < 5; ++i)
+        Place(w, shown[i], static_cast<std::uint16_t>(i + 1), placed[i].x, placed[i].y);
+    auto red = std::make_unique<SwfCxformWithAlpha>();
+    red->redMult = 256;
+    red->alphaMult = 256;
+    Place(w, 1, 6, placed[5].x, placed[5].y, std::move(red));
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+    ASSERT_FALSE(TagNames("art.swf").empty());
+
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("art.swf", 500, kWidth, kHeight, pic, status, {"--movie-time"});
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_FALSE(HasErrors(log)) << log;
+    ASSERT_EQ(pic.width, kWidth);
+
+    // A pixel belongs to a box when its centre lies within it, widened by a
+    // pixel for the edges' smoothing.
+    auto within = [&](const Placed& p, int x, int y, int margin) {
+        const double px = (x + 0.5 - p.x) * 20, py = (y + 0.5 - p.y) * 20;
+        return px >= p.box.xmin - 20 * margin && px <= p.box.xmax + 20 * margin && py >= p.box.ymin - 20 * margin
+            && py <= p.box.ymax + 20 * margin;
+    };
+    for (const Placed& p : placed) {
+        int ink = 0, area = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (within(p, x, y, 0)) {
+                    ++area;
+                    ink += Ink(pic.At(x, y));
+                }
+        EXPECT_GT(ink * 5, area) << p.what << ": " << ink << " of " << area << " pixels";
+    }
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool boxed = std::any_of(
+                std::begin(placed), std::end(placed), [&](const Placed& p) { return within(p, x, y, 1); });
+            if (!boxed && Ink(pic.At(x, y))) {
+                ADD_FAILURE() << "ink outside every box at " << x << "," << y << ": " << Show(pic.At(x, y));
+                return;
+            }
+        }
+
+    // The tinted ball: red wherever it shows, bright at its heart.
+    const Placed& tinted = placed[5];
+    EXPECT_GT(pic.At(tinted.x, tinted.y).r, 180) << Show(pic.At(tinted.x, tinted.y));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (within(tinted, x, y, 0) && Ink(pic.At(x, y))) {
+                const Rgb c = pic.At(x, y);
+                ASSERT_GT(c.r, 3 * std::max(c.g, c.b)) << "at " << x << "," << y << ": " << Show(c);
+            }
+}
+
+} // namespace
