@@ -20,6 +20,7 @@
 #include "fla_writers/fla_document5.h"
 #include "fla_writers/fla_document8.h"
 #include "platform/media/qt_movie.h"
+#include "swf/swf_units.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ std::uint16_t Span(std::int64_t frames)
 {
     return static_cast<std::uint16_t>(std::min<std::int64_t>(std::max<std::int64_t>(frames, 0), kMaxFrame));
 }
-
-std::int32_t Fixed16(double value) { return static_cast<std::int32_t>(value * 65536.0 + 0.5); }
 
 // An ActionScript string literal: quotes, backslashes and control
 // characters escaped, so a URL or a name cannot change the script.
@@ -120,10 +119,10 @@ std::uint16_t BuildFlaBackground(text_data& doc, FlaDocument* fla)
     auto* fill = new FlaFillStyle(FlaFillStyle::kBitmap);
     fill->bitmap_id = bitmapId;
     auto* matrix = new FlaMatrix();
-    matrix->scale_x = Fixed16(static_cast<double>(doc.bgimage_width) / w0 * 20.0);
-    matrix->scale_y = Fixed16(static_cast<double>(doc.bgimage_height) / h0 * 20.0);
-    matrix->translate_x = doc.bgimage_x * 20;
-    matrix->translate_y = doc.bgimage_y * 20;
+    matrix->scale_x = swfunits::ToFixed16(static_cast<double>(doc.bgimage_width) / w0 * 20.0);
+    matrix->scale_y = swfunits::ToFixed16(static_cast<double>(doc.bgimage_height) / h0 * 20.0);
+    matrix->translate_x = swfunits::PixelsToTwips(doc.bgimage_x);
+    matrix->translate_y = swfunits::PixelsToTwips(doc.bgimage_y);
     fill->SetMatrix(matrix);
     // Shape coordinates are in half twips.
     std::int32_t W = doc.bgimage_width * 40, H = doc.bgimage_height * 40;
@@ -261,8 +260,8 @@ std::int32_t PlaceItemFla(
     FlaInstance* instance = k->AddInstance();
     instance->symbol_id = symbolId;
     instance->SetName(name);
-    instance->SetX(item->x * 20);
-    instance->SetY(item->y * 20);
+    instance->SetX(swfunits::PixelsToTwips(item->x));
+    instance->SetY(swfunits::PixelsToTwips(item->y));
     double angle0 = 0, angle1 = 0;
     if (item->rotate_type == kRotateNormal && item->skew0 != 0) {
         angle0 = angle1 = item->skew0;
@@ -271,9 +270,9 @@ std::int32_t PlaceItemFla(
         angle1 = item->skew1;
     }
     // The same matrix as the SWF placement: the rotation terms carry the scale.
-    instance->SetMatrix(
-        text_fx::MakeFlaMatrix(item->x * 20, item->y * 20, item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1)
-            .release(),
+    instance->SetMatrix(text_fx::MakeFlaMatrix(swfunits::PixelsToTwips(item->x), swfunits::PixelsToTwips(item->y),
+                            item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1)
+                            .release(),
         1);
     if (item->alpha <= 254) {
         auto* cx = new FlaColorTransform();

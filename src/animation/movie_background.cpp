@@ -14,11 +14,10 @@
 #include "swf/swf_file_writer.h"
 #include "swf/swf_shape.h"
 #include "swf/swf_styles.h"
+#include "swf/swf_units.h"
 #include "swf/swf_values.h"
 
 namespace {
-
-std::int32_t Fixed16(double value) { return static_cast<std::int32_t>(value * 65536.0 + 0.5); }
 
 // Opens the document's picture: it must be a regular file of bounded size.
 bool OpenPicture(const Path& source, QtMovie& movie)
@@ -105,11 +104,11 @@ std::uint16_t BuildSwfBackground(text_data& doc, SwfFileWriter& writer, std::uin
     writer.AddTag(std::move(result.tag));
     result.Clear();
 
-    std::int32_t W = doc.bgimage_width * 20;
-    std::int32_t H = doc.bgimage_height * 20;
+    std::int32_t W = swfunits::PixelsToTwips(doc.bgimage_width);
+    std::int32_t H = swfunits::PixelsToTwips(doc.bgimage_height);
     if (doc.bgimage_tile) {
-        W = doc.width * 20;
-        H = doc.height * 20;
+        W = swfunits::PixelsToTwips(doc.width);
+        H = swfunits::PixelsToTwips(doc.height);
     }
     auto shape = std::make_unique<DefineShape3Tag>();
     const std::uint16_t shapeId = ++*ids;
@@ -129,8 +128,8 @@ std::uint16_t BuildSwfBackground(text_data& doc, SwfFileWriter& writer, std::uin
         a *= 0.999;
     auto matrix = std::make_unique<SwfMatrix>();
     matrix->hasScale = true;
-    matrix->scaleX = Fixed16(a);
-    matrix->scaleY = Fixed16(d);
+    matrix->scaleX = swfunits::ToFixed16(a);
+    matrix->scaleY = swfunits::ToFixed16(d);
     auto fill = std::make_unique<SwfFillStyle>(true);
     SetBitmapFillStyle(*fill, doc.bgimage_tile ? 0x40 : 0x41, bitmapId, std::move(matrix));
     shape->shape->fillStyles = std::make_unique<SwfFillStyleArray>(true);
@@ -144,8 +143,8 @@ std::uint16_t BuildSwfBackground(text_data& doc, SwfFileWriter& writer, std::uin
     place->depth = ++*depths;
     auto at = std::make_unique<SwfMatrix>();
     at->SetIdentity();
-    at->translateX = doc.bgimage_x * 20;
-    at->translateY = doc.bgimage_y * 20;
+    at->translateX = swfunits::PixelsToTwips(doc.bgimage_x);
+    at->translateY = swfunits::PixelsToTwips(doc.bgimage_y);
     place->SetMatrix(std::move(at));
     writer.AddTag(std::move(place));
     return shapeId;

@@ -21,6 +21,7 @@
 #include "swf/do_action_tag.h"
 #include "swf/swf_compression.h"
 #include "swf/swf_file_writer.h"
+#include "swf/swf_units.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
         angle1 = item->skew1;
     }
     // The rotation terms carry the scale, as in every other placement.
-    place->SetMatrix(text_fx::MakeSwfMatrix(
-        item->x * 20, item->y * 20, item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1));
+    place->SetMatrix(text_fx::MakeSwfMatrix(swfunits::PixelsToTwips(item->x), swfunits::PixelsToTwips(item->y),
+        item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1));
     const std::wstring name = ItemName(index);
     PlaceObject2::SetName(*place, name);
     if (item->alpha < 255) {

@@ -1,10 +1,8 @@
 // The FLA build of an item: the item symbol "FX_%d" with one layer per unit,
 // the exit pass, the loop script, the FLA matrix and the line symbols.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cwchar>
-#include <limits>
 
 #include "animation/fx_limits.h"
 #include "animation/text_fx.h"
@@ -13,23 +11,9 @@
 #include "fla/fla_elements.h"
 #include "fla/fla_timeline.h"
 #include "fla/fla_value_records.h"
+#include "swf/swf_angles.h"
 
 namespace {
-
-constexpr double kDegrees = 0.017453292519943295;
-
-double Sin32(double degrees) { return std::sin(static_cast<float>(degrees * kDegrees)); }
-double Cos32(double degrees) { return std::cos(static_cast<float>(degrees * kDegrees)); }
-
-std::int32_t Fixed16(double v)
-{
-    const double f = 0.5 + 65536.0 * v;
-    if (!(f > -2147483648.0))
-        return std::numeric_limits<std::int32_t>::min();
-    if (!(f < 2147483647.0))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(f);
-}
 
 std::wstring UnitName(std::uint32_t index)
 {
@@ -283,16 +267,13 @@ std::unique_ptr<FlaMatrix> text_fx::MakeFlaMatrix(
     std::int32_t tx, std::int32_t ty, double sx, double sy, double angle0, double angle1)
 {
     auto m = std::make_unique<FlaMatrix>();
-    double scale_x = sx;
-    double scale_y = sy;
-    if (angle0 != 0 || angle1 != 0) {
-        m->rotate_skew0 = Fixed16(Sin32(angle0) * sx);
-        m->rotate_skew1 = Fixed16(-Sin32(angle1) * sy);
-        scale_x = Cos32(angle0) * sx;
-        scale_y = Cos32(angle1) * sy;
+    const swfangle::TurnedScale t = swfangle::Turn(sx, sy, angle0, angle1);
+    if (t.turned) {
+        m->rotate_skew0 = t.RotateSkew0();
+        m->rotate_skew1 = t.RotateSkew1();
     }
-    m->scale_x = Fixed16(scale_x);
-    m->scale_y = Fixed16(scale_y);
+    m->scale_x = t.ScaleX();
+    m->scale_y = t.ScaleY();
     m->translate_x = tx;
     m->translate_y = ty;
     return m;

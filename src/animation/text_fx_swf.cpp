@@ -1,10 +1,8 @@
 // The SWF build of an item: the item sprite, the default placements, the
 // exit pass, the loop actions, the tween generator and the line sprites.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cwchar>
-#include <limits>
 
 #include "animation/fx_limits.h"
 #include "animation/letter_action.h"
@@ -15,35 +13,16 @@
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
+#include "swf/swf_angles.h"
 #include "swf/swf_file_writer.h"
+#include "swf/swf_units.h"
 #include "swf/swf_values.h"
 
 namespace {
 
-constexpr double kDegrees = 0.017453292519943295;
-
-double Sin32(double degrees) { return std::sin(static_cast<float>(degrees * kDegrees)); }
-double Cos32(double degrees) { return std::cos(static_cast<float>(degrees * kDegrees)); }
-
-// trunc(v × 65536 + 0.5), held within 32 bits.
-std::int32_t Fixed16(double v)
-{
-    const double f = v * 65536.0 + 0.5;
-    if (!(f > -2147483648.0))
-        return std::numeric_limits<std::int32_t>::min();
-    if (!(f < 2147483647.0))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(f);
-}
-
-std::int32_t TruncTwips(double v)
-{
-    if (!(v > -2147483648.0))
-        return std::numeric_limits<std::int32_t>::min();
-    if (!(v < 2147483647.0))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v);
-}
+using swfangle::Cos;
+using swfangle::Sin;
+using swfunits::ToFixed16;
 
 std::unique_ptr<SwfMatrix> Translate(std::int32_t x, std::int32_t y)
 {
@@ -370,22 +349,22 @@ void text_fx::TweenFrames(DefineSpriteTag* target, const TweenRecord& r, std::ui
         place->depth = depth;
         auto m = std::make_unique<SwfMatrix>();
         if (r.flags & TweenRecord::kRotate) {
-            m->SetRotateSkew0(Fixed16(Sin32(a0) * sx), true);
-            m->SetRotateSkew1(Fixed16(-Sin32(a1) * sy), true);
+            m->SetRotateSkew0(ToFixed16(Sin(a0) * sx), true);
+            m->SetRotateSkew1(ToFixed16(-Sin(a1) * sy), true);
         } else if (r.start_angle0 != 0 || r.start_angle1 != 0) {
-            m->SetRotateSkew0(Fixed16(Sin32(r.start_angle0) * sx), true);
-            m->SetRotateSkew1(Fixed16(-Sin32(r.start_angle1) * sy), true);
+            m->SetRotateSkew0(ToFixed16(Sin(r.start_angle0) * sx), true);
+            m->SetRotateSkew1(ToFixed16(-Sin(r.start_angle1) * sy), true);
         }
         if (r.flags & TweenRecord::kScale) {
-            const double scale_x = a0 != 0 ? sx * Cos32(a0) : sx;
-            const double scale_y = a1 != 0 ? sy * Cos32(a1) : sy;
+            const double scale_x = a0 != 0 ? sx * Cos(a0) : sx;
+            const double scale_y = a1 != 0 ? sy * Cos(a1) : sy;
             m->hasScale = true;
-            m->scaleX = Fixed16(scale_x);
-            m->scaleY = Fixed16(scale_y);
+            m->scaleX = ToFixed16(scale_x);
+            m->scaleY = ToFixed16(scale_y);
         }
         if (r.flags & TweenRecord::kMove) {
-            m->translateX = TruncTwips(x);
-            m->translateY = TruncTwips(y);
+            m->translateX = swfunits::ToTwips(x);
+            m->translateY = swfunits::ToTwips(y);
         } else {
             m->translateX = r.start_x;
             m->translateY = r.start_y;
@@ -407,18 +386,15 @@ std::unique_ptr<SwfMatrix> text_fx::MakeSwfMatrix(
     std::int32_t tx, std::int32_t ty, double sx, double sy, double angle0, double angle1)
 {
     auto m = std::make_unique<SwfMatrix>();
-    double scale_x = sx;
-    double scale_y = sy;
-    if (angle0 != 0 || angle1 != 0) {
-        m->SetRotateSkew0(Fixed16(Sin32(angle0) * sx), true);
-        m->SetRotateSkew1(Fixed16(-Sin32(angle1) * sy), true);
-        scale_x = Cos32(angle0) * sx;
-        scale_y = Cos32(angle1) * sy;
+    const swfangle::TurnedScale t = swfangle::Turn(sx, sy, angle0, angle1);
+    if (t.turned) {
+        m->SetRotateSkew0(t.RotateSkew0(), true);
+        m->SetRotateSkew1(t.RotateSkew1(), true);
     }
-    if (!(scale_x == 1.0 && scale_y == 1.0)) {
+    if (!(t.scale_x == 1.0 && t.scale_y == 1.0)) {
         m->hasScale = true;
-        m->scaleX = Fixed16(scale_x);
-        m->scaleY = Fixed16(scale_y);
+        m->scaleX = t.ScaleX();
+        m->scaleY = t.ScaleY();
     }
     m->translateX = tx;
     m->translateY = ty;

@@ -5,6 +5,7 @@
 
 #include "swf/swf_out_stream.h"
 #include "swf/swf_reader.h"
+#include "swf/swf_units.h"
 
 namespace {
 
@@ -23,21 +24,21 @@ std::uint32_t MaxMagnitude(std::initializer_list<std::int32_t> values)
 
 bool FitsPacked(std::int32_t v) { return v <= kSwfMaxPackedMagnitude && v >= -kSwfMaxPackedMagnitude; }
 
+// An 8.8 term from a 0..1 factor; a NaN counts as 0.
 std::int32_t FixedFromUnit(double value)
 {
-    // 8.8 terms from a 0..1 factor; truncation toward zero after adding 0.5.
     if (!(value > 0.0))
         value = 0.0;
     if (value > 1.0)
         value = 1.0;
-    return static_cast<std::int32_t>(value * 256.0 + 0.5);
+    return swfunits::ToFixed8(value);
 }
 
 } // namespace
 
 std::int32_t SwfScaleChannel(std::uint32_t channel)
 {
-    return static_cast<std::int32_t>(static_cast<double>(channel & 0xFF) / 255.0 * 256.0 + 0.5);
+    return swfunits::ToFixed8(static_cast<double>(channel & 0xFF) / 255.0);
 }
 
 // ---- colours
@@ -391,6 +392,15 @@ void SwfCxformWithAlpha::SetAlpha(double alpha)
     redMult = greenMult = blueMult = 256;
     hasMult = true;
     hasAdd = true;
+}
+
+void SwfCxformWithAlpha::SetRgbMultiplier(double factor)
+{
+    redMult = greenMult = blueMult = FixedFromUnit(factor);
+    alphaMult = 256;
+    redAdd = greenAdd = blueAdd = alphaAdd = 0;
+    hasMult = true;
+    hasAdd = false;
 }
 
 void SwfCxformWithAlpha::SetAlphaMultiplier(std::int32_t value, bool resetRgb)

@@ -107,6 +107,8 @@ public:
     void SetBrightness(double factor) override;
     void SetTint(std::uint32_t colour) override;
     void SetAlpha(double alpha);
+    // Darkens toward black by factor (0..1) without touching the opacity.
+    void SetRgbMultiplier(double factor);
     void SetAlphaMultiplier(std::int32_t value, bool resetRgb);
 
     std::int32_t alphaMult = 0;
