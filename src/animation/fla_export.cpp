@@ -262,16 +262,10 @@ std::int32_t PlaceItemFla(
     instance->SetName(name);
     instance->SetX(swfunits::PixelsToTwips(item->x));
     instance->SetY(swfunits::PixelsToTwips(item->y));
-    double angle0 = 0, angle1 = 0;
-    if (item->rotate_type == kRotateNormal && item->skew0 != 0) {
-        angle0 = angle1 = item->skew0;
-    } else if (item->rotate_type == kRotateSkew && (item->skew0 != 0 || item->skew1 != 0)) {
-        angle0 = item->skew0;
-        angle1 = item->skew1;
-    }
+    const text_item::PlacementAngles angles = item->Angles();
     // The same matrix as the SWF placement: the rotation terms carry the scale.
     instance->SetMatrix(text_fx::MakeFlaMatrix(swfunits::PixelsToTwips(item->x), swfunits::PixelsToTwips(item->y),
-                            item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1)
+                            item->scale_x / 100.0, item->scale_y / 100.0, angles.angle0, angles.angle1)
                             .release(),
         1);
     if (item->alpha <= 254) {

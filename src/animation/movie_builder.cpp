@@ -110,16 +110,10 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
     place->depth = ++*depths;
     doc.item_depths.push_back(place->depth);
 
-    double angle0 = 0, angle1 = 0;
-    if (item->rotate_type == kRotateNormal && item->skew0 != 0) {
-        angle0 = angle1 = item->skew0;
-    } else if (item->rotate_type == kRotateSkew && (item->skew0 != 0 || item->skew1 != 0)) {
-        angle0 = item->skew0;
-        angle1 = item->skew1;
-    }
+    const text_item::PlacementAngles angles = item->Angles();
     // The rotation terms carry the scale, as in every other placement.
     place->SetMatrix(text_fx::MakeSwfMatrix(swfunits::PixelsToTwips(item->x), swfunits::PixelsToTwips(item->y),
-        item->scale_x / 100.0, item->scale_y / 100.0, angle0, angle1));
+        item->scale_x / 100.0, item->scale_y / 100.0, angles.angle0, angles.angle1));
     const std::wstring name = ItemName(index);
     PlaceObject2::SetName(*place, name);
     if (item->alpha < 255) {

@@ -212,6 +212,15 @@ std::uint32_t text_item::Ms(bool includeExit) const
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, UINT32_MAX));
 }
 
+text_item::PlacementAngles text_item::Angles() const
+{
+    if (rotate_type == kRotateNormal && skew0 != 0)
+        return {skew0, skew0};
+    if (rotate_type == kRotateSkew && (skew0 != 0 || skew1 != 0))
+        return {skew0, skew1};
+    return {};
+}
+
 bool text_item::FadesOut() const { return effect && effect->FadesOut(); }
 
 std::wstring text_item::FormatStartTime() const { return FormatTime(start_time); }

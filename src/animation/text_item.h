@@ -111,6 +111,15 @@ public:
     std::uint32_t Ms(bool includeExit) const;
     bool FadesOut() const;
 
+    // The two matrix angles of the item's placement: a plain rotation turns
+    // both axes by skew0, a skew turns each by its own angle, and anything
+    // else leaves the text upright.
+    struct PlacementAngles {
+        double angle0 = 0.0;
+        double angle1 = 0.0;
+    };
+    PlacementAngles Angles() const;
+
     std::wstring FormatStartTime() const;
 
     bool WriteXml(XmlWriter& writer) const;

@@ -125,6 +125,27 @@ TEST_F(ProjectDocument, ItemSettersCheckTheirRanges)
     EXPECT_EQ(text_item::MaxTracking(), 5000);
 }
 
+TEST(TextItem, PlacementAnglesFollowTheRotateType)
+{
+    const struct {
+        std::uint32_t type;
+        double skew0, skew1;
+        double angle0, angle1;
+    } cases[] = {
+        {kRotateNormal, 30, 0, 30, 30}, {kRotateNormal, 30, 10, 30, 30}, // a rotation ignores the second angle
+        {kRotateNormal, 0, 10, 0, 0}, {kRotateSkew, 15, -20, 15, -20}, {kRotateSkew, 0, -20, 0, -20},
+        {kRotateSkew, 0, 0, 0, 0}, {7, 30, 40, 0, 0}, // an unknown type stays upright
+    };
+    for (const auto& c : cases) {
+        text_item item;
+        item.SetRotateType(c.type);
+        item.SetSkew(c.skew0, c.skew1);
+        const text_item::PlacementAngles a = item.Angles();
+        EXPECT_EQ(a.angle0, c.angle0) << c.type << " " << c.skew0 << "," << c.skew1;
+        EXPECT_EQ(a.angle1, c.angle1) << c.type << " " << c.skew0 << "," << c.skew1;
+    }
+}
+
 TEST(FormatTime, Examples)
 {
     const std::pair<std::uint32_t, const wchar_t*> cases[] = {
