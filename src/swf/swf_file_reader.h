@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/path.h"
 #include "swf/swf_reader.h"
@@ -20,22 +21,20 @@ public:
     void Close() override;
     void FrameSize(std::int32_t& width, std::int32_t& height) const override;
 
-    void Seek(std::uint32_t position) override;
-    std::uint32_t Skip(std::uint32_t count) override;
-    void AlignByte() override;
-    std::int32_t ReadBits(std::uint16_t count, bool isSigned) override;
-    std::uint8_t ReadU8() override;
-    std::uint16_t ReadU16() override;
-    std::uint32_t ReadU32() override;
-    void ReadString(std::wstring& text, std::uint32_t length) override;
-
     std::uint32_t fileSize = 0;
     std::int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
 
-private:
-    // The byte at an offset of the file, or -1 beyond its end.
-    int ByteAt(std::uint32_t offset);
+protected:
+    int ByteAt(std::uint32_t offset) const override;
+    std::uint32_t SourceSize() const override { return fileSize; }
 
-    std::fstream file_;
+private:
+    // The file is read a block at a time; the block that holds the last byte
+    // asked for stays at hand, so reading on within it costs no seek.
+    static constexpr std::uint32_t kBlockBytes = 4096;
+
+    mutable std::fstream file_;
+    mutable std::vector<std::uint8_t> block_;
+    mutable std::uint32_t blockStart_ = 0;
     Path temporary_;
 };

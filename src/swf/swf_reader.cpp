@@ -142,11 +142,15 @@ void SwfReader::FrameSize(std::int32_t& width, std::int32_t& height) const
     height = header.FrameHeight();
 }
 
+std::uint32_t SwfReader::SourceSize() const { return static_cast<std::uint32_t>(data_.size()); }
+
 std::uint32_t SwfReader::Size() const
 {
-    const auto size = static_cast<std::uint32_t>(data_.size());
+    const std::uint32_t size = SourceSize();
     return size < limit_ ? size : limit_;
 }
+
+int SwfReader::ByteAt(std::uint32_t offset) const { return offset < Size() ? data_[offset] : -1; }
 
 bool SwfReader::Available(std::uint32_t n) const
 {
@@ -185,9 +189,9 @@ std::int32_t SwfReader::ReadBits(std::uint16_t count, bool isSigned)
     for (std::uint16_t i = 0; i < count; ++i) {
         if (bitPosition_ > 7)
             AlignByte();
-        std::uint32_t bit = 0;
-        if (position_ < Size())
-            bit = (data_[position_] >> (7 - bitPosition_)) & 1u;
+        // The byte is consumed only once all its bits are taken.
+        const int c = ByteAt(position_);
+        const std::uint32_t bit = c < 0 ? 0 : (static_cast<std::uint32_t>(c) >> (7 - bitPosition_)) & 1u;
         ++bitPosition_;
         result = (result << 1) | bit;
     }
@@ -198,16 +202,18 @@ std::int32_t SwfReader::ReadBits(std::uint16_t count, bool isSigned)
 
 std::uint8_t SwfReader::PeekByte() const
 {
-    const std::uint32_t at = bitPosition_ != 0 ? position_ + 1 : position_;
-    return at < Size() ? data_[at] : 0;
+    const int c = ByteAt(bitPosition_ != 0 ? position_ + 1 : position_);
+    return c < 0 ? 0 : static_cast<std::uint8_t>(c);
 }
 
 std::uint8_t SwfReader::ReadU8()
 {
     AlignByte();
-    if (!Available(1))
+    const int c = ByteAt(position_);
+    if (c < 0)
         return 0;
-    return data_[position_++];
+    ++position_;
+    return static_cast<std::uint8_t>(c);
 }
 
 std::uint16_t SwfReader::ReadU16()
@@ -215,9 +221,9 @@ std::uint16_t SwfReader::ReadU16()
     AlignByte();
     if (!Available(2))
         return 0;
-    const std::uint16_t v = static_cast<std::uint16_t>(data_[position_] | data_[position_ + 1] << 8);
-    position_ += 2;
-    return v;
+    const std::uint16_t lo = ReadU8();
+    const std::uint16_t hi = ReadU8();
+    return static_cast<std::uint16_t>(lo | hi << 8);
 }
 
 std::uint32_t SwfReader::ReadU32()
@@ -226,9 +232,8 @@ std::uint32_t SwfReader::ReadU32()
     if (!Available(4))
         return 0;
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | data_[position_ + static_cast<std::uint32_t>(i)];
-    position_ += 4;
+    for (int i = 0; i < 4; ++i)
+        v |= std::uint32_t{ReadU8()} << (8 * i);
     return v;
 }
 
@@ -239,15 +244,20 @@ void SwfReader::ReadString(std::wstring& text, std::uint32_t length)
     if (length > 0) {
         // A fixed-length field: exactly length bytes, zeros past the data.
         for (std::uint32_t i = 0; i < length; ++i) {
-            if (!Available(1)) {
+            const int c = ByteAt(position_);
+            if (c < 0) {
                 position_ += length - i;
                 break;
             }
-            text.push_back(static_cast<wchar_t>(data_[position_++]));
+            ++position_;
+            text.push_back(static_cast<wchar_t>(c));
         }
     } else {
-        while (Available(1)) {
-            const std::uint8_t c = data_[position_++];
+        for (;;) {
+            const int c = ByteAt(position_);
+            if (c < 0)
+                break;
+            ++position_;
             if (c == 0)
                 break;
             text.push_back(static_cast<wchar_t>(c));

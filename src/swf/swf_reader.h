@@ -86,6 +86,11 @@ protected:
     static constexpr std::int64_t kMaxMovieFileBytes = std::int64_t{256} << 20;
 
     bool Available(std::uint32_t n) const;
+    // The byte at offset, or -1 past what may be read. Every primitive reads
+    // through it, so both readers share one bit and byte reader.
+    virtual int ByteAt(std::uint32_t offset) const;
+    // How many bytes the source holds: the data in memory, or the file.
+    virtual std::uint32_t SourceSize() const;
     // Copies a movie from bytes and reads its header; tags are left to the
     // caller.
     bool CopyMovie(const std::uint8_t* bytes, std::size_t size, bool checkSignature, std::uint32_t length);

@@ -150,3 +150,49 @@ TEST_F(SwfFileReading, CompressionBombsAreRefusedWithoutFillingTheDisk)
     }
     EXPECT_TRUE(fs::is_empty(native));
 }
+
+TEST_F(SwfFileReading, PrimitivesReadAcrossFileBlocksAsFromMemory)
+{
+    // A 10000-byte file of byte i = i × 7 (mod 256), read past the 4096-byte
+    // blocks the file reader fetches, and the same bytes from memory.
+    Bytes bytes(10000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7);
+    Put("blocks.bin", bytes);
+    SwfFileReader file;
+    ASSERT_TRUE(file.Open(At("blocks.bin"), false));
+    SwfOutStream stream;
+    stream.WriteBytes(bytes);
+    SwfReader memory;
+    ASSERT_TRUE(memory.LoadStream(stream));
+
+    for (SwfReader* r : {static_cast<SwfReader*>(&file), &memory}) {
+        SCOPED_TRACE(r == &file ? "file" : "memory");
+        // Bytes 4094..4098 are 0xF2 0xF9 0x00 0x07 0x0E.
+        r->Seek(4094);
+        EXPECT_EQ(r->ReadU32(), 0x0700F9F2u);
+        // From byte 4095, 11111001 00000000: three bits 111, then twelve
+        // bits 11001 0000000 = 0xC80, as signed 0xC80 - 0x1000.
+        r->Seek(4095);
+        EXPECT_EQ(r->ReadBits(3, false), 7);
+        EXPECT_EQ(r->ReadBits(12, true), 0xC80 - 0x1000);
+        EXPECT_EQ(r->Position(), 4096u); // one bit of byte 4096 is left
+        EXPECT_EQ(r->PeekByte(), 0x07); // the next whole byte
+        EXPECT_EQ(r->ReadU8(), 0x07); // drops the bit left over
+        // Back into the first block, then a string across the boundary.
+        r->Seek(7);
+        EXPECT_EQ(r->ReadU8(), 49);
+        r->Seek(4095);
+        std::wstring text;
+        r->ReadString(text, 3);
+        EXPECT_EQ(text, std::wstring({wchar_t(0xF9), wchar_t(0), wchar_t(0x07)}));
+        // The end: a value that would pass it reads 0 and does not move.
+        r->Seek(9998);
+        EXPECT_EQ(r->ReadU32(), 0u);
+        EXPECT_EQ(r->Position(), 9998u);
+        EXPECT_EQ(r->ReadU16(), 0x6962); // 9998 × 7 = 0x11162, 9999 × 7 = 0x11169
+        EXPECT_EQ(r->ReadU8(), 0);
+        EXPECT_EQ(r->PeekByte(), 0);
+        EXPECT_EQ(r->Position(), 10000u);
+    }
+}
