@@ -12,6 +12,7 @@
 #include "swf/display_list_tags.h"
 #include "swf/resource_movies.h"
 #include "swf/swf_file_writer.h"
+#include "swf/swf_units.h"
 
 using namespace playertest;
 
@@ -56,7 +57,7 @@ protected:
         fill->bitmapId = bitmap;
         fill->matrix = std::make_unique<SwfMatrix>();
         fill->matrix->hasScale = true;
-        fill->matrix->scaleX = fill->matrix->scaleY = 20 * 65536;
+        fill->matrix->scaleX = fill->matrix->scaleY = swfunits::ToFixed16(20.0);
         fill->matrix->translateX = r.xmin;
         fill->matrix->translateY = r.ymin;
         auto shape = std::make_unique<DefineShape3Tag>();
@@ -72,8 +73,8 @@ protected:
         place->SetCharacterId(id);
         place->depth = depth;
         auto matrix = std::make_unique<SwfMatrix>();
-        matrix->translateX = x * 20;
-        matrix->translateY = y * 20;
+        matrix->translateX = swfunits::PixelsToTwips(x);
+        matrix->translateY = swfunits::PixelsToTwips(y);
         place->SetMatrix(std::move(matrix));
         if (colour)
             place->SetColorTransform(std::move(colour));
@@ -116,7 +117,7 @@ TEST_F(EffectArtPlayer, EachPictureShowsInItsBoxAndTheBallTakesATint)
     };
 
     SwfFileWriter w(false);
-    w.SetMovie(kWidth * 20, kHeight * 20, 12.0f, 6);
+    w.SetMovie(swfunits::PixelsToTwips(kWidth), swfunits::PixelsToTwips(kHeight), 12.0f, 6);
     ASSERT_TRUE(w.Begin(At("art.swf"), false));
     w.AddTag(std::make_unique<SetBackgroundColorTag>(0, 0, 0));
     ball->SetId(1);
@@ -154,9 +155,10 @@ TEST_F(EffectArtPlayer, EachPictureShowsInItsBoxAndTheBallTakesATint)
     // A pixel belongs to a box when its centre lies within it, widened by a
     // pixel for the edges' smoothing.
     auto within = [&](const Placed& p, int x, int y, int margin) {
-        const double px = (x + 0.5 - p.x) * 20, py = (y + 0.5 - p.y) * 20;
-        return px >= p.box.xmin - 20 * margin && px <= p.box.xmax + 20 * margin && py >= p.box.ymin - 20 * margin
-            && py <= p.box.ymax + 20 * margin;
+        constexpr double kTwips = swfunits::kTwipsPerPixel;
+        const double px = (x + 0.5 - p.x) * kTwips, py = (y + 0.5 - p.y) * kTwips;
+        const double m = margin * kTwips;
+        return px >= p.box.xmin - m && px <= p.box.xmax + m && py >= p.box.ymin - m && py <= p.box.ymax + m;
     };
     for (const Placed& p : placed) {
         int ink = 0, area = 0;

@@ -5,13 +5,14 @@
 #include "swf/define_shape_tag.h"
 #include "swf/swf_shape.h"
 #include "swf/swf_styles.h"
+#include "swf/swf_units.h"
 #include "swf/swf_values.h"
 
 namespace {
 
 // A radial gradient is defined on a square 32768 twips across; scaling it by
-// 2r / 32768 in 16.16 makes it reach r from its centre.
-std::int32_t GradientScale(std::int32_t radius) { return radius * 4; }
+// 2r / 32768 makes it reach r from its centre.
+swfunits::Fixed16 GradientScale(Twips radius) { return swfunits::ToFixed16(2.0 * radius / 32768.0); }
 
 // Which fill lies on which side of the outline's edges: the right side
 // (fill 1 of both record kinds) is the inside when the outline runs
@@ -99,7 +100,7 @@ std::unique_ptr<DefineShape3Tag> MakeSwfShape(const ShapeSource& source, std::ui
         start->fillStyle0 = sides.fill0;
         start->fillStyle1 = sides.fill1;
         shape.Add(std::move(start));
-        std::int32_t x = outline.start_x, y = outline.start_y;
+        Twips x = outline.start_x, y = outline.start_y;
         for (const ArtEdge& e : outline.edges) {
             if (e.curved) {
                 // The anchor is counted from the control point.
@@ -124,7 +125,7 @@ std::unique_ptr<FlaShape> MakeFlaShape(const ShapeSource& source)
         shape->AddFillStyle(MakeFlaFill(fill));
     for (const ArtOutline& outline : source.Outlines()) {
         const Sides sides = SidesOf(outline);
-        std::int32_t x = outline.start_x, y = outline.start_y;
+        Twips x = outline.start_x, y = outline.start_y;
         bool first = true;
         for (const ArtEdge& e : outline.edges) {
             FlaEdge* edge = e.curved ? static_cast<FlaEdge*>(new FlaCurveEdge) : new FlaStraightEdge;

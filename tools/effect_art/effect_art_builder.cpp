@@ -19,6 +19,7 @@
 #include "swf/define_shape_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/swf_file_writer.h"
+#include "swf/swf_units.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ bool ReadSource(const fs::path& file, std::string* text, std::string* error)
 }
 
 // The movie holding the one character: its definition and a frame.
-bool WriteMovie(const fs::path& file, std::unique_ptr<SwfTag> character, std::int32_t width, std::int32_t height,
+bool WriteMovie(const fs::path& file, std::unique_ptr<SwfTag> character, swfunits::Twips width, swfunits::Twips height,
     std::string* error)
 {
     SwfFileWriter writer;
@@ -121,7 +122,8 @@ bool BuildPicture(const EffectArtResource& art, const std::string& text, const O
         tag = MakeJpeg3Tag(jpeg, picture, kCharacterId, error);
     if (!tag)
         return false;
-    return WriteMovie(out.movie, std::move(tag), art.width * 20, art.height * 20, error)
+    return WriteMovie(out.movie, std::move(tag), swfunits::PixelsToTwips(art.width),
+               swfunits::PixelsToTwips(art.height), error)
         && WriteRecord(out.record, record, error);
 }
 

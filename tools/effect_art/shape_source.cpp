@@ -8,7 +8,7 @@ namespace {
 
 using Word = std::string_view;
 
-bool ParseCoordinate(Word word, std::int32_t* value)
+bool ParseCoordinate(Word word, Twips* value)
 {
     return ParseArtInt(word, -ShapeSource::kMaxCoordinate, ShapeSource::kMaxCoordinate, value);
 }
@@ -197,7 +197,7 @@ bool ShapeSource::ParseEdge(const ArtLine& line, std::string* error)
                          : "expected \"line X Y\"");
         return false;
     }
-    std::int32_t v[4] = {};
+    Twips v[4] = {};
     for (std::size_t i = 1; i < w.size(); ++i)
         if (!ParseCoordinate(w[i], &v[i - 1])) {
             *error = ArtLineError(line.number, CoordinateError(w[i]));
@@ -293,8 +293,8 @@ ArtBounds ShapeSource::Bounds() const
             y = e.y;
         }
     }
-    return {static_cast<std::int32_t>(std::floor(xmin)), static_cast<std::int32_t>(std::floor(ymin)),
-        static_cast<std::int32_t>(std::ceil(xmax)), static_cast<std::int32_t>(std::ceil(ymax))};
+    return {swfunits::ToTwips(std::floor(xmin)), swfunits::ToTwips(std::floor(ymin)),
+        swfunits::ToTwips(std::ceil(xmax)), swfunits::ToTwips(std::ceil(ymax))};
 }
 
 std::int64_t ShapeSource::SignedArea6(const ArtOutline& outline)

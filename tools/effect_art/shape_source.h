@@ -19,41 +19,44 @@
 #include <vector>
 
 #include "art_text.h"
+#include "swf/swf_units.h"
 
 struct ArtGradientStop {
     std::uint8_t ratio = 0;
     ArtColour colour;
 };
 
+using swfunits::Twips;
+
 struct ArtFill {
     enum class Kind { kSolid, kRadial };
     Kind kind = Kind::kSolid;
     ArtColour colour; // solid
-    std::int32_t centre_x = 0, centre_y = 0, radius = 0; // radial, twips
+    Twips centre_x = 0, centre_y = 0, radius = 0; // radial
     std::vector<ArtGradientStop> stops; // radial
 };
 
 struct ArtEdge {
     bool curved = false;
-    std::int32_t control_x = 0, control_y = 0; // curves only
-    std::int32_t x = 0, y = 0; // where the edge ends
+    Twips control_x = 0, control_y = 0; // curves only
+    Twips x = 0, y = 0; // where the edge ends
 };
 
 struct ArtOutline {
     std::uint16_t inside = 0, outside = 0; // fill numbers, 0 for none
-    std::int32_t start_x = 0, start_y = 0;
+    Twips start_x = 0, start_y = 0;
     std::vector<ArtEdge> edges;
 };
 
 struct ArtBounds {
-    std::int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    Twips xmin = 0, ymin = 0, xmax = 0, ymax = 0;
 };
 
 class ShapeSource {
 public:
     // Doubled, every coordinate and every edge's reach must still fit the
     // 16-bit fields of the authoring document's shape record (half twips).
-    static constexpr std::int32_t kMaxCoordinate = 8191;
+    static constexpr Twips kMaxCoordinate = 8191;
     static constexpr std::size_t kMaxFills = 16;
     static constexpr std::size_t kMaxStops = 8; // what a DefineShape3 gradient holds
     static constexpr std::size_t kMaxEdges = 4096;
@@ -88,5 +91,5 @@ private:
     bool has_start_ = false;
     bool accepting_stops_ = false; // the last statement was a radial fill or a stop
     int fill_line_ = 0;
-    std::int32_t pen_x_ = 0, pen_y_ = 0;
+    Twips pen_x_ = 0, pen_y_ = 0;
 };
