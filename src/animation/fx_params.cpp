@@ -1,10 +1,13 @@
 #include "animation/fx_params.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
@@ -13,6 +16,7 @@
 #include "ui/buttons.h"
 #include "ui/color_button.h"
 #include "ui/edit_text.h"
+#include "ui/popup_menu.h"
 #include "ui/static_text.h"
 
 namespace {
@@ -21,7 +25,11 @@ double Clamp(const FxParamRow& row, double value)
 {
     if (std::isnan(value))
         return row.default_value;
-    return std::clamp(value, row.min_value, row.max_value);
+    value = std::clamp(value, row.min_value, row.max_value);
+    // A popup's value is one of its items.
+    if (row.kind == FxParamKind::kPopup && !row.items.empty())
+        value = std::clamp(value, 0.0, static_cast<double>(row.items.size() - 1));
+    return value;
 }
 
 std::wstring Wide(const char* text)
@@ -32,33 +40,49 @@ std::wstring Wide(const char* text)
     return w;
 }
 
-// Controls a shown row makes, in creation order.
+bool Shown(const FxParamRow& row) { return row.label != nullptr || row.field_width > 0; }
+
+// Controls a row makes, in creation order: the label, the value's control
+// and "sec"; a check box is its own label.
 std::size_t ControlsOf(const FxParamRow& row)
 {
-    if (!row.label)
+    if (!Shown(row))
         return 0;
-    switch (row.kind) {
-    case FxParamKind::kMs: return 3; // label, field, "sec"
-    case FxParamKind::kBool: return 1; // a check box titled with the label
-    default: return 2; // label, field or colour button
-    }
+    if (row.kind == FxParamKind::kBool)
+        return 1;
+    return (row.label ? 1 : 0) + 1 + (row.kind == FxParamKind::kMs ? 1 : 0);
 }
 
-// The control that holds a row's value, by walking the rows in order.
-Control* ValueControl(text_fx& fx, const FxParamTable& table, const FxParamRow& target)
+// The rows in the panel's order.
+std::vector<const FxParamRow*> PanelRows(const FxParamTable& table)
 {
+    std::vector<const FxParamRow*> rows;
+    if (table.panel_order.empty()) {
+        for (const FxParamRow& row : table)
+            rows.push_back(&row);
+        return rows;
+    }
+    for (const std::uint8_t index : table.panel_order)
+        if (index < table.rows.size())
+            rows.push_back(&table.rows[index]);
+    return rows;
+}
+
+// The control that holds each row's value, by walking the panel's rows.
+std::vector<std::pair<const FxParamRow*, Control*>> ValueControls(text_fx& fx, const FxParamTable& table)
+{
+    std::vector<std::pair<const FxParamRow*, Control*>> out;
     std::size_t at = 0;
-    for (const FxParamRow& row : table) {
-        const std::size_t n = ControlsOf(row);
-        if (&row == &target) {
-            if (n == 0)
-                return nullptr;
-            const std::size_t index = row.kind == FxParamKind::kBool ? at : at + 1;
-            return index < fx.param_controls.size() ? fx.param_controls[index].get() : nullptr;
+    for (const FxParamRow* row : PanelRows(table)) {
+        const std::size_t n = ControlsOf(*row);
+        if (n > 0) {
+            const std::size_t index = row->kind == FxParamKind::kBool || !row->label ? at : at + 1;
+            if (index < fx.param_controls.size())
+                out.emplace_back(row, fx.param_controls[index].get());
         }
         at += n;
     }
-    return nullptr;
+    return out;
 }
 
 } // namespace
@@ -72,6 +96,7 @@ double FxGetParam(text_fx& fx, const FxParamRow& row)
     case FxFieldRef::kI32: return *static_cast<std::int32_t*>(p);
     case FxFieldRef::kU32: return *static_cast<std::uint32_t*>(p);
     case FxFieldRef::kF64: return *static_cast<double*>(p);
+    case FxFieldRef::kF32: return *static_cast<float*>(p);
     case FxFieldRef::kBool: return *static_cast<bool*>(p) ? 1 : 0;
     case FxFieldRef::kU8: return *static_cast<std::uint8_t*>(p);
     }
@@ -93,6 +118,10 @@ void FxSetParam(text_fx& fx, const FxParamRow& row, double value)
         *static_cast<std::uint32_t*>(p) = static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0));
         break;
     case FxFieldRef::kF64: *static_cast<double*>(p) = v; break;
+    case FxFieldRef::kF32:
+        *static_cast<float*>(p)
+            = static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+        break;
     case FxFieldRef::kBool: *static_cast<bool*>(p) = v != 0; break;
     case FxFieldRef::kU8: *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0)); break;
     }
@@ -107,6 +136,7 @@ std::size_t FieldSize(FxFieldRef::Type type)
     case FxFieldRef::kI32: return sizeof(std::int32_t);
     case FxFieldRef::kU32: return sizeof(std::uint32_t);
     case FxFieldRef::kF64: return sizeof(double);
+    case FxFieldRef::kF32: return sizeof(float);
     case FxFieldRef::kBool: return sizeof(bool);
     case FxFieldRef::kU8: return sizeof(std::uint8_t);
     }
@@ -140,7 +170,16 @@ void FxWriteParams(text_fx& fx, XmlWriter& writer, const FxParamTable& table)
         WriteFxAttribute(writer, name.c_str());
         const double v = FxGetParam(fx, row);
         switch (row.kind) {
+        case FxParamKind::kPopup:
+            if (!row.words.empty()) {
+                if (v >= 0 && v < static_cast<double>(row.words.size()))
+                    writer << Wide(row.words[static_cast<std::size_t>(v)]);
+                break;
+            }
+            writer << static_cast<long>(v);
+            break;
         case FxParamKind::kMs:
+        case FxParamKind::kMsNoUnit:
         case FxParamKind::kInt: writer << static_cast<long>(v); break;
         case FxParamKind::kColor: writer << static_cast<unsigned long>(v); break;
         case FxParamKind::kDouble: writer << v; break;
@@ -158,7 +197,8 @@ void FxReadParams(text_fx& fx, const XmlElement&, const XmlAttributes& attribute
         if (!attributes.GetAttribute(row.attribute, value))
             continue;
         switch (row.kind) {
-        case FxParamKind::kMs: FxSetParam(fx, row, DurationFromXml(value)); break;
+        case FxParamKind::kMs:
+        case FxParamKind::kMsNoUnit: FxSetParam(fx, row, DurationFromXml(value)); break;
         case FxParamKind::kInt: FxSetParam(fx, row, value.GetInt(0)); break;
         case FxParamKind::kColor:
             // Read as a signed number: 4294967295 comes back as 0x7FFFFFFF,
@@ -167,6 +207,17 @@ void FxReadParams(text_fx& fx, const XmlElement&, const XmlAttributes& attribute
             break;
         case FxParamKind::kDouble: FxSetParam(fx, row, value.GetDouble(0.0)); break;
         case FxParamKind::kBool: FxSetParam(fx, row, value.GetBool() ? 1 : 0); break;
+        case FxParamKind::kPopup: {
+            if (row.words.empty()) {
+                FxSetParam(fx, row, value.GetInt(0));
+                break;
+            }
+            const std::wstring word = value.GetString();
+            for (std::size_t i = 0; i < row.words.size(); ++i)
+                if (word == Wide(row.words[i]))
+                    FxSetParam(fx, row, static_cast<double>(i));
+            break;
+        }
         }
     }
 }
@@ -197,8 +248,9 @@ void FxCreateParamControls(
         bottom = std::max(bottom, r.bottom);
         fx.param_controls.push_back(std::move(control));
     };
-    for (const FxParamRow& row : table) {
-        if (!row.label)
+    for (const FxParamRow* panel_row : PanelRows(table)) {
+        const FxParamRow& row = *panel_row;
+        if (!Shown(row))
             continue;
         if (any && !row.same_row) {
             top = static_cast<std::int16_t>(bottom + 8);
@@ -211,28 +263,42 @@ void FxCreateParamControls(
         if (row.kind == FxParamKind::kBool) {
             place(std::make_unique<CheckBox>(), row.label_width, true,
                 [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
-                    static_cast<CheckBox&>(c).Create(window, cid, r, row.label);
+                    static_cast<CheckBox&>(c).Create(window, cid, r, row.label ? row.label : L"");
                 });
             continue;
         }
-        place(std::make_unique<StaticText>(), row.label_width, true,
-            [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
-                static_cast<StaticText&>(c).Create(window, cid, r, std::wstring(row.label));
-            });
-        if (row.kind == FxParamKind::kColor) {
-            place(std::make_unique<ColorButton>(), row.field_width, false,
+        if (row.label)
+            place(std::make_unique<StaticText>(), row.label_width, true,
+                [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                    static_cast<StaticText&>(c).Create(window, cid, r, std::wstring(row.label));
+                });
+        switch (row.kind) {
+        case FxParamKind::kColor:
+            place(std::make_unique<ColorButton>(), row.field_width, !row.label || row.button_apart,
                 [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
                     static_cast<ColorButton&>(c).Create(window, cid, r, L"");
                 });
-            continue;
+            break;
+        case FxParamKind::kPopup:
+            place(std::make_unique<PopupMenu>(), row.field_width, true,
+                [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                    auto& popup = static_cast<PopupMenu&>(c);
+                    popup.Create(window, cid, r, L"");
+                    for (const wchar_t* item : row.items)
+                        popup.AppendItem(item);
+                    popup.SetSelected(0);
+                });
+            break;
+        default:
+            place(std::make_unique<EditText>(), row.field_width, true,
+                [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
+                    auto& field = static_cast<EditText&>(c);
+                    field.Create(window, cid, r, L"");
+                    if (row.key_filter)
+                        field.SetFilterMode(row.key_filter);
+                });
+            break;
         }
-        place(std::make_unique<EditText>(), row.field_width, true,
-            [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
-                auto& field = static_cast<EditText&>(c);
-                field.Create(window, cid, r, L"");
-                if (row.key_filter)
-                    field.SetFilterMode(row.key_filter);
-            });
         if (row.kind == FxParamKind::kMs) {
             place(std::make_unique<StaticText>(), 20, true, [&](Control& c, const toolbox::Rect& r, std::uint32_t cid) {
                 static_cast<StaticText&>(c).Create(window, cid, r, std::wstring(L"sec"));
@@ -245,13 +311,11 @@ void FxCreateParamControls(
 
 void FxShowParams(text_fx& fx, const FxParamTable& table)
 {
-    for (const FxParamRow& row : table) {
-        Control* control = ValueControl(fx, table, row);
-        if (!control)
-            continue;
-        const double v = FxGetParam(fx, row);
-        switch (row.kind) {
+    for (const auto& [row, control] : ValueControls(fx, table)) {
+        const double v = FxGetParam(fx, *row);
+        switch (row->kind) {
         case FxParamKind::kMs:
+        case FxParamKind::kMsNoUnit:
             ShowDurationField(static_cast<EditText&>(*control), static_cast<std::uint32_t>(std::max(v, 0.0)));
             break;
         case FxParamKind::kInt: static_cast<EditText&>(*control).SetInt(static_cast<std::int32_t>(v), true); break;
@@ -259,23 +323,27 @@ void FxShowParams(text_fx& fx, const FxParamTable& table)
         case FxParamKind::kColor:
             static_cast<ColorButton&>(*control).SetColor(static_cast<std::uint32_t>(v), true);
             break;
-        case FxParamKind::kBool: static_cast<CheckBox&>(*control).SetChecked(v != 0, true); break;
+        case FxParamKind::kBool: static_cast<CheckBox&>(*control).SetChecked((v != 0) != row->inverted, true); break;
+        case FxParamKind::kPopup:
+            static_cast<PopupMenu&>(*control).SetSelected(static_cast<std::int32_t>(std::clamp(v, -1.0, 2147483647.0)));
+            break;
         }
     }
 }
 
 void FxReadParamControls(text_fx& fx, const FxParamTable& table)
 {
-    for (const FxParamRow& row : table) {
-        Control* control = ValueControl(fx, table, row);
-        if (!control)
-            continue;
-        switch (row.kind) {
-        case FxParamKind::kMs: FxSetParam(fx, row, ReadDurationField(static_cast<EditText&>(*control))); break;
-        case FxParamKind::kInt: FxSetParam(fx, row, static_cast<EditText&>(*control).GetInt()); break;
-        case FxParamKind::kDouble: FxSetParam(fx, row, static_cast<EditText&>(*control).GetDouble()); break;
-        case FxParamKind::kColor: FxSetParam(fx, row, static_cast<ColorButton&>(*control).GetColor()); break;
-        case FxParamKind::kBool: FxSetParam(fx, row, static_cast<CheckBox&>(*control).IsChecked() ? 1 : 0); break;
+    for (const auto& [row, control] : ValueControls(fx, table)) {
+        switch (row->kind) {
+        case FxParamKind::kMs:
+        case FxParamKind::kMsNoUnit: FxSetParam(fx, *row, ReadDurationField(static_cast<EditText&>(*control))); break;
+        case FxParamKind::kInt: FxSetParam(fx, *row, static_cast<EditText&>(*control).GetInt()); break;
+        case FxParamKind::kDouble: FxSetParam(fx, *row, static_cast<EditText&>(*control).GetDouble()); break;
+        case FxParamKind::kColor: FxSetParam(fx, *row, static_cast<ColorButton&>(*control).GetColor()); break;
+        case FxParamKind::kBool:
+            FxSetParam(fx, *row, static_cast<CheckBox&>(*control).IsChecked() != row->inverted ? 1 : 0);
+            break;
+        case FxParamKind::kPopup: FxSetParam(fx, *row, static_cast<PopupMenu&>(*control).GetSelected()); break;
         }
     }
 }

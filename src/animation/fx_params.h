@@ -8,6 +8,7 @@
 // panel or a file are held within the row's range.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 #include "platform/toolbox/toolbox.h"
@@ -21,15 +22,17 @@ class text_fx;
 
 enum class FxParamKind : std::uint8_t {
     kMs, // milliseconds, shown as seconds with two decimals, then "sec"
+    kMsNoUnit, // the same without the "sec" label
     kInt, // a count, distance or offset
     kDouble, // a factor, shown with two decimals
     kColor, // 0x00BBGGRR through a colour button
     kBool, // a check box whose title is the label
+    kPopup, // an index into the row's items, chosen from a popup menu
 };
 
 // Where a row's value lives in the effect object.
 struct FxFieldRef {
-    enum Type : std::uint8_t { kI32, kU32, kF64, kBool, kU8 };
+    enum Type : std::uint8_t { kI32, kU32, kF64, kF32, kBool, kU8 };
     Type type = kI32;
     void* (*get)(text_fx&) = nullptr;
 };
@@ -54,54 +57,96 @@ template <auto Member> constexpr FxFieldRef FxField()
         ref.type = FxFieldRef::kU32;
     else if constexpr (std::is_same_v<T, double>)
         ref.type = FxFieldRef::kF64;
+    else if constexpr (std::is_same_v<T, float>)
+        ref.type = FxFieldRef::kF32;
     else if constexpr (std::is_same_v<T, bool>)
         ref.type = FxFieldRef::kBool;
     else if constexpr (std::is_same_v<T, std::uint8_t>)
         ref.type = FxFieldRef::kU8;
     else
-        static_assert(std::is_same_v<T, std::int32_t>, "a parameter is int32, uint32, double, bool or uint8");
+        static_assert(std::is_same_v<T, std::int32_t>, "a parameter is int32, uint32, double, float, bool or uint8");
     ref.get = [](text_fx& fx) -> void* { return &(static_cast<typename Traits::Class&>(fx).*Member); };
     return ref;
 }
 
+// One parameter. Rows are written with designated initialisers, so a row
+// reads as what it sets; what a row leaves out keeps the default below.
 struct FxParamRow {
-    const char* attribute; // XML attribute; null when the value is not saved
-    FxParamKind kind;
-    double default_value;
-    double min_value; // the range values are held in on read
-    double max_value;
-    const wchar_t* label; // panel label; null when the value is not shown
-    std::int16_t label_width;
-    std::int16_t field_width; // the edit field (or colour button, or check box)
-    std::uint8_t key_filter; // EditText filter mode, 0 for none
-    FxFieldRef field;
+    const char* attribute = nullptr; // XML attribute; null when the value is not saved
+    FxFieldRef field; // the member the row drives
+    FxParamKind kind = FxParamKind::kInt;
+    double default_value = 0;
+    double min_value = -2147483648.0; // the range values are held in on read
+    double max_value = 2147483647.0;
+
+    // The panel. A row shows when it has a label or a field width; its
+    // controls are the label, then the value's control (edit field, colour
+    // button, check box or popup), then "sec" for a kMs row.
+    const wchar_t* label = nullptr;
+    std::int16_t label_width = 0; // a check box's whole width
+    std::int16_t field_width = 0; // the edit field, colour button or popup
+    std::uint8_t key_filter = 0; // EditText filter mode, 0 for none
     bool same_row = false; // continues the previous row instead of starting one
     // The id of the row's first control when it breaks the running
     // numbering; 0 continues it. The rows after it count on from there.
     std::uint32_t control_id = 0;
+    // A check box shown checked when the value is false.
+    bool inverted = false;
+    // A colour button a column gap away from its label; it adjoins the
+    // label otherwise. A button without a label always stands a gap apart.
+    bool button_apart = false;
+    // A popup row's items, in index order.
+    std::span<const wchar_t* const> items = {};
+    // A popup row saved as these words (by index) rather than as the index:
+    // a value outside them is written empty, and an unknown word read
+    // leaves the value as it was.
+    std::span<const char* const> words = {};
 };
 
 // The speed row most effects show: "Speed:", the milliseconds in seconds
 // with two decimals, "sec"; saved as `attribute`, held within 0 ... INT32_MAX.
 constexpr FxParamRow FxSpeedRow(const char* attribute, double default_ms, FxFieldRef field, std::uint8_t key_filter = 6)
 {
-    return {attribute, FxParamKind::kMs, default_ms, 0, 2147483647.0, L"Speed:", 40, 50, key_filter, field};
+    return {.attribute = attribute,
+        .field = field,
+        .kind = FxParamKind::kMs,
+        .default_value = default_ms,
+        .min_value = 0,
+        .label = L"Speed:",
+        .label_width = 40,
+        .field_width = 50,
+        .key_filter = key_filter};
 }
 
+// The rows of the base class a panel shows around the effect's own.
+enum FxBaseRows : std::uint8_t {
+    kFxApplyRow = 1, // "Apply To:" with the delay
+    kFxDisplayRow = 2, // "Display:"
+    kFxExitRows = 4, // "Fx Out:" and the exit effect's own rows
+    kFxAllBaseRows = kFxApplyRow | kFxDisplayRow | kFxExitRows,
+};
+
 struct FxParamTable {
-    const FxParamRow* rows;
-    std::size_t count;
+    // The rows, in the order they are saved, copied and given defaults.
+    std::span<const FxParamRow> rows;
+    // The panel's order of the rows when it differs: indices into rows.
+    // Indices past the rows are left out, so a variant with fewer rows can
+    // share the order of the longer one.
+    std::span<const std::uint8_t> panel_order = {};
     // Own controls are numbered from here in creation order (6000 for an
     // entry effect, 6100 for an exit effect).
     std::uint32_t first_control_id = 6000;
     // The defaults an entry effect's SetDefaults gives the shared fields.
     std::uint32_t default_apply_delay = 500;
     std::uint32_t default_apply = 0;
-    // Extra space above the exit-effect rows (some panels leave 20 more).
-    std::int16_t extra_gap_before_exit = 0;
+    // The base rows the panel shows (an exit effect has no exit rows).
+    std::uint8_t base_rows = kFxAllBaseRows;
+    // How far below the last own row the exit rows start.
+    std::int16_t exit_rows_below = 8;
 
-    const FxParamRow* begin() const { return rows; }
-    const FxParamRow* end() const { return rows + count; }
+    const FxParamRow* begin() const { return rows.data(); }
+    const FxParamRow* end() const { return rows.data() + rows.size(); }
+    bool Shows(FxBaseRows base) const { return (base_rows & base) != 0; }
 };
 
 // Values.
@@ -117,8 +162,9 @@ void FxWriteParams(text_fx& fx, XmlWriter& writer, const FxParamTable& table);
 // Rows whose attribute is present; an absent one keeps its value.
 void FxReadParams(text_fx& fx, const XmlElement& element, const XmlAttributes& attributes, const FxParamTable& table);
 
-// Panel: the own rows from (x, y), y left below the last row plus the row
-// gap; the controls are embedded in the pane and kept in fx.param_controls.
+// Panel: the own rows from (x, y) in the panel's order, y left below the
+// last row plus the row gap (untouched when no row shows); the controls are
+// embedded in the pane and kept in fx.param_controls.
 void FxCreateParamControls(
     text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y, const FxParamTable& table);
 void FxShowParams(text_fx& fx, const FxParamTable& table);

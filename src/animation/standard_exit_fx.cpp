@@ -1,26 +1,32 @@
 #include "animation/standard_exit_fx.h"
 
-const FxParamTable* standard_exit_fx::PanelParams() const { return Params(); }
+bool standard_exit_fx::ShowsBaseRows(FxBaseRows rows) const
+{
+    if (WholeText())
+        return false;
+    const FxParamTable* table = Params();
+    return !table || table->Shows(rows);
+}
 
 void standard_exit_fx::ParamsToControls()
 {
-    if (!WholeText()) {
+    if (ShowsBaseRows(kFxApplyRow))
         ShowApplyParams();
+    if (ShowsBaseRows(kFxDisplayRow))
         ShowDisplayParam();
-    }
-    if (const FxParamTable* table = PanelParams())
+    if (const FxParamTable* table = Params())
         FxShowParams(*this, *table);
 }
 
 bool standard_exit_fx::ControlsToParams()
 {
-    if (WholeText()) {
+    if (WholeText())
         apply = kAll;
-    } else {
+    if (ShowsBaseRows(kFxApplyRow))
         ReadApplyParams();
+    if (ShowsBaseRows(kFxDisplayRow))
         ReadDisplayParam();
-    }
-    if (const FxParamTable* table = PanelParams())
+    if (const FxParamTable* table = Params())
         FxReadParamControls(*this, *table);
     return true;
 }
@@ -45,11 +51,11 @@ bool standard_exit_fx::CreateControls(Window* window, Control* pane, const toolb
 {
     std::int16_t x = origin.left;
     std::int16_t y = origin.top;
-    if (!WholeText()) {
+    if (ShowsBaseRows(kFxApplyRow))
         CreateApplyControls(window, pane, x, y, true);
+    if (ShowsBaseRows(kFxDisplayRow))
         CreateDisplayControls(window, pane, x, y);
-    }
-    if (const FxParamTable* table = PanelParams()) {
+    if (const FxParamTable* table = Params()) {
         x = origin.left;
         FxCreateParamControls(*this, window, pane, x, y, *table);
     }

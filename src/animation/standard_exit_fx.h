@@ -22,9 +22,9 @@ public:
     bool WriteXmlAttributes(XmlWriter& writer) override;
 
 protected:
-    // The panel's rows, when their order differs from the saved rows';
-    // Params() otherwise.
-    virtual const FxParamTable* PanelParams() const;
+    // Whether the panel shows these base rows: none under an entry effect
+    // that animates the whole text, else those the table names.
+    bool ShowsBaseRows(FxBaseRows rows) const;
     // Under an entry effect that animates the whole text, the apply and
     // display rows are hidden and the effect applies to all.
     bool WholeText() const { return (fx_flags & kWholeText) != 0; }

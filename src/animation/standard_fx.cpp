@@ -2,25 +2,36 @@
 
 #include "animation/none_out_effect.h"
 
-const FxParamTable* standard_fx::PanelParams() const { return Params(); }
+bool standard_fx::ShowsBaseRows(FxBaseRows rows) const
+{
+    const FxParamTable* table = Params();
+    return !table || table->Shows(rows);
+}
 
 bool standard_fx::OnCommand(std::uint32_t command, toolbox::Event*) { return OnOutFxCommand(command); }
 
 void standard_fx::ParamsToControls()
 {
-    ShowApplyParams();
-    ShowDisplayParam();
-    ShowOutFxParams();
-    if (const FxParamTable* table = PanelParams())
+    if (ShowsBaseRows(kFxApplyRow))
+        ShowApplyParams();
+    if (ShowsBaseRows(kFxDisplayRow))
+        ShowDisplayParam();
+    if (ShowsBaseRows(kFxExitRows))
+        ShowOutFxParams();
+    if (const FxParamTable* table = Params())
         FxShowParams(*this, *table);
 }
 
 bool standard_fx::ControlsToParams()
 {
-    ReadApplyParams();
-    ReadDisplayParam();
-    ReadOutFxParams();
-    if (const FxParamTable* table = PanelParams())
+    // A row the panel does not show keeps its value.
+    if (ShowsBaseRows(kFxApplyRow))
+        ReadApplyParams();
+    if (ShowsBaseRows(kFxDisplayRow))
+        ReadDisplayParam();
+    if (ShowsBaseRows(kFxExitRows))
+        ReadOutFxParams();
+    if (const FxParamTable* table = Params())
         FxReadParamControls(*this, *table);
     return true;
 }
@@ -58,16 +69,22 @@ bool standard_fx::CreateControls(Window* window, Control* pane, const toolbox::R
 {
     std::int16_t x = origin.left;
     std::int16_t y = origin.top;
-    CreateApplyControls(window, pane, x, y, true);
-    CreateDisplayControls(window, pane, x, y);
-    const FxParamTable* table = PanelParams();
+    if (ShowsBaseRows(kFxApplyRow))
+        CreateApplyControls(window, pane, x, y, true);
+    if (ShowsBaseRows(kFxDisplayRow))
+        CreateDisplayControls(window, pane, x, y);
+    const FxParamTable* table = Params();
     if (table) {
         x = origin.left;
         FxCreateParamControls(*this, window, pane, x, y, *table);
-        y = static_cast<std::int16_t>(y + table->extra_gap_before_exit);
     }
-    x = origin.left;
-    CreateOutFxControls(window, pane, x, y);
+    if (ShowsBaseRows(kFxExitRows)) {
+        // Rows leave the row gap (8) below them; some panels leave more.
+        if (table)
+            y = static_cast<std::int16_t>(y + table->exit_rows_below - 8);
+        x = origin.left;
+        CreateOutFxControls(window, pane, x, y);
+    }
     ParamsToControls();
     return true;
 }

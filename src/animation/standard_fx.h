@@ -1,10 +1,10 @@
 #pragma once
 // The conventions most entry effects follow, stated once: parameters from
 // the effect's table, the standard panel (apply with delay, display, own
-// rows, the exit group), the standard XML attributes, a new "[None]" exit
-// effect with the defaults, and units shown through the effect's clip. An
-// effect derives from fx_class<ItsClass> and keeps only its table, its
-// timing and its clip.
+// rows, the exit group; the table may leave base rows out), the standard
+// XML attributes, a new "[None]" exit effect with the defaults, and units
+// shown through the effect's clip. An effect derives from
+// fx_class<ItsClass> and keeps only its table, its timing and its clip.
 #include "animation/fx_params.h"
 #include "animation/text_fx.h"
 
@@ -27,9 +27,8 @@ public:
     bool WriteXmlAttributes(XmlWriter& writer) override;
 
 protected:
-    // The panel's rows, when their order or numbering differs from the
-    // saved rows'; Params() otherwise.
-    virtual const FxParamTable* PanelParams() const;
+    // Whether the panel shows these base rows (all of them without a table).
+    bool ShowsBaseRows(FxBaseRows rows) const;
 };
 
 // Clone for a class deriving from standard_fx (or from a class that does).

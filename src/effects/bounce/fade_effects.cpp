@@ -31,7 +31,7 @@ FadeInEffect::FadeInEffect()
 const FxParamTable* FadeInEffect::Params() const
 {
     static const FxParamRow rows[] = {FxSpeedRow("fade_speed", 1000, FxField<&FadeInEffect::speed>(), 0)};
-    static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
 
@@ -56,10 +56,13 @@ const FxParamTable* XFadeInEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000),
-        {nullptr, FxParamKind::kMs, 100, 0, INT32_MAX, nullptr, 0, 0, 0, FxField<&XFadeInEffect::ghost_interval>()},
-        {nullptr, FxParamKind::kInt, 5, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0, FxField<&XFadeInEffect::ghost_count>()},
+        {.field = FxField<&XFadeInEffect::ghost_interval>(),
+            .kind = FxParamKind::kMs,
+            .default_value = 100,
+            .min_value = 0},
+        {.field = FxField<&XFadeInEffect::ghost_count>(), .default_value = 5},
     };
-    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;
 }
 

@@ -94,25 +94,34 @@ BounceSplitEffect::BounceSplitEffect()
 const FxParamTable* BounceSplitEffect::Params() const
 {
     static const FxParamRow rows[] = {
-        FxSpeedRow("drop_speed", 2000, FxField<&BounceSplitEffect::drop_speed>()),
-        {"drop_distance", FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-            FxField<&BounceSplitEffect::drop_distance>()},
+        {.attribute = "drop_speed",
+            .field = FxField<&BounceSplitEffect::drop_speed>(),
+            .kind = FxParamKind::kMs,
+            .default_value = 2000,
+            .min_value = 0,
+            .label = L"Speed:",
+            .label_width = 40,
+            .field_width = 50,
+            .key_filter = kFilterUnsignedDecimal,
+            .same_row = true,
+            .control_id = 6100},
+        {.attribute = "drop_distance",
+            .field = FxField<&BounceSplitEffect::drop_distance>(),
+            .default_value = 100,
+            .label = L"Distance:",
+            .label_width = 50,
+            .field_width = 50,
+            .key_filter = kFilterDigits,
+            .control_id = 6103},
     };
-    static const FxParamTable table{rows, std::size(rows), 6100, 100, kLetter};
-    return &table;
-}
-
-// The one row shows the distance first, numbered after the speed's three
-// controls.
-const FxParamTable* BounceSplitEffect::PanelParams() const
-{
-    static const FxParamRow rows[] = {
-        {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, L"Distance:", 50, 50, kFilterDigits,
-            FxField<&BounceSplitEffect::drop_distance>(), false, 6103},
-        {nullptr, FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, kFilterUnsignedDecimal,
-            FxField<&BounceSplitEffect::drop_speed>(), true, 6100},
-    };
-    static const FxParamTable table{rows, std::size(rows), 6100, 100, kLetter};
+    // The one row shows the distance first, numbered after the speed's
+    // three controls.
+    static constexpr std::uint8_t kPanelOrder[] = {1, 0};
+    static const FxParamTable table{.rows = rows,
+        .panel_order = kPanelOrder,
+        .first_control_id = 6100,
+        .default_apply_delay = 100,
+        .default_apply = kLetter};
     return &table;
 }
 
@@ -233,7 +242,7 @@ BlowInOutEffect::BlowInOutEffect()
 const FxParamTable* BlowInOutEffect::Params() const
 {
     static const FxParamRow rows[] = {FxSpeedRow("blow_speed", 500, FxField<&BlowInOutEffect::blow_speed>())};
-    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;
 }
 

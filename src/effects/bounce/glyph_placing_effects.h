@@ -24,9 +24,6 @@ public:
         std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
         std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
-
-protected:
-    const FxParamTable* PanelParams() const override;
 };
 
 class BlowInOutEffect : public fx_class<BlowInOutEffect> {

@@ -20,10 +20,15 @@ const FxParamTable* BounceStretchEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000),
-        {"distance", FxParamKind::kInt, 50, INT32_MIN, INT32_MAX, L"Drop Distance:", 80, 40, kFilterDigits,
-            FxField<&BounceStretchEffect::distance>()},
+        {.attribute = "distance",
+            .field = FxField<&BounceStretchEffect::distance>(),
+            .default_value = 50,
+            .label = L"Drop Distance:",
+            .label_width = 80,
+            .field_width = 40,
+            .key_filter = kFilterDigits},
     };
-    static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
 

@@ -79,10 +79,9 @@ const FxParamTable* DoubleBounceEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(500),
-        {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-            FxField<&DoubleBounceEffect::bounce_height>()},
+        {.field = FxField<&DoubleBounceEffect::bounce_height>(), .default_value = 100},
     };
-    static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
 

@@ -140,7 +140,7 @@ ScrambleEffect::ScrambleEffect()
 // No parameters of its own: only the defaults of the shared fields.
 const FxParamTable* ScrambleEffect::Params() const
 {
-    static const FxParamTable table{nullptr, 0, 6000, 500, kLetter};
+    static const FxParamTable table{.rows = {}, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;
 }
 

@@ -30,6 +30,6 @@ protected:
 template <int DefaultMs, std::uint32_t DelayMs> const FxParamTable* SpeedClipEffect::SpeedParams()
 {
     static const FxParamRow rows[] = {SpeedRow(DefaultMs)};
-    static const FxParamTable table{rows, 1, 6000, DelayMs, text_fx::kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = DelayMs, .default_apply = text_fx::kLetter};
     return &table;
 }

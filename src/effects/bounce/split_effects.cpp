@@ -46,10 +46,9 @@ const FxParamTable* SplitEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000),
-        {nullptr, FxParamKind::kInt, 80, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-            FxField<&SplitEffect::split_distance>()},
+        {.field = FxField<&SplitEffect::split_distance>(), .default_value = 80},
     };
-    static const FxParamTable table{rows, std::size(rows), 6000, 200, kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
 
@@ -91,10 +90,18 @@ const FxParamTable* SplitStretchEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000),
-        {"stretch", FxParamKind::kDouble, 8.0, -DBL_MAX, DBL_MAX, L"Stretch:", 40, 50, kFilterUnsignedDecimal,
-            FxField<&SplitStretchEffect::stretch>()},
+        {.attribute = "stretch",
+            .field = FxField<&SplitStretchEffect::stretch>(),
+            .kind = FxParamKind::kDouble,
+            .default_value = 8.0,
+            .min_value = -DBL_MAX,
+            .max_value = DBL_MAX,
+            .label = L"Stretch:",
+            .label_width = 40,
+            .field_width = 50,
+            .key_filter = kFilterUnsignedDecimal},
     };
-    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;
 }
 

@@ -54,7 +54,8 @@ const FxParamTable* TripleMirrorEffect::Params() const
 {
     static const FxParamRow rows[] = {FxSpeedRow("speed", 500, FxField<&TripleMirrorEffect::speed>())};
     // This panel leaves 20 rather than 8 above the exit rows.
-    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter, 12};
+    static const FxParamTable table{
+        .rows = rows, .default_apply_delay = 500, .default_apply = kLetter, .exit_rows_below = 20};
     return &table;
 }
 

@@ -68,12 +68,13 @@ const FxParamTable* VibrationsEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000),
-        {nullptr, FxParamKind::kInt, 4, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-            FxField<&VibrationsEffect::vibration_count>()},
-        {nullptr, FxParamKind::kMs, 400, 0, INT32_MAX, nullptr, 0, 0, 0,
-            FxField<&VibrationsEffect::vibration_interval>()},
+        {.field = FxField<&VibrationsEffect::vibration_count>(), .default_value = 4},
+        {.field = FxField<&VibrationsEffect::vibration_interval>(),
+            .kind = FxParamKind::kMs,
+            .default_value = 400,
+            .min_value = 0},
     };
-    static const FxParamTable table{rows, std::size(rows), 6000, 500, kLetter};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;
 }
 

@@ -45,10 +45,18 @@ text_fx* ExitUpEffect::Clone() const
 const FxParamTable* DirectionalExitEffect::Params() const
 {
     static const FxParamRow rows[] = {
-        {"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&DirectionalExitEffect::speed>()},
-        {"fade_away", FxParamKind::kBool, 1, 0, 1, L"Fade", 80, 0, 0, FxField<&DirectionalExitEffect::fade_away>()},
+        FxSpeedRow("speed", 1000, FxField<&DirectionalExitEffect::speed>()),
+        {.attribute = "fade_away",
+            .field = FxField<&DirectionalExitEffect::fade_away>(),
+            .kind = FxParamKind::kBool,
+            .default_value = 1,
+            .min_value = 0,
+            .max_value = 1,
+            .label = L"Fade",
+            .label_width = 80},
     };
-    static const FxParamTable table{rows, 2, 6100, 200, kLetter};
+    static const FxParamTable table{
+        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
 

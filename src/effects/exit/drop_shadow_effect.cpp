@@ -9,6 +9,7 @@
 #include "fla/fla_value_records.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
+#include "ui/edit_text.h"
 
 namespace {
 
@@ -35,15 +36,33 @@ text_fx* DropShadowEffect::Clone() const
 const FxParamTable* DropShadowEffect::Params() const
 {
     static const FxParamRow rows[] = {
-        {"shadow_x", FxParamKind::kInt, 5, INT32_MIN, INT32_MAX, L"X Offset:", 50, 50, 3,
-            FxField<&DropShadowEffect::shadow_x>()},
-        {"shadow_y", FxParamKind::kInt, 5, INT32_MIN, INT32_MAX, L"Y Offset:", 50, 50, 3,
-            FxField<&DropShadowEffect::shadow_y>(), true},
-        {"shadow_color", FxParamKind::kColor, 0x808080, 0, 0xFFFFFFFF, L"Color:", 40, 32, 0,
-            FxField<&DropShadowEffect::shadow_color>()},
+        {.attribute = "shadow_x",
+            .field = FxField<&DropShadowEffect::shadow_x>(),
+            .default_value = 5,
+            .label = L"X Offset:",
+            .label_width = 50,
+            .field_width = 50,
+            .key_filter = kFilterSignedInteger},
+        {.attribute = "shadow_y",
+            .field = FxField<&DropShadowEffect::shadow_y>(),
+            .default_value = 5,
+            .label = L"Y Offset:",
+            .label_width = 50,
+            .field_width = 50,
+            .key_filter = kFilterSignedInteger,
+            .same_row = true},
+        {.attribute = "shadow_color",
+            .field = FxField<&DropShadowEffect::shadow_color>(),
+            .kind = FxParamKind::kColor,
+            .default_value = 0x808080,
+            .min_value = 0,
+            .max_value = 0xFFFFFFFF,
+            .label = L"Color:",
+            .label_width = 40,
+            .field_width = 32},
     };
     // The whole text at once.
-    static const FxParamTable table{rows, 3, 6000, 0, kAll};
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 0, .default_apply = kAll};
     return &table;
 }
 

@@ -58,9 +58,9 @@ text_fx* Explode2Effect::Clone() const
 
 const FxParamTable* Explode2Effect::Params() const
 {
-    static const FxParamRow rows[]
-        = {{"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&Explode2Effect::speed>()}};
-    static const FxParamTable table{rows, 1, 6103, 500, kLetter};
+    static const FxParamRow rows[] = {FxSpeedRow("speed", 2000, FxField<&Explode2Effect::speed>())};
+    static const FxParamTable table{
+        .rows = rows, .first_control_id = 6103, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;
 }
 

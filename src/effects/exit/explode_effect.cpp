@@ -86,9 +86,9 @@ text_fx* ExplodeEffect::Clone() const
 
 const FxParamTable* ExplodeEffect::Params() const
 {
-    static const FxParamRow rows[]
-        = {{"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&ExplodeEffect::speed>()}};
-    static const FxParamTable table{rows, 1, 6103, 500, kLetter};
+    static const FxParamRow rows[] = {FxSpeedRow("speed", 2000, FxField<&ExplodeEffect::speed>())};
+    static const FxParamTable table{
+        .rows = rows, .first_control_id = 6103, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;
 }
 

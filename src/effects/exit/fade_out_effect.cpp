@@ -25,9 +25,9 @@ text_fx* FadeOutEffect::Clone() const
 
 const FxParamTable* FadeOutEffect::Params() const
 {
-    static const FxParamRow rows[]
-        = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&FadeOutEffect::speed>()}};
-    static const FxParamTable table{rows, 1, 6100, 1000, kLetter};
+    static const FxParamRow rows[] = {FxSpeedRow("speed", 1000, FxField<&FadeOutEffect::speed>())};
+    static const FxParamTable table{
+        .rows = rows, .first_control_id = 6100, .default_apply_delay = 1000, .default_apply = kLetter};
     return &table;
 }
 

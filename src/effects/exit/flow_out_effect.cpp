@@ -9,6 +9,7 @@
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_timeline.h"
+#include "ui/edit_text.h"
 
 FlowOutEffect::FlowOutEffect()
 {
@@ -27,16 +28,46 @@ text_fx* FlowOutEffect::Clone() const
 const FxParamTable* FlowOutEffect::Params() const
 {
     static const FxParamRow rows[] = {
-        {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&FlowOutEffect::speed>()},
-        {"flow_x", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"End X:", 45, 40, 3,
-            FxField<&FlowOutEffect::flow_x>()},
-        {"flow_y", FxParamKind::kInt, -50, INT32_MIN, INT32_MAX, L"End Y:", 45, 40, 3,
-            FxField<&FlowOutEffect::flow_y>(), true},
-        {"flow_sx", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Scale X:", 45, 40, 6, FxField<&FlowOutEffect::flow_sx>()},
-        {"flow_sy", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Scale Y:", 45, 40, 6, FxField<&FlowOutEffect::flow_sy>(),
-            true},
+        FxSpeedRow("speed", 2000, FxField<&FlowOutEffect::speed>()),
+        {.attribute = "flow_x",
+            .field = FxField<&FlowOutEffect::flow_x>(),
+            .default_value = -50,
+            .label = L"End X:",
+            .label_width = 45,
+            .field_width = 40,
+            .key_filter = kFilterSignedInteger},
+        {.attribute = "flow_y",
+            .field = FxField<&FlowOutEffect::flow_y>(),
+            .default_value = -50,
+            .label = L"End Y:",
+            .label_width = 45,
+            .field_width = 40,
+            .key_filter = kFilterSignedInteger,
+            .same_row = true},
+        {.attribute = "flow_sx",
+            .field = FxField<&FlowOutEffect::flow_sx>(),
+            .kind = FxParamKind::kDouble,
+            .default_value = 3.0,
+            .min_value = -1e6,
+            .max_value = 1e6,
+            .label = L"Scale X:",
+            .label_width = 45,
+            .field_width = 40,
+            .key_filter = kFilterUnsignedDecimal},
+        {.attribute = "flow_sy",
+            .field = FxField<&FlowOutEffect::flow_sy>(),
+            .kind = FxParamKind::kDouble,
+            .default_value = 3.0,
+            .min_value = -1e6,
+            .max_value = 1e6,
+            .label = L"Scale Y:",
+            .label_width = 45,
+            .field_width = 40,
+            .key_filter = kFilterUnsignedDecimal,
+            .same_row = true},
     };
-    static const FxParamTable table{rows, 5, 6100, 200, kLetter};
+    static const FxParamTable table{
+        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
 

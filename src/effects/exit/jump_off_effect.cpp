@@ -24,9 +24,9 @@ text_fx* JumpOffEffect::Clone() const
 
 const FxParamTable* JumpOffEffect::Params() const
 {
-    static const FxParamRow rows[]
-        = {{"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&JumpOffEffect::speed>()}};
-    static const FxParamTable table{rows, 1, 6100, 200, kLetter};
+    static const FxParamRow rows[] = {FxSpeedRow("speed", 1000, FxField<&JumpOffEffect::speed>())};
+    static const FxParamTable table{
+        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "animation/fx_exit_unit.h"
+#include "ui/edit_text.h"
 
 namespace {
 
@@ -80,14 +81,26 @@ text_fx* SlideDownEffect::Clone() const
 
 const FxParamTable* SingleTweenExitEffect::Params() const
 {
-    static const FxParamRow rows[] = {
-        {"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SingleTweenExitEffect::speed>()},
-        {"out_stretch", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
-            FxField<&SingleTweenExitEffect::out_stretch>()},
-    };
+    static const FxParamRow kSpeed = FxSpeedRow("speed", 1000, FxField<&SingleTweenExitEffect::speed>());
     // Only "Slide Away" shows and saves its stretch.
-    static const FxParamTable stretching{rows, 2, 6100, 200, kLetter};
-    static const FxParamTable plain{rows, 1, 6100, 200, kLetter};
+    static const FxParamRow stretch_rows[] = {
+        kSpeed,
+        {.attribute = "out_stretch",
+            .field = FxField<&SingleTweenExitEffect::out_stretch>(),
+            .kind = FxParamKind::kDouble,
+            .default_value = 3.0,
+            .min_value = -1e6,
+            .max_value = 1e6,
+            .label = L"Stretch:",
+            .label_width = 40,
+            .field_width = 50,
+            .key_filter = kFilterUnsignedDecimal},
+    };
+    static const FxParamRow plain_rows[] = {kSpeed};
+    static const FxParamTable stretching{
+        .rows = stretch_rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable plain{
+        .rows = plain_rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
     return kind_ == kSlideAway ? &stretching : &plain;
 }
 

@@ -8,6 +8,7 @@
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_timeline.h"
+#include "ui/edit_text.h"
 
 SkewOffEffect::SkewOffEffect()
 {
@@ -26,12 +27,28 @@ text_fx* SkewOffEffect::Clone() const
 const FxParamTable* SkewOffEffect::Params() const
 {
     static const FxParamRow rows[] = {
-        {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SkewOffEffect::speed>()},
-        {"out_stretch", FxParamKind::kDouble, 80.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
-            FxField<&SkewOffEffect::out_stretch>()},
-        {"clockwise", FxParamKind::kBool, 0, 0, 1, L"Clockwise", 100, 0, 0, FxField<&SkewOffEffect::clockwise>()},
+        FxSpeedRow("speed", 2000, FxField<&SkewOffEffect::speed>()),
+        {.attribute = "out_stretch",
+            .field = FxField<&SkewOffEffect::out_stretch>(),
+            .kind = FxParamKind::kDouble,
+            .default_value = 80.0,
+            .min_value = -1e6,
+            .max_value = 1e6,
+            .label = L"Stretch:",
+            .label_width = 40,
+            .field_width = 50,
+            .key_filter = kFilterUnsignedDecimal},
+        {.attribute = "clockwise",
+            .field = FxField<&SkewOffEffect::clockwise>(),
+            .kind = FxParamKind::kBool,
+            .default_value = 0,
+            .min_value = 0,
+            .max_value = 1,
+            .label = L"Clockwise",
+            .label_width = 100},
     };
-    static const FxParamTable table{rows, 3, 6100, 200, kLetter};
+    static const FxParamTable table{
+        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
 

@@ -9,6 +9,7 @@
 #include "animation/fx_limits.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
+#include "ui/edit_text.h"
 
 namespace {
 
@@ -67,49 +68,55 @@ text_fx* SpinOutEffect::Clone() const
 
 const FxParamTable* SpinExitEffect::Params() const
 {
+    static const FxParamRow kSpeed = FxSpeedRow("speed", 2000, FxField<&SpinExitEffect::speed>());
+    static const FxParamRow kRotateCount = {.attribute = "rotate_count",
+        .field = FxField<&SpinExitEffect::rotate_count>(),
+        .default_value = 1,
+        .label = L"Rotate:",
+        .label_width = 40,
+        .field_width = 25,
+        .key_filter = kFilterDigits};
+    static const FxParamRow kRotateCw = {.attribute = "rotate_cw",
+        .field = FxField<&SpinExitEffect::rotate_cw>(),
+        .kind = FxParamKind::kBool,
+        .default_value = 1,
+        .min_value = 0,
+        .max_value = 1,
+        .label = L"Counter-Clockwise",
+        .label_width = 150,
+        .same_row = true,
+        .inverted = true};
+    static const FxParamRow kEndX = {.attribute = "end_x",
+        .field = FxField<&SpinExitEffect::end_x>(),
+        .default_value = 100,
+        .label = L"End X:",
+        .label_width = 45,
+        .field_width = 40,
+        .key_filter = kFilterSignedInteger};
+    static const FxParamRow kEndY = {.attribute = "end_y",
+        .field = FxField<&SpinExitEffect::end_y>(),
+        .default_value = -100,
+        .label = L"End Y:",
+        .label_width = 45,
+        .field_width = 40,
+        .key_filter = kFilterSignedInteger,
+        .same_row = true};
     // Saved in this order; "Spin Out" has no end point.
-    static const FxParamRow rows[] = {
-        {"speed", FxParamKind::kMs, 2000, 0, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::speed>()},
-        {"rotate_count", FxParamKind::kInt, 1, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0,
-            FxField<&SpinExitEffect::rotate_count>()},
-        {"rotate_cw", FxParamKind::kBool, 1, 0, 1, nullptr, 0, 0, 0, FxField<&SpinExitEffect::rotate_cw>()},
-        {"end_x", FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::end_x>()},
-        {"end_y", FxParamKind::kInt, -100, INT32_MIN, INT32_MAX, nullptr, 0, 0, 0, FxField<&SpinExitEffect::end_y>()},
-    };
-    static const FxParamTable away{rows, 5, 6100, 500, kLetter};
-    static const FxParamTable out{rows, 3, 6100, 500, kLetter};
+    static const FxParamRow away_rows[] = {kSpeed, kRotateCount, kRotateCw, kEndX, kEndY};
+    static const FxParamRow out_rows[] = {kSpeed, kRotateCount, kRotateCw};
+    // The panel shows the turn first, the speed below it.
+    static constexpr std::uint8_t kPanelOrder[] = {1, 2, 0, 3, 4};
+    static const FxParamTable away{.rows = away_rows,
+        .panel_order = kPanelOrder,
+        .first_control_id = 6100,
+        .default_apply_delay = 500,
+        .default_apply = kLetter};
+    static const FxParamTable out{.rows = out_rows,
+        .panel_order = kPanelOrder,
+        .first_control_id = 6100,
+        .default_apply_delay = 500,
+        .default_apply = kLetter};
     return travels_ ? &away : &out;
-}
-
-const FxParamTable* SpinExitEffect::PanelParams() const
-{
-    static const FxParamRow rows[] = {
-        {nullptr, FxParamKind::kInt, 1, INT32_MIN, INT32_MAX, L"Rotate:", 40, 25, 4,
-            FxField<&SpinExitEffect::rotate_count>()},
-        {nullptr, FxParamKind::kBool, 0, 0, 1, L"Counter-Clockwise", 150, 0, 0,
-            FxField<&SpinExitEffect::counter_clockwise>(), true},
-        {nullptr, FxParamKind::kMs, 2000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&SpinExitEffect::speed>()},
-        {nullptr, FxParamKind::kInt, 100, INT32_MIN, INT32_MAX, L"End X:", 45, 40, 3,
-            FxField<&SpinExitEffect::end_x>()},
-        {nullptr, FxParamKind::kInt, -100, INT32_MIN, INT32_MAX, L"End Y:", 45, 40, 3,
-            FxField<&SpinExitEffect::end_y>(), true},
-    };
-    static const FxParamTable away{rows, 5, 6100, 500, kLetter};
-    static const FxParamTable out{rows, 3, 6100, 500, kLetter};
-    return travels_ ? &away : &out;
-}
-
-void SpinExitEffect::ParamsToControls()
-{
-    counter_clockwise = rotate_cw ? 0 : 1;
-    standard_exit_fx::ParamsToControls();
-}
-
-bool SpinExitEffect::ControlsToParams()
-{
-    standard_exit_fx::ControlsToParams();
-    rotate_cw = counter_clockwise ? 0 : 1;
-    return true;
 }
 
 std::uint32_t SpinExitEffect::UnitFrames() const { return MsToFrames(speed); }

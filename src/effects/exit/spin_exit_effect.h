@@ -13,21 +13,15 @@ public:
         std::uint16_t* movie_depth_counter) override;
     void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
     const FxParamTable* Params() const override;
-    void ParamsToControls() override;
-    bool ControlsToParams() override;
 
     std::int32_t rotate_count = 1;
     std::uint8_t rotate_cw = 1;
     std::int32_t end_x = 100; // pixels, "Spin Away" only
     std::int32_t end_y = -100; // pixels, "Spin Away" only
     std::int32_t speed = 2000;
-    // What the panel's "Counter-Clockwise" box shows: rotate_cw inverted.
-    std::uint8_t counter_clockwise = 0;
 
 protected:
     SpinExitEffect(bool travels, const wchar_t* display_name);
-    // The panel shows the turn first, the speed below it.
-    const FxParamTable* PanelParams() const override;
 
 private:
     bool travels_;

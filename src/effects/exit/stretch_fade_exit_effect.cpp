@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "animation/fx_exit_unit.h"
+#include "ui/edit_text.h"
 
 StretchFadeExitEffect::StretchFadeExitEffect(Kind kind, const wchar_t* display_name)
     : kind_(kind)
@@ -35,14 +36,26 @@ text_fx* BlowOutEffect::Clone() const
 
 const FxParamTable* StretchFadeExitEffect::Params() const
 {
-    static const FxParamRow rows[] = {
-        {"speed", FxParamKind::kMs, 1000, 0, INT32_MAX, L"Speed:", 40, 50, 6, FxField<&StretchFadeExitEffect::speed>()},
-        {"out_stretch", FxParamKind::kDouble, 3.0, -1e6, 1e6, L"Stretch:", 40, 50, 6,
-            FxField<&StretchFadeExitEffect::out_stretch>()},
+    static const FxParamRow kSpeed = FxSpeedRow("speed", 1000, FxField<&StretchFadeExitEffect::speed>());
+    static const FxParamRow stretch_rows[] = {
+        kSpeed,
+        {.attribute = "out_stretch",
+            .field = FxField<&StretchFadeExitEffect::out_stretch>(),
+            .kind = FxParamKind::kDouble,
+            .default_value = 3.0,
+            .min_value = -1e6,
+            .max_value = 1e6,
+            .label = L"Stretch:",
+            .label_width = 40,
+            .field_width = 50,
+            .key_filter = kFilterUnsignedDecimal},
     };
     // "Blow Out" has no stretch of its own.
-    static const FxParamTable stretching{rows, 2, 6100, 200, kLetter};
-    static const FxParamTable blowing{rows, 1, 6100, 200, kLetter};
+    static const FxParamRow blow_rows[] = {kSpeed};
+    static const FxParamTable stretching{
+        .rows = stretch_rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable blowing{
+        .rows = blow_rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
     return kind_ == kBlow ? &blowing : &stretching;
 }
 
