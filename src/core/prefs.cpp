@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <map>
 #include <pugixml.hpp>
 #include <sstream>
@@ -186,6 +187,9 @@ bool Save(const std::string& file, Domain* domain)
     std::string folderNative;
     if (!folder.GetNativePath(folderNative))
         return false;
+    // The configuration folder itself may not exist yet on a fresh account.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folderNative).parent_path().parent_path(), ec);
     ::mkdir(folderNative.c_str(), 0700);
     if (domain->malformed) {
         // Keep the unreadable file for the user instead of writing over it.
