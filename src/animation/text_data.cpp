@@ -73,6 +73,7 @@ bool text_data::SetSize(std::int64_t w, std::int64_t h)
         return false;
     if (w == width && h == height)
         return true;
+    before_resize.Fire(0);
     width = static_cast<std::int32_t>(w);
     height = static_cast<std::int32_t>(h);
     if (bgimage_scaletofit) {
@@ -80,6 +81,7 @@ bool text_data::SetSize(std::int64_t w, std::int64_t h)
         bgimage_height = height;
     }
     AlignItems();
+    after_resize.Fire(0);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "animation/font_registry.h"
 #include "animation/swf_data.h"
 #include "core/path.h"
+#include "swf/callback_set.h"
 
 class FlaKeyframe;
 class XmlElement;
@@ -50,6 +51,8 @@ public:
     static constexpr std::int32_t MinImageSize() { return 10; }
     static constexpr std::int32_t MaxImageSize() { return 2000; }
 
+    // Both sides within the limits, or nothing changes; a new size is
+    // announced to the resize listeners.
     bool SetSize(std::int64_t w, std::int64_t h);
     bool SetWidth(std::int64_t w) { return SetSize(w, height); }
     bool SetHeight(std::int64_t h) { return SetSize(width, h); }
@@ -117,6 +120,10 @@ public:
     std::map<FlaKeyframe*, int> item_end_frames;
     FontRegistry font_registry;
     FontRegistry* current_registry = nullptr;
+    // Told before and after SetSize changes the movie size (nothing else
+    // fires them); listeners know their document, the argument is 0.
+    CallbackSet before_resize;
+    CallbackSet after_resize;
     std::uint16_t button_id = 0;
     std::uint16_t button_shape_id = 0;
 };
