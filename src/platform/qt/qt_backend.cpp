@@ -1,6 +1,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,15 +12,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolButton>
 
 #include <map>
+#include <set>
+#include <utility>
 
 #include "platform/qt/qt_browser_peers.h"
 #include "platform/qt/qt_file_chooser.h"
@@ -136,12 +143,44 @@ private:
     ControlRef control_;
 };
 
+// A window: its controls sit in a content widget at their content
+// coordinates; the window that carries the menu bar shows it above the
+// content, so the toolbox's bounds stay those of the content alone.
 class WindowPeer : public QWidget {
 public:
     WindowPeer(WindowRef window, QWidget* parent, Qt::WindowFlags flags)
         : QWidget(parent, flags)
         , window_(window)
+        , content_(new QWidget(this))
     {
+    }
+
+    QWidget* Content() const { return content_; }
+    QMenuBar* Bar() const { return bar_; }
+    int BarHeight() const { return bar_ ? bar_->sizeHint().height() : 0; }
+
+    // Makes or removes the menu bar; the window keeps its content rectangle.
+    QMenuBar* SetHasBar(bool on)
+    {
+        if (on == (bar_ != nullptr))
+            return bar_;
+        if (on) {
+            bar_ = new QMenuBar(this);
+            bar_->setNativeMenuBar(false);
+            bar_->show();
+        } else {
+            delete bar_;
+            bar_ = nullptr;
+        }
+        return bar_;
+    }
+
+    // The peer's own geometry for the content rectangle of the toolbox.
+    void PlaceContent(const Rect& b)
+    {
+        const int bar = BarHeight();
+        setGeometry(b.left, b.top - bar, b.right - b.left, b.bottom - b.top + bar);
+        Arrange();
     }
 
 protected:
@@ -154,11 +193,13 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
+        Arrange();
         if (g_syncing || !IsValidWindow(window_))
             return;
         const Rect& b = window_->bounds;
-        if (width() != b.right - b.left || height() != b.bottom - b.top)
-            ResizeWindowTo(window_, int16_t(width()), int16_t(height()));
+        const int height = std::max(0, this->height() - BarHeight());
+        if (width() != b.right - b.left || height != b.bottom - b.top)
+            ResizeWindowTo(window_, int16_t(width()), int16_t(height));
     }
     void moveEvent(QMoveEvent* e) override
     {
@@ -166,13 +207,80 @@ protected:
         if (g_syncing || !IsValidWindow(window_))
             return;
         QPoint p = geometry().topLeft();
-        if (p.x() != window_->bounds.left || p.y() != window_->bounds.top)
-            DragWindowTo(window_, int16_t(p.x()), int16_t(p.y()));
+        const int top = p.y() + BarHeight();
+        if (p.x() != window_->bounds.left || top != window_->bounds.top)
+            DragWindowTo(window_, int16_t(p.x()), int16_t(top));
     }
 
 private:
+    void Arrange()
+    {
+        const int bar = BarHeight();
+        if (bar_)
+            bar_->setGeometry(0, 0, width(), bar);
+        content_->setGeometry(0, bar, width(), std::max(0, height() - bar));
+    }
+
     WindowRef window_;
+    QWidget* content_;
+    QMenuBar* bar_ = nullptr;
 };
+
+WindowPeer* PeerOf(WindowRef w) { return IsValidWindow(w) ? static_cast<WindowPeer*>(w->peer) : nullptr; }
+
+// The menu's command key as a shortcut: the command key is Ctrl; the
+// modifier bits add Shift (1), Alt (2) and Meta (4).
+QKeySequence ShortcutOf(const MenuItem& item)
+{
+    if (item.command_key == 0 || item.virtual_key)
+        return {};
+    struct Bit {
+        uint8_t bit;
+        Qt::KeyboardModifier modifier;
+    };
+    static constexpr Bit kBits[] = {
+        {1, Qt::ShiftModifier},
+        {2, Qt::AltModifier},
+        {4, Qt::MetaModifier},
+    };
+    int combined = int(Qt::ControlModifier);
+    for (const Bit& b : kBits) {
+        if (item.modifiers & b.bit)
+            combined |= int(b.modifier);
+    }
+    QString key = QString(QChar(char16_t(item.command_key))).toUpper();
+    QKeySequence plain(key);
+    if (plain.isEmpty())
+        return {};
+    return QKeySequence(QKeyCombination::fromCombined(combined | plain[0].toCombined()));
+}
+
+// What an edit command does to the focused text field when no window
+// handled it, as the system's own text fields do.
+bool StandardEdit(FourCharCode command)
+{
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field)
+        return false;
+    struct EditCommand {
+        const char code[5];
+        void (*action)(QLineEdit*);
+    };
+    static const EditCommand kEdits[] = {
+        {"cut ", [](QLineEdit* f) { f->cut(); }},
+        {"copy", [](QLineEdit* f) { f->copy(); }},
+        {"past", [](QLineEdit* f) { f->paste(); }},
+        {"clea", [](QLineEdit* f) { f->del(); }},
+        {"sall", [](QLineEdit* f) { f->selectAll(); }},
+    };
+    for (const EditCommand& e : kEdits) {
+        if (command == Code(e.code)) {
+            e.action(field);
+            return true;
+        }
+    }
+    return false;
+}
 
 QPixmap Swatch(const ButtonContent& content, QSize size)
 {
@@ -223,6 +331,8 @@ public:
         for (auto& c : w->controls)
             c->peer = nullptr;
         w->peer = nullptr;
+        if (static_cast<WindowPeer*>(peer)->Bar())
+            menus_.clear();
         SyncGuard guard;
         peer->hide();
         peer->deleteLater();
@@ -253,6 +363,7 @@ public:
     }
     void MenuChanged(MenuRef menu) override
     {
+        SyncMenu(menu);
         for (WindowRef w : Windows()) {
             for (auto& c : w->controls) {
                 if (c->menu == menu && c->peer)
@@ -260,9 +371,159 @@ public:
             }
         }
     }
-    void MenuDisposing(MenuRef menu) override { MenuChanged(menu); }
+    void MenuDisposing(MenuRef menu) override
+    {
+        MenuChanged(menu);
+        // The menu leaves the bar now; its shown menu goes once nothing runs
+        // in it.
+        pending_menus_.erase(menu);
+        auto it = menus_.find(menu);
+        if (it == menus_.end())
+            return;
+        if (QMenu* shown = it->second) {
+            if (auto* bar = qobject_cast<QMenuBar*>(shown->parentWidget()))
+                bar->removeAction(shown->menuAction());
+            shown->deleteLater();
+        }
+        menus_.erase(it);
+    }
+    void MenuBarChanged() override { BuildMenuBar(); }
+    void CursorChanged(ThemeCursor cursor) override
+    {
+        const bool busy = cursor == ThemeCursor::Watch;
+        if (busy == overridden_)
+            return;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+        overridden_ = busy;
+    }
+    void RestoreCursor() { CursorChanged(ThemeCursor::Arrow); }
 
 private:
+    // Menus are rebuilt at once unless a menu item is being chosen: the
+    // action that runs must not be deleted under it, so the rebuild waits
+    // for the event loop.
+    void Defer(MenuRef menu)
+    {
+        if (menu)
+            pending_menus_.insert(menu);
+        else
+            bar_pending_ = true;
+        if (flush_queued_)
+            return;
+        flush_queued_ = true;
+        QTimer::singleShot(0, qApp, [this] {
+            flush_queued_ = false;
+            const bool bar = std::exchange(bar_pending_, false);
+            auto pending = std::exchange(pending_menus_, {});
+            if (bar) {
+                BuildMenuBar();
+                return;
+            }
+            for (MenuRef menu : pending) {
+                auto it = menus_.find(menu);
+                if (it != menus_.end() && it->second)
+                    FillMenu(menu, it->second);
+            }
+        });
+    }
+
+    void BuildMenuBar()
+    {
+        if (choosing_ > 0) {
+            Defer(nullptr);
+            return;
+        }
+        WindowRef target = GetMenuBarWindow();
+        SyncGuard guard;
+        for (WindowRef w : Windows()) {
+            if (WindowPeer* peer = PeerOf(w); peer && w != target && peer->Bar()) {
+                peer->SetHasBar(false);
+                peer->PlaceContent(w->bounds);
+            }
+        }
+        for (auto& [menu, shown] : menus_)
+            delete shown.data();
+        menus_.clear();
+        WindowPeer* peer = PeerOf(target);
+        if (!peer)
+            return;
+        QMenuBar* bar = peer->SetHasBar(true);
+        bar->clear();
+        for (MenuRef menu : MenuBarMenus()) {
+            QMenu* shown = bar->addMenu(ToQ(menu->title));
+            menus_[menu] = shown;
+            FillMenu(menu, shown);
+        }
+        peer->PlaceContent(target->bounds);
+    }
+
+    void FillMenu(MenuRef menu, QMenu* shown)
+    {
+        SyncGuard guard;
+        shown->clear();
+        shown->setTitle(ToQ(menu->title));
+        shown->setEnabled(menu->enabled);
+        for (size_t i = 0; i < menu->items.size(); ++i) {
+            const MenuItem& item = menu->items[i];
+            if (item.attributes & kMenuItemAttrSeparator) {
+                shown->addSeparator();
+                continue;
+            }
+            QAction* action = shown->addAction(ToQ(item.text));
+            action->setEnabled(item.enabled);
+            action->setShortcut(ShortcutOf(item));
+            action->setShortcutContext(Qt::WindowShortcut);
+            const int32_t number = int32_t(i + 1);
+            QObject::connect(action, &QAction::triggered, action, [this, menu, number] { Choose(menu, number); });
+        }
+    }
+
+    void Choose(MenuRef menu, int32_t item)
+    {
+        if (g_syncing || !menus_.count(menu) || item > CountMenuItems(menu))
+            return;
+        const FourCharCode command = menu->items[size_t(item - 1)].command;
+        ++choosing_;
+        OSStatus status = ChooseMenuItem(menu, item);
+        --choosing_;
+        if (status == eventNotHandledErr)
+            StandardEdit(command);
+    }
+
+    // Brings one shown menu in line with its model: in place when only texts,
+    // keys and states changed, refilled when its items did.
+    void SyncMenu(MenuRef menu)
+    {
+        auto it = menus_.find(menu);
+        if (it == menus_.end() || !it->second)
+            return;
+        QList<QAction*> actions = it->second->actions();
+        bool same = qsizetype(menu->items.size()) == actions.size();
+        for (qsizetype i = 0; same && i < actions.size(); ++i)
+            same = actions[i]->isSeparator() == bool(menu->items[size_t(i)].attributes & kMenuItemAttrSeparator);
+        if (!same) {
+            if (choosing_ > 0)
+                Defer(menu);
+            else
+                FillMenu(menu, it->second);
+            return;
+        }
+        SyncGuard guard;
+        it->second->setTitle(ToQ(menu->title));
+        it->second->setEnabled(menu->enabled);
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            const MenuItem& item = menu->items[size_t(i)];
+            if (actions[i]->isSeparator())
+                continue;
+            actions[i]->setText(ToQ(item.text));
+            actions[i]->setEnabled(item.enabled);
+            actions[i]->setShortcut(ShortcutOf(item));
+        }
+    }
+
     QWidget* EnsureWindowPeer(WindowRef w)
     {
         if (w->peer)
@@ -286,15 +547,16 @@ private:
         w->peer = peer;
         for (auto& c : w->controls)
             MakeControlPeer(c.get());
+        if (w == GetMenuBarWindow())
+            BuildMenuBar();
         return peer;
     }
 
     void SyncWindow(WindowRef w)
     {
-        auto* peer = static_cast<QWidget*>(w->peer);
-        const Rect& b = w->bounds;
+        auto* peer = static_cast<WindowPeer*>(w->peer);
         peer->setWindowTitle(ToQ(w->title));
-        peer->setGeometry(b.left, b.top, b.right - b.left, b.bottom - b.top);
+        peer->PlaceContent(w->bounds);
         if (w->window_class == WindowClass::MovableModal || w->window_class == WindowClass::Alert)
             peer->setWindowModality(w->modal_loop ? Qt::ApplicationModal : Qt::NonModal);
     }
@@ -304,7 +566,7 @@ private:
         // Every control sits in the window's content at its window coordinates;
         // embedding shows in the geometry and the visibility, not in the widget
         // tree.
-        auto* parent = static_cast<QWidget*>(c->owner->peer);
+        QWidget* parent = static_cast<WindowPeer*>(c->owner->peer)->Content();
         QWidget* peer = nullptr;
         switch (c->kind) {
         case ControlKind::PushButton: {
@@ -365,6 +627,7 @@ private:
         peer->setGeometry(b.left, b.top, b.right - b.left, b.bottom - b.top);
         peer->setVisible(IsControlVisible(c));
         peer->setEnabled(c->active);
+        peer->setToolTip(ToQ(c->help_tag));
         if (c->small_system_font || c->font_size > 0 || !c->font_family.empty()) {
             QFont font = peer->font();
             if (!c->font_family.empty())
@@ -432,19 +695,29 @@ private:
         default: break;
         }
     }
+
+    std::map<MenuRef, QPointer<QMenu>> menus_;
+    std::set<MenuRef> pending_menus_;
+    int choosing_ = 0;
+    bool bar_pending_ = false;
+    bool flush_queued_ = false;
+    bool overridden_ = false;
 };
 
 class QtRunner : public Runner {
 public:
     bool RunModalLoop(WindowRef window) override
     {
+        // Once the application is quitting no dialog waits for the user.
+        if (quitting_)
+            return false;
         QEventLoop loop;
         loops_[window] = &loop;
         if (window->peer)
             static_cast<QWidget*>(window->peer)->setWindowModality(Qt::ApplicationModal);
         int code = loop.exec();
         loops_.erase(window);
-        return code == 0;
+        return code == 0 && !quitting_;
     }
     void QuitModalLoop(WindowRef window) override
     {
@@ -454,12 +727,36 @@ public:
     }
     bool RunPendingEvents() override
     {
+        // Once the application is quitting nothing more is waited for.
+        if (quitting_)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return true;
+        return !quitting_;
+    }
+    bool RunApplicationLoop() override
+    {
+        // A quit asked before the loop began (a signal during start-up) ends
+        // it at once.
+        if (!quit_asked_)
+            QApplication::exec();
+        const bool asked = quit_asked_;
+        quit_asked_ = quitting_ = false;
+        return asked;
+    }
+    // Ends every loop: the dialogs still open answer as cancelled. (Not
+    // quit(), which first asks every window to close: here a close box is a
+    // command of the window's own.)
+    void QuitApplicationLoop() override
+    {
+        quit_asked_ = true;
+        quitting_ = true;
+        QCoreApplication::exit(0);
     }
 
 private:
     std::map<WindowRef, QEventLoop*> loops_;
+    bool quitting_ = false;
+    bool quit_asked_ = false;
 };
 
 class QtColorChooser : public ColorChooser {
@@ -481,7 +778,31 @@ struct Session::Impl {
     QtRunner runner;
     QtColorChooser chooser;
     QtFileChooser files; // installs itself
+    std::vector<QMetaObject::Connection> screens;
 };
+
+namespace {
+
+// The toolbox learns the screens' usable areas, the primary screen first.
+void TellScreens()
+{
+    std::vector<Rect> rects;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        screens.removeAll(primary);
+        screens.prepend(primary);
+    }
+    for (QScreen* screen : screens) {
+        QRect a = screen->availableGeometry();
+        auto clamp = [](int v) { return int16_t(std::clamp(v, -32768, 32767)); };
+        rects.push_back(
+            Rect{clamp(a.top()), clamp(a.left()), clamp(a.top() + a.height()), clamp(a.left() + a.width())});
+    }
+    SetScreenRects(rects);
+}
+
+} // namespace
 
 Session::Session()
     : impl_(std::make_unique<Impl>())
@@ -490,10 +811,20 @@ Session::Session()
     SetBackend(&impl_->backend);
     SetRunner(&impl_->runner);
     SetColorChooser(&impl_->chooser);
+    TellScreens();
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    impl_->screens = {QObject::connect(app, &QGuiApplication::screenAdded, app, [] { TellScreens(); }),
+        QObject::connect(app, &QGuiApplication::screenRemoved, app, [] { TellScreens(); }),
+        QObject::connect(app, &QGuiApplication::primaryScreenChanged, app, [] { TellScreens(); })};
+    // A menu bar set before the session began is shown now.
+    impl_->backend.MenuBarChanged();
 }
 
 Session::~Session()
 {
+    for (auto& connection : impl_->screens)
+        QObject::disconnect(connection);
+    impl_->backend.RestoreCursor();
     SetBackend(nullptr);
     SetRunner(nullptr);
     SetColorChooser(nullptr);

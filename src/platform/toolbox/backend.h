@@ -40,6 +40,10 @@ public:
     // Handles what input is pending, without waiting for more than that; false
     // when nothing more can arrive.
     virtual bool RunPendingEvents() = 0;
+    // Runs input until QuitApplicationLoop; false when the loop ended without
+    // that.
+    virtual bool RunApplicationLoop() = 0;
+    virtual void QuitApplicationLoop() = 0;
 };
 
 class ColorChooser {
@@ -69,16 +73,20 @@ public:
     {
         steps_.clear();
         quit_.clear();
+        application_quit_ = false;
     }
     bool RunModalLoop(WindowRef window) override;
     void QuitModalLoop(WindowRef window) override;
     bool RunPendingEvents() override;
+    bool RunApplicationLoop() override;
+    void QuitApplicationLoop() override;
     // Windows whose loops have been run, in order.
     std::vector<std::string> loops_run;
 
 private:
     std::deque<std::function<void()>> steps_;
     std::vector<WindowRef> quit_;
+    bool application_quit_ = false;
 };
 
 // Answers from a queue; an empty queue cancels.

@@ -43,6 +43,7 @@ MenuRef ApplicationMenu()
     menu->items.back().enabled = false;
     AppendMenuItem(menu, L"", kMenuItemAttrSeparator, 0);
     AppendMenuItem(menu, L"Quit Quillet", 0, Code("quit"));
+    menu->items.back().command_key = L'Q';
     return menu;
 }
 
@@ -200,6 +201,15 @@ MenuRef GetMenuHandle(int16_t id)
     }
     return nullptr;
 }
+
+void SetMenuBarWindow(WindowRef window)
+{
+    S().menu_bar_window = detail::Live(window) ? window : nullptr;
+    if (S().backend)
+        S().backend->MenuBarChanged();
+}
+
+WindowRef GetMenuBarWindow() { return detail::Live(S().menu_bar_window) ? S().menu_bar_window : nullptr; }
 
 void SetMenuBar(std::vector<MenuRef> menus)
 {

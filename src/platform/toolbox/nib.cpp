@@ -172,6 +172,7 @@ struct Loader {
             if (CreateControl(window, kind, bounds, WideFromUtf8(text), &c) != noErr)
                 return false;
             c->name = child.attribute("name").value();
+            c->help_tag = WideFromUtf8(StringProperty(child, "toolTip"));
             FourCharCode signature = 0, command = 0;
             CodeFromText(StringProperty(child, "signature"), signature);
             if (!CodeFromText(StringProperty(child, "command"), command))

@@ -17,14 +17,18 @@ struct HandlerRecord {
 
 namespace detail {
 
+// A screen of 1440 x 900 at the origin, until a backend tells the real ones.
+constexpr Rect DefaultScreen() { return Rect{0, 0, 900, 1440}; }
+
 struct State {
     std::vector<std::unique_ptr<WindowData>> windows; // front to back
     std::unordered_set<const void*> live; // windows and controls that exist
     std::vector<std::unique_ptr<MenuData>> menus;
     std::vector<MenuRef> menu_bar;
+    WindowRef menu_bar_window = nullptr;
     EventTarget application;
     ThemeCursor cursor = ThemeCursor::Arrow;
-    int32_t screen_width = 1440, screen_height = 900;
+    std::vector<Rect> screens = {DefaultScreen()};
     std::function<bool(int32_t, std::string*)> icon_resolver;
     std::vector<IconRef> icons;
     Backend* backend = nullptr;

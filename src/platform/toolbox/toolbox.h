@@ -197,6 +197,7 @@ struct ControlData {
     void* reference = nullptr;
     Rect bounds; // window content coordinates
     std::wstring text; // title of buttons and boxes, text of labels and fields
+    std::wstring help_tag; // shown when the pointer rests on the control
     int32_t value = 0, minimum = 0, maximum = 0;
     bool active = true;
     bool visible = true;
@@ -324,6 +325,12 @@ OSStatus QuitAppModalLoopForWindow(WindowRef window);
 // Lets pending input run once; false when nothing more can arrive.
 bool RunPendingEvents();
 
+// The application's own event loop: runs until QuitApplicationEventLoop is
+// called (noErr), or until nothing more can arrive (errNoModalLoop: a test
+// whose scripted steps ran out).
+OSStatus RunApplicationEventLoop();
+void QuitApplicationEventLoop();
+
 // Files dropped on a window.
 struct DragItem {
     bool has_file = false; // the item carries a file reference
@@ -359,6 +366,9 @@ MenuRef GetApplicationMenu();
 std::vector<MenuRef> MenuBarMenus();
 MenuRef GetMenuHandle(int16_t id);
 void SetMenuBar(std::vector<MenuRef> menus);
+// The window that shows the menu bar above its content (null: none does).
+void SetMenuBarWindow(WindowRef window);
+WindowRef GetMenuBarWindow();
 
 // ---------------------------------------------------------------- screen, cursor
 
@@ -367,6 +377,10 @@ OSStatus SetThemeCursor(ThemeCursor cursor);
 ThemeCursor CurrentCursor();
 void GetMainScreenSize(int32_t* width, int32_t* height);
 void SetMainScreenSize(int32_t width, int32_t height);
+// The usable area of every screen in global coordinates, the main screen
+// first; never empty.
+std::vector<Rect> GetScreenRects();
+void SetScreenRects(std::vector<Rect> screens);
 
 // ---------------------------------------------------------------- icons
 

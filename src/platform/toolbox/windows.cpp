@@ -56,6 +56,8 @@ OSStatus DisposeWindow(WindowRef window)
     while (!window->controls.empty())
         DisposeControl(window->controls.front().get());
     detail::DetachTarget(window->target);
+    if (S().menu_bar_window == window)
+        S().menu_bar_window = nullptr;
     S().live.erase(window);
     auto& list = S().windows;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -205,9 +207,10 @@ OSStatus CenterWindowOnScreen(WindowRef window)
     if (!Live(window))
         return errInvalidWindowRef;
     Rect r = window->bounds;
+    const Rect& screen = S().screens.front();
     int w = r.right - r.left, h = r.bottom - r.top;
-    int x = std::max(0, (S().screen_width - w) / 2);
-    int y = std::max<int>(kTitleBarHeight, (S().screen_height - h) / 2);
+    int x = screen.left + std::max(0, (screen.right - screen.left - w) / 2);
+    int y = screen.top + std::max<int>(kTitleBarHeight, (screen.bottom - screen.top - h) / 2);
     return MoveWindow(window, int16_t(x), int16_t(y));
 }
 
@@ -277,6 +280,10 @@ OSStatus QuitAppModalLoopForWindow(WindowRef window)
 
 bool RunPendingEvents() { return GetRunner().RunPendingEvents(); }
 
+OSStatus RunApplicationEventLoop() { return GetRunner().RunApplicationLoop() ? noErr : errNoModalLoop; }
+
+void QuitApplicationEventLoop() { GetRunner().QuitApplicationLoop(); }
+
 OSStatus SetThemeCursor(ThemeCursor cursor)
 {
     S().cursor = cursor;
@@ -289,16 +296,26 @@ ThemeCursor CurrentCursor() { return S().cursor; }
 
 void GetMainScreenSize(int32_t* width, int32_t* height)
 {
+    const Rect& screen = S().screens.front();
     if (width)
-        *width = S().screen_width;
+        *width = screen.right - screen.left;
     if (height)
-        *height = S().screen_height;
+        *height = screen.bottom - screen.top;
 }
 
 void SetMainScreenSize(int32_t width, int32_t height)
 {
-    S().screen_width = width;
-    S().screen_height = height;
+    Rect& screen = S().screens.front();
+    screen.right = int16_t(std::clamp<int32_t>(screen.left + width, screen.left, 32767));
+    screen.bottom = int16_t(std::clamp<int32_t>(screen.top + height, screen.top, 32767));
+}
+
+std::vector<Rect> GetScreenRects() { return S().screens; }
+
+void SetScreenRects(std::vector<Rect> screens)
+{
+    std::erase_if(screens, [](const Rect& r) { return r.right <= r.left || r.bottom <= r.top; });
+    S().screens = screens.empty() ? std::vector<Rect>{detail::DefaultScreen()} : std::move(screens);
 }
 
 OSStatus RegisterIcon(int32_t resource_number, FourCharCode type, IconRef* out)
@@ -367,6 +384,21 @@ bool HeadlessRunner::RunModalLoop(WindowRef window)
 
 void HeadlessRunner::QuitModalLoop(WindowRef window) { quit_.push_back(window); }
 
+bool HeadlessRunner::RunApplicationLoop()
+{
+    while (!application_quit_) {
+        if (steps_.empty())
+            return false;
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+    }
+    application_quit_ = false;
+    return true;
+}
+
+void HeadlessRunner::QuitApplicationLoop() { application_quit_ = true; }
+
 bool HeadlessRunner::RunPendingEvents()
 {
     if (steps_.empty())
@@ -396,12 +428,12 @@ void Reset()
     while (!S().windows.empty())
         DisposeWindow(S().windows.front().get());
     S().menu_bar.clear();
+    S().menu_bar_window = nullptr;
     while (!S().menus.empty())
         DisposeMenu(S().menus.front().get());
     detail::DetachTarget(S().application);
     S().cursor = ThemeCursor::Arrow;
-    S().screen_width = 1440;
-    S().screen_height = 900;
+    S().screens = {detail::DefaultScreen()};
     S().icon_resolver = nullptr;
     S().icons.clear();
     Headless().Clear();

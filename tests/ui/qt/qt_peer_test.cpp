@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -25,6 +27,7 @@
 #include "ui/buttons.h"
 #include "ui/color_button.h"
 #include "ui/edit_text.h"
+#include "ui/menu.h"
 #include "ui/nib_file.h"
 #include "ui/popup_menu.h"
 #include "ui/static_text.h"
@@ -199,6 +202,54 @@ TEST_F(QtPeerTest, PeersFollowTheState)
     EXPECT_EQ(Peer(extra)->geometry(), QRect(20, 150, 80, 17));
     dialog.Hide();
     EXPECT_FALSE(session->WindowPeer(*dialog.GetWindowRefPtr())->isVisible());
+}
+
+TEST_F(QtPeerTest, TheMenuBarSitsAboveTheContentAndFollowsTheMenus)
+{
+    ASSERT_EQ(SetMenuBarFromNib(GetNibRef()->GetRef(), "IDR_MENU"), noErr);
+    WindowRef w = *dialog.GetWindowRefPtr();
+    SetMenuBarWindow(w);
+    dialog.Show(true);
+    QWidget* window = session->WindowPeer(w);
+    ASSERT_NE(window, nullptr);
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* menu : bar->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"Quillet", "File", "Edit", "Movie"}));
+    // The content keeps its size and its controls their coordinates.
+    EXPECT_EQ(window->height(), 180 + bar->height());
+    EXPECT_EQ(Peer(dialog.label)->geometry(), QRect(20, 20, 80, 16));
+    EXPECT_EQ(Peer(dialog.label)->mapTo(window, QPoint(0, 0)), QPoint(20, 20 + bar->height()));
+
+    QMenu* file = bar->actions()[1]->menu();
+    QList<QAction*> items = file->actions();
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items[0]->text(), QString("New"));
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QAction* quit = bar->actions()[0]->menu()->actions().back();
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // Changes of the model show at once; a chosen item sends its command.
+    EnableMenuCommand(GetMenuHandle(1000), Code("open"), false);
+    EXPECT_FALSE(items[1]->isEnabled());
+    Menu movie(GetMenuHandle(1002));
+    movie.AppendItem(Code("test"), L"Test", 2 | 4, 'x', false);
+    file = bar->actions()[1]->menu();
+    QAction* added = bar->actions()[3]->menu()->actions().back();
+    EXPECT_EQ(added->text(), QString("Test"));
+    EXPECT_EQ(added->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::META | Qt::Key_X));
+    file->actions()[0]->trigger();
+    added->trigger();
+    EXPECT_EQ(dialog.commands, (std::vector<std::string>{"new ", "test"}));
+
+    // Without a menu-bar window the bar goes and the content stays.
+    SetMenuBarWindow(nullptr);
+    EXPECT_EQ(window->findChild<QMenuBar*>(), nullptr);
+    EXPECT_EQ(window->height(), 180);
 }
 
 TEST_F(QtPeerTest, SessionChoosesFilesWithTheQtDialog)
