@@ -4,10 +4,15 @@
 #   One STATIC library per folder of src/, named quillet_<NAME>, made of every
 #   .cpp below the folder. The folder's parent (src/) is the include root, so
 #   code includes "core/path.h", "swf/swf_tag.h" and so on.
+#   EXCLUDE file... leaves those files (names relative to the folder) out, for
+#   a program's entry that is built on its own.
 function(quillet_library name)
-  cmake_parse_arguments(QL "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(QL "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  foreach(excluded ${QL_EXCLUDE})
+    list(REMOVE_ITEM srcs "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   add_library(quillet_${name} STATIC ${srcs})
   target_include_directories(quillet_${name} PUBLIC
     "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/src")
@@ -21,11 +26,13 @@ endfunction()
 
 # quillet_tests(NAME [LIBS lib...] [LABELS label...])
 #   One GoogleTest executable per folder of tests/, named test_<NAME>, made of
-#   every .cpp in the folder, registered with CTest under the label NAME.
+#   every .cpp in the folder, registered with CTest under the label NAME. It
+#   runs with the staged data tree in place.
 function(quillet_tests name)
   cmake_parse_arguments(QT "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(test_${name} ${srcs})
+  add_dependencies(test_${name} quillet_data)
   target_link_libraries(test_${name} PRIVATE ${QT_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     QUILLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -154,6 +154,6 @@ PathList& GetProjectPathList();
 
 // The root of the program's own data (strings, layouts, art, presets): the
 // environment variable QUILLET_RESOURCE_DIR when set, else
-// <executable dir>/../share/quillet when it exists, else the source tree's
-// resources/ folder (for runs from the build tree).
+// <executable dir>/../share/quillet when it exists, else the data tree that
+// the build stages (build/share/quillet).
 Path GetResourceRoot();

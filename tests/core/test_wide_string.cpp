@@ -251,7 +251,7 @@ TEST_F(LocalizedStringTest, ResourceRootFollowsTheEnvironment)
 {
     EXPECT_EQ(GetResourceRoot().GetText(), Utf8ToWide(QUILLET_TEST_DATA_DIR "/resources"));
     unsetenv("QUILLET_RESOURCE_DIR");
-    // From the build tree the source tree's data is used.
+    // From the build tree the staged data tree is used.
     EXPECT_TRUE(Path(GetResourceRoot().GetText() + L"/strings/en.xml").IsRegularFile());
 }
 

@@ -1,0 +1,27 @@
+# The data tree the programs read (texts, window layouts, icons, art, effect
+# presets, help), staged below ${QUILLET_DATA_DIR} by the one target
+# quillet_data: a copy of resources/ plus what generators make. Nothing is
+# ever written into the source tree. Every program and test depends on it,
+# and `install` installs the same tree as share/quillet.
+#
+# A generator adds its files with quillet_stage_generated(<target>): its own
+# target writes them below ${QUILLET_DATA_DIR}, and staging waits for it.
+
+file(GLOB_RECURSE quillet_resource_files CONFIGURE_DEPENDS LIST_DIRECTORIES false
+     RELATIVE "${PROJECT_SOURCE_DIR}/resources" "${PROJECT_SOURCE_DIR}/resources/*")
+set(quillet_staged_files)
+foreach(file ${quillet_resource_files})
+  set(staged "${QUILLET_DATA_DIR}/${file}")
+  add_custom_command(OUTPUT "${staged}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/resources/${file}" "${staged}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/resources/${file}"
+    COMMENT "Staging ${file}" VERBATIM)
+  list(APPEND quillet_staged_files "${staged}")
+endforeach()
+add_custom_target(quillet_data ALL DEPENDS ${quillet_staged_files})
+
+function(quillet_stage_generated target)
+  add_dependencies(quillet_data ${target})
+endfunction()
+
+install(DIRECTORY "${QUILLET_DATA_DIR}/" DESTINATION share/quillet)
