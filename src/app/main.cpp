@@ -1,0 +1,52 @@
+// Quillet's process entry: the version question, the display, Qt, then the
+// application's own start-up.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "app/app_version.h"
+#include "app/application.h"
+#include "app/quit_signals.h"
+#include "core/text_encoding.h"
+#include "platform/qt/qt_backend.h"
+
+namespace {
+
+bool HasText(const char* value) { return value != nullptr && value[0] != 0; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string_view(argv[1]) == "--version") {
+        std::printf("Quillet %d.%03d\n", kAppVersionMajor, kAppVersionMinor);
+        return 0;
+    }
+    // Window places and the docking palette need global coordinates, which
+    // only X11 gives (XWayland on a Wayland desktop).
+    if (!HasText(std::getenv("QT_QPA_PLATFORM")))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (std::string_view(std::getenv("QT_QPA_PLATFORM")).starts_with("xcb") && !HasText(std::getenv("DISPLAY"))) {
+        std::fputs("Quillet needs a graphical display (X11 or XWayland): set DISPLAY.\n", stderr);
+        return 1;
+    }
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillet"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    qtpeer::Session session;
+    QuitSignals quit_signals;
+
+    // Qt has taken its own options out; the first argument left names a
+    // project to open, as a request from the desktop would.
+    std::vector<Path> documents;
+    if (argc > 1 && HasText(argv[1])) {
+        std::error_code ec;
+        std::filesystem::path file = std::filesystem::absolute(argv[1], ec);
+        if (!ec)
+            documents.emplace_back(Utf8ToWide(file.string()));
+    }
+    return RunApplication(documents);
+}

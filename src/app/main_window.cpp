@@ -1,0 +1,218 @@
+#include "app/main_window.h"
+
+#include "animation/effect_registry.h"
+#include "animation/text_item.h"
+#include "app/app_settings.h"
+#include "app/window_placement.h"
+#include "core/app_services.h"
+#include "effects/bounce/bounce_catalogue.h"
+#include "effects/exit/exit_effects.h"
+#include "ui/alert_box.h"
+#include "ui/nib_file.h"
+#include "ui/ui_utilities.h"
+
+using namespace toolbox;
+
+namespace {
+
+// The tool bar's buttons, each found by its command in the window's layout.
+struct ToolBarButton {
+    const char command[5];
+    int32_t icon;
+    const char icon_type[5];
+    bool separator_after;
+};
+constexpr ToolBarButton kToolBar[] = {
+    {"new ", 1000, "iNew", false},
+    {"open", 1001, "iOpn", false},
+    {"save", 1002, "iSav", true},
+    {"mFxl", 1003, "iFxl", false},
+    {"mFxp", 1004, "iFxp", true},
+    {"mPva", 1005, "iPva", false},
+    {"mPvt", 1006, "iPvt", true},
+    {"mExs", 1007, "iExs", false},
+    {"mExf", 1008, "iExf", true},
+    {"help", 1009, "iHlp", false},
+};
+
+constexpr int32_t kQuitTitle = 109;
+constexpr int32_t kQuitQuestion = 110;
+
+} // namespace
+
+MainWindow::MainWindow()
+    : text_pane(this, &document)
+    , actions_pane(&document)
+{
+}
+
+MainWindow::~MainWindow()
+{
+    EffectRegistry::Get().Clear();
+    if (!previewPath.IsEmpty())
+        previewPath.DeleteFile(false);
+}
+
+bool MainWindow::OnInit()
+{
+    AppSettings& settings = AppSettings::Get();
+    text_item::SetDefaultFont(settings.default_font);
+    SetUseFontPanel(settings.use_default_system_font_chooser);
+    UpdateTitle(nullptr);
+
+    tool_bar.Init(window);
+    tool_bar.BeginItems();
+    for (const ToolBarButton& b : kToolBar)
+        tool_bar.AddIcon(b.icon, Code(b.icon_type));
+    for (size_t i = 0; i < std::size(kToolBar); ++i) {
+        tool_bar.AddItem(L"", Code(kToolBar[i].command), int32_t(i), 0, 0);
+        if (kToolBar[i].separator_after)
+            tool_bar.AddSeparator();
+    }
+
+    BindControl(Code("tbTx"), &tab_control);
+    text_pane.AttachToControl(GetNibRef(), kTextPane, window, kTextPane);
+    document_pane.AttachToControl(GetNibRef(), kDocumentPane, window, kDocumentPane);
+    actions_pane.AttachToControl(GetNibRef(), kActionsPane, window, kActionsPane);
+    tab_control.AddPane(&text_pane, kTextPane);
+    tab_control.AddPane(&document_pane, kDocumentPane);
+    tab_control.AddPane(&actions_pane, kActionsPane);
+    tab_control.SelectTab(0, true);
+
+    EffectRegistry& catalogue = EffectRegistry::Get();
+    RegisterExitEffects(catalogue);
+    RegisterBounceEffects(catalogue);
+    catalogue.RegisterAll();
+
+    previewPath.MakeTempPath(L"preview.swf", true);
+
+    // The stored place, kept within reach of the screens and never below the
+    // layout's size.
+    int32_t layout_width = 0, layout_height = 0;
+    GetSize(layout_width, layout_height);
+    const WindowPlace place = FitOnScreens(
+        {settings.main_window_x, settings.main_window_y, settings.main_window_width, settings.main_window_height},
+        layout_width, layout_height);
+    MoveTo(int16_t(place.x), int16_t(place.y));
+
+    RefreshPanes();
+    document.after_resize.Add(this, &MainWindow::DocumentResized);
+
+    GetBounds(layout.window);
+    GetControlBounds(*tab_control.GetControlHandle(), &layout.tab);
+    GetControlBounds(text_pane.GetPaneControl(), &layout.text_pane);
+    layout.recorded = true;
+
+    SetSize(int16_t(place.width), int16_t(place.height));
+    OnSize(place.width, place.height);
+    EnableCommands();
+    return true;
+}
+
+bool MainWindow::OnClose()
+{
+    Quit();
+    return true;
+}
+
+bool MainWindow::OnCommand(uint32_t command, Event*)
+{
+    const Command* entry = FindCommand(command);
+    if (!entry || !entry->operation)
+        return false;
+    // A command is handled whatever its operation answers: the operation has
+    // told the user what went wrong.
+    (this->*entry->operation)();
+    return true;
+}
+
+bool MainWindow::OnSize(int32_t width, int32_t height)
+{
+    if (!layout.recorded)
+        return false;
+    // The contents never shrink below the layout.
+    const int32_t dx = std::max(0, width - (layout.window.right - layout.window.left));
+    const int32_t dy = std::max(0, height - (layout.window.bottom - layout.window.top));
+    tab_control.SetSize(
+        int16_t(layout.tab.right - layout.tab.left + dx), int16_t(layout.tab.bottom - layout.tab.top + dy));
+    Draw1Control(*tab_control.GetControlHandle());
+    text_pane.Resize(dx, dy);
+    SizeControl(text_pane.GetPaneControl(), int16_t(layout.text_pane.right - layout.text_pane.left + dx),
+        int16_t(layout.text_pane.bottom - layout.text_pane.top + dy));
+    return false;
+}
+
+void MainWindow::EnableCommands()
+{
+    for (const Command& c : Commands()) {
+        const bool available = c.operation != nullptr;
+        for (MenuRef menu : MenuBarMenus()) {
+            if (FindMenuItemWithCommand(menu, c.code) != 0)
+                EnableMenuCommand(menu, c.code, available);
+        }
+        tool_bar.EnableItem(c.code, available);
+    }
+}
+
+bool MainWindow::RefreshPanes()
+{
+    text_pane.Refresh();
+    document_pane.Load(&document);
+    actions_pane.ShowDocument(&document);
+    return true;
+}
+
+bool MainWindow::CommitPanes()
+{
+    if (!text_pane.CommitAll(&document))
+        return false;
+    if (!document_pane.Commit(&document, true))
+        return false;
+    if (!actions_pane.Commit(&document))
+        return false;
+    return true;
+}
+
+void MainWindow::OnDocumentResized(text_data* resized)
+{
+    text_pane.Refresh();
+    document_pane.Load(resized);
+}
+
+void MainWindow::DocumentResized(std::uint32_t) { OnDocumentResized(&document); }
+
+bool MainWindow::Quit()
+{
+    BringToFront();
+    Activate(true);
+    // Asked on every quit, whatever the document holds.
+    const uint32_t answer = AlertBox::ShowLocalized(
+        window, kAlertButtonsSaveCancelDontSave | kAlertIconCaution, kQuitTitle, kQuitQuestion);
+    if (answer == kAlertCancel)
+        return true;
+    if (answer == kAlertOk) {
+        // A save that fails, is cancelled or cannot be made yet keeps the
+        // application running.
+        const Command* save = FindCommand(Code("save"));
+        if (!save || !save->operation || !(this->*save->operation)())
+            return true;
+    }
+    StorePlaces();
+    EffectRegistry::Get().Clear();
+    QuitApplicationEventLoop();
+    return true;
+}
+
+void MainWindow::StorePlaces()
+{
+    AppSettings& settings = AppSettings::Get();
+    GetPosition(settings.main_window_x, settings.main_window_y);
+    GetSize(settings.main_window_width, settings.main_window_height);
+}
+
+bool MainWindow::ShowHelpBook() { return ShowHelp(nullptr, nullptr); }
+
+void MainWindow::UpdateTitle(const wchar_t* name)
+{
+    SetTitle(std::wstring(L"Quillet: ") + (name ? name : L"Untitled"));
+}

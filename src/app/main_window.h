@@ -1,0 +1,91 @@
+// The application's one document window: it owns the project and the panes
+// that edit it, and every menu and tool-bar command reaches its command
+// table.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "animation/text_data.h"
+#include "app/actions_pane.h"
+#include "app/document_pane.h"
+#include "app/text_pane.h"
+#include "core/path.h"
+#include "ui/menu.h"
+#include "ui/tab_control.h"
+#include "ui/window.h"
+
+class MainWindow : public Window {
+public:
+    // One command of the table: an operation of the window, or none while
+    // the command is not available (it is then shown disabled).
+    using Operation = bool (MainWindow::*)();
+    struct Command {
+        toolbox::FourCharCode code;
+        Operation operation;
+    };
+    // The pane numbers, which are also the panes' dialog numbers.
+    static constexpr int32_t kTextPane = 1000;
+    static constexpr int32_t kDocumentPane = 1001;
+    static constexpr int32_t kActionsPane = 1002;
+
+    MainWindow();
+    ~MainWindow() override;
+
+    bool OnInit() override;
+    bool OnClose() override;
+    bool OnCommand(uint32_t command, toolbox::Event* event) override;
+    bool OnSize(int32_t width, int32_t height) override;
+
+    // The command table, and the entry of a command (null when unknown).
+    static std::span<const Command> Commands();
+    static const Command* FindCommand(uint32_t code);
+    // Menus and tool bar show each command of the table enabled exactly when
+    // it has an operation.
+    void EnableCommands();
+
+    bool RefreshPanes();
+    // Commits the Text, Document and Actions panes in that order; the first
+    // that refuses ends it with false.
+    bool CommitPanes();
+    // The document changed its movie size.
+    virtual void OnDocumentResized(text_data* resized);
+    // Asks whether to save, stores the window places and ends the loop.
+    bool Quit();
+    // Opens the help.
+    bool ShowHelpBook();
+    // "Quillet: " and the name, or "Untitled" without one.
+    void UpdateTitle(const wchar_t* name);
+
+    text_data& GetDocument() { return document; }
+    TabControl& GetTabControl() { return tab_control; }
+    RadioGroup& GetToolBar() { return tool_bar; }
+    TextPane& GetTextPane() { return text_pane; }
+    DocumentPane& GetDocumentPane() { return document_pane; }
+    ActionsPane& GetActionsPane() { return actions_pane; }
+    const Path& GetPreviewPath() const { return previewPath; }
+
+protected:
+    // The window's places go into the settings (at quit).
+    void StorePlaces();
+
+    RadioGroup tool_bar;
+    TabControl tab_control;
+    TextPane text_pane;
+    DocumentPane document_pane;
+    ActionsPane actions_pane;
+    text_data document;
+    MenuBar menu_bar;
+    Path previewPath;
+    Path projectPath;
+    // The layout as the window's file made it, recorded at the end of OnInit:
+    // the window's content, the tab control and the Text pane.
+    struct Layout {
+        toolbox::Rect window, tab, text_pane;
+        bool recorded = false;
+    } layout;
+
+private:
+    void DocumentResized(std::uint32_t);
+};

@@ -1,0 +1,42 @@
+// The main window's command table: each menu and tool-bar command and the
+// operation it runs. A command without an operation is not available yet:
+// it is shown disabled and reaches nothing.
+#include <algorithm>
+
+#include "app/main_window.h"
+
+using toolbox::Code;
+
+namespace {
+
+const MainWindow::Command kCommands[] = {
+    {Code("new "), nullptr},
+    {Code("open"), nullptr},
+    {Code("save"), nullptr},
+    {Code("svas"), nullptr},
+    {Code("quit"), &MainWindow::Quit},
+    {Code("pref"), nullptr},
+    {Code("mPub"), nullptr},
+    {Code("mPbs"), nullptr},
+    {Code("mPva"), nullptr},
+    {Code("mPvt"), nullptr},
+    {Code("mExs"), nullptr},
+    {Code("mExf"), nullptr},
+    {Code("mFxl"), nullptr},
+    {Code("mFxp"), nullptr},
+    {Code("mFxd"), nullptr},
+    {Code("mFxs"), nullptr},
+    {Code("abou"), nullptr},
+    {Code("help"), &MainWindow::ShowHelpBook},
+};
+
+} // namespace
+
+std::span<const MainWindow::Command> MainWindow::Commands() { return kCommands; }
+
+const MainWindow::Command* MainWindow::FindCommand(uint32_t code)
+{
+    auto it
+        = std::find_if(std::begin(kCommands), std::end(kCommands), [code](const Command& c) { return c.code == code; });
+    return it == std::end(kCommands) ? nullptr : &*it;
+}

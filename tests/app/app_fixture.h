@@ -1,0 +1,150 @@
+// A fresh process for every application test: its own configuration, data
+// and temporary folders, a fresh toolbox, settings, catalogue and layouts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "animation/effect_registry.h"
+#include "app/app_settings.h"
+#include "app/application.h"
+#include "core/app_services.h"
+#include "core/path.h"
+#include "core/prefs.h"
+#include "core/text_encoding.h"
+#include "platform/toolbox/alerts.h"
+#include "platform/toolbox/backend.h"
+#include "platform/toolbox/input.h"
+#include "platform/toolbox/toolbox.h"
+#include "ui/localized.h"
+#include "ui/nib_file.h"
+
+namespace apptest {
+
+// Sets an environment variable for the fixture's life.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value)
+        : name_(name)
+    {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_)
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+inline std::filesystem::path MakeScratch()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillet-app-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest()
+        : scratch(MakeScratch())
+        , config("XDG_CONFIG_HOME", (scratch / "config").string())
+        , data("XDG_DATA_HOME", (scratch / "data").string())
+        , runtime("XDG_RUNTIME_DIR", (scratch / "run").string())
+    {
+        std::filesystem::create_directories(scratch / "run");
+        std::filesystem::permissions(scratch / "run", std::filesystem::perms::owner_all);
+    }
+    ~AppTest() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    void SetUp() override { Fresh(); }
+    void TearDown() override
+    {
+        Application::Delete();
+        Fresh();
+    }
+    // A new process on a fresh account: no settings, no data.
+    void Fresh()
+    {
+        std::error_code ec;
+        for (const char* folder : {"config", "data"})
+            std::filesystem::remove_all(scratch / folder, ec);
+        toolbox::Reset();
+        ResetNibRef();
+        NibFile::SetFolder("");
+        ui::SetLocalizedSource(nullptr);
+        ResetPrefsForTests();
+        ResetAppServicesForTests();
+        AppSettings::ResetToDefaults();
+        EffectRegistry::Get().Reset();
+    }
+
+    // The settings file as another start would read it.
+    std::filesystem::path SettingsFile() const { return scratch / "config" / "quillet" / "quillet.xml"; }
+
+    // Writes preferences as a previous run (or another program) left them.
+    void StorePrefs(const std::function<void(Prefs&)>& write)
+    {
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(kApplicationPrefsDomain, 1));
+        write(prefs);
+        ASSERT_TRUE(prefs.Close());
+        ResetPrefsForTests();
+    }
+
+    std::filesystem::path scratch;
+    ScopedEnv config, data, runtime;
+};
+
+// The button of the front window whose title is the text; null when none.
+inline toolbox::ControlRef FrontButton(const std::wstring& title)
+{
+    toolbox::WindowRef front = toolbox::FrontWindow();
+    return front ? toolbox::FindControlByText(front, toolbox::ControlKind::PushButton, title) : nullptr;
+}
+
+// The window built from the main window's layout; null when none exists.
+inline toolbox::WindowRef MainWindowRef()
+{
+    for (toolbox::WindowRef w : toolbox::Windows()) {
+        if (w->name == "IDD_MAIN_DIALOG")
+            return w;
+    }
+    return nullptr;
+}
+
+// Waits (bounded) until the file exists; for what another process writes.
+inline bool WaitForFile(const std::filesystem::path& file)
+{
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+} // namespace apptest

@@ -1,0 +1,197 @@
+// The Qt peers of the main window, through the real start-up on the
+// offscreen platform: the menu bar above the content, Ctrl+Q, the tool bar
+// and the tabs where the layout puts them, the busy cursor, and SIGTERM.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <set>
+
+#include "app/quit_signals.h"
+#include "app_fixture.h"
+#include "platform/qt/qt_backend.h"
+#include "ui/ui_utilities.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::FrontButton;
+using apptest::MainWindowRef;
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class QtStartTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        App();
+        QApplication::setQuitOnLastWindowClosed(false);
+        AppTest::SetUp();
+        session = std::make_unique<qtpeer::Session>();
+        // A run that goes wrong ends instead of hanging the test.
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the application did not end";
+            QuitApplicationEventLoop();
+        });
+        watchdog.start(60000);
+    }
+    void TearDown() override
+    {
+        watchdog.stop();
+        session.reset();
+        AppTest::TearDown();
+    }
+    // Runs `step` once the event loop runs.
+    static void Later(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+
+    std::unique_ptr<qtpeer::Session> session;
+    QTimer watchdog;
+};
+
+QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+} // namespace
+
+TEST_F(QtStartTest, TheMainWindowCarriesTheMenuBarAndCtrlQAsksTheQuitQuestion)
+{
+    QStringList menus;
+    QString quit_shortcut;
+    AlertInfo asked;
+    Later([&] {
+        WindowRef w = MainWindowRef();
+        QWidget* peer = session->WindowPeer(w);
+        ASSERT_NE(peer, nullptr);
+        auto* bar = peer->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* menu : bar->actions())
+            menus << menu->text();
+        if (!bar->actions().isEmpty()) {
+            for (QAction* item : bar->actions().front()->menu()->actions()) {
+                if (item->text() == QStringLiteral("Quit Quillet"))
+                    quit_shortcut = item->shortcut().toString();
+            }
+        }
+        // The bar sits above the content: the window keeps its content size.
+        EXPECT_EQ(peer->height(), 480 + bar->height());
+        EXPECT_EQ(peer->width(), 515);
+
+        peer->activateWindow();
+        QApplication::processEvents();
+        // Answers the question that Ctrl+Q asks; without one it ends the run.
+        Later([&] {
+            GetAlertInfo(FrontWindow(), &asked);
+            if (ControlRef dont_save = FrontButton(L"Don't Save"))
+                ClickControl(dont_save);
+            else
+                QuitApplicationEventLoop();
+        });
+        QTest::keyClick(peer, Qt::Key_Q, Qt::ControlModifier);
+    });
+    RunApplication({});
+    EXPECT_EQ(menus, (QStringList{"Quillet", "File", "Edit", "Effect", "Help"}));
+    EXPECT_EQ(quit_shortcut, QStringLiteral("Ctrl+Q"));
+    EXPECT_EQ(asked.title, L"Quit Quillet");
+    // Don't Save ended the run with the window's place stored.
+    EXPECT_EQ(AppSettings::Get().main_window_width, 515);
+    EXPECT_EQ(MainWindowRef(), nullptr);
+}
+
+TEST_F(QtStartTest, AGrabShowsTheTabsAndTheToolBarIconsWhereTheLayoutPutsThem)
+{
+    QImage image;
+    int bar_height = -1;
+    std::map<std::string, QRect> buttons;
+    QRect tabs, tab_row;
+    Later([&] {
+        WindowRef w = MainWindowRef();
+        QWidget* peer = session->WindowPeer(w);
+        ASSERT_NE(peer, nullptr);
+        bar_height = peer->findChild<QMenuBar*>()->height();
+        for (auto& c : w->controls) {
+            if (c->kind == ControlKind::BevelButton) {
+                QWidget* shown = session->ControlPeer(c.get());
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(shown->geometry(), QRectOf(c->bounds)) << c->name;
+                buttons[CodeToText(c->id.signature)] = QRectOf(c->bounds);
+            }
+            if (c->kind == ControlKind::TabControl) {
+                QWidget* shown = session->ControlPeer(c.get());
+                EXPECT_EQ(shown->geometry(), QRectOf(c->bounds));
+                tabs = QRectOf(c->bounds);
+                auto* row = shown->findChild<QTabBar*>();
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->count(), 3);
+                tab_row = row->geometry().translated(tabs.topLeft());
+            }
+        }
+        image = peer->grab().toImage();
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(buttons.size(), 10u);
+    auto at = [&](QPoint p) { return image.pixelColor(p + QPoint(0, bar_height)); };
+    // Help, the one button enabled, shows its blue disc in the middle.
+    const QColor help = at(buttons["help"].center());
+    EXPECT_GT(help.blue(), help.red() + 60);
+    // Every button shows a picture, not a flat face.
+    for (const auto& [code, rect] : buttons) {
+        std::set<QRgb> colours;
+        for (int y = rect.top() + 4; y < rect.bottom() - 4; ++y)
+            for (int x = rect.left() + 4; x < rect.right() - 4; ++x)
+                colours.insert(at(QPoint(x, y)).rgb());
+        EXPECT_GT(colours.size(), 4u) << code;
+    }
+    // The tabs' row lies inside the tab control's rectangle, and shows text.
+    EXPECT_TRUE(tabs.contains(tab_row)) << "tabs " << tabs.x() << "," << tabs.y();
+    std::set<QRgb> row_colours;
+    for (int y = tab_row.top(); y <= tab_row.bottom(); ++y)
+        for (int x = tab_row.left(); x <= tab_row.right(); ++x)
+            row_colours.insert(at(QPoint(x, y)).rgb());
+    EXPECT_GT(row_colours.size(), 8u);
+}
+
+TEST_F(QtStartTest, TheWatchCursorShowsWhileBusy)
+{
+    {
+        BusyCursor busy;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtStartTest, SigtermEndsTheRunWithoutCopyingThePlaces)
+{
+    QuitSignals signals_handled;
+    ASSERT_TRUE(signals_handled.IsInstalled());
+    Later([&] {
+        DragWindowTo(MainWindowRef(), 300, 200);
+        ::raise(SIGTERM);
+    });
+    // The loop ends without the quit question (else the watchdog ends it).
+    RunApplication({});
+    EXPECT_TRUE(watchdog.isActive());
+    AppSettings::ResetToDefaults();
+    ResetPrefsForTests();
+    ASSERT_TRUE(AppSettings::Get().Load());
+    EXPECT_EQ(AppSettings::Get().main_window_x, 81);
+}
