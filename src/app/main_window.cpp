@@ -170,6 +170,8 @@ bool MainWindow::CommitPanes()
         return false;
     if (!actions_pane.Commit(&document))
         return false;
+    publish_settings.SetMovieWidth(document.width);
+    publish_settings.SetMovieHeight(document.height);
     return true;
 }
 

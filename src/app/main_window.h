@@ -12,6 +12,7 @@
 #include "app/document_pane.h"
 #include "app/text_pane.h"
 #include "core/path.h"
+#include "publish/publish_data.h"
 #include "ui/menu.h"
 #include "ui/tab_control.h"
 #include "ui/window.h"
@@ -47,7 +48,8 @@ public:
 
     bool RefreshPanes();
     // Commits the Text, Document and Actions panes in that order; the first
-    // that refuses ends it with false.
+    // that refuses ends it with false. On success the publish settings learn
+    // the movie's size.
     bool CommitPanes();
     // The document changed its movie size.
     virtual void OnDocumentResized(text_data* resized);
@@ -59,6 +61,7 @@ public:
     void UpdateTitle(const wchar_t* name);
 
     text_data& GetDocument() { return document; }
+    publish_data& GetPublishSettings() { return publish_settings; }
     TabControl& GetTabControl() { return tab_control; }
     RadioGroup& GetToolBar() { return tool_bar; }
     TextPane& GetTextPane() { return text_pane; }
@@ -76,6 +79,7 @@ protected:
     DocumentPane document_pane;
     ActionsPane actions_pane;
     text_data document;
+    publish_data publish_settings;
     MenuBar menu_bar;
     Path previewPath;
     Path projectPath;

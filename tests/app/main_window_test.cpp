@@ -298,6 +298,11 @@ TEST_F(MainWindowTest, ADocumentResizeReachesTheWindowOnce)
     EXPECT_EQ(w.resizes.size(), 1u);
     document.SetWidth(700);
     EXPECT_EQ(w.resizes.size(), 2u);
+
+    // Committed panes hand the movie's size to the publish settings.
+    ASSERT_TRUE(w.CommitPanes());
+    EXPECT_EQ(w.GetPublishSettings().html.orig_width, 700);
+    EXPECT_EQ(w.GetPublishSettings().quicktime.swf_height, 480);
 }
 
 TEST_F(MainWindowTest, OnlyTheFirstOpenedDocumentReachesTheMainWindow)
