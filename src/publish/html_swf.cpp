@@ -42,9 +42,9 @@ void html_swf::Reset()
     dimension_type = kHtmlMatchMovie;
     quality = kHtmlQualityHigh;
     window_mode = kHtmlWindow;
-    html_align = kAlignDefault;
+    html_align = kHtmlAlignDefault;
     scale = kHtmlShowAll;
-    flash_align = kAlignDefault;
+    flash_align = kHtmlAlignDefault;
     orig_width = 300;
     orig_height = 200;
     width = 300;

@@ -21,15 +21,15 @@ enum : std::int32_t { kHtmlShowAll = 0, kHtmlNoBorder = 1, kHtmlExactFit = 2 };
 // The page alignments use the first five; the movie's alignment in its box
 // all nine.
 enum : std::int32_t {
-    kAlignDefault = 0,
-    kAlignLeft = 1,
-    kAlignRight = 2,
-    kAlignTop = 3,
-    kAlignBottom = 4,
-    kAlignTopLeft = 5,
-    kAlignTopRight = 6,
-    kAlignBottomLeft = 7,
-    kAlignBottomRight = 8,
+    kHtmlAlignDefault = 0,
+    kHtmlAlignLeft = 1,
+    kHtmlAlignRight = 2,
+    kHtmlAlignTop = 3,
+    kHtmlAlignBottom = 4,
+    kHtmlAlignTopLeft = 5,
+    kHtmlAlignTopRight = 6,
+    kHtmlAlignBottomLeft = 7,
+    kHtmlAlignBottomRight = 8,
 };
 
 class html_swf {

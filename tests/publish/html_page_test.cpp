@@ -104,11 +104,11 @@ TEST_F(HtmlPageTest, EachSettingChangesItsLines)
         {"device font", [](html_swf& s) { s.device_font = true; },
             {{kParams, kParams + "<PARAM NAME=devicefont VALUE=true>\n"},
                 {kEmbedQuality, kEmbedQuality + " devicefont=true"}}},
-        {"salign br", [](html_swf& s) { s.flash_align = kAlignBottomRight; },
+        {"salign br", [](html_swf& s) { s.flash_align = kHtmlAlignBottomRight; },
             {{kParams, kParams + "<PARAM NAME=salign VALUE=br>\n"}, {kEmbedQuality, kEmbedQuality + " salign=br"}}},
-        {"salign tl", [](html_swf& s) { s.flash_align = kAlignTopLeft; },
+        {"salign tl", [](html_swf& s) { s.flash_align = kHtmlAlignTopLeft; },
             {{kParams, kParams + "<PARAM NAME=salign VALUE=tl>\n"}, {kEmbedQuality, kEmbedQuality + " salign=tl"}}},
-        {"align t", [](html_swf& s) { s.html_align = kAlignTop; },
+        {"align t", [](html_swf& s) { s.html_align = kHtmlAlignTop; },
             {{kParams, kParams + "<PARAM NAME=align VALUE=t>\n"}, {kEmbedQuality, kEmbedQuality + " align=t"}}},
         {"wmode", [](html_swf& s) { s.window_mode = kHtmlTransparent; },
             {{kParams, kParams + "<PARAM NAME=wmode VALUE=transparent>\n"},
@@ -121,8 +121,8 @@ TEST_F(HtmlPageTest, EachSettingChangesItsLines)
         {"all of them, in their order",
             [](html_swf& s) {
                 s.scale = kHtmlExactFit;
-                s.html_align = kAlignLeft;
-                s.flash_align = kAlignBottom;
+                s.html_align = kHtmlAlignLeft;
+                s.flash_align = kHtmlAlignBottom;
                 s.window_mode = kHtmlOpaque;
                 s.device_font = true;
                 s.display_menu = false;

@@ -159,9 +159,9 @@ TEST_F(PublishDataTest, EveryRecordChangedRoundTrips)
     d.html.dimension_type = kHtmlPercent;
     d.html.quality = kHtmlQualityBest;
     d.html.window_mode = kHtmlTransparent;
-    d.html.html_align = kAlignBottom;
+    d.html.html_align = kHtmlAlignBottom;
     d.html.scale = kHtmlExactFit;
-    d.html.flash_align = kAlignBottomRight;
+    d.html.flash_align = kHtmlAlignBottomRight;
     d.html.width = -5;
     d.html.bgcolor = 0x123456;
     d.html.auto_play = false;
