@@ -7,7 +7,8 @@
 #include <map>
 
 #include "animation/fx_action_list.h"
-#include "animation/fx_clip_tracks.h"
+#include "animation/fx_symbols.h"
+#include "animation/fx_table.h"
 #include "animation/text_fx.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
@@ -83,15 +84,9 @@ FxState At(std::int32_t x, std::int32_t y, double sx = 1.0, double sy = 1.0, dou
     return s;
 }
 
-FxSegment Run(std::int64_t frames, std::int32_t easing, std::uint32_t flags, FxState end)
+FxStep Run(std::int64_t frames, std::int32_t easing, std::uint32_t flags, FxState end)
 {
-    FxSegment s;
-    s.frames = frames;
-    s.easing = easing;
-    s.fla_ease = static_cast<std::int16_t>(easing);
-    s.flags = flags;
-    s.end = end;
-    return s;
+    return {.frames = frames, .easing = easing, .flags = flags, .to = end};
 }
 
 // The letter drops in fading, squashes and springs back; a copy of the
@@ -102,30 +97,31 @@ public:
     bool copy_from_start = false;
     TwoTrackFx() { uses_letter_clip = 1; }
 
-    FxClipTracks Tracks() const
+    FxTable Tracks() const
     {
         const std::int64_t f = MsToFrames(speed);
         const std::int64_t g = static_cast<std::int64_t>(f * 0.2);
         const std::int64_t h = static_cast<std::int64_t>(f * 0.1);
         constexpr std::uint32_t kMove = TweenRecord::kMove, kScale = TweenRecord::kScale, kAlpha = TweenRecord::kAlpha;
-        FxClipTracks t;
+        FxTable t;
         FxTrack letter;
         letter.depth = 1;
         letter.character = letter_clip_id;
         letter.name = L"ltr";
+        letter.layer_name = L"Letter";
         letter.start = At(0, -400, 1.0, 1.0, 0.0);
-        letter.segments = {Run(f, -80, kMove | kAlpha, At(0, 0)), Run(g, 40, kMove | kScale, At(0, 100, 2.0, 0.5)),
+        letter.steps = {Run(f, -80, kMove | kAlpha, At(0, 0)), Run(g, 40, kMove | kScale, At(0, 100, 2.0, 0.5)),
             Run(h, 0, kMove | kScale, At(0, 0))};
         t.tracks.push_back(letter);
         FxTrack copy;
         copy.depth = 2;
         copy.character = letter_clip_id;
         copy.name = L"ltr2";
-        copy.letter_copy = true;
+        copy.letter = FxTrack::Letter::kCopy;
         copy.layer_name = L"Copy";
         copy.start_frame = copy_from_start ? 0 : f;
         copy.start = At(0, 0, 1.5, 1.5, 0.5);
-        copy.segments = {Run(g, 0, kScale | kAlpha, At(0, 0, 1.0, 1.0, 0.0))};
+        copy.steps = {Run(g, 0, kScale | kAlpha, At(0, 0, 1.0, 1.0, 0.0))};
         copy.remove_frame = copy.start_frame + g;
         t.tracks.push_back(copy);
         return t;
@@ -138,12 +134,15 @@ public:
     bool DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* ids) override
     {
         letter_clip_id = 40;
-        return Tracks().DefineSwfClip(*this, writer, ids) != 0;
+        return fxsymbols::DefineSwf(
+            *this, {{.id = &effect_clip_id, .table = [this](FxForm) { return Tracks(); }}}, writer, ids);
     }
     bool DefineFlaSymbols(text_item*, FlaDocument* document) override
     {
         letter_clip_id = 40;
-        return Tracks().DefineFlaClip(*this, document, L"TwoTrack_FX0") != 0;
+        return fxsymbols::DefineFla(*this,
+            {{.id = &effect_clip_id, .fla_name = L"TwoTrack_FX%u", .table = [this](FxForm) { return Tracks(); }}},
+            document);
     }
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
         std::int32_t x, std::int32_t y, SwfFileWriter* writer) override
@@ -169,7 +168,7 @@ std::unique_ptr<DefineSpriteTag> Clip(TwoTrackFx& fx, std::uint32_t speed)
     return clip;
 }
 
-TEST(FxClipTracks, EveryRunWithFramesKeepsTheSegmentsBytes)
+TEST(FxTable, EveryRunWithFramesKeepsTheSegmentsBytes)
 {
     TwoTrackFx fx;
     auto writer = RateOnlyWriter(12.0f);
@@ -198,7 +197,7 @@ TEST(FxClipTracks, EveryRunWithFramesKeepsTheSegmentsBytes)
     EXPECT_EQ(shown.at(1).alpha, 256);
 }
 
-TEST(FxClipTracks, RunsWithoutFramesStillEndAtRest)
+TEST(FxTable, RunsWithoutFramesStillEndAtRest)
 {
     auto writer = RateOnlyWriter(12.0f);
     // 500 ms: F 6, G 1, H 0 (the spring back has no frames); 300 ms: F 4,
@@ -228,7 +227,7 @@ std::vector<std::uint32_t> Spans(const FlaLayer& layer)
     return spans;
 }
 
-TEST(FxClipTracks, KeyframeTableLeavesOutRunsWithoutFrames)
+TEST(FxTable, KeyframeTableLeavesOutRunsWithoutFrames)
 {
     using S = std::vector<std::uint32_t>;
     struct Case {
@@ -285,7 +284,7 @@ TEST(FxClipTracks, KeyframeTableLeavesOutRunsWithoutFrames)
     }
 }
 
-TEST(FxClipTracks, ItemPlacementsSetTheLettersOfFirstFrameCopies)
+TEST(FxTable, ItemPlacementsSetTheLettersOfFirstFrameCopies)
 {
     FontFixture fonts;
     Font font;

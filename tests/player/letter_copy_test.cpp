@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "animation/font_registry.h"
-#include "animation/fx_clip_tracks.h"
+#include "animation/fx_symbols.h"
+#include "animation/fx_table.h"
 #include "animation/text_fx.h"
 #include "player_support.h"
 #include "swf/actions.h"
@@ -28,9 +29,9 @@ const Rgb kRed{255, 0, 0};
 class CopiesFx : public text_fx {
 public:
     CopiesFx() { uses_letter_clip = 1; }
-    FxClipTracks Tracks() const
+    FxTable Tracks() const
     {
-        FxClipTracks t;
+        FxTable t;
         FxTrack letter;
         letter.character = letter_clip_id;
         letter.name = L"ltr";
@@ -40,7 +41,7 @@ public:
             copy.depth = static_cast<std::uint16_t>(1 + k);
             copy.character = letter_clip_id;
             copy.name = L"ltr" + std::to_wstring(1 + k);
-            copy.letter_copy = true;
+            copy.letter = FxTrack::Letter::kCopy;
             copy.start_frame = k == 1 ? 0 : 3;
             copy.start.y = k * kRow * 20;
             t.tracks.push_back(copy);
@@ -49,8 +50,10 @@ public:
     }
     bool DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* ids) override
     {
-        letter_clip_id = build_item.letter_clip_id(writer, ids);
-        return Tracks().DefineSwfClip(*this, writer, ids) != 0;
+        return fxsymbols::DefineSwf(*this,
+            {{.kind = FxSymbol::Kind::kLetterClip, .id = &letter_clip_id},
+                {.id = &effect_clip_id, .table = [this](FxForm) { return Tracks(); }}},
+            writer, ids);
     }
     std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t i, std::uint16_t glyph, std::uint32_t start,
         std::int32_t x, std::int32_t y, SwfFileWriter* writer) override

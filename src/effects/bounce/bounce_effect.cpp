@@ -1,6 +1,6 @@
 #include "effects/bounce/bounce_effect.h"
 
-using namespace fxclip;
+using namespace fxtable;
 
 namespace {
 
@@ -9,13 +9,17 @@ namespace {
 FxTrack FallAndSquash(std::uint16_t letter, std::int64_t f, std::int32_t stage_height, std::int32_t em)
 {
     const std::int64_t g = T(f * 0.2);
-    FxTrack t = Letter(letter, At(0, -stage_height, 1.0, 1.75, 0.0));
-    t.segments = {
-        Run(f - 2 * g, -80, kMove | kScale | kAlpha, At(0, 0)),
-        Run(g, 40, kMove | kScale, At(0, em >> 1, 3.25, 0.05)),
-        Run(g, 0, kMove | kScale, At(0, 0)),
+    return {
+        .character = letter,
+        .name = L"ltr",
+        .layer_name = L"Letter",
+        .start = {.y = -stage_height, .scale_y = 1.75, .alpha = 0.0},
+        .steps = {
+            {.frames = f - 2 * g, .easing = -80, .flags = kMove | kScale | kAlpha},
+            {.frames = g, .easing = 40, .flags = kMove | kScale, .to = {.y = em >> 1, .scale_x = 3.25, .scale_y = 0.05}},
+            {.frames = g, .flags = kMove | kScale},
+        },
     };
-    return t;
 }
 
 } // namespace
@@ -35,7 +39,7 @@ std::uint32_t BounceEffect::UnitFrames() const
 
 std::uint32_t BounceEffect::UnitMs() const { return SpeedTimes(3); }
 
-FxClipTracks BounceEffect::Tracks(Form) const
+FxTable BounceEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const std::int64_t f2 = T(f * 0.6);
@@ -43,20 +47,18 @@ FxClipTracks BounceEffect::Tracks(Form) const
     const std::int64_t n = f2 - 2 * g2;
     const std::int32_t em = Em();
     FxTrack t = FallAndSquash(letter_clip_id, f, StageHeight(), em);
-    t.segments.insert(t.segments.end(),
+    t.steps.insert(t.steps.end(),
         {
-            Run(n, 80, kMove | kScale, At(0, -2 * em, 1.0, 1.2)),
-            Run(n, -80, kMove | kScale, At(0, 0)),
-            Run(g2, 40, kMove | kScale, At(0, em >> 1, 2.0, 0.1)),
-            Run(g2, 0, kMove | kScale, At(0, 0)),
-            Run(n, 80, kMove | kScale, At(0, -em, 1.0, 1.1)),
-            Run(n, -80, kMove | kScale, At(0, 0)),
-            Run(g2, 40, kMove | kScale, At(0, em >> 1, 2.0, 0.2)),
-            Run(g2, 0, kMove | kScale, At(0, 0)),
+            {.frames = n, .easing = 80, .flags = kMove | kScale, .to = {.y = -2 * em, .scale_y = 1.2}},
+            {.frames = n, .easing = -80, .flags = kMove | kScale},
+            {.frames = g2, .easing = 40, .flags = kMove | kScale, .to = {.y = em >> 1, .scale_x = 2.0, .scale_y = 0.1}},
+            {.frames = g2, .flags = kMove | kScale},
+            {.frames = n, .easing = 80, .flags = kMove | kScale, .to = {.y = -em, .scale_y = 1.1}},
+            {.frames = n, .easing = -80, .flags = kMove | kScale},
+            {.frames = g2, .easing = 40, .flags = kMove | kScale, .to = {.y = em >> 1, .scale_x = 2.0, .scale_y = 0.2}},
+            {.frames = g2, .flags = kMove | kScale},
         });
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    return {.tracks = {t}};
 }
 
 DropEffect::DropEffect()
@@ -65,9 +67,4 @@ DropEffect::DropEffect()
     InitDefaults();
 }
 
-FxClipTracks DropEffect::Tracks(Form) const
-{
-    FxClipTracks clip;
-    clip.tracks.push_back(FallAndSquash(letter_clip_id, F(), StageHeight(), Em()));
-    return clip;
-}
+FxTable DropEffect::Tracks(Form) const { return {.tracks = {FallAndSquash(letter_clip_id, F(), StageHeight(), Em())}}; }

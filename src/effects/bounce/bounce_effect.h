@@ -10,7 +10,7 @@ public:
     const FxParamTable* Params() const override { return SpeedParams<1500, 200>(); }
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Bounce_FX"; }
 };
 
@@ -20,6 +20,6 @@ public:
     const FxParamTable* Params() const override { return SpeedParams<1500, 200>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Drop_FX"; }
 };

@@ -4,18 +4,21 @@
 
 #include "animation/fx_limits.h"
 
-using namespace fxclip;
+using namespace fxtable;
 
 namespace {
 
 // The unit's letter, placed without a matrix, fading in over `frames`.
 FxTrack FadingLetter(std::uint16_t letter, std::int64_t frames)
 {
-    FxTrack t = Letter(letter, At(0, 0, 1.0, 1.0, 0.0));
-    t.place_matrix = false;
-    t.segments = {RunNoEase(frames, 0, kAlpha, At(0, 0))};
-    t.segments[0].fla_tween_kind = 0;
-    return t;
+    return {
+        .character = letter,
+        .name = L"ltr",
+        .layer_name = L"Letter",
+        .start = {.alpha = 0.0},
+        .steps = {{.frames = frames, .flags = kAlpha, .tween_kind = 0}},
+        .place_matrix = FxMatrix::kNone,
+    };
 }
 
 } // namespace
@@ -35,13 +38,11 @@ const FxParamTable* FadeInEffect::Params() const
     return &table;
 }
 
-FxClipTracks FadeInEffect::Tracks(Form) const
+FxTable FadeInEffect::Tracks(Form) const
 {
     FxTrack t = FadingLetter(letter_clip_id, F());
-    t.fla_alpha_as_transform = false;
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    t.fla_colour = FxFlaColour::kPlain;
+    return {.tracks = {t}};
 }
 
 // ---- "X Fade In"
@@ -79,38 +80,36 @@ std::uint32_t XFadeInEffect::UnitMs() const
     return fxlimits::Add(fxlimits::Mul(count, interval), SpeedTimes(1));
 }
 
-FxClipTracks XFadeInEffect::Tracks(Form) const
+FxTable XFadeInEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const std::int64_t g = MsToFrames(ghost_interval);
     const std::int64_t c = ghost_count < 0 ? 0 : ghost_count;
     const auto o = static_cast<std::int32_t>(T(PointSize() * 20 * 0.25));
-    FxClipTracks clip;
+    FxTable clip;
     // Each wave: four copies on the diagonals, each its own letter.
     constexpr int kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (std::int64_t i = 0; i < c; ++i) {
         const auto r = static_cast<std::int32_t>((c - i) * o);
         const auto base = static_cast<std::uint16_t>(i * c);
-        for (int corner = 0; corner < 4; ++corner) {
-            FxTrack copy;
-            copy.depth = static_cast<std::uint16_t>(base + 3 + corner);
-            copy.character = letter_clip_id;
-            copy.name = L"ghost" + std::to_wstring(copy.depth);
-            copy.letter_copy = true;
-            copy.layer_name.clear();
-            copy.start_frame = i * g;
-            copy.start = At(kCorners[corner][0] * r, kCorners[corner][1] * r, 1.0, 1.0, 0.25);
-            copy.remove_frame = i * g + f - 1;
-            clip.tracks.push_back(copy);
+        for (int k = 0; k < 4; ++k) {
+            const auto depth = static_cast<std::uint16_t>(base + 3 + k);
+            clip.tracks.push_back({
+                .depth = depth,
+                .character = letter_clip_id,
+                .name = L"ghost" + std::to_wstring(depth),
+                .start_frame = i * g,
+                .start = {.x = kCorners[k][0] * r, .y = kCorners[k][1] * r, .alpha = 0.25},
+                .remove_frame = i * g + f - 1,
+                .letter = FxTrack::Letter::kCopy,
+            });
         }
     }
-    // The letter waits, invisible, while the waves pass, then fades in.
+    // The letter waits, invisible, while the waves pass, then fades in,
+    // its fading keyframe showing "ltr" again.
     FxTrack letter = FadingLetter(letter_clip_id, f);
-    FxSegment wait = RunNoEase(c * g, 0, 0, At(0, 0, 1.0, 1.0, 0.0));
-    wait.hold = true;
-    letter.segments.insert(letter.segments.begin(), wait);
-    // The fading keyframe shows "ltr" again.
-    letter.segments.back().fla_named = true;
+    letter.steps.insert(letter.steps.begin(), {.kind = FxStep::Kind::kHold, .frames = c * g});
+    letter.steps.back().named = true;
     clip.tracks.push_back(letter);
     return clip;
 }
@@ -123,28 +122,27 @@ BlurEffect::BlurEffect()
     InitDefaults();
 }
 
-FxClipTracks BlurEffect::Tracks(Form) const
+FxTable BlurEffect::Tracks(Form) const
 {
     const std::int64_t n = F();
     const std::int64_t p = T(n * 0.6);
     const std::int32_t d = PointSize() > 9 ? 40 : 20;
-    FxClipTracks clip;
-    // Two copies, one on each side, fade to half and slide onto the letter.
+    FxTable clip;
+    // Two copies, one on each side, fade to half and slide onto the
+    // letter; their tweens keep the keyframe's default kind.
     std::uint16_t depth = 1;
     for (const auto& [name, side] : {std::pair{L"blr1", d}, std::pair{L"blr2", -d}}) {
-        FxTrack copy;
-        copy.depth = depth++;
-        copy.character = letter_clip_id;
-        copy.name = name;
-        copy.layer_name.clear();
-        copy.start = At(side, 0, 1.0, 1.0, 0.0);
-        copy.segments
-            = {RunNoEase(p, 0, kAlpha, At(side, 0, 1.0, 1.0, 0.5)), RunNoEase(n - p - 1, 0, kMove | kAlpha, At(0, 0))};
-        // Their tweens keep the keyframe's default kind.
-        for (auto& segment : copy.segments)
-            segment.fla_tween_kind = 0;
-        copy.remove_frame = n;
-        clip.tracks.push_back(copy);
+        clip.tracks.push_back({
+            .depth = depth++,
+            .character = letter_clip_id,
+            .name = name,
+            .start = {.x = side, .alpha = 0.0},
+            .steps = {
+                {.frames = p, .flags = kAlpha, .to = {.x = side, .alpha = 0.5}, .tween_kind = 0},
+                {.frames = n - p - 1, .flags = kMove | kAlpha, .tween_kind = 0},
+            },
+            .remove_frame = n,
+        });
     }
     FxTrack letter = FadingLetter(letter_clip_id, n);
     letter.depth = 3;

@@ -14,7 +14,7 @@ public:
     const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"FadeIn_FX"; }
 };
 
@@ -28,7 +28,7 @@ public:
     const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"XFadeIn_FX"; }
 };
 
@@ -38,7 +38,7 @@ public:
     const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Blur_FX"; }
     // The unit's placement gives both copies and the letter their
     // character, in the order each form writes them.

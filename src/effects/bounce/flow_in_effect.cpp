@@ -6,7 +6,7 @@
 
 #include "ui/edit_text.h"
 
-using namespace fxclip;
+using namespace fxtable;
 
 FlowInEffect::FlowInEffect()
 {
@@ -59,13 +59,15 @@ const FxParamTable* FlowInEffect::Params() const
     return &table;
 }
 
-FxClipTracks FlowInEffect::Tracks(Form) const
+FxTable FlowInEffect::Tracks(Form) const
 {
-    FxTrack t = Letter(letter_clip_id, At(20 * flow_x, 20 * flow_y, flow_sx, flow_sy, 0.0));
-    // The scale part is written even at 1.0 × 1.0.
-    t.write_start_scale = true;
-    t.segments = {RunNoEase(F(), 0, kMove | kScale | kAlpha, At(0, 0))};
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    return {.tracks = {{
+                .character = letter_clip_id,
+                .name = L"ltr",
+                .layer_name = L"Letter",
+                .start = {.x = 20 * flow_x, .y = 20 * flow_y, .scale_x = flow_sx, .scale_y = flow_sy, .alpha = 0.0},
+                .steps = {{.frames = F(), .flags = kMove | kScale | kAlpha}},
+                // The scale part is written even at 1.0 × 1.0.
+                .place_matrix = FxMatrix::kScale,
+            }}};
 }

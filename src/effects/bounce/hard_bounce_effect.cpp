@@ -1,6 +1,6 @@
 #include "effects/bounce/hard_bounce_effect.h"
 
-using namespace fxclip;
+using namespace fxtable;
 
 namespace {
 
@@ -35,21 +35,23 @@ std::uint32_t HardBounceEffect::UnitMs() const
         s * 0.8 + s * 0.8 + s + (s * 0.6 + s * 0.6) + (s * 0.4 + s * 0.4) + (s * 0.3 + s * 0.3) + (s * 0.2 + s * 0.2));
 }
 
-FxClipTracks HardBounceEffect::Tracks(Form) const
+FxTable HardBounceEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const double e = Em();
-    FxTrack t = Letter(letter_clip_id, At(0, -StageHeight(), 1.0, 1.0, 0.0));
-    t.segments.push_back(Run(f, -80, kMove | kAlpha, At(0, 0)));
+    FxTrack t = {
+        .character = letter_clip_id,
+        .name = L"ltr",
+        .layer_name = L"Letter",
+        .start = {.y = -StageHeight(), .alpha = 0.0},
+        .steps = {{.frames = f, .easing = -80, .flags = kMove | kAlpha}},
+    };
+    // Only the fall's keyframe sets the tween kind.
     for (const Hop& hop : kHops) {
         const auto top = static_cast<std::int32_t>(T(e * hop.height));
-        t.segments.push_back(Run(T(f * hop.share), 80, kMove, At(0, top)));
-        t.segments.push_back(Run(T(f * hop.share), -80, kMove, At(0, 0)));
+        t.steps.push_back(
+            {.frames = T(f * hop.share), .easing = 80, .flags = kMove, .to = {.y = top}, .tween_kind = 0});
+        t.steps.push_back({.frames = T(f * hop.share), .easing = -80, .flags = kMove, .tween_kind = 0});
     }
-    // Only the fall's keyframe sets the tween kind.
-    for (std::size_t i = 1; i < t.segments.size(); ++i)
-        t.segments[i].fla_tween_kind = 0;
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    return {.tracks = {t}};
 }

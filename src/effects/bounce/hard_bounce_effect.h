@@ -11,6 +11,6 @@ public:
     // Counts one pair of the lowest hops fewer than the clip has, so the
     // timeline starts a following item before this one has quite settled.
     std::uint32_t UnitMs() const override;
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"HardBounce_FX"; }
 };

@@ -6,7 +6,7 @@
 #include "animation/fx_limits.h"
 #include "ui/edit_text.h"
 
-using namespace fxclip;
+using namespace fxtable;
 
 // ---- "Bounce Stretch"
 
@@ -38,26 +38,36 @@ std::uint32_t BounceStretchEffect::UnitFrames() const
     return fxlimits::Mul(2, fxlimits::Add(f, f & ~1u));
 }
 
-FxClipTracks BounceStretchEffect::Tracks(Form) const
+FxTable BounceStretchEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const std::int64_t h = f >> 1;
     const std::int32_t d = 20 * distance;
-    FxTrack t = Letter(letter_clip_id, At(0, d, 0.5, 0.5, 0.0));
-    t.segments = {
-        Run(h, 100, kMove | kScale | kAlpha, At(0, -d, 0.6, 0.6)),
-        Run(h, -100, kMove | kScale, At(0, static_cast<std::int32_t>(T(d * 0.9)), 0.7, 0.7)),
-        Run(h, 100, kMove | kScale, At(0, static_cast<std::int32_t>(T(-d * 0.8)), 0.8, 0.8)),
-        Run(h, -100, kMove | kScale, At(0, 0, 0.9, 0.9)),
-        Run(f, 100, kMove | kScale | kRotate, At(Em(), 0, 5.0, 2.0, 1.0, 0, 60)),
-        Run(f, -100, kMove | kScale | kRotate, At(0, 0)),
-    };
     // The slant runs as motion tweens of their own kind.
-    t.segments[4].fla_tween_kind = 6;
-    t.segments[5].fla_tween_kind = 6;
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    return {.tracks = {{
+                .character = letter_clip_id,
+                .name = L"ltr",
+                .layer_name = L"Letter",
+                .start = {.y = d, .scale_x = 0.5, .scale_y = 0.5, .alpha = 0.0},
+                .steps = {
+                    {.frames = h, .easing = 100, .flags = kMove | kScale | kAlpha, .to = {.y = -d, .scale_x = 0.6, .scale_y = 0.6}},
+                    {.frames = h,
+                        .easing = -100,
+                        .flags = kMove | kScale,
+                        .to = {.y = static_cast<std::int32_t>(T(d * 0.9)), .scale_x = 0.7, .scale_y = 0.7}},
+                    {.frames = h,
+                        .easing = 100,
+                        .flags = kMove | kScale,
+                        .to = {.y = static_cast<std::int32_t>(T(-d * 0.8)), .scale_x = 0.8, .scale_y = 0.8}},
+                    {.frames = h, .easing = -100, .flags = kMove | kScale, .to = {.scale_x = 0.9, .scale_y = 0.9}},
+                    {.frames = f,
+                        .easing = 100,
+                        .flags = kMove | kScale | kRotate,
+                        .to = {.x = Em(), .scale_x = 5.0, .scale_y = 2.0, .angle1 = 60},
+                        .tween_kind = 6},
+                    {.frames = f, .easing = -100, .flags = kMove | kScale | kRotate, .tween_kind = 6},
+                },
+            }}};
 }
 
 // ---- "Jiggle"
@@ -74,26 +84,44 @@ std::uint32_t JiggleEffect::UnitMs() const
     return fxlimits::Add(s / 2, SpeedTimes(4));
 }
 
-FxClipTracks JiggleEffect::Tracks(Form) const
+FxTable JiggleEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const std::int32_t em = Em();
     const double e = em;
     constexpr std::uint32_t kAll = kMove | kScale | kRotate | kAlpha;
     auto wobble = [](double v) { return static_cast<std::int32_t>(T(v)); };
-    FxTrack t = Letter(letter_clip_id, At(-em, em >> 1, 0.25, 0.25, 0.0, 35, 35));
-    t.segments = {
-        RunNoEase(2 * f, 0, kAll, At(-em, -(em >> 1), 3.0, 1.5, 1.0, -6, -60)),
-        RunNoEase(f, 0, kAll, At(wobble(e * 0.3), wobble(e * 0.3), 0.65, 0.65, 0.4, 20, 20)),
-        RunNoEase(f, 0, kAll, At(wobble(e * -0.2), 0, 1.2, 1.2, 1.0, -20, -20)),
-        RunNoEase(f, 0, kAll, At(wobble(e * 0.1), 0, 0.8, 0.8, 0.7, 10, 10)),
-        RunNoEase(f, 0, kAll, At(0, 0)),
-    };
-    for (auto& segment : t.segments)
-        segment.fla_tween_kind = 6;
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    return {.tracks = {{
+                .character = letter_clip_id,
+                .name = L"ltr",
+                .layer_name = L"Letter",
+                .start = {.x = -em, .y = em >> 1, .scale_x = 0.25, .scale_y = 0.25, .angle0 = 35, .angle1 = 35, .alpha = 0.0},
+                .steps = {
+                    {.frames = 2 * f,
+                        .flags = kAll,
+                        .to = {.x = -em, .y = -(em >> 1), .scale_x = 3.0, .scale_y = 1.5, .angle0 = -6, .angle1 = -60},
+                        .tween_kind = 6},
+                    {.frames = f,
+                        .flags = kAll,
+                        .to = {.x = wobble(e * 0.3),
+                            .y = wobble(e * 0.3),
+                            .scale_x = 0.65,
+                            .scale_y = 0.65,
+                            .angle0 = 20,
+                            .angle1 = 20,
+                            .alpha = 0.4},
+                        .tween_kind = 6},
+                    {.frames = f,
+                        .flags = kAll,
+                        .to = {.x = wobble(e * -0.2), .scale_x = 1.2, .scale_y = 1.2, .angle0 = -20, .angle1 = -20},
+                        .tween_kind = 6},
+                    {.frames = f,
+                        .flags = kAll,
+                        .to = {.x = wobble(e * 0.1), .scale_x = 0.8, .scale_y = 0.8, .angle0 = 10, .angle1 = 10, .alpha = 0.7},
+                        .tween_kind = 6},
+                    {.frames = f, .flags = kAll, .tween_kind = 6},
+                },
+            }}};
 }
 
 // ---- "Triangle Bounce"
@@ -104,30 +132,33 @@ TriangleBounceEffect::TriangleBounceEffect()
     InitDefaults();
 }
 
-FxClipTracks TriangleBounceEffect::Tracks(Form form) const
+FxTable TriangleBounceEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const std::int32_t em = Em();
     const auto one_and_half = static_cast<std::int32_t>(T(em * 1.5));
     constexpr std::uint32_t kFlags = kMove | kScale | kAlpha;
-    auto side = [](std::int32_t x) { return At(x, 0, 0.5, 0.5, 0.5); };
-    auto top = [](std::int32_t y) { return At(0, y); };
-    FxTrack t = Letter(letter_clip_id, side(-3 * em));
-    // The clip's first frame shows nothing; the zigzag starts half seen.
-    if (form == Form::kSwf)
-        t.place_alpha = 0.0;
-    t.segments = {
-        RunNoEase(f, 0, kFlags, top(-3 * em)),
-        RunNoEase(f, 0, kFlags, side(3 * em)),
-        RunNoEase(f, 0, kFlags, top(-2 * em)),
-        RunNoEase(f, 0, kFlags, side(-2 * em)),
-        RunNoEase(f, 0, kFlags, top(-one_and_half)),
-        RunNoEase(f, 0, kFlags, side(one_and_half)),
-        RunNoEase(f, 0, kFlags, top(-em)),
-        RunNoEase(f, 0, kFlags, side(-em)),
-        RunNoEase(f, 0, kFlags, top(0)),
-    };
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    auto side = [](std::int32_t x) { return FxState{.x = x, .scale_x = 0.5, .scale_y = 0.5, .alpha = 0.5}; };
+    auto top = [](std::int32_t y) { return FxState{.y = y}; };
+    // The clip's first frame shows nothing: the zigzag starts from half
+    // seen, the placement before it is transparent.
+    FxState hidden = side(-3 * em);
+    hidden.alpha = 0.0;
+    return {.tracks = {{
+                .character = letter_clip_id,
+                .name = L"ltr",
+                .layer_name = L"Letter",
+                .start = hidden,
+                .steps = {
+                    {.frames = f, .flags = kFlags, .to = top(-3 * em), .from = side(-3 * em)},
+                    {.frames = f, .flags = kFlags, .to = side(3 * em)},
+                    {.frames = f, .flags = kFlags, .to = top(-2 * em)},
+                    {.frames = f, .flags = kFlags, .to = side(-2 * em)},
+                    {.frames = f, .flags = kFlags, .to = top(-one_and_half)},
+                    {.frames = f, .flags = kFlags, .to = side(one_and_half)},
+                    {.frames = f, .flags = kFlags, .to = top(-em)},
+                    {.frames = f, .flags = kFlags, .to = side(-em)},
+                    {.frames = f, .flags = kFlags, .to = top(0)},
+                },
+            }}};
 }

@@ -18,7 +18,7 @@ public:
     const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override { return SpeedTimes(4); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"BounceStretch_FX"; }
 };
 
@@ -29,7 +29,7 @@ public:
     std::uint32_t UnitFrames() const override { return 6 * F(); }
     // 4.5 × speed: shorter than the clip's six runs.
     std::uint32_t UnitMs() const override;
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Jiggle_FX"; }
 };
 
@@ -39,6 +39,6 @@ public:
     const FxParamTable* Params() const override { return SpeedParams<500, 200>(); }
     std::uint32_t UnitFrames() const override { return 9 * F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(9); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"TriangleBounce_FX"; }
 };

@@ -1,18 +1,19 @@
 #include "effects/bounce/pulse_effects.h"
 
-using namespace fxclip;
+using namespace fxtable;
 
 namespace {
 
 // A letter placed as it is: no matrix, no colour transform.
 FxTrack Bare(std::uint16_t depth, std::uint16_t letter, const wchar_t* name)
 {
-    FxTrack t = Letter(letter, At(0, 0));
-    t.depth = depth;
-    t.name = name;
-    t.place_matrix = false;
-    t.place_alpha_transform = false;
-    return t;
+    return {
+        .depth = depth,
+        .character = letter,
+        .name = name,
+        .place_matrix = FxMatrix::kNone,
+        .place_colour = FxColour::kNone,
+    };
 }
 
 } // namespace
@@ -25,16 +26,18 @@ PulseEffect::PulseEffect()
     InitDefaults();
 }
 
-FxClipTracks PulseEffect::Tracks(Form form) const
+FxTable PulseEffect::Tracks(Form form) const
 {
     const std::int64_t n = F();
     const std::int64_t h = n >> 1;
     FxTrack t = Bare(1, letter_clip_id, L"ltr");
-    t.segments = {RunNoEase(h, 0, kScale | kAlpha, At(0, 0, 1.5, 1.5, 0.5)),
-        RunNoEase(form == Form::kSwf ? h : n - h, 0, kScale | kAlpha, At(0, 0))};
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    t.layer_name = L"Letter";
+    // The symbol's shrink takes the odd frame.
+    t.steps = {
+        {.frames = h, .flags = kScale | kAlpha, .to = {.scale_x = 1.5, .scale_y = 1.5, .alpha = 0.5}},
+        {.frames = form == Form::kSwf ? h : n - h, .flags = kScale | kAlpha},
+    };
+    return {.tracks = {t}};
 }
 
 // ---- "Pulse Out"
@@ -45,13 +48,14 @@ PulseOutEffect::PulseOutEffect()
     InitDefaults();
 }
 
-FxClipTracks PulseOutEffect::Tracks(Form) const
+FxTable PulseOutEffect::Tracks(Form) const
 {
     const std::int64_t n = F();
     const std::int64_t h = n >> 1;
     const double size = PointSize();
-    FxClipTracks clip;
+    FxTable clip;
     clip.tracks.push_back(Bare(1, letter_clip_id, L"ltr"));
+    clip.tracks.back().layer_name = L"Letter";
     // Two copies, each its own letter, swell to the upper left and back.
     const struct {
         const wchar_t* name;
@@ -62,13 +66,16 @@ FxClipTracks PulseOutEffect::Tracks(Form) const
     for (const auto& c : copies) {
         const auto r = static_cast<std::int32_t>(T(-20 * size * c.offset));
         FxTrack copy = Bare(depth++, letter_clip_id, c.name);
-        copy.letter_copy = true;
-        copy.layer_name.clear();
+        copy.letter = FxTrack::Letter::kCopy;
         copy.start.alpha = 0.8;
-        copy.place_alpha_transform = true;
-        copy.fla_alpha_as_transform = false;
-        copy.segments = {RunNoEase(h, 0, kMove | kScale, At(r, r, c.scale, c.scale, 0.8)),
-            RunNoEase(n - h - 1, 0, kMove | kScale, At(0, 0, 1.0, 1.0, 0.8))};
+        copy.place_colour = FxColour::kWhenFading;
+        copy.fla_colour = FxFlaColour::kPlain;
+        copy.steps = {
+            {.frames = h,
+                .flags = kMove | kScale,
+                .to = {.x = r, .y = r, .scale_x = c.scale, .scale_y = c.scale, .alpha = 0.8}},
+            {.frames = n - h - 1, .flags = kMove | kScale, .to = {.alpha = 0.8}},
+        };
         copy.remove_frame = n;
         clip.tracks.push_back(copy);
     }
@@ -83,21 +90,26 @@ ZoomInEffect::ZoomInEffect()
     InitDefaults();
 }
 
-FxClipTracks ZoomInEffect::Tracks(Form) const
+FxTable ZoomInEffect::Tracks(Form) const
 {
     const std::int64_t n = F();
     const std::int64_t h = n >> 1;
-    FxTrack letter = Letter(letter_clip_id, At(0, 0, 0.01, 0.01, 0.0));
-    letter.segments = {RunNoEase(h, 0, kScale | kAlpha, At(0, 0))};
     // From the middle of the zoom a copy of the letter grows and fades.
     FxTrack copy = Bare(2, letter_clip_id, L"zoomltr");
-    copy.letter_copy = true;
+    copy.letter = FxTrack::Letter::kCopy;
     copy.layer_name = L"Zoom";
-    copy.fla_full_alpha_transform = true;
+    copy.fla_colour = FxFlaColour::kTransformFirst;
     copy.start_frame = h - 1;
-    copy.segments = {RunNoEase(n - h, 0, kScale | kAlpha, At(0, 0, 4.0, 4.0, 0.0))};
+    copy.steps = {{.frames = n - h, .flags = kScale | kAlpha, .to = {.scale_x = 4.0, .scale_y = 4.0, .alpha = 0.0}}};
     copy.remove_frame = n;
-    FxClipTracks clip;
-    clip.tracks = {letter, copy};
-    return clip;
+    return {.tracks = {
+                {
+                    .character = letter_clip_id,
+                    .name = L"ltr",
+                    .layer_name = L"Letter",
+                    .start = {.scale_x = 0.01, .scale_y = 0.01, .alpha = 0.0},
+                    .steps = {{.frames = h, .flags = kScale | kAlpha}},
+                },
+                copy,
+            }};
 }

@@ -16,7 +16,7 @@ public:
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     // The clip swells and shrinks in n / 2 frames each; the FLA symbol
     // gives the shrink the odd frame.
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Pulse_FX"; }
 };
 
@@ -26,7 +26,7 @@ public:
     const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"PulseOut_FX"; }
 };
 
@@ -36,6 +36,6 @@ public:
     const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"ZoomIn_FX"; }
 };

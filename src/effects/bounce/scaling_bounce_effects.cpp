@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <iterator>
 
-using namespace fxclip;
+using namespace fxtable;
 
 // ---- "Bouncy"
 
@@ -25,7 +25,7 @@ std::uint32_t BouncyEffect::UnitMs() const
     return Ms(s * 0.7 + s + s * 0.5 + s * 0.3 + s * 0.1);
 }
 
-FxClipTracks BouncyEffect::Tracks(Form) const
+FxTable BouncyEffect::Tracks(Form) const
 {
     const double d = F();
     // Each swell: its share of F, its size and its alpha.
@@ -33,16 +33,21 @@ FxClipTracks BouncyEffect::Tracks(Form) const
         double share, scale, alpha;
     };
     constexpr Swell kSwells[] = {{0.7, 3.0, 0.2}, {0.5, 2.2, 0.4}, {0.3, 1.5, 0.6}, {0.1, 1.1, 0.8}};
-    FxTrack t = Letter(letter_clip_id, At(0, 0, 4.0, 4.0, 0.2));
-    t.segments.push_back(Run(F(), -80, kScale | kAlpha, At(0, 0)));
+    FxTrack t = {
+        .character = letter_clip_id,
+        .name = L"ltr",
+        .layer_name = L"Letter",
+        .start = {.scale_x = 4.0, .scale_y = 4.0, .alpha = 0.2},
+        .steps = {{.frames = F(), .easing = -80, .flags = kScale | kAlpha}},
+    };
     for (const Swell& swell : kSwells) {
-        t.segments.push_back(
-            Run(T(d * swell.share), 80, kScale | kAlpha, At(0, 0, swell.scale, swell.scale, swell.alpha)));
-        t.segments.push_back(Run(T(d * swell.share), -80, kScale | kAlpha, At(0, 0)));
+        t.steps.push_back({.frames = T(d * swell.share),
+            .easing = 80,
+            .flags = kScale | kAlpha,
+            .to = {.scale_x = swell.scale, .scale_y = swell.scale, .alpha = swell.alpha}});
+        t.steps.push_back({.frames = T(d * swell.share), .easing = -80, .flags = kScale | kAlpha});
     }
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    return {.tracks = {t}};
 }
 
 // ---- "Pop Out"
@@ -53,18 +58,20 @@ PopOutEffect::PopOutEffect()
     InitDefaults();
 }
 
-FxClipTracks PopOutEffect::Tracks(Form) const
+FxTable PopOutEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const std::int64_t shrink = T(f * 0.7);
-    FxTrack t = Letter(letter_clip_id, At(0, 0, 0.05, 0.05, 0.0));
-    t.segments = {
-        Run(f - shrink, -80, kScale | kAlpha, At(0, 0, 3.0, 3.0)),
-        Run(shrink, 80, kScale, At(0, 0)),
-    };
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    return {.tracks = {{
+                .character = letter_clip_id,
+                .name = L"ltr",
+                .layer_name = L"Letter",
+                .start = {.scale_x = 0.05, .scale_y = 0.05, .alpha = 0.0},
+                .steps = {
+                    {.frames = f - shrink, .easing = -80, .flags = kScale | kAlpha, .to = {.scale_x = 3.0, .scale_y = 3.0}},
+                    {.frames = shrink, .easing = 80, .flags = kScale},
+                },
+            }}};
 }
 
 // ---- "Double Bounce"
@@ -85,18 +92,25 @@ const FxParamTable* DoubleBounceEffect::Params() const
     return &table;
 }
 
-FxClipTracks DoubleBounceEffect::Tracks(Form form) const
+FxTable DoubleBounceEffect::Tracks(Form form) const
 {
     const std::int64_t f = F();
     const std::int64_t half = f >> 1;
     const std::int32_t p = bounce_height;
-    FxTrack t = Letter(letter_clip_id, At(0, -20 * p, 2.5, 2.5));
-    t.segments = {
-        Run(form == Form::kSwf ? f : half, -80, kMove | kScale, At(0, 0)),
-        Run(form == Form::kSwf ? half : f, 80, kMove | kScale, At(0, (p / 2) * -20, 2.0, 2.0)),
-        Run(half, 80, kMove | kScale, At(0, 0)),
-    };
-    FxClipTracks clip;
-    clip.tracks.push_back(t);
-    return clip;
+    // The clip falls over f frames and rises over half; the symbol the other way round.
+    const bool swf = form == Form::kSwf;
+    return {.tracks = {{
+                .character = letter_clip_id,
+                .name = L"ltr",
+                .layer_name = L"Letter",
+                .start = {.y = -20 * p, .scale_x = 2.5, .scale_y = 2.5},
+                .steps = {
+                    {.frames = swf ? f : half, .easing = -80, .flags = kMove | kScale},
+                    {.frames = swf ? half : f,
+                        .easing = 80,
+                        .flags = kMove | kScale,
+                        .to = {.y = (p / 2) * -20, .scale_x = 2.0, .scale_y = 2.0}},
+                    {.frames = half, .easing = 80, .flags = kMove | kScale},
+                },
+            }}};
 }

@@ -16,7 +16,7 @@ public:
     // Both count the last swell once although the clip has it twice.
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Bouncy_FX"; }
 };
 
@@ -26,7 +26,7 @@ public:
     const FxParamTable* Params() const override { return SpeedParams<1500, 200>(); }
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"PopOut_FX"; }
 };
 
@@ -40,6 +40,6 @@ public:
     std::uint32_t UnitMs() const override { return SpeedTimes(2); }
     // The keyframes of the FLA symbol fall in half the time and rise in the
     // whole, the reverse of the SWF clip; both last as long.
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"DoubleBounce_FX"; }
 };

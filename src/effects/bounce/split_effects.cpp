@@ -6,30 +6,35 @@
 
 #include "ui/edit_text.h"
 
-using namespace fxclip;
+using namespace fxtable;
 
 namespace {
 
 // The unit's letter fading in over n frames, no matrix.
 FxTrack FadingLetter(std::uint16_t depth, std::uint16_t letter, std::int64_t n)
 {
-    FxTrack t = Letter(letter, At(0, 0, 1.0, 1.0, 0.0));
-    t.depth = depth;
-    t.place_matrix = false;
-    t.segments = {RunNoEase(n, 0, kAlpha, At(0, 0))};
-    t.segments[0].fla_tween_kind = 0;
-    return t;
+    return {
+        .depth = depth,
+        .character = letter,
+        .name = L"ltr",
+        .layer_name = L"Letter",
+        .start = {.alpha = 0.0},
+        .steps = {{.frames = n, .flags = kAlpha, .tween_kind = 0}},
+        .place_matrix = FxMatrix::kNone,
+    };
 }
 
 // A copy of the letter, its own name, placed without a matrix at alpha.
 FxTrack Copy(std::uint16_t depth, std::uint16_t letter, const wchar_t* name, double alpha)
 {
-    FxTrack t = Letter(letter, At(0, 0, 1.0, 1.0, alpha));
-    t.depth = depth;
-    t.name = name;
-    t.letter_copy = true;
-    t.place_matrix = false;
-    return t;
+    return {
+        .depth = depth,
+        .character = letter,
+        .name = name,
+        .start = {.alpha = alpha},
+        .place_matrix = FxMatrix::kNone,
+        .letter = FxTrack::Letter::kCopy,
+    };
 }
 
 } // namespace
@@ -52,18 +57,17 @@ const FxParamTable* SplitEffect::Params() const
     return &table;
 }
 
-FxClipTracks SplitEffect::Tracks(Form) const
+FxTable SplitEffect::Tracks(Form) const
 {
     const std::int64_t n = F();
     const std::int32_t d = 20 * split_distance;
-    FxClipTracks clip;
+    FxTable clip;
     std::uint16_t depth = 1;
     for (const auto& [name, layer, end] :
         {std::tuple{L"split1ltr", L"Split Up", -d}, std::tuple{L"split2ltr", L"Split Down", d}}) {
         FxTrack copy = Copy(depth++, letter_clip_id, name, 0.5);
         copy.layer_name = layer;
-        copy.segments = {RunNoEase(n - 1, 0, kMove | kAlpha, At(0, end, 1.0, 1.0, 0.0))};
-        copy.segments[0].fla_tween_kind = 0;
+        copy.steps = {{.frames = n - 1, .flags = kMove | kAlpha, .to = {.y = end, .alpha = 0.0}, .tween_kind = 0}};
         copy.remove_frame = n;
         clip.tracks.push_back(copy);
     }
@@ -105,26 +109,23 @@ const FxParamTable* SplitStretchEffect::Params() const
     return &table;
 }
 
-FxClipTracks SplitStretchEffect::Tracks(Form) const
+FxTable SplitStretchEffect::Tracks(Form) const
 {
     const std::int64_t n = F();
     const std::int64_t h = n >> 1;
     auto stretched = [this](double factor, double alpha) {
-        return wide_ ? At(0, 0, factor, 1.0, alpha) : At(0, 0, 1.0, factor, alpha);
+        return wide_ ? FxState{.scale_x = factor, .alpha = alpha} : FxState{.scale_y = factor, .alpha = alpha};
     };
-    FxClipTracks clip;
-    clip.tracks.push_back(FadingLetter(1, letter_clip_id, n));
-    clip.tracks.back().fla_alpha_as_transform = false;
+    FxTrack letter = FadingLetter(1, letter_clip_id, n);
+    letter.fla_colour = FxFlaColour::kPlain;
     FxTrack copy = Copy(2, letter_clip_id, L"stretchltr", 0.5);
-    copy.layer_name.clear();
-    copy.fla_alpha_as_transform = false;
-    copy.segments = {RunNoEase(h, 0, kScale | kAlpha, stretched(0.5 * stretch, 0.8)),
-        RunNoEase(n - h - 1, 0, kScale | kAlpha, stretched(stretch, 0.0))};
+    copy.fla_colour = FxFlaColour::kPlain;
     // The second keyframe names the copy again.
-    copy.segments[1].fla_named = true;
+    copy.steps = {
+        {.frames = h, .flags = kScale | kAlpha, .to = stretched(0.5 * stretch, 0.8)},
+        {.frames = n - h - 1, .flags = kScale | kAlpha, .to = stretched(stretch, 0.0), .named = true},
+    };
     copy.remove_frame = n;
-    clip.tracks.push_back(copy);
     // The SWF clip stops on the frame after the letter's last tween frame.
-    clip.swf_stop_delay = 1;
-    return clip;
+    return {.tracks = {letter, copy}, .swf_stop_delay = 1};
 }

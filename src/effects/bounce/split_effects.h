@@ -14,7 +14,7 @@ public:
     const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Split_FX"; }
 };
 
@@ -26,7 +26,7 @@ public:
     const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     // Both write the symbol format of "Split Tall".
     const wchar_t* SymbolPrefix() const override { return L"SplitTall_FX"; }
 

@@ -6,7 +6,7 @@
 
 #include "animation/fx_limits.h"
 
-using namespace fxclip;
+using namespace fxtable;
 
 // ---- "Vibe"
 
@@ -18,41 +18,43 @@ VibeEffect::VibeEffect()
 
 std::uint32_t VibeEffect::UnitFrames() const { return fxlimits::Add(F(), 1); }
 
-FxClipTracks VibeEffect::Tracks(Form) const
+FxTable VibeEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const std::int64_t s = T(f * 0.2);
-    FxClipTracks clip;
+    FxTable clip;
     // Four copies grow and fade from staggered starts. The first, "ltr",
     // is there from the first frame and receives the unit's letter; the
     // others, and the unit growing in last, take it from there.
     constexpr double kEndScales[] = {6.0, 4.5, 3.0, 2.0};
     for (int m = 0; m < 4; ++m) {
-        FxTrack copy = Letter(letter_clip_id, At(0, 0));
-        copy.depth = static_cast<std::uint16_t>(m + 1);
-        if (m > 0) {
-            copy.name = L"vibe" + std::to_wstring(m + 1);
-            copy.letter_copy = true;
-        }
-        copy.layer_name = m == 0 ? L"Letter" : L"";
-        copy.place_matrix = false;
-        copy.place_alpha_transform = false;
-        copy.fla_alpha_as_transform = false;
-        copy.start_frame = m * s;
-        copy.segments = {RunNoEase(f - m * s, 0, kScale | kAlpha, At(0, 0, kEndScales[m], kEndScales[m], 0.0))};
-        copy.remove_frame = f + 1;
-        clip.tracks.push_back(copy);
+        const double end = kEndScales[m];
+        clip.tracks.push_back({
+            .depth = static_cast<std::uint16_t>(m + 1),
+            .character = letter_clip_id,
+            .name = m == 0 ? L"ltr" : L"vibe" + std::to_wstring(m + 1),
+            .layer_name = m == 0 ? L"Letter" : L"",
+            .start_frame = m * s,
+            .steps
+            = {{.frames = f - m * s, .flags = kScale | kAlpha, .to = {.scale_x = end, .scale_y = end, .alpha = 0.0}}},
+            .remove_frame = f + 1,
+            .place_matrix = FxMatrix::kNone,
+            .place_colour = FxColour::kNone,
+            .letter = m == 0 ? FxTrack::Letter::kNone : FxTrack::Letter::kCopy,
+            .fla_colour = FxFlaColour::kPlain,
+        });
     }
     // The unit grows in from 75 %.
-    FxTrack letter = Letter(letter_clip_id, At(0, 0, 0.75, 0.75, 0.0));
-    letter.depth = 6;
-    letter.name = L"vibeltr";
-    letter.letter_copy = true;
-    letter.layer_name.clear();
-    letter.fla_alpha_as_transform = false;
-    letter.start_frame = 4 * s;
-    letter.segments = {RunNoEase(f - 4 * s, 0, kScale | kAlpha, At(0, 0))};
-    clip.tracks.push_back(letter);
+    clip.tracks.push_back({
+        .depth = 6,
+        .character = letter_clip_id,
+        .name = L"vibeltr",
+        .start_frame = 4 * s,
+        .start = {.scale_x = 0.75, .scale_y = 0.75, .alpha = 0.0},
+        .steps = {{.frames = f - 4 * s, .flags = kScale | kAlpha}},
+        .letter = FxTrack::Letter::kCopy,
+        .fla_colour = FxFlaColour::kPlain,
+    });
     return clip;
 }
 
@@ -86,7 +88,7 @@ std::uint32_t VibrationsEffect::UnitMs() const
     return ms < 0 ? 0 : fxlimits::Saturate32(static_cast<std::uint64_t>(ms));
 }
 
-FxClipTracks VibrationsEffect::Tracks(Form form) const
+FxTable VibrationsEffect::Tracks(Form form) const
 {
     const std::int64_t f = F();
     const std::int64_t h = (f >> 1) + 1;
@@ -99,24 +101,33 @@ FxClipTracks VibrationsEffect::Tracks(Form form) const
     std::int64_t fla_end = h;
     for (std::int32_t i = 0; i < c; ++i)
         fla_end = std::max(fla_end, i * g + h + f - 1);
-    FxClipTracks clip;
+    FxTable clip;
     for (std::int32_t i = 0; i < c; ++i) {
-        FxTrack copy = Letter(letter_clip_id, At(0, 0, 1.0, 1.0, 0.5));
-        copy.depth = static_cast<std::uint16_t>(i + 1);
-        copy.name = L"vibr" + std::to_wstring(i + 1);
-        copy.letter_copy = true;
-        copy.layer_name.clear();
-        copy.place_matrix = false;
-        copy.start_frame = i * g + h;
-        copy.segments = {RunNoEase(fla ? f - 1 : f - 2, 0, kScale | kAlpha, At(0, 0, 4.0, 2.0, 0.0))};
-        copy.remove_frame = copy.start_frame + f - 1;
+        const std::int64_t start = i * g + h;
+        std::int64_t remove = start + f - 1;
         if (fla)
-            copy.remove_frame = copy.start_frame + f > fla_end ? -1 : copy.start_frame + f;
-        clip.tracks.push_back(copy);
+            remove = start + f > fla_end ? -1 : start + f;
+        clip.tracks.push_back({
+            .depth = static_cast<std::uint16_t>(i + 1),
+            .character = letter_clip_id,
+            .name = L"vibr" + std::to_wstring(i + 1),
+            .start_frame = start,
+            .start = {.alpha = 0.5},
+            .steps = {{.frames = fla ? f - 1 : f - 2,
+                .flags = kScale | kAlpha,
+                .to = {.scale_x = 4.0, .scale_y = 2.0, .alpha = 0.0}}},
+            .remove_frame = remove,
+            .place_matrix = FxMatrix::kNone,
+            .letter = FxTrack::Letter::kCopy,
+        });
     }
-    FxTrack letter = Letter(letter_clip_id, At(0, 0, 3.0, 3.0, 0.0));
-    letter.depth = static_cast<std::uint16_t>(c + 1);
-    letter.segments = {RunNoEase(h, 0, kScale | kAlpha, At(0, 0))};
-    clip.tracks.push_back(letter);
+    clip.tracks.push_back({
+        .depth = static_cast<std::uint16_t>(c + 1),
+        .character = letter_clip_id,
+        .name = L"ltr",
+        .layer_name = L"Letter",
+        .start = {.scale_x = 3.0, .scale_y = 3.0, .alpha = 0.0},
+        .steps = {{.frames = h, .flags = kScale | kAlpha}},
+    });
     return clip;
 }

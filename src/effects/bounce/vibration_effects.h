@@ -14,7 +14,7 @@ public:
     const FxParamTable* Params() const override { return SpeedParams<1000, 500>(); }
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Vibe_FX"; }
 };
 
@@ -28,6 +28,6 @@ public:
     const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override { return MsToFrames(UnitMs()); }
     std::uint32_t UnitMs() const override;
-    FxClipTracks Tracks(Form form) const override;
+    FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"Vibrations_FX"; }
 };

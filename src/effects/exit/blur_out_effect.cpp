@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "animation/fx_clip_tracks.h"
 #include "animation/fx_exit_unit.h"
+#include "animation/fx_letter.h"
 #include "core/font.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
@@ -97,7 +97,7 @@ bool BlurOutEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uin
     letter_copies.clear();
     for (const BlurCopy& copy : kCopies)
         if (copy.side <= 0) {
-            fxletter::CopyLetterSwf(*clip, 0, copy.name, L"ltr");
+            clip->AddTag(fxletter::CopyLetterAction(copy.name, L"ltr"), 0);
             letter_copies.push_back(copy.name);
         }
     if (writer)
@@ -140,8 +140,10 @@ bool BlurOutEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
         fxexit::AddKeyframesFla(
             *this, symbol->timeline->AddLayer(), letter_clip_id, copy_name,
             [&](FlaKeyframe* keyframe) {
-                if (takes_letter)
-                    fxletter::CopyLetterFla(*keyframe, copy_name, L"ltr");
+                if (takes_letter) {
+                    keyframe->UseScriptText();
+                    keyframe->AppendScript(fxletter::CopyLetterLine(copy_name, L"ltr"));
+                }
             },
             keys);
     }

@@ -27,10 +27,10 @@ template <class E> std::unique_ptr<ClipTrackEffect> Make() { return std::make_un
 std::vector<std::int64_t> SegmentFrames(const ClipTrackEffect& fx, ClipTrackEffect::Form form, std::uint16_t depth)
 {
     Frames frames;
-    const FxClipTracks tracks = fx.Tracks(form);
+    const FxTable tracks = fx.Tracks(form);
     for (const auto& t : tracks.tracks)
         if (t.depth == depth)
-            for (const auto& s : t.segments)
+            for (const auto& s : t.steps)
                 frames.push_back(s.frames);
     return frames;
 }

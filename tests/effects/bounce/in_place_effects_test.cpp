@@ -65,7 +65,8 @@ struct SymbolCase {
 
 // 12 fps, size 20, the defaults. Copies that are taken away end with an
 // empty keyframe; copies have names of their own so each can take the
-// unit's letter from "ltr".
+// unit's letter from "ltr". Layers without a name of their own keep the
+// document's default, counted over the symbol's layers.
 TEST(InPlaceEffects, KeyframeTablesOfTheSymbols)
 {
     const SymbolCase cases[] = {
@@ -74,16 +75,18 @@ TEST(InPlaceEffects, KeyframeTablesOfTheSymbols)
         // Wave 0 stands 5 × 100 twips out; wave 1 starts a frame later, one
         // step closer. The letter waits 5 frames, then fades, named both times.
         {Make<XFadeInEffect>, 3, L"XFadeIn_FX3", 21,
-            {{0, L"", {"11 ['ghost3' -500,-500 a64] {ghost3.dummyletter = ltr.dummyletter;}", "7"}, "t."},
-                {2, L"", {"11 ['ghost5' 500,500 a64] {ghost5.dummyletter = ltr.dummyletter;}", "7"}, "t."},
-                {4, L"", {"1", "11 ['ghost8' -400,-400 a64] {ghost8.dummyletter = ltr.dummyletter;}", "6"}, ".t."},
-                {19, L"", {"4", "11 ['ghost26' -100,100 a64] {ghost26.dummyletter = ltr.dummyletter;}", "3"}, ".t."},
+            {{0, L"Layer 1", {"11 ['ghost3' -500,-500 a64] {ghost3.dummyletter = ltr.dummyletter;}", "7"}, "t."},
+                {2, L"Layer 3", {"11 ['ghost5' 500,500 a64] {ghost5.dummyletter = ltr.dummyletter;}", "7"}, "t."},
+                {4, L"Layer 5", {"1", "11 ['ghost8' -400,-400 a64] {ghost8.dummyletter = ltr.dummyletter;}", "6"},
+                    ".t."},
+                {19, L"Layer 20", {"4", "11 ['ghost26' -100,100 a64] {ghost26.dummyletter = ltr.dummyletter;}", "3"},
+                    ".t."},
                 {20, L"Letter", {"5 ['ltr' 0,0 a0]", "12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "tt0"}}},
         // p = 7, q = 5; the copies' tweens keep the default kind, and the
         // letter, opaque at frame 12, carries the Stop.
         {Make<BlurEffect>, 3, L"Blur_FX3", 3,
-            {{0, L"", {"7 tween4 ['blr1' 40,0 a0]", "4 tween4 [40,0 a128]", "1 [0,0]", "1"}, "tt0."},
-                {1, L"", {"7 tween4 ['blr2' -40,0 a0]", "4 tween4 [-40,0 a128]", "1 [0,0]", "1"}, "tt0."},
+            {{0, L"Layer 1", {"7 tween4 ['blr1' 40,0 a0]", "4 tween4 [40,0 a128]", "1 [0,0]", "1"}, "tt0."},
+                {1, L"Layer 2", {"7 tween4 ['blr2' -40,0 a0]", "4 tween4 [-40,0 a128]", "1 [0,0]", "1"}, "tt0."},
                 {2, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "t0"}}},
         {Make<FlowInEffect>, 3, L"FlowIn_FX3", 1,
             {{0, L"Letter", {"12 tween2 ['ltr' -1000,-1000 s196608,196608 a0]", "1 [0,0] {stop();}"}, "t0"}}},
@@ -96,11 +99,11 @@ TEST(InPlaceEffects, KeyframeTablesOfTheSymbols)
         // second copy's layer where it is taken away.
         {Make<PulseOutEffect>, 3, L"PulseOut_FX3", 3,
             {{0, L"Letter", {"13 ['ltr' 0,0]"}, "0"},
-                {1, L"",
+                {1, L"Layer 2",
                     {"6 tween2 ['pulse1' 0,0 a205] {pulse1.dummyletter = ltr.dummyletter;}",
                         "5 tween2 [-60,-60 s78643,78643 a205]", "1 [0,0 a205]", "1"},
                     "ppp."},
-                {2, L"",
+                {2, L"Layer 3",
                     {"6 tween2 ['pulse2' 0,0 a205] {pulse2.dummyletter = ltr.dummyletter;}",
                         "5 tween2 [-80,-80 s85197,85197 a205]", "1 [0,0 a205]", "1 {stop();}"},
                     "ppp."}}},
@@ -124,14 +127,14 @@ TEST(InPlaceEffects, KeyframeTablesOfTheSymbols)
         // its second keyframe.
         {Make<SplitTallEffect>, 3, L"SplitTall_FX3", 2,
             {{0, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "p0"},
-                {1, L"",
+                {1, L"Layer 2",
                     {"6 tween2 ['stretchltr' 0,0 a128] {stretchltr.dummyletter = ltr.dummyletter;}",
                         "5 tween2 ['stretchltr' 0,0 s65536,262144 a205]", "1 [0,0 s65536,524288 a0]", "1"},
                     "ppp."}}},
         // "Split Wide" writes the symbol format of "Split Tall".
         {Make<SplitWideEffect>, 4, L"SplitTall_FX4", 2,
             {{0, L"Letter", {"12 tween4 ['ltr' 0,0 a0]", "1 [0,0] {stop();}"}, "p0"},
-                {1, L"",
+                {1, L"Layer 2",
                     {"6 tween2 ['stretchltr' 0,0 a128] {stretchltr.dummyletter = ltr.dummyletter;}",
                         "5 tween2 ['stretchltr' 0,0 s262144,65536 a205]", "1 [0,0 s524288,65536 a0]", "1"},
                     "ppp."}}},
@@ -139,15 +142,15 @@ TEST(InPlaceEffects, KeyframeTablesOfTheSymbols)
         // copies go at frame 13, where the Stop is.
         {Make<VibeEffect>, 3, L"Vibe_FX3", 5,
             {{0, L"Letter", {"12 tween2 ['ltr' 0,0]", "1 [0,0 s393216,393216 a0]", "1"}, "0p."},
-                {1, L"",
+                {1, L"Layer 2",
                     {"2", "10 tween2 ['vibe2' 0,0] {vibe2.dummyletter = ltr.dummyletter;}", "1 [0,0 s294912,294912 a0]",
                         "1"},
                     ".0p."},
-                {3, L"",
+                {3, L"Layer 4",
                     {"6", "6 tween2 ['vibe4' 0,0] {vibe4.dummyletter = ltr.dummyletter;}", "1 [0,0 s131072,131072 a0]",
                         "1 {stop();}"},
                     ".0p."},
-                {4, L"",
+                {4, L"Layer 5",
                     {"8", "4 tween2 ['vibeltr' 0,0 s49152,49152 a0] {vibeltr.dummyletter = ltr.dummyletter;}",
                         "2 [0,0]"},
                     ".p0"}}},
@@ -155,15 +158,15 @@ TEST(InPlaceEffects, KeyframeTablesOfTheSymbols)
         // tween over f - 1 = 11 frames; the last one's end is the symbol's
         // last frame, 33.
         {Make<VibrationsEffect>, 3, L"Vibrations_FX3", 5,
-            {{0, L"",
+            {{0, L"Layer 1",
                  {"7", "11 tween2 ['vibr1' 0,0 a128] {vibr1.dummyletter = ltr.dummyletter;}",
                      "1 [0,0 s262144,131072 a0]", "15"},
                  ".tt."},
-                {2, L"",
+                {2, L"Layer 3",
                     {"17", "11 tween2 ['vibr3' 0,0 a128] {vibr3.dummyletter = ltr.dummyletter;}",
                         "1 [0,0 s262144,131072 a0]", "5"},
                     ".tt."},
-                {3, L"",
+                {3, L"Layer 4",
                     {"22", "11 tween2 ['vibr4' 0,0 a128] {vibr4.dummyletter = ltr.dummyletter;}",
                         "1 [0,0 s262144,131072 a0] {stop();}"},
                     ".tt"},

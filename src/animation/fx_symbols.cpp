@@ -1,0 +1,107 @@
+#include "animation/fx_symbols.h"
+
+#include <cwchar>
+
+#include "animation/text_fx.h"
+#include "fla/fla_document.h"
+#include "swf/define_sprite_tag.h"
+#include "swf/swf_file_writer.h"
+
+namespace fxsymbols {
+
+std::uint16_t LetterClip(text_fx& fx, SwfFileWriter* writer, std::uint16_t* id_counter)
+{
+    fx.letter_clip_id = fx.build_item.letter_clip_id ? fx.build_item.letter_clip_id(writer, id_counter) : 0;
+    if (fx.letter_clip_id == 0)
+        fx.FailBuild(L"The item's text style has no letter clip.");
+    return fx.letter_clip_id;
+}
+
+std::uint16_t LetterSymbol(text_fx& fx)
+{
+    fx.letter_clip_id = fx.build_item.letter_symbol_id ? fx.build_item.letter_symbol_id() : 0;
+    if (fx.letter_clip_id == 0 || fx.letter_clip_id == 65535) {
+        fx.FailBuild(L"The item's text style has no letter symbol.");
+        return 0;
+    }
+    return fx.letter_clip_id;
+}
+
+std::wstring Name(const text_fx& fx, const std::wstring& format)
+{
+    wchar_t buffer[128];
+    std::swprintf(buffer, 128, format.c_str(), fx.build_item.index);
+    return buffer;
+}
+
+bool DefineSwf(text_fx& fx, const std::vector<FxSymbol>& symbols, SwfFileWriter* writer, std::uint16_t* id_counter)
+{
+    for (const FxSymbol& symbol : symbols) {
+        std::uint16_t id = 0;
+        switch (symbol.kind) {
+        case FxSymbol::Kind::kLetterClip: id = LetterClip(fx, writer, id_counter); break;
+        case FxSymbol::Kind::kOwn:
+            id = symbol.own_swf ? symbol.own_swf(writer, id_counter) : 0;
+            if (id == 0)
+                fx.FailBuild(L"An effect's character could not be made.");
+            break;
+        case FxSymbol::Kind::kTable: {
+            const FxTable table = symbol.table ? symbol.table(FxForm::kSwf) : FxTable{};
+            if (!fx.NextId(id_counter, &id))
+                return false;
+            auto clip = std::make_unique<DefineSpriteTag>(id, 0);
+            if (symbol.id == &fx.effect_clip_id)
+                fx.letter_copies = table.FirstFrameCopies();
+            if (!table.BuildSwf(*clip)) {
+                fx.FailBuild(L"An effect clip lasts more than 65535 frames.");
+                return false;
+            }
+            if (writer)
+                writer->AddTag(clip.release(), false);
+            break;
+        }
+        }
+        if (id == 0)
+            return false;
+        if (symbol.id)
+            *symbol.id = id;
+    }
+    return true;
+}
+
+bool DefineFla(text_fx& fx, const std::vector<FxSymbol>& symbols, FlaDocument* document)
+{
+    if (!document)
+        return false;
+    for (const FxSymbol& symbol : symbols) {
+        std::uint16_t id = 0;
+        switch (symbol.kind) {
+        case FxSymbol::Kind::kLetterClip: id = LetterSymbol(fx); break;
+        case FxSymbol::Kind::kOwn:
+            id = symbol.own_fla ? symbol.own_fla(document, Name(fx, symbol.fla_name)) : 0;
+            if (id == 0)
+                fx.FailBuild(L"An effect's symbol could not be made.");
+            break;
+        case FxSymbol::Kind::kTable: {
+            const FxTable table = symbol.table ? symbol.table(FxForm::kFla) : FxTable{};
+            FlaSymbol* made = document->AddSymbol();
+            made->SetName(Name(fx, symbol.fla_name));
+            id = made->Id();
+            if (symbol.id == &fx.effect_clip_id)
+                fx.letter_copies = table.FirstFrameCopies();
+            if (!table.BuildFla(*made->timeline)) {
+                fx.FailBuild(L"An effect clip lasts more than 65535 frames.");
+                return false;
+            }
+            break;
+        }
+        }
+        if (id == 0)
+            return false;
+        if (symbol.id)
+            *symbol.id = id;
+    }
+    return true;
+}
+
+} // namespace fxsymbols
