@@ -2,40 +2,22 @@
 
 bool standard_exit_fx::ShowsBaseRows(FxBaseRows rows) const
 {
-    if (WholeText())
-        return false;
-    const FxParamTable* table = Params();
-    return !table || table->Shows(rows);
+    return !WholeText() && param_table_fx::ShowsBaseRows(rows);
 }
 
 void standard_exit_fx::ParamsToControls()
 {
-    if (ShowsBaseRows(kFxApplyRow))
-        ShowApplyParams();
-    if (ShowsBaseRows(kFxDisplayRow))
-        ShowDisplayParam();
-    if (const FxParamTable* table = Params())
-        FxShowParams(*this, *table);
+    ShowBaseRows();
+    ShowOwnRows();
 }
 
 bool standard_exit_fx::ControlsToParams()
 {
     if (WholeText())
         apply = kAll;
-    if (ShowsBaseRows(kFxApplyRow))
-        ReadApplyParams();
-    if (ShowsBaseRows(kFxDisplayRow))
-        ReadDisplayParam();
-    if (const FxParamTable* table = Params())
-        FxReadParamControls(*this, *table);
+    ReadBaseRows();
+    ReadOwnRows();
     return true;
-}
-
-void standard_exit_fx::CopyParams(const text_fx* source)
-{
-    const FxParamTable* table = Params();
-    if (table && source)
-        FxCopyParams(*this, *source, *table);
 }
 
 void standard_exit_fx::SetDefaults()
@@ -51,14 +33,9 @@ bool standard_exit_fx::CreateControls(Window* window, Control* pane, const toolb
 {
     std::int16_t x = origin.left;
     std::int16_t y = origin.top;
-    if (ShowsBaseRows(kFxApplyRow))
-        CreateApplyControls(window, pane, x, y, true);
-    if (ShowsBaseRows(kFxDisplayRow))
-        CreateDisplayControls(window, pane, x, y);
-    if (const FxParamTable* table = Params()) {
-        x = origin.left;
-        FxCreateParamControls(*this, window, pane, x, y, *table);
-    }
+    CreateBaseRows(window, pane, x, y);
+    x = origin.left;
+    CreateOwnRows(window, pane, x, y);
     ParamsToControls();
     return true;
 }
@@ -70,23 +47,5 @@ bool standard_exit_fx::DestroyControls()
     DestroyApplyControls();
     DestroyDisplayControls();
     FxDestroyParamControls(*this);
-    return true;
-}
-
-bool standard_exit_fx::ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes)
-{
-    ReadApplyAttributes(element, attributes);
-    ReadDisplayAttribute(element, attributes);
-    if (const FxParamTable* table = Params())
-        FxReadParams(*this, element, attributes, *table);
-    return true;
-}
-
-bool standard_exit_fx::WriteXmlAttributes(XmlWriter& writer)
-{
-    WriteApplyAttributes(writer);
-    WriteDisplayAttribute(writer);
-    if (const FxParamTable* table = Params())
-        FxWriteParams(*this, writer, *table);
     return true;
 }

@@ -5,26 +5,22 @@
 // (apply, apply delay, display, then the table's). An exit effect derives
 // from exit_fx_class<ItsClass> and keeps its table, its timing and its
 // animation.
-#include "animation/fx_params.h"
-#include "animation/text_fx.h"
+#include "animation/param_table_fx.h"
 
-class standard_exit_fx : public text_fx {
+class standard_exit_fx : public param_table_fx {
 public:
     void ParamsToControls() override;
     bool ControlsToParams() override;
-    void CopyParams(const text_fx* source) override;
     // The table's apply delay and apply, then its parameters; display keeps
     // what InitDefaults gave it. An exit effect has no exit effect.
     void SetDefaults() override;
     bool CreateControls(Window* window, Control* pane, const toolbox::Rect& origin) override;
     bool DestroyControls() override;
-    bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes) override;
-    bool WriteXmlAttributes(XmlWriter& writer) override;
 
 protected:
-    // Whether the panel shows these base rows: none under an entry effect
-    // that animates the whole text, else those the table names.
-    bool ShowsBaseRows(FxBaseRows rows) const;
+    // None under an entry effect that animates the whole text, else those
+    // the table names.
+    bool ShowsBaseRows(FxBaseRows rows) const override;
     // Under an entry effect that animates the whole text, the apply and
     // display rows are hidden and the effect applies to all.
     bool WholeText() const { return (fx_flags & kWholeText) != 0; }

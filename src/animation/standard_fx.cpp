@@ -2,45 +2,23 @@
 
 #include "animation/none_out_effect.h"
 
-bool standard_fx::ShowsBaseRows(FxBaseRows rows) const
-{
-    const FxParamTable* table = Params();
-    return !table || table->Shows(rows);
-}
-
 bool standard_fx::OnCommand(std::uint32_t command, toolbox::Event*) { return OnOutFxCommand(command); }
 
 void standard_fx::ParamsToControls()
 {
-    if (ShowsBaseRows(kFxApplyRow))
-        ShowApplyParams();
-    if (ShowsBaseRows(kFxDisplayRow))
-        ShowDisplayParam();
+    ShowBaseRows();
     if (ShowsBaseRows(kFxExitRows))
         ShowOutFxParams();
-    if (const FxParamTable* table = Params())
-        FxShowParams(*this, *table);
+    ShowOwnRows();
 }
 
 bool standard_fx::ControlsToParams()
 {
-    // A row the panel does not show keeps its value.
-    if (ShowsBaseRows(kFxApplyRow))
-        ReadApplyParams();
-    if (ShowsBaseRows(kFxDisplayRow))
-        ReadDisplayParam();
+    ReadBaseRows();
     if (ShowsBaseRows(kFxExitRows))
         ReadOutFxParams();
-    if (const FxParamTable* table = Params())
-        FxReadParamControls(*this, *table);
+    ReadOwnRows();
     return true;
-}
-
-void standard_fx::CopyParams(const text_fx* source)
-{
-    const FxParamTable* table = Params();
-    if (table && source)
-        FxCopyParams(*this, *source, *table);
 }
 
 void standard_fx::SetDefaults()
@@ -69,16 +47,11 @@ bool standard_fx::CreateControls(Window* window, Control* pane, const toolbox::R
 {
     std::int16_t x = origin.left;
     std::int16_t y = origin.top;
-    if (ShowsBaseRows(kFxApplyRow))
-        CreateApplyControls(window, pane, x, y, true);
-    if (ShowsBaseRows(kFxDisplayRow))
-        CreateDisplayControls(window, pane, x, y);
-    const FxParamTable* table = Params();
-    if (table) {
-        x = origin.left;
-        FxCreateParamControls(*this, window, pane, x, y, *table);
-    }
+    CreateBaseRows(window, pane, x, y);
+    x = origin.left;
+    CreateOwnRows(window, pane, x, y);
     if (ShowsBaseRows(kFxExitRows)) {
+        const FxParamTable* table = Params();
         // Rows leave the row gap (8) below them; some panels leave more.
         if (table)
             y = static_cast<std::int16_t>(y + table->exit_rows_below - 8);
@@ -95,23 +68,5 @@ bool standard_fx::DestroyControls()
     DestroyDisplayControls();
     DestroyOutFxControls();
     FxDestroyParamControls(*this);
-    return true;
-}
-
-bool standard_fx::ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes)
-{
-    ReadApplyAttributes(element, attributes);
-    ReadDisplayAttribute(element, attributes);
-    if (const FxParamTable* table = Params())
-        FxReadParams(*this, element, attributes, *table);
-    return true;
-}
-
-bool standard_fx::WriteXmlAttributes(XmlWriter& writer)
-{
-    WriteApplyAttributes(writer);
-    WriteDisplayAttribute(writer);
-    if (const FxParamTable* table = Params())
-        FxWriteParams(*this, writer, *table);
     return true;
 }

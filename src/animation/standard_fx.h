@@ -5,15 +5,13 @@
 // XML attributes, a new "[None]" exit effect with the defaults, and units
 // shown through the effect's clip. An effect derives from
 // fx_class<ItsClass> and keeps only its table, its timing and its clip.
-#include "animation/fx_params.h"
-#include "animation/text_fx.h"
+#include "animation/param_table_fx.h"
 
-class standard_fx : public text_fx {
+class standard_fx : public param_table_fx {
 public:
     bool OnCommand(std::uint32_t command, toolbox::Event* event) override;
     void ParamsToControls() override;
     bool ControlsToParams() override;
-    void CopyParams(const text_fx* source) override;
     // The table's apply delay, apply and parameters, then a new "[None]"
     // exit effect; display keeps what InitDefaults gave it.
     void SetDefaults() override;
@@ -23,12 +21,6 @@ public:
         std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
     bool CreateControls(Window* window, Control* pane, const toolbox::Rect& origin) override;
     bool DestroyControls() override;
-    bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes) override;
-    bool WriteXmlAttributes(XmlWriter& writer) override;
-
-protected:
-    // Whether the panel shows these base rows (all of them without a table).
-    bool ShowsBaseRows(FxBaseRows rows) const;
 };
 
 // Clone for a class deriving from standard_fx (or from a class that does).
