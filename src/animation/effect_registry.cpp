@@ -64,6 +64,9 @@ void EffectRegistry::AddBuiltIn(FxList list, FxFactory factory)
 
 bool EffectRegistry::RegisterAll()
 {
+    for (const FxFamily& family : families)
+        if (family.announce)
+            family.announce(*this);
     auto insert = [this](text_fx* effect, FxList list) {
         if (!InsertSorted(effect, list))
             delete effect;

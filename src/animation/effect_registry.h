@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ enum class FxList { kEntry, kExit };
 
 // Makes one new built-in effect (the caller owns it).
 using FxFactory = text_fx* (*)();
+
+class EffectRegistry;
+
+// One family of built-in effects, a row of the table the program hands the
+// catalogue (the families' libraries sit above this one).
+struct FxFamily {
+    // Announces the family's effects (EffectRegistry::AddBuiltIn).
+    void (*announce)(EffectRegistry& registry) = nullptr;
+};
 
 class EffectRegistry {
 public:
@@ -34,8 +44,15 @@ public:
     // default effects need no announcement: RegisterAll always makes them.
     void AddBuiltIn(FxList list, FxFactory factory);
 
-    // Makes a prototype of every built-in effect and inserts it sorted. A
-    // prototype whose name is already taken is dropped. Always true.
+    // The table of effect families that RegisterAll announces before it
+    // makes the prototypes; handed over once by the program. Reset keeps
+    // it, as it is how the program is put together, not catalogue state.
+    void UseFamilies(std::span<const FxFamily> table) { families = table; }
+    std::span<const FxFamily> Families() const { return families; }
+
+    // Announces every family, then makes a prototype of every built-in
+    // effect and inserts it sorted. A prototype whose name is already taken
+    // is dropped. Always true.
     bool RegisterAll();
     // Inserts before the first member whose name compares greater; false (the
     // effect stays with the caller) for a null effect or a name already there.
@@ -84,6 +101,7 @@ private:
     std::vector<text_fx*> exit_list;
     std::vector<FxFactory> entry_factories;
     std::vector<FxFactory> exit_factories;
+    std::span<const FxFamily> families;
 };
 
 // Names order by character code over at most 256 characters (wcsncmp).

@@ -1,6 +1,6 @@
 #pragma once
 // Announces the bounce and in-place entry effects to the effect catalogue;
-// call once before EffectRegistry::RegisterAll.
+// the table of effect families calls it whenever the catalogue registers.
 class EffectRegistry;
 
 void RegisterBounceEffects(EffectRegistry& registry);

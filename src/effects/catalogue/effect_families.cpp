@@ -1,0 +1,18 @@
+#include "effects/catalogue/effect_families.h"
+
+#include "effects/bounce/bounce_catalogue.h"
+#include "effects/exit/exit_effects.h"
+
+namespace {
+
+// One row a family; each family added to the application adds its row.
+constexpr FxFamily kFamilies[] = {
+    {.announce = RegisterExitEffects},
+    {.announce = RegisterBounceEffects},
+};
+
+} // namespace
+
+std::span<const FxFamily> EffectFamilies() { return kFamilies; }
+
+void UseEffectFamilies(EffectRegistry& registry) { registry.UseFamilies(EffectFamilies()); }

@@ -1,0 +1,118 @@
+// The catalogue as the application fills it: the one table of families
+// handed over once, then every RegisterAll holds each effect built so far,
+// by name, in the order of the effect palette.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "animation/effect_registry.h"
+#include "animation/text_fx.h"
+#include "effects/catalogue/effect_families.h"
+
+namespace {
+
+// The palette's entries among those built so far, in the palette's order
+// (by character code: capitals before "[").
+const std::vector<std::wstring> kEntries = {
+    L"Blow In Out",
+    L"Blur",
+    L"Bounce",
+    L"Bounce Split",
+    L"Bounce Stretch",
+    L"Bouncy",
+    L"Double Bounce",
+    L"Drop",
+    L"Drop Shadow",
+    L"Fade In",
+    L"Flow In",
+    L"Hard Bounce",
+    L"Jiggle",
+    L"Pop Out",
+    L"Pulse",
+    L"Pulse Out",
+    L"Scramble",
+    L"Split",
+    L"Split Tall",
+    L"Split Wide",
+    L"Triangle Bounce",
+    L"Triple Mirror",
+    L"Vibe",
+    L"Vibrations",
+    L"X Fade In",
+    L"Zoom In",
+    L"[None]",
+};
+
+// All 23 exit effects.
+const std::vector<std::wstring> kExits = {
+    L"Blow Out",
+    L"Blur Out",
+    L"Exit Down",
+    L"Exit Left",
+    L"Exit Right",
+    L"Exit Up",
+    L"Explode",
+    L"Explode 2",
+    L"Fade Out",
+    L"Fade Out Tall",
+    L"Fade Out Wide",
+    L"Fall Away",
+    L"Flow Out",
+    L"Helicopter",
+    L"Jump Off",
+    L"Remove",
+    L"Scale Away",
+    L"Skew Off",
+    L"Slide Away",
+    L"Slide Down",
+    L"Spin Away",
+    L"Spin Out",
+    L"[None]",
+};
+
+std::vector<std::wstring> Names(const std::vector<text_fx*>& list)
+{
+    std::vector<std::wstring> names;
+    for (const text_fx* fx : list)
+        names.push_back(fx->name);
+    return names;
+}
+
+class EffectFamiliesTest : public ::testing::Test {
+protected:
+    void SetUp() override { EffectRegistry::Get().Reset(); }
+    void TearDown() override
+    {
+        EffectRegistry::Get().Reset();
+        EffectRegistry::Get().UseFamilies({});
+    }
+};
+
+TEST_F(EffectFamiliesTest, RegisterAllHoldsEveryBuiltEffectInPaletteOrder)
+{
+    EffectRegistry& registry = EffectRegistry::Get();
+    // Without the table only the three defaults are made.
+    ASSERT_TRUE(registry.RegisterAll());
+    EXPECT_EQ(Names(registry.Entries()), std::vector<std::wstring>{L"[None]"});
+    EXPECT_EQ(Names(registry.Exits()), (std::vector<std::wstring>{L"Remove", L"[None]"}));
+
+    registry.Reset();
+    UseEffectFamilies(registry);
+    ASSERT_TRUE(registry.RegisterAll());
+    EXPECT_EQ(Names(registry.Entries()), kEntries);
+    EXPECT_EQ(Names(registry.Exits()), kExits);
+    for (const auto* list : {&registry.Entries(), &registry.Exits()})
+        for (const text_fx* fx : *list)
+            EXPECT_EQ(fx->alias, fx->name);
+
+    // A test fixture's reset keeps the table: the next registration fills
+    // the same lists, and a second one adds nothing.
+    registry.Reset();
+    ASSERT_TRUE(registry.RegisterAll());
+    ASSERT_TRUE(registry.RegisterAll());
+    EXPECT_EQ(Names(registry.Entries()), kEntries);
+    EXPECT_EQ(Names(registry.Exits()), kExits);
+}
+
+} // namespace
