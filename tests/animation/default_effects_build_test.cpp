@@ -13,7 +13,7 @@
 #include "fla/fla_script.h"
 #include "fla/fla_timeline.h"
 #include "fla_writers/fla_document8.h"
-#include "fx_test_support.h"
+#include "../effects/support/fx_build_support.h"
 #include "swf/control_tags.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "fla/fla_elements.h"
 #include "fla/fla_timeline.h"
 #include "fla_writers/fla_document5.h"
-#include "fx_test_support.h"
+#include "../effects/support/fx_build_support.h"
 #include "swf/control_tags.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "animation/text_fx.h"
 #include "core/app_services.h"
-#include "fx_test_support.h"
+#include "../effects/support/fx_build_support.h"
 #include "swf/control_tags.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "animation/text_fx.h"
 #include "core/app_services.h"
 #include "fla_writers/fla_document5.h"
-#include "fx_test_support.h"
+#include "../effects/support/fx_build_support.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../../animation/fx_test_support.h"
+#include "../support/fx_build_support.h"
+#include "../support/fx_fla_layers.h"
+#include "../support/fx_movie_replay.h"
 #include "animation/clip_track_effect.h"
 #include "animation/effect_registry.h"
 #include "core/font.h"
@@ -69,86 +71,13 @@ struct FlaBuild {
     }
 };
 
-// "span kind ease 'name' x,y sx,sy alpha [script]" for each keyframe.
-inline std::vector<std::string> DescribeLayer(const FlaLayer& layer)
-{
-    std::vector<std::string> lines;
-    for (const auto& k : layer.keyframes) {
-        std::ostringstream out;
-        out << (k->duration + 1);
-        if (k->tween_option)
-            out << " tween" << int(k->tween_kind);
-        if (k->ease)
-            out << " ease" << -k->ease;
-        for (const auto& i : k->instances) {
-            out << " [";
-            if (!i->name.empty())
-                out << "'" << fxtest::Narrow(i->name) << "' ";
-            out << i->matrix->translate_x << "," << i->matrix->translate_y;
-            if (i->matrix->scale_x != 65536 || i->matrix->scale_y != 65536)
-                out << " s" << i->matrix->scale_x << "," << i->matrix->scale_y;
-            if (i->matrix->rotate_skew0 || i->matrix->rotate_skew1)
-                out << " r" << i->matrix->rotate_skew0 << "," << i->matrix->rotate_skew1;
-            if (i->color_transform && i->color_transform->alpha_multiplier != 256)
-                out << " a" << i->color_transform->alpha_multiplier;
-            out << "]";
-        }
-        if (k->script)
-            for (const auto& line : k->script->lines)
-                out << " {" << fxtest::Narrow(line) << "}";
-        lines.push_back(out.str());
-    }
-    return lines;
-}
-
-} // namespace bouncetest
-
-#include "swf/control_tags.h"
-
-namespace bouncetest {
-
-// A movie around one item build, read back after End.
-class ItemMovie {
-public:
-    explicit ItemMovie(float rate = 12.0f)
-    {
-        writer.SetMovie(11000, 8000, rate, 6);
-        EXPECT_TRUE(writer.Begin(dir.At("item.swf"), false));
-    }
-    // Finishes the movie and returns the item sprite's tags as lines.
-    std::vector<std::string> Finish(std::uint16_t sprite_id)
-    {
-        writer.AddTag(std::make_unique<ShowFrameTag>());
-        writer.AddTag(std::make_unique<EndTag>());
-        EXPECT_GT(writer.End(), 0u);
-        tags = fxtest::ReadMovieTags(dir.path / "item.swf");
-        const DefineSpriteTag* sprite = fxtest::FindSprite(tags, sprite_id);
-        EXPECT_NE(sprite, nullptr);
-        return sprite ? fxtest::DumpSprite(*sprite) : std::vector<std::string>{};
-    }
-    fxtest::TempDir dir;
-    SwfFileWriter writer;
-    std::uint16_t ids = 0;
-    std::uint16_t depths = 0;
-    std::vector<std::unique_ptr<SwfTag>> tags;
-};
+using fxtest::DescribeLayer;
+using fxtest::ItemMovie;
 
 // Letters 10 points wide at size 20: units at x 100, 300, ... and y 200.
-// Glyph shapes 50, 51, ... by letter; the letter clip is id 1, written by
-// nobody (the item sprite only refers to it).
-inline FxItemFacts Facts(const Font& font, const wchar_t* text)
-{
-    FxItemFacts facts;
-    facts.text = text;
-    facts.font = &font;
-    facts.duration = 1000;
-    facts.char_shape_id
-        = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) { return static_cast<std::uint16_t>(50 + (c - 'a')); };
-    facts.glyph_index = [](std::uint32_t c) { return static_cast<std::uint16_t>(50 + (c - 'a')); };
-    facts.letter_clip_id = [](SwfFileWriter*, std::uint16_t* ids) { return ++*ids; };
-    facts.letter_symbol_id = [] { return kLetterClip; };
-    return facts;
-}
+// Glyph shapes 50, 51, ... by letter; the letter clip takes the movie's
+// next id and is written by nobody (the item sprite only refers to it).
+inline FxItemFacts Facts(const Font& font, const wchar_t* text) { return fxtest::ItemFacts(font, text, 1000, 0); }
 
 inline bool Has(const std::vector<std::string>& lines, const std::string& line)
 {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "../../player/player_support.h"
+#include "../support/fx_player_support.h"
 #include "animation/font_registry.h"
 #include "animation/none_effect.h"
 #include "effects/exit/blur_out_effect.h"
@@ -28,6 +28,7 @@
 #include "swf/swf_file_writer.h"
 
 using namespace playertest;
+using fxtest::EffectPlayerTest;
 
 namespace {
 
@@ -61,11 +62,11 @@ const std::vector<std::function<text_fx*()>> kExits = {
 };
 const int kShadowCell = static_cast<int>(kExits.size());
 
-class ExitPlayer : public PlayerFixture {
+class ExitPlayer : public EffectPlayerTest {
 protected:
     void SetUp() override
     {
-        PlayerFixture::SetUp();
+        EffectPlayerTest::SetUp();
         ASSERT_TRUE(style.font.SetFamilyByName(L"DejaVu Sans"));
         style.font.SetSize(24);
         style.colour = 0x0000FF; // red
@@ -156,10 +157,7 @@ TEST_F(ExitPlayer, TextShowsWhileHeldAndIsGoneAfterTheExits)
     // Held for 8 s: at 2.5 s every cell shows its text.
     Write("held.swf", 8000, 40);
     Picture held;
-    int status = 0;
-    std::string log = Play("held.swf", 2500, kWidth, kHeight, held, status);
-    ASSERT_EQ(status, 0) << log;
-    EXPECT_FALSE(HasErrors(log)) << log;
+    PlayAtMovieTime("held.swf", 2500, kWidth, kHeight, held);
     for (int cell = 0; cell <= kShadowCell; ++cell)
         EXPECT_GT(Count(held, cell, kRed), 40) << "cell " << cell;
     EXPECT_GT(Count(held, kShadowCell, kGrey), 40);
@@ -167,9 +165,7 @@ TEST_F(ExitPlayer, TextShowsWhileHeldAndIsGoneAfterTheExits)
     // No hold: after the longest exit (about 2.5 s) only the style shows.
     Write("gone.swf", 0, 80);
     Picture gone;
-    log = Play("gone.swf", 8000, kWidth, kHeight, gone, status);
-    ASSERT_EQ(status, 0) << log;
-    EXPECT_FALSE(HasErrors(log)) << log;
+    PlayAtMovieTime("gone.swf", 8000, kWidth, kHeight, gone);
     for (int cell = 0; cell < kShadowCell; ++cell)
         EXPECT_LT(Count(gone, cell, kRed), 3) << "cell " << cell;
     EXPECT_GT(Count(gone, kShadowCell, kRed), 40);

@@ -1,67 +1,19 @@
 #pragma once
-// Shared fixtures of the effect tests: a font backend whose advances are
-// chosen by the test, and a build target with a given frame rate.
-#include <map>
-#include <memory>
-#include <string>
-
-#include "animation/text_fx.h"
-#include "core/font.h"
-#include "swf/swf_file_writer.h"
-
-// Every character is `advance` points wide unless the table says otherwise.
-class FixedAdvanceFonts : public FontBackend {
-public:
-    double advance = 10;
-    std::map<char32_t, double> widths;
-
-    int16_t SystemFamily() override { return 3; }
-    int16_t FindFamily(const std::wstring&) override { return 3; }
-    std::wstring FamilyName(int16_t) override { return L"Test Sans"; }
-    bool LineMetrics(int16_t, uint16_t, uint32_t size, int32_t* a, int32_t* d, int32_t* l) override
-    {
-        *a = static_cast<int32_t>(size) * 65536 * 3 / 4;
-        *d = static_cast<int32_t>(size) * 65536 / 4;
-        *l = 0;
-        return true;
-    }
-    bool OutlineMetrics(int16_t, uint16_t, uint32_t, char32_t, int32_t*, int32_t*, int32_t*, int32_t*) override
-    {
-        return false;
-    }
-    bool IdealAdvance(int16_t, uint16_t, uint32_t, char32_t c, double* out) override
-    {
-        const auto it = widths.find(c);
-        *out = it == widths.end() ? advance : it->second;
-        return true;
-    }
-};
-
-// Installs the fake fonts for the lifetime of the fixture.
-class FontFixture {
-public:
-    FontFixture() { SetFontBackend(&fonts); }
-    ~FontFixture() { SetFontBackend(nullptr); }
-    FixedAdvanceFonts fonts;
-};
-
-// A movie writer that is never opened: it only lends its frame rate.
-inline std::unique_ptr<SwfFileWriter> RateOnlyWriter(float rate)
-{
-    auto writer = std::make_unique<SwfFileWriter>();
-    writer->SetMovie(11000, 8000, rate, 6);
-    return writer;
-}
-
-// ---- reading built movies back
-
+// Built movies read back for the effect tests of every family: the tags of
+// a movie file, a sprite's tags one line each, what each depth shows after
+// a frame (the display list replayed), the frame of the first Stop, and
+// action bytes decoded by the independent AVM1 decoder.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
+#include "../../player/player_support.h"
 #include "core/path.h"
 #include "swf/action_listing.h"
 #include "swf/actions.h"
@@ -75,8 +27,6 @@ inline std::unique_ptr<SwfFileWriter> RateOnlyWriter(float rate)
 namespace fxtest {
 
 namespace fs = std::filesystem;
-
-inline const fs::path kHarness = fs::path(QUILLET_SOURCE_DIR) / "tests" / "player";
 
 // A private folder, removed with the object.
 class TempDir {
@@ -97,36 +47,8 @@ public:
     fs::path path;
 };
 
-inline std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs a program with an argument vector; its output goes to out.
-inline int RunProgram(const std::vector<std::string>& argv, const fs::path& out)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        FILE* f = std::fopen(out.c_str(), "w");
-        if (!f)
-            _exit(127);
-        dup2(fileno(f), 1);
-        dup2(fileno(f), 2);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using playertest::RunProgram;
+using playertest::Slurp;
 
 // The tags of a movie file, read back by our reader.
 inline std::vector<std::unique_ptr<SwfTag>> ReadMovieTags(const fs::path& file)
@@ -231,7 +153,7 @@ inline int DecodeActions(const std::vector<std::uint8_t>& bytes, std::string& li
     std::ofstream(bin, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const fs::path out = dir.path / "decoded.txt";
-    const int status = RunProgram({"node", (kHarness / "avm1.mjs").string(), bin.string()}, out);
+    const int status = RunProgram({"node", (playertest::Harness() / "avm1.mjs").string(), bin.string()}, out);
     listing = Slurp(out);
     return status;
 }
