@@ -14,7 +14,10 @@
 #include "art_shape_builder.h"
 #include "art_test_support.h"
 #include "core/app_services.h"
+#include "core/file_ops.h"
 #include "core/jpeg_bitmap.h"
+#include "core/localized_strings.h"
+#include "core/path.h"
 #include "effect_art_builder.h"
 #include "fla/fla_archive.h"
 #include "fla/fla_media.h"
@@ -40,7 +43,8 @@ std::int32_t Word(const Bytes& b, std::size_t at)
     return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24);
 }
 
-// The build's resources, found through the resource root.
+// The build's resources, found as a program in the build tree finds its
+// data: through the default resource root, with no QUILLET_RESOURCE_DIR.
 class EffectArtResources : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,20 +53,42 @@ protected:
         had_ = old != nullptr;
         if (had_)
             saved_ = old;
-        setenv("QUILLET_RESOURCE_DIR", kBuilt.c_str(), 1);
+        unsetenv("QUILLET_RESOURCE_DIR");
+        ResetLocalizedStrings();
     }
     void TearDown() override
     {
         if (had_)
             setenv("QUILLET_RESOURCE_DIR", saved_.c_str(), 1);
-        else
-            unsetenv("QUILLET_RESOURCE_DIR");
+        ResetLocalizedStrings();
     }
     bool had_ = false;
     std::string saved_;
 };
 
 } // namespace
+
+TEST_F(EffectArtResources, TheStagedTreeHoldsTheArtBesideTheOtherData)
+{
+    std::string root;
+    ASSERT_TRUE(GetResourceRoot().GetNativePath(root));
+    EXPECT_TRUE(fs::equivalent(root, kBuilt)) << root;
+    for (const auto& art : kEffectArt)
+        for (std::uint32_t type : {FourCC("xDAS"), FourCC("xDAF")}) {
+            SCOPED_TRACE(art.id);
+            AppResourceHandle handle = nullptr;
+            std::uint32_t size = 0;
+            ASSERT_TRUE(GetAppResource(type, art.id, &handle, &size));
+            ASSERT_NE(handle, nullptr);
+            EXPECT_GT(size, 16u);
+            EXPECT_EQ(handle->bytes.size(), size);
+            ReleaseAppResource(handle);
+        }
+    // The texts and the window layouts come from the same tree.
+    EXPECT_TRUE(LookupLocalizedString(10000).has_value());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(root) / "layouts/main/IDR_MENU.ui"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(root) / "layouts/main/IDD_MAIN_DIALOG.ui"));
+}
 
 TEST_F(EffectArtResources, ShapesAreCentredAndSizedForA25PointLetter)
 {

@@ -3,8 +3,9 @@
 // by side, each with ink in its own box and none outside, and the ball
 // under a colour transform that keeps only red showing red.
 #include <algorithm>
-#include <cstdlib>
 
+#include "core/app_services.h"
+#include "core/file_ops.h"
 #include "player_support.h"
 #include "swf/bitmap_tags.h"
 #include "swf/control_tags.h"
@@ -28,26 +29,10 @@ struct Placed {
     SwfRect box;
 };
 
+// The resources come from the staged data tree, found as the program
+// finds it.
 class EffectArtPlayer : public PlayerFixture {
 protected:
-    void SetUp() override
-    {
-        PlayerFixture::SetUp();
-        const char* old = std::getenv("QUILLET_RESOURCE_DIR");
-        had_ = old != nullptr;
-        if (had_)
-            saved_ = old;
-        setenv("QUILLET_RESOURCE_DIR", QUILLET_BINARY_DIR "/share/quillet", 1);
-    }
-    void TearDown() override
-    {
-        if (had_)
-            setenv("QUILLET_RESOURCE_DIR", saved_.c_str(), 1);
-        else
-            unsetenv("QUILLET_RESOURCE_DIR");
-        PlayerFixture::TearDown();
-    }
-
     // A rectangle showing a bitmap at 20 twips a pixel from its top-left
     // corner, as the effects show their pictures.
     static std::unique_ptr<DefineShape3Tag> PictureShape(std::uint16_t id, std::uint16_t bitmap, const SwfRect& r)
@@ -80,21 +65,29 @@ protected:
             place->SetColorTransform(std::move(colour));
         w.AddTag(std::move(place));
     }
-
-    bool had_ = false;
-    std::string saved_;
 };
 
 bool Ink(Rgb c) { return std::max({c.r, c.g, c.b}) > 40; }
 
 TEST_F(EffectArtPlayer, EveryResourceMovieParses)
 {
-    for (const char* name : {"1000.swf", "1001.swf", "1002.swf", "1003.swf", "1004.swf"}) {
-        SCOPED_TRACE(name);
-        fs::copy_file(fs::path(QUILLET_BINARY_DIR) / "share/quillet/rsrc/xDAS" / name, dir_ / name);
+    const struct {
+        std::int16_t id;
+        const char* first_tag;
+    } movies[] = {{1000, "DefineShape"}, {1001, "DefineBitmap"}, {1002, "DefineShape"}, {1003, "DefineBitmap"},
+        {1004, "DefineBitmap"}};
+    for (const auto& movie : movies) {
+        SCOPED_TRACE(movie.id);
+        AppResourceHandle handle = nullptr;
+        ASSERT_TRUE(GetAppResource(FourCC("xDAS"), movie.id, &handle));
+        const std::string name = std::to_string(movie.id) + ".swf";
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(handle->bytes.data()),
+                static_cast<std::streamsize>(handle->bytes.size()));
+        ReleaseAppResource(handle);
         const std::vector<std::string> names = TagNames(name);
         ASSERT_FALSE(names.empty());
-        EXPECT_EQ(names.front(), name[3] == '0' || name[3] == '2' ? "DefineShape" : "DefineBitmap");
+        EXPECT_EQ(names.front(), movie.first_tag);
     }
 }
 
