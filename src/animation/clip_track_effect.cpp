@@ -1,8 +1,14 @@
 #include "animation/clip_track_effect.h"
 
-#include "core/font.h"
-#include "fla/fla_document.h"
-#include "swf/swf_file_writer.h"
+#include "fla/fla_timeline.h"
+#include "swf/define_sprite_tag.h"
+
+namespace {
+
+const wchar_t kUnitTooLong[] = L"A unit's animation cannot be written: it passes 65535 frames or its actions cannot be "
+                               L"laid out.";
+
+} // namespace
 
 bool ClipTrackEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter)
 {
@@ -16,28 +22,73 @@ bool ClipTrackEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
 
 std::vector<FxSymbol> ClipTrackEffect::Symbols()
 {
+    if (!uses_letter_clip)
+        return {};
     return {
-        {.kind = FxSymbol::Kind::kLetterClip, .id = &letter_clip_id},
+        FxSymbol::StyleLetter(&letter_clip_id),
         {.id = &effect_clip_id,
             .fla_name = std::wstring(SymbolPrefix()) + L"%u",
             .table = [this](Form form) { return Tracks(form); }},
     };
 }
 
-double ClipTrackEffect::PointSize() const { return build_item.font ? build_item.font->GetSize() : 0.0; }
+FxTable ClipTrackEffect::Tracks(Form) const { return {}; }
 
-std::int32_t ClipTrackEffect::Em() const { return static_cast<std::int32_t>(20 * PointSize()); }
+const wchar_t* ClipTrackEffect::SymbolPrefix() const { return L""; }
 
-std::int32_t ClipTrackEffect::StageWidth() const
+FxTable ClipTrackEffect::UnitTable(Form, std::uint32_t, std::uint16_t, std::uint32_t, std::int32_t, std::int32_t) const
 {
-    if (fla_document)
-        return fla_document->Width(FlaDocument::kTwips);
-    return swf_writer ? swf_writer->Width() : 0;
+    return {};
 }
 
-std::int32_t ClipTrackEffect::StageHeight() const
+std::uint16_t ClipTrackEffect::PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph,
+    std::uint32_t start, std::int32_t x, std::int32_t y, SwfFileWriter* writer)
 {
-    if (fla_document)
-        return fla_document->Height(FlaDocument::kTwips);
-    return swf_writer ? swf_writer->Height() : 0;
+    FxTable table = UnitTable(Form::kSwf, index, glyph, start, x, y);
+    if (table.tracks.empty())
+        return standard_fx::PlaceUnitSwf(item, index, glyph, start, x, y, writer);
+    if (!sprite || table.unit_track >= table.tracks.size())
+        return 0;
+    for (FxTrack& track : table.tracks)
+        if (track.character != 0 && (track.depth = NextDepth()) == 0)
+            return 0;
+    table.stop = FxTable::Stop::kNone;
+    if (!table.BuildSwf(*sprite)) {
+        FailBuild(kUnitTooLong);
+        return 0;
+    }
+    // A unit shown through a letter clip keeps the item running for the
+    // unit's time, as the standard placement does.
+    if (uses_letter_clip)
+        sprite->AddTag(nullptr, static_cast<std::int32_t>(start + UnitFrames()));
+    const std::uint16_t depth = table.tracks[table.unit_track].depth;
+    swf_units[depth] = std::make_unique<PlacedUnit>(
+        PlacedUnit{.character = uses_letter_clip ? letter_clip_id : glyph, .x = x, .y = y});
+    return depth;
+}
+
+FlaLayer* ClipTrackEffect::PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
+    std::int32_t x, std::int32_t y, FlaTimeline* timeline)
+{
+    FxTable table = UnitTable(Form::kFla, index, glyph, start, x, y);
+    if (table.tracks.empty())
+        return standard_fx::PlaceUnitFla(item, index, glyph, start, x, y, timeline);
+    if (!timeline || table.unit_track >= table.tracks.size())
+        return nullptr;
+    table.stop = FxTable::Stop::kNone;
+    if (!table.end_frame)
+        table.end_frame = in_frames;
+    // The unit's layer: one for each track up to it that does not share the one before.
+    std::size_t layer = timeline->layers.size();
+    for (std::size_t i = 1; i <= table.unit_track; ++i)
+        if (!table.tracks[i].fla_shares_layer)
+            ++layer;
+    if (!table.BuildFla(*timeline)) {
+        FailBuild(kUnitTooLong);
+        return nullptr;
+    }
+    FlaLayer* unit = timeline->layers.at(layer).get();
+    fla_units[unit] = std::make_unique<PlacedUnit>(
+        PlacedUnit{.character = uses_letter_clip ? letter_clip_id : glyph, .x = x, .y = y});
+    return unit;
 }

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DoActionTag;
@@ -55,6 +56,14 @@ public:
     FxActionList& Label(const std::string& name);
     FxActionList& If(const std::string& label);
     FxActionList& Jump(const std::string& label);
+    // Appends actions written as text, the way a Part lists them: the SWF
+    // names of actions without payload (GetVariable, Add2, NOT ...),
+    // Push(values), Constants(texts) for the pool, If label, Jump label,
+    // SetTarget "path", GotoFrame2 flag, and "label:" where a label stands.
+    // Values: "text", @"text" (a constant-pool entry), 12, 1.5 (a double),
+    // 2.0f (a float), null, undefined, true, false. // starts a comment.
+    // A text that cannot be read makes Finish fail.
+    FxActionList& Assemble(std::wstring_view text);
 
     // The finished list; null when a label is missing or defined twice, or a
     // branch would pass the signed 16-bit offset range (error() says which).
@@ -68,4 +77,5 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::wstring> pool_;
     std::string error_;
+    std::string parse_error_;
 };

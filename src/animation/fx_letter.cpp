@@ -9,6 +9,8 @@
 
 namespace fxletter {
 
+std::wstring UnitName(std::uint32_t index) { return L"ltr_" + std::to_wstring(index); }
+
 std::wstring ScriptCharacter(std::uint32_t c)
 {
     switch (c) {

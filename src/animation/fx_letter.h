@@ -12,6 +12,9 @@ class DoActionTag;
 
 namespace fxletter {
 
+// "ltr_%d": the instance name of the unit of that index in the item.
+std::wstring UnitName(std::uint32_t index);
+
 // The character as the body of an ActionScript string literal.
 std::wstring ScriptCharacter(std::uint32_t c);
 

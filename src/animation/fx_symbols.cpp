@@ -53,7 +53,8 @@ bool DefineSwf(text_fx& fx, const std::vector<FxSymbol>& symbols, SwfFileWriter*
             if (symbol.id == &fx.effect_clip_id)
                 fx.letter_copies = table.FirstFrameCopies();
             if (!table.BuildSwf(*clip)) {
-                fx.FailBuild(L"An effect clip lasts more than 65535 frames.");
+                fx.FailBuild(L"An effect clip cannot be written: it lasts more than 65535 frames or its actions "
+                             L"cannot be laid out.");
                 return false;
             }
             if (writer)
@@ -90,7 +91,7 @@ bool DefineFla(text_fx& fx, const std::vector<FxSymbol>& symbols, FlaDocument* d
             if (symbol.id == &fx.effect_clip_id)
                 fx.letter_copies = table.FirstFrameCopies();
             if (!table.BuildFla(*made->timeline)) {
-                fx.FailBuild(L"An effect clip lasts more than 65535 frames.");
+                fx.FailBuild(L"An effect symbol lasts more than 65535 frames.");
                 return false;
             }
             break;

@@ -31,6 +31,9 @@ struct FxSymbol {
     // kOwn: the new character's id, 0 when it could not be made.
     std::function<std::uint16_t(SwfFileWriter* writer, std::uint16_t* id_counter)> own_swf;
     std::function<std::uint16_t(FlaDocument* document, const std::wstring& name)> own_fla;
+
+    // The style's letter clip, its id kept at id.
+    static FxSymbol StyleLetter(std::uint16_t* id) { return {.kind = Kind::kLetterClip, .id = id}; }
 };
 
 namespace fxsymbols {

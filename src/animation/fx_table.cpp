@@ -31,7 +31,8 @@ std::vector<std::wstring> FxTable::FirstFrameCopies() const
 {
     std::vector<std::wstring> names;
     for (const FxTrack& track : tracks)
-        if (track.letter == FxTrack::Letter::kCopy && !track.name.empty() && track.start_frame <= 0)
+        if (track.letter == FxTrack::Letter::kCopy && track.letter_path.empty() && !track.name.empty()
+            && track.start_frame <= 0)
             names.push_back(track.name);
     return names;
 }

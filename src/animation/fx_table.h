@@ -62,6 +62,7 @@ enum class FxColour : std::uint8_t {
     kAlpha, // the alpha multiplier with add terms
     kAlphaMultiplier, // the alpha multiplier alone
     kTint, // the red, green and blue multiplier alone
+    kSolid, // the track's solid colour as add terms
 };
 
 // How FLA instances show the colour of their state.
@@ -71,6 +72,7 @@ enum class FxFlaColour : std::uint8_t {
     kTransformFirst, // as kTransform, and on the first keyframe also at 1.0
     kTransformAlways, // a colour transform on every keyframe, also at 1.0
     kTint, // a colour transform of the tint, from the first keyframe that differs on
+    kSolid, // a colour transform painting the track's solid colour
 };
 
 // Actions of a frame, made when the table is written; null fails the build.
@@ -159,9 +161,16 @@ struct FxTrack {
     Place place = Place::kNew;
     FxMatrix place_matrix = FxMatrix::kAsNeeded;
     FxColour place_colour = FxColour::kWhenFading;
-    // The first run writes its first frame in the placement's frame, and
-    // the placement shows the start state whatever the runs.
+    std::uint32_t solid_colour = 0; // 0x00BBGGRR
+    // The first run writes its first frame in the placement's frame.
     bool moves_with_placement = false;
+    // Where runs have no frames their change is carried into the placement
+    // or the last frame written, so the track ends where its table ends.
+    // Off, the placement shows the start state and such runs add nothing
+    // (a track that is taken away, or that ends on its own).
+    bool rest_rule = true;
+    // The removal is written once every track stands in that frame.
+    bool remove_after_table = false;
     // Actions of the placement's frame (the first keyframe's) stand before it.
     bool actions_before_placement = false;
     std::vector<FxClipAction> clip_actions;
@@ -202,13 +211,15 @@ public:
     // Where the FLA layers that hold their last state end; the stop frame
     // unless set (the item's end of hold for a table in the item symbol).
     std::optional<std::int64_t> end_frame;
+    // In a unit's table in the item, the track that is the unit itself.
+    std::size_t unit_track = 0;
 
     // Last frame of a track (its final state), and the table's stop frame.
     static std::int64_t LastFrame(const FxTrack& track);
     std::int64_t StopFrame() const;
     std::int64_t SwfStopFrame() const { return StopFrame() + swf_stop_delay; }
     std::int64_t EndFrame() const { return end_frame.value_or(StopFrame()); }
-    // Names of letter copies shown from the first frame; the item's
+    // Names of the letter copies shown from the first frame; the item's
     // placements set their letters along with "ltr"'s.
     std::vector<std::wstring> FirstFrameCopies() const;
 

@@ -21,6 +21,7 @@ struct InstanceSpec {
     bool first = false; // on the track's first keyframe with an instance
     bool tint_shown = false; // the tint has been shown on an earlier keyframe
     FxFlaColour colour = FxFlaColour::kTransform;
+    std::uint32_t solid = 0;
     const std::vector<std::wstring>* script = nullptr;
 };
 
@@ -38,7 +39,6 @@ struct KeySpec {
 
 void Show(FlaInstance& instance, const InstanceSpec& spec)
 {
-    const FxFlaColour colour = spec.colour;
     const FxState& s = spec.state;
     const bool plain = s.scale_x == 1.0 && s.scale_y == 1.0 && s.angle0 == 0 && s.angle1 == 0;
     if (plain) {
@@ -47,7 +47,14 @@ void Show(FlaInstance& instance, const InstanceSpec& spec)
     } else {
         instance.SetMatrix(text_fx::MakeFlaMatrix(s.x, s.y, s.scale_x, s.scale_y, s.angle0, s.angle1).release(), 1);
     }
-    if (colour == FxFlaColour::kTint) {
+    switch (spec.colour) {
+    case FxFlaColour::kSolid: {
+        auto* transform = new FlaColorTransform;
+        transform->SetTint(spec.solid);
+        instance.SetColorTransform(transform);
+        return;
+    }
+    case FxFlaColour::kTint: {
         if (s.tint == 1.0 && !spec.tint_shown)
             return;
         auto* transform = new FlaColorTransform;
@@ -57,16 +64,22 @@ void Show(FlaInstance& instance, const InstanceSpec& spec)
         instance.color_transform_kind = 1;
         return;
     }
-    const bool always
-        = colour == FxFlaColour::kTransformAlways || (colour == FxFlaColour::kTransformFirst && spec.first);
-    if (!(s.alpha < 1.0) && !always)
+    case FxFlaColour::kPlain:
+        if (s.alpha < 1.0)
+            instance.SetAlpha(s.alpha);
         return;
-    if (colour == FxFlaColour::kPlain) {
-        instance.SetAlpha(s.alpha);
-    } else {
+    case FxFlaColour::kTransform:
+    case FxFlaColour::kTransformFirst:
+    case FxFlaColour::kTransformAlways: {
+        const bool always = spec.colour == FxFlaColour::kTransformAlways
+            || (spec.colour == FxFlaColour::kTransformFirst && spec.first);
+        if (!(s.alpha < 1.0) && !always)
+            return;
         auto* transform = new FlaColorTransform;
         transform->SetAlpha(s.alpha);
         instance.SetColorTransform(transform);
+        return;
+    }
     }
 }
 
@@ -106,6 +119,7 @@ InstanceSpec TrackKeys::Instance(const FxState& state, bool named_again)
     spec.first = first_;
     spec.tint_shown = tint_shown_;
     spec.colour = track_.fla_colour;
+    spec.solid = track_.solid_colour;
     if (first_ && !track_.fla_instance_script.empty())
         spec.script = &track_.fla_instance_script;
     first_ = false;

@@ -72,7 +72,7 @@ std::unique_ptr<SwfMatrix> Matrix(const FxState& state, FxMatrix form)
     return m;
 }
 
-std::unique_ptr<SwfCxformWithAlpha> Colour(const FxState& state, FxColour form, bool fades)
+std::unique_ptr<SwfCxformWithAlpha> Colour(const FxState& state, FxColour form, bool fades, std::uint32_t solid)
 {
     auto cx = std::make_unique<SwfCxformWithAlpha>();
     switch (form) {
@@ -85,6 +85,7 @@ std::unique_ptr<SwfCxformWithAlpha> Colour(const FxState& state, FxColour form, 
     case FxColour::kAlpha: cx->SetAlpha(state.alpha); break;
     case FxColour::kAlphaMultiplier: cx->SetAlphaMultiplier(swfunits::ToFixed8(state.alpha), true); break;
     case FxColour::kTint: cx->SetRgbMultiplier(state.tint); break;
+    case FxColour::kSolid: cx->SetAddColour(solid); break;
     }
     return cx;
 }
@@ -153,7 +154,7 @@ std::unique_ptr<PlaceObject2Tag> TrackWriter::Placement(const FxState& state, bo
     }
     if (matrix != FxMatrix::kNone)
         place->SetMatrix(Matrix(state, matrix));
-    if (auto cx = Colour(state, colour, fades_))
+    if (auto cx = Colour(state, colour, fades_, track_.solid_colour))
         place->SetColorTransform(std::move(cx));
     for (const FxClipAction& clip_action : track_.clip_actions) {
         auto actions = clip_action.actions ? clip_action.actions() : nullptr;
@@ -256,36 +257,40 @@ bool TrackWriter::Write()
         }
         return Content(track_.end.label, track_.end.actions, track_.end.stop, std::max<std::int64_t>(next - 1, start_));
     }
+    // What the frames written show, and what the placement will show: the
+    // start, or, under the rest rule, the change of runs without frames.
+    const bool carries = track_.rest_rule && !track_.moves_with_placement;
     FxState state = track_.start;
-    FxState written = state; // the state the last frame written shows
+    FxState written = state;
+    FxState place_state = state;
+    bool place_as_start = true;
     std::uint32_t pending = 0;
-    bool state_is_start = true;
     std::uint32_t next = static_cast<std::uint32_t>(track_.moves_with_placement ? start_ : start_ + 1);
     // After a gap the track comes back with a new placement.
     std::int64_t place_at = start_;
-    if (track_.moves_with_placement || track_.place == FxTrack::Place::kNone) {
-        if (!Place(state, true, start_))
-            return false;
-    }
     auto key_frame = [&] { return std::max<std::int64_t>(static_cast<std::int64_t>(next) - 1, start_); };
     for (const FxStep& step : track_.steps) {
         if (!Content(step.label, step.actions, step.stop, key_frame()))
             return false;
-        const bool jump = step.kind == FxStep::Kind::kJump;
-        if (!jump && step.frames <= 0) {
+        if (step.kind != FxStep::Kind::kJump && step.frames <= 0) {
             // Carried into the next frame written.
             if (step.kind != FxStep::Kind::kHold) {
                 state = step.to;
-                state_is_start = false;
                 pending |= step.flags;
+                if (carries && !placed_) {
+                    place_state = state;
+                    place_as_start = false;
+                }
             }
             continue;
         }
         if (!placed_) {
-            if (!Place(state, state_is_start, place_at))
+            if (!Place(place_state, place_as_start, place_at))
                 return false;
-            written = state;
-            pending = 0;
+            if (carries) {
+                written = place_state;
+                pending = 0;
+            }
         }
         switch (step.kind) {
         case FxStep::Kind::kHold:
@@ -304,7 +309,7 @@ bool TrackWriter::Write()
             move->depth = track_.depth;
             if (step.matrix != FxMatrix::kNone)
                 move->SetMatrix(Matrix(step.to, step.matrix));
-            if (auto cx = Colour(step.to, step.colour, fades_))
+            if (auto cx = Colour(step.to, step.colour, fades_, track_.solid_colour))
                 move->SetColorTransform(std::move(cx));
             if (!Add(std::move(move), next))
                 return false;
@@ -317,17 +322,14 @@ bool TrackWriter::Write()
             if (!Add(std::make_unique<RemoveObject2Tag>(track_.depth), key_frame()))
                 return false;
             next += static_cast<std::uint32_t>(step.frames);
-            state = step.to;
-            state_is_start = true;
+            state = place_state = step.to;
+            place_as_start = true;
             placed_ = false;
             place_at = key_frame();
             break;
         }
     }
-    if (!placed_) {
-        if (!Place(state, state_is_start, place_at))
-            return false;
-    } else if (pending != 0 && !SameState(state, written) && !track_.moves_with_placement) {
+    if (placed_ && carries && pending != 0 && !SameState(state, written)) {
         // The last frame written shows the state the table ends in; runs
         // without frames that come back to it add nothing.
         std::uint32_t last = next - 1;
@@ -340,9 +342,16 @@ bool TrackWriter::Write()
     }
     if (!Content(track_.end.label, track_.end.actions, track_.end.stop, key_frame()))
         return false;
-    if (track_.remove_frame >= 0 && !Add(std::make_unique<RemoveObject2Tag>(track_.depth), track_.remove_frame))
+    if (!placed_ && !Place(place_state, place_as_start, place_at))
         return false;
-    return true;
+    if (track_.remove_frame < 0)
+        return true;
+    auto removal = std::make_unique<RemoveObject2Tag>(track_.depth);
+    if (track_.remove_after_table) {
+        after_table_.push_back({track_.remove_frame, std::move(removal)});
+        return true;
+    }
+    return Add(std::move(removal), track_.remove_frame);
 }
 
 } // namespace
@@ -359,7 +368,7 @@ bool FxTable::BuildSwf(DefineSpriteTag& target) const
     for (const FxTrack& track : tracks)
         if (!TrackWriter(track, scratch, after_table).Write())
             return false;
-    // Copies that take their letter once every track stands.
+    // Letters and removals that wait until every track stands.
     for (Deferred& deferred : after_table)
         scratch.AddTag(std::move(deferred.tag), static_cast<std::int32_t>(deferred.frame));
     if (stop == Stop::kAtEnd) {

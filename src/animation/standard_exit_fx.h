@@ -29,6 +29,7 @@ protected:
 // Clone for a class deriving from standard_exit_fx (or from a class that does).
 template <class Derived, class Base = standard_exit_fx> class exit_fx_class : public Base {
 public:
+    using Base::Base;
     text_fx* Clone() const override
     {
         auto* copy = new Derived;

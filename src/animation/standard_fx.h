@@ -26,6 +26,7 @@ public:
 // Clone for a class deriving from standard_fx (or from a class that does).
 template <class Derived, class Base = standard_fx> class fx_class : public Base {
 public:
+    using Base::Base;
     text_fx* Clone() const override
     {
         auto* copy = new Derived;

@@ -247,6 +247,11 @@ public:
     FlaLayer* PlaceLetterFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
         std::int32_t x, std::int32_t y, FlaTimeline* timeline, bool symbol_is_letter);
     void PlaceOutLetterFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
+    // An exit's first step on a unit's layer: the entry's last keyframe (or
+    // an empty one) covers the frames up to the exit, which starts at the
+    // unit's start; an exit that starts at once takes the entry's last
+    // frame. False (and the build failed) when the span passes 16 bits.
+    bool HoldUnitLayerFla(const TextUnit& unit);
     // Appends `path.variable = "c";` (or `variable = "c";`), c escaped as an
     // ActionScript string.
     static void AddFlaVariableScript(
@@ -259,6 +264,15 @@ public:
         std::int32_t tx, std::int32_t ty, double sx, double sy, double angle0, double angle1);
     void BuildLineSymbolsFla(
         text_item* item, FlaDocument* document, TextUnitList& units, std::vector<std::uint16_t>& symbol_ids);
+
+    // ---- the item's measures in the build under way (text_fx_item.cpp)
+
+    // The point size of the item's style, and one em in twips (20 × size).
+    double PointSize() const;
+    std::int32_t Em() const;
+    // The stage size in twips.
+    std::int32_t StageWidth() const;
+    std::int32_t StageHeight() const;
 
     // ---- build limits (text_fx_swf.cpp)
 

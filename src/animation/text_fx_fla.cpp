@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "animation/fx_letter.h"
 #include "animation/fx_limits.h"
 #include "animation/text_fx.h"
 #include "core/font.h"
@@ -13,35 +14,7 @@
 #include "fla/fla_value_records.h"
 #include "swf/swf_angles.h"
 
-namespace {
-
-std::wstring UnitName(std::uint32_t index)
-{
-    wchar_t buffer[32];
-    std::swprintf(buffer, 32, L"ltr_%u", index);
-    return buffer;
-}
-
-// The character as the body of an ActionScript string literal.
-std::wstring EscapeScriptCharacter(std::uint32_t c)
-{
-    switch (c) {
-    case '"': return L"\\\"";
-    case '\\': return L"\\\\";
-    case '\n': return L"\\n";
-    case '\r': return L"\\r";
-    case '\t': return L"\\t";
-    default: break;
-    }
-    if (c < 0x20 || c == 0x7F) {
-        wchar_t buffer[8];
-        std::swprintf(buffer, 8, L"\\x%02X", c);
-        return buffer;
-    }
-    return std::wstring(1, static_cast<wchar_t>(c));
-}
-
-} // namespace
+using fxletter::UnitName;
 
 std::uint16_t text_fx::BuildItemFla(const FxItemFacts& facts, text_item* item, FlaDocument* document)
 {
@@ -136,18 +109,8 @@ FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t
 void text_fx::AddFlaVariableScript(
     FlaKeyframe* keyframe, const wchar_t* path, const std::wstring& variable, std::uint32_t c)
 {
-    if (!keyframe)
-        return;
-    std::wstring line;
-    if (path) {
-        line += path;
-        line += L'.';
-    }
-    line += variable;
-    line += L" = \"";
-    line += EscapeScriptCharacter(c);
-    line += L"\";";
-    keyframe->AppendScript(line);
+    if (keyframe)
+        keyframe->AppendScript(fxletter::SetVariableLine(path ? path : L"", variable, c));
 }
 
 void text_fx::PlaceOutLetterFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed)
@@ -155,25 +118,8 @@ void text_fx::PlaceOutLetterFla(std::uint32_t index, TextUnit* unit, PlacedUnit*
     if (!unit || !placed || !unit->layer)
         return;
     FlaLayer* layer = unit->layer;
-    const std::uint32_t s = unit->start;
-    // The entry's last keyframe (or an empty one) covers the s frames up to
-    // the exit; a span of no frames adds no keyframe and never goes below 0.
-    if (FlaKeyframe* last = layer->LastKeyframe()) {
-        // An exit that starts at once takes the entry's last frame; a
-        // one-frame keyframe keeps its frame (its span cannot go below 0).
-        const std::int64_t span = std::max<std::int64_t>(static_cast<std::int64_t>(last->duration) + s - 1, 0);
-        if (!fxlimits::Fits16(static_cast<std::uint64_t>(span))) {
-            FailBuild(L"An item lasts more than 65535 frames.");
-            return;
-        }
-        last->SetDuration(static_cast<std::uint16_t>(span));
-    } else if (s > 0) {
-        if (!fxlimits::Fits16(s - 1)) {
-            FailBuild(L"An item lasts more than 65535 frames.");
-            return;
-        }
-        layer->AddKeyframe()->SetDuration(static_cast<std::uint16_t>(s - 1));
-    }
+    if (!HoldUnitLayerFla(*unit))
+        return;
     const std::uint32_t u = UnitFrames();
     if (!fxlimits::Fits16(u > 0 ? u - 1 : 0)) {
         FailBuild(L"An item lasts more than 65535 frames.");
@@ -190,6 +136,29 @@ void text_fx::PlaceOutLetterFla(std::uint32_t index, TextUnit* unit, PlacedUnit*
     instance->symbol_id = effect_clip_id;
     instance->SetX(placed->x);
     instance->SetY(placed->y);
+}
+
+bool text_fx::HoldUnitLayerFla(const TextUnit& unit)
+{
+    FlaLayer* layer = unit.layer;
+    const std::int64_t s = unit.start;
+    if (FlaKeyframe* last = layer->LastKeyframe()) {
+        // An exit that starts at once takes the entry's last frame; a
+        // one-frame keyframe keeps its frame (its span cannot go below 0).
+        const std::int64_t span = std::max<std::int64_t>(static_cast<std::int64_t>(last->duration) + s - 1, 0);
+        if (!fxlimits::Fits16(static_cast<std::uint64_t>(span))) {
+            FailBuild(L"An item lasts more than 65535 frames.");
+            return false;
+        }
+        last->SetDuration(static_cast<std::uint16_t>(span));
+    } else if (s > 0) {
+        if (!fxlimits::Fits16(static_cast<std::uint64_t>(s - 1))) {
+            FailBuild(L"An item lasts more than 65535 frames.");
+            return false;
+        }
+        layer->AddKeyframe()->SetDuration(static_cast<std::uint16_t>(s - 1));
+    }
+    return true;
 }
 
 void text_fx::BuildOutFxFla(text_item* item, TextUnitList& units)

@@ -4,6 +4,9 @@
 #include "animation/fx_limits.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
+#include "core/font.h"
+#include "fla/fla_document.h"
+#include "swf/swf_file_writer.h"
 
 bool text_fx::FactsOf(text_item* item, FxItemFacts& facts)
 {
@@ -91,4 +94,22 @@ std::uint16_t text_fx::BuildItemFla(text_item* item, FlaDocument* document)
         return 0;
     }
     return BuildItemFla(facts, item, document);
+}
+
+double text_fx::PointSize() const { return build_item.font ? build_item.font->GetSize() : 0.0; }
+
+std::int32_t text_fx::Em() const { return static_cast<std::int32_t>(20 * PointSize()); }
+
+std::int32_t text_fx::StageWidth() const
+{
+    if (fla_document)
+        return fla_document->Width(FlaDocument::kTwips);
+    return swf_writer ? swf_writer->Width() : 0;
+}
+
+std::int32_t text_fx::StageHeight() const
+{
+    if (fla_document)
+        return fla_document->Height(FlaDocument::kTwips);
+    return swf_writer ? swf_writer->Height() : 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "animation/fx_letter.h"
 #include "animation/fx_limits.h"
 #include "animation/letter_action.h"
 #include "animation/text_fx.h"
@@ -32,12 +33,7 @@ std::unique_ptr<SwfMatrix> Translate(std::int32_t x, std::int32_t y)
     return m;
 }
 
-std::wstring UnitName(std::uint32_t index)
-{
-    wchar_t buffer[32];
-    std::swprintf(buffer, 32, L"ltr_%u", index);
-    return buffer;
-}
+using fxletter::UnitName;
 
 } // namespace
 

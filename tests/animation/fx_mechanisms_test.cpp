@@ -62,6 +62,28 @@ TEST(FxActionLists, LabelsBecomeOffsetsFromEncodedSizes)
     std::string listing;
     EXPECT_EQ(fxtest::DecodeActions(golden, listing), 0) << listing;
 
+    // The same program written the way the Parts list actions.
+    auto text = FxActionList()
+                    .Assemble(LR"(Push(@"n", 0) SetVariable
+                      top:  Push(@"n") GetVariable Push(3) Less2 NOT If done   // n < 3
+                            Push(@"n", @"n") GetVariable Increment SetVariable Jump top
+                      done: Stop)")
+                    .Finish();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(fxtest::ActionBytes(*text), golden);
+
+    // Every kind of value, and what cannot be read.
+    auto values = FxActionList().Assemble(LR"(Push("a b", 1.5, 2.0f, -7, null, undefined, true))").Finish();
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(fxtest::ActionBytes(*values),
+        (std::vector<std::uint8_t>{0x96, 0x1C, 0x00, 0x00, 'a', ' ', 'b', 0x00, 0x06, 0x00, 0x00, 0xF8, 0x3F, 0x00,
+            0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x40, 0x07, 0xF9, 0xFF, 0xFF, 0xFF, 0x02, 0x03, 0x05, 0x01}));
+    for (const wchar_t* wrong : {L"Push(1 2)", L"Push(1", L"Stopp", L"Push(\"open)", L"If", L"GotoFrame2 x"}) {
+        FxActionList list;
+        EXPECT_EQ(list.Assemble(wrong).Finish(), nullptr) << fxtest::Narrow(wrong);
+        EXPECT_FALSE(list.error().empty()) << fxtest::Narrow(wrong);
+    }
+
     FxActionList missing;
     missing.Jump("nowhere");
     EXPECT_EQ(missing.Finish(), nullptr);

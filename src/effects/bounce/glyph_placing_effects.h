@@ -8,9 +8,9 @@
 // point opposite the unit across the centre of the text, shrinking and
 // fading in onto the unit's place, and flies back out; the unit itself
 // appears where it belongs when the copy arrives.
-#include "animation/standard_fx.h"
+#include "animation/clip_track_effect.h"
 
-class BounceSplitEffect : public fx_class<BounceSplitEffect> {
+class BounceSplitEffect : public fx_class<BounceSplitEffect, ClipTrackEffect> {
 public:
     std::int32_t drop_speed = 0; // ms
     std::int32_t drop_distance = 0; // pixels
@@ -19,14 +19,12 @@ public:
     const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
-    // The falling glyph's depth and layer; the copy has its own.
-    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
-    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+    // The falling glyph is the unit; the copy has a depth and layer of its own.
+    FxTable UnitTable(Form form, std::uint32_t index, std::uint16_t glyph, std::uint32_t start, std::int32_t x,
+        std::int32_t y) const override;
 };
 
-class BlowInOutEffect : public fx_class<BlowInOutEffect> {
+class BlowInOutEffect : public fx_class<BlowInOutEffect, ClipTrackEffect> {
 public:
     std::int32_t blow_speed = 0; // ms
 
@@ -34,13 +32,7 @@ public:
     const FxParamTable* Params() const override;
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
-    // The depth and layer of the glyph that stays.
-    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
-    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
-
-private:
-    // The point opposite (x, y) across the centre of the text.
-    void FarPoint(std::int32_t x, std::int32_t y, std::int32_t* x0, std::int32_t* y0) const;
+    // The glyph that stays is the unit; the copy has a depth and layer of its own.
+    FxTable UnitTable(Form form, std::uint32_t index, std::uint16_t glyph, std::uint32_t start, std::int32_t x,
+        std::int32_t y) const override;
 };

@@ -5,11 +5,11 @@
 // number of changes it settles on its own character at full opacity. The
 // animation runs in the player, from clip actions (SWF) or clip scripts
 // (FLA), and its randomness is the player's.
-#include "animation/standard_fx.h"
+#include "animation/clip_track_effect.h"
 
 class DoActionTag;
 
-class ScrambleEffect : public fx_class<ScrambleEffect> {
+class ScrambleEffect : public fx_class<ScrambleEffect, ClipTrackEffect> {
 public:
     // The scramble clip ("ltr" and the fader "ltrfade") and the fader clip
     // ("ltr" with the actions that copy, grow and fade it).
@@ -18,14 +18,15 @@ public:
 
     ScrambleEffect();
     const FxParamTable* Params() const override;
-    bool DefineSwfSymbols(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter) override;
-    bool DefineFlaSymbols(text_item* item, FlaDocument* document) override;
+    std::vector<FxSymbol> Symbols() override;
+    FxTable Tracks(Form form) const override;
+    const wchar_t* SymbolPrefix() const override { return L"Scramble_FX"; }
     std::uint32_t UnitFrames() const override { return MsToFrames(2000); }
     std::uint32_t UnitMs() const override { return 2000; }
-    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
-    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
+    // Each unit is the scramble clip at the unit's place, half transparent,
+    // with its clip actions and its first letters.
+    FxTable UnitTable(Form form, std::uint32_t index, std::uint16_t glyph, std::uint32_t start, std::int32_t x,
+        std::int32_t y) const override;
 
     // The enter-frame actions of unit `name`: every 50 ms or more a new
     // random letter and a fading copy, until the unit settles.

@@ -26,13 +26,6 @@ DropShadowEffect::DropShadowEffect()
     InitDefaults();
 }
 
-text_fx* DropShadowEffect::Clone() const
-{
-    auto* copy = new DropShadowEffect;
-    copy->CopyFrom(this);
-    return copy;
-}
-
 const FxParamTable* DropShadowEffect::Params() const
 {
     static const FxParamRow rows[] = {
@@ -117,81 +110,23 @@ bool DropShadowEffect::WriteXmlAttributes(XmlWriter& writer)
     return true;
 }
 
-std::uint16_t DropShadowEffect::PlaceUnitSwf(
-    text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start, std::int32_t x, std::int32_t y, SwfFileWriter*)
+FxTable DropShadowEffect::UnitTable(
+    Form form, std::uint32_t, std::uint16_t glyph, std::uint32_t start, std::int32_t x, std::int32_t y) const
 {
-    if (!sprite)
-        return 0;
-    if (!fxlimits::Fits16(start)) {
-        FailBuild(L"An item lasts more than 65535 frames.");
-        return 0;
-    }
-    const auto frame = static_cast<std::int32_t>(start);
-    // The shadow first, so it lies below its letter.
-    const std::uint16_t shadow_depth = NextDepth();
-    if (!shadow_depth)
-        return 0;
-    auto shadow = std::make_unique<PlaceObject2Tag>();
-    shadow->depth = shadow_depth;
-    shadow->SetCharacterId(glyph);
-    auto offset = std::make_unique<SwfMatrix>();
-    offset->translateX = Twips(shadow_x, x);
-    offset->translateY = Twips(shadow_y, y);
-    shadow->SetMatrix(std::move(offset));
-    // Solid shadow colour: no multiplier, the colour as add terms.
-    auto tint = std::make_unique<SwfCxformWithAlpha>();
-    tint->SetAddColour(shadow_color);
-    shadow->SetColorTransform(std::move(tint));
-    sprite->AddTag(std::move(shadow), frame);
-
-    const std::uint16_t depth = NextDepth();
-    if (!depth)
-        return 0;
-    auto letter = std::make_unique<PlaceObject2Tag>();
-    letter->depth = depth;
-    letter->SetCharacterId(glyph);
-    auto at = std::make_unique<SwfMatrix>();
-    at->translateX = x;
-    at->translateY = y;
-    letter->SetMatrix(std::move(at));
-    sprite->AddTag(std::move(letter), frame);
-
-    auto placed = std::make_unique<PlacedUnit>();
-    placed->Set(glyph, x, y, 1.0, 1.0, 0, 0);
-    swf_units[depth] = std::move(placed);
-    return depth;
-}
-
-FlaLayer* DropShadowEffect::PlaceUnitFla(text_item*, std::uint32_t, std::uint16_t glyph, std::uint32_t start,
-    std::int32_t x, std::int32_t y, FlaTimeline* timeline)
-{
-    if (!timeline)
-        return nullptr;
-    const std::uint32_t k = fxlimits::Sub(in_frames, start);
-    if (!fxlimits::Fits16(k)) {
-        FailBuild(L"An item lasts more than 65535 frames.");
-        return nullptr;
-    }
-    auto add = [&](std::int32_t at_x, std::int32_t at_y, bool tinted) {
-        FlaLayer* layer = timeline->AddLayer();
-        FlaKeyframe* keyframe = layer->AddKeyframe();
-        if (k > 1)
-            keyframe->SetDuration(static_cast<std::uint16_t>(k));
-        FlaInstance* instance = keyframe->AddInstance();
-        instance->symbol_id = glyph;
-        instance->SetX(at_x);
-        instance->SetY(at_y);
-        if (tinted) {
-            auto tint = std::make_unique<FlaColorTransform>();
-            tint->SetTint(shadow_color);
-            instance->SetColorTransform(tint.release());
-        }
-        return layer;
+    FxTrack shadow = {
+        .character = glyph,
+        .start_frame = start,
+        .start = {.x = Twips(shadow_x, x), .y = Twips(shadow_y, y)},
+        .place_colour = FxColour::kSolid,
+        .solid_colour = shadow_color,
+        .fla_colour = FxFlaColour::kSolid,
     };
-    add(Twips(shadow_x, x), Twips(shadow_y, y), true);
-    FlaLayer* layer = add(x, y, false);
-    auto placed = std::make_unique<PlacedUnit>();
-    placed->Set(glyph, x, y, 1.0, 1.0, 0, 0);
-    fla_units[layer] = std::move(placed);
-    return layer;
+    FxTrack letter = {.character = glyph, .start_frame = start, .start = {.x = x, .y = y}};
+    if (form == Form::kSwf)
+        return {.tracks = {shadow, letter}, .unit_track = 1};
+    // Both keyframes stand at the layers' first frame and span what is left
+    // of the item when that is more than one frame.
+    shadow.start_frame = letter.start_frame = 0;
+    const std::uint32_t k = fxlimits::Sub(in_frames, start);
+    return {.tracks = {shadow, letter}, .end_frame = k > 1 ? k : 0, .unit_track = 1};
 }

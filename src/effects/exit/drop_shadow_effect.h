@@ -2,24 +2,21 @@
 // "Drop Shadow": a static style that shows the whole text at once, each
 // letter drawn over a copy of itself painted in the shadow colour and
 // shifted by a pixel offset. An entry effect without exit effect.
-#include "animation/fx_params.h"
-#include "animation/text_fx.h"
+#include "animation/clip_track_effect.h"
 
-class DropShadowEffect : public text_fx {
+class DropShadowEffect : public fx_class<DropShadowEffect, ClipTrackEffect> {
 public:
     DropShadowEffect();
 
-    text_fx* Clone() const override;
     std::uint32_t UnitFrames() const override { return 1; }
     std::uint32_t UnitMs() const override { return 1000; }
     void ParamsToControls() override;
     bool ControlsToParams() override;
     void CopyParams(const text_fx* source) override;
     void SetDefaults() override;
-    FlaLayer* PlaceUnitFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, FlaTimeline* timeline) override;
-    std::uint16_t PlaceUnitSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, SwfFileWriter* writer) override;
+    // The shadow, then the letter over it, which is the unit.
+    FxTable UnitTable(Form form, std::uint32_t index, std::uint16_t glyph, std::uint32_t start, std::int32_t x,
+        std::int32_t y) const override;
     bool CreateControls(Window* window, Control* pane, const toolbox::Rect& origin) override;
     bool DestroyControls() override;
     bool ReadXmlAttributes(const XmlElement& element, const XmlAttributes& attributes) override;

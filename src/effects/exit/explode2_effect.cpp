@@ -1,20 +1,8 @@
 #include "effects/exit/explode2_effect.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cwchar>
 
-#include "animation/fx_exit_unit.h"
-#include "animation/fx_limits.h"
-#include "fla/fla_document.h"
-#include "fla/fla_elements.h"
-#include "fla/fla_timeline.h"
-#include "swf/actions.h"
-#include "swf/define_sprite_tag.h"
-#include "swf/display_list_tags.h"
-#include "swf/do_action_tag.h"
-#include "swf/swf_file_writer.h"
+using namespace fxtable;
 
 namespace {
 
@@ -38,22 +26,12 @@ constexpr FlightPath kPaths[] = {
 };
 constexpr int kPlayedPaths = 5;
 
-std::int32_t EndX(const FlightPath& p, std::int32_t w) { return static_cast<std::int32_t>(p.fx * w); }
-std::int32_t EndY(const FlightPath& p, std::int32_t h) { return static_cast<std::int32_t>(p.fy * h); }
-
 } // namespace
 
 Explode2Effect::Explode2Effect()
 {
     SetName(L"Explode 2", true);
     InitDefaults();
-}
-
-text_fx* Explode2Effect::Clone() const
-{
-    auto* copy = new Explode2Effect;
-    copy->CopyFrom(this);
-    return copy;
 }
 
 const FxParamTable* Explode2Effect::Params() const
@@ -68,112 +46,40 @@ std::uint32_t Explode2Effect::UnitFrames() const { return MsToFrames(speed); }
 
 std::uint32_t Explode2Effect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
 
-bool Explode2Effect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter)
+std::vector<FxSymbol> Explode2Effect::Symbols()
 {
-    letter_clip_id = build_item.letter_clip_id ? build_item.letter_clip_id(writer, id_counter) : 0;
-    std::uint16_t id = 0;
-    if (!NextId(id_counter, &id))
-        return false;
-    effect_clip_id = id;
-    letter_copies.clear();
-    const std::uint32_t n = UnitFrames();
-    // Six paths of n + 1 frames each.
-    if (!fxlimits::Fits16(6ull * (n + 1ull))) {
-        FailBuild(L"An effect clip lasts more than 65535 frames.");
-        return false;
-    }
-    const std::int32_t w = swf_writer ? swf_writer->Width() / 2 : 0;
-    const std::int32_t h = swf_writer ? swf_writer->Height() / 2 : 0;
-    auto clip = std::make_unique<DefineSpriteTag>(id, 0);
-    std::uint32_t c = 0;
-    for (const FlightPath& path : kPaths) {
-        auto place = std::make_unique<PlaceObject2Tag>();
-        place->depth = 1;
-        if (c == 0) {
-            place->SetCharacterId(letter_clip_id);
-            PlaceObject2::SetName(*place, L"ltr");
-        } else {
-            // Back to the start for the next path.
-            place->move = true;
-            auto m = std::make_unique<SwfMatrix>();
-            m->SetIdentity();
-            place->SetMatrix(std::move(m));
-            auto opaque = std::make_unique<SwfCxformWithAlpha>();
-            opaque->SetAlpha(1.0);
-            place->SetColorTransform(std::move(opaque));
-        }
-        clip->AddTag(std::move(place), static_cast<std::int32_t>(c));
-        ++c;
-        TweenRecord r;
-        r.flags = TweenRecord::kMove | TweenRecord::kScale | TweenRecord::kRotate | TweenRecord::kAlpha;
-        r.end_x = EndX(path, w);
-        r.end_y = EndY(path, h);
-        r.end_scale_x = r.end_scale_y = path.scale;
-        r.end_angle0 = path.angle0;
-        r.end_angle1 = path.angle1;
-        r.end_mult[3] = 0.0;
-        TweenFrames(clip.get(), r, 1, &c, static_cast<std::int32_t>(n), 0);
-        auto stop = std::make_unique<DoActionTag>();
-        stop->AddAction(std::make_unique<ActionStop>());
-        clip->AddTag(std::move(stop), static_cast<std::int32_t>(c - 1));
-    }
-    // gotoAndPlay(random(5) × (n + 1) + 1): the first frame of a path.
-    auto pick = std::make_unique<DoActionTag>();
-    auto count = std::make_unique<ActionPush>();
-    count->AddInteger(kPlayedPaths, 0xFFFFFFFF);
-    pick->AddAction(std::move(count));
-    pick->AddAction(std::make_unique<ActionRandomNumber>());
-    auto length = std::make_unique<ActionPush>();
-    length->AddInteger(static_cast<std::int32_t>(n + 1), 0xFFFFFFFF);
-    pick->AddAction(std::move(length));
-    pick->AddAction(std::make_unique<ActionMultiply>());
-    auto one = std::make_unique<ActionPush>();
-    one->AddInteger(1, 0xFFFFFFFF);
-    pick->AddAction(std::move(one));
-    pick->AddAction(std::make_unique<ActionAdd2>());
-    pick->AddAction(std::make_unique<ActionGotoFrame2>(1));
-    clip->AddTag(std::move(pick), 0);
-    if (writer)
-        writer->AddTag(clip.release(), false);
-    return true;
+    return {
+        FxSymbol::StyleLetter(&letter_clip_id),
+        {.id = &effect_clip_id, .fla_name = L"Explode2_Tween%u", .table = [this](FxForm) { return Paths(); }},
+    };
 }
 
-bool Explode2Effect::DefineFlaSymbols(text_item*, FlaDocument* document)
+// The clip is the paths one after another, each n + 1 frames from the
+// letter at rest to its end, where it stops; a jump back to the start opens
+// the next. Its first frame picks a path at random.
+FxTable Explode2Effect::Paths() const
 {
-    FlaSymbol* symbol = fxexit::AddClipSymbolFla(*this, document, L"Explode2_Tween%u");
-    if (!symbol)
-        return false;
     const std::int64_t n = UnitFrames();
-    const std::int32_t w = document->Width(FlaDocument::kTwips) >> 1;
-    const std::int32_t h = document->Height(FlaDocument::kTwips) >> 1;
-    FlaLayer* layer = symbol->timeline->AddLayer();
+    const std::int32_t w = StageWidth() / 2;
+    const std::int32_t h = StageHeight() / 2;
+    FxTrack letter = Bare(letter_clip_id);
+    letter.end.stop = true;
+    letter.fla_colour = FxFlaColour::kPlain;
     for (const FlightPath& path : kPaths) {
-        std::vector<fxexit::ExitKeyframe> keys(2);
-        keys[0].frames = n;
-        keys[0].tween = true;
-        keys[0].tween_kind = 6;
-        keys[0].named = true;
-        fxexit::ExitKeyframe& end = keys[1];
-        end.matrix = MakeFlaMatrix(EndX(path, w), EndY(path, h), path.scale, path.scale, path.angle0, path.angle1);
-        end.fade = fxexit::Fade::kInstanceAlpha;
-        end.script.push_back(L"stop();");
-        fxexit::AddKeyframesFla(*this, layer, letter_clip_id, L"ltr", nullptr, keys);
+        if (&path != kPaths)
+            letter.steps.push_back(
+                {.kind = FxStep::Kind::kJump, .matrix = FxMatrix::kScale, .colour = FxColour::kAlpha, .stop = true});
+        letter.steps.push_back({.frames = n,
+            .flags = kMove | kScale | kRotate | kAlpha,
+            .to = {.x = static_cast<std::int32_t>(path.fx * w),
+                .y = static_cast<std::int32_t>(path.fy * h),
+                .scale_x = path.scale,
+                .scale_y = path.scale,
+                .angle0 = path.angle0,
+                .angle1 = path.angle1,
+                .alpha = 0.0},
+            .tween_kind = 6,
+            .named = true});
     }
-    FlaKeyframe* pick = symbol->timeline->AddLayer()->AddKeyframe();
-    pick->UseScriptText();
-    wchar_t line[64];
-    std::swprintf(line, 64, L"gotoAndPlay((random(5)*%lld)+1);", static_cast<long long>(n + 1));
-    pick->AppendScript(line);
-    return true;
-}
-
-void Explode2Effect::PlaceOutUnitSwf(
-    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
-{
-    PlaceOutLetterSwf(index, unit, state);
-}
-
-void Explode2Effect::PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* state)
-{
-    PlaceOutLetterFla(index, unit, state);
+    return {.tracks = {letter, RandomSectionJump(kPlayedPaths, n + 1)}, .stop = FxTable::Stop::kNone};
 }

@@ -3,24 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "animation/fx_exit_unit.h"
-#include "animation/fx_limits.h"
-#include "swf/define_sprite_tag.h"
-#include "swf/display_list_tags.h"
-
 FadeOutEffect::FadeOutEffect()
 {
     control_base = 100;
     fades_out = 1;
     SetName(L"Fade Out", true);
     InitDefaults();
-}
-
-text_fx* FadeOutEffect::Clone() const
-{
-    auto* copy = new FadeOutEffect;
-    copy->CopyFrom(this);
-    return copy;
 }
 
 const FxParamTable* FadeOutEffect::Params() const
@@ -35,52 +23,28 @@ std::uint32_t FadeOutEffect::UnitFrames() const { return MsToFrames(speed); }
 
 std::uint32_t FadeOutEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
 
-void FadeOutEffect::PlaceOutUnitSwf(
-    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
+FxTrack FadeOutEffect::ExitTrack(const PlacedUnit& state, FxForm form) const
 {
-    if (!unit || !state || !sprite)
-        return;
-    fxexit::ReplaceLetterSwf(*this, index, *unit, *state, fxexit::Replacement::kFullMatrix);
-    // m steps of 1/m down to transparent; no step at all for one frame or none.
+    // m steps of 1/m down to transparent; the layer ends with the
+    // transparent keyframe.
     const std::int64_t m = static_cast<std::int64_t>(UnitFrames()) - 1;
-    std::uint64_t frame = unit->start;
-    if (m > 0) {
-        if (!fxlimits::Fits16(frame + static_cast<std::uint64_t>(m))) {
-            FailBuild(L"An item lasts more than 65535 frames.");
-            return;
-        }
-        const double step = 1.0 / static_cast<double>(m);
-        double alpha = 1.0;
-        for (std::int64_t i = 0; i < m; ++i, ++frame) {
-            alpha = std::max(0.0, alpha - step);
-            auto place = std::make_unique<PlaceObject2Tag>();
-            place->move = true;
-            place->depth = unit->depth;
-            auto fade = std::make_unique<SwfCxformWithAlpha>();
-            fade->SetAlphaMultiplier(static_cast<std::int16_t>(static_cast<std::int32_t>(alpha * 256 + 0.5)), true);
-            place->SetColorTransform(std::move(fade));
-            sprite->AddTag(std::move(place), static_cast<std::int32_t>(frame));
-        }
+    FxTrack track = {.start = Recorded(state)};
+    if (form == FxForm::kFla) {
+        FxState end = Position(state);
+        end.alpha = 0.0;
+        track.steps = {{.frames = m, .to = end, .tween_kind = 0}};
+        return track;
     }
-    fxexit::RemoveUnitAt(*this, *unit, frame);
-}
-
-void FadeOutEffect::PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* state)
-{
-    if (!unit || !state)
-        return;
-    // The layer ends with the transparent keyframe: no empty one follows.
-    std::vector<fxexit::ExitKeyframe> keys(2);
-    fxexit::ExitKeyframe& exit = keys[0];
-    exit.frames = static_cast<std::int64_t>(UnitFrames()) - 1;
-    exit.tween = true;
-    exit.named = true;
-    exit.x = state->x;
-    exit.y = state->y;
-    exit.matrix = MakeFlaMatrix(state->x, state->y, state->scale_x, state->scale_y, state->angle0, state->angle1);
-    fxexit::ExitKeyframe& end = keys[1];
-    end.x = state->x;
-    end.y = state->y;
-    end.fade = fxexit::Fade::kTransform;
-    fxexit::AddExitKeyframesFla(*this, index, *unit, *state, keys);
+    // The movie's steps are the alpha alone, no step for one frame or none.
+    const double step = m > 0 ? 1.0 / static_cast<double>(m) : 0.0;
+    double alpha = 1.0;
+    for (std::int64_t i = 0; i < m; ++i) {
+        alpha = std::max(0.0, alpha - step);
+        track.steps.push_back({.kind = FxStep::Kind::kJump,
+            .to = {.alpha = alpha},
+            .matrix = FxMatrix::kNone,
+            .colour = FxColour::kAlphaMultiplier});
+    }
+    track.remove_frame = 0;
+    return track;
 }

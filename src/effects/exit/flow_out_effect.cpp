@@ -2,27 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cwchar>
 
-#include "animation/fx_exit_unit.h"
-#include "fla/fla_document.h"
-#include "fla/fla_elements.h"
-#include "fla/fla_timeline.h"
-#include "ui/edit_text.h"
+using namespace fxtable;
 
 FlowOutEffect::FlowOutEffect()
 {
     control_base = 100;
     SetName(L"Flow Out", true);
     InitDefaults();
-}
-
-text_fx* FlowOutEffect::Clone() const
-{
-    auto* copy = new FlowOutEffect;
-    copy->CopyFrom(this);
-    return copy;
 }
 
 const FxParamTable* FlowOutEffect::Params() const
@@ -85,45 +72,19 @@ std::int32_t FlowOutEffect::EndY() const
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(flow_y * 20ll, INT32_MIN, INT32_MAX));
 }
 
-bool FlowOutEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter)
+std::vector<FxSymbol> FlowOutEffect::Symbols()
 {
-    TweenRecord r;
-    r.flags = TweenRecord::kMove | TweenRecord::kScale | TweenRecord::kAlpha;
-    r.end_x = EndX();
-    r.end_y = EndY();
-    r.end_scale_x = flow_sx;
-    r.end_scale_y = flow_sy;
-    r.end_mult[3] = 0.0;
-    return fxexit::DefineTweenClipSwf(*this, writer, id_counter, r, static_cast<std::int32_t>(UnitFrames()) - 1);
-}
-
-bool FlowOutEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
-{
+    const std::int64_t frames = static_cast<std::int64_t>(UnitFrames()) - 1;
     // The same library name as "Skew Off"'s symbol.
-    FlaSymbol* symbol = fxexit::AddClipSymbolFla(*this, document, L"SkewOff_%u");
-    if (!symbol)
-        return false;
-    std::vector<fxexit::ExitKeyframe> keys(3);
-    keys[0].frames = static_cast<std::int64_t>(UnitFrames()) - 1;
-    keys[0].tween = true;
-    keys[0].tween_kind = 2;
-    keys[0].named = true;
-    keys[1].x = EndX();
-    keys[1].y = EndY();
-    keys[1].matrix = MakeFlaMatrix(EndX(), EndY(), flow_sx, flow_sy, 0, 0);
-    keys[1].fade = fxexit::Fade::kInstanceAlpha;
-    keys[2].empty = true;
-    fxexit::AddKeyframesFla(*this, symbol->timeline->AddLayer(), letter_clip_id, L"ltr", nullptr, keys);
-    return true;
-}
-
-void FlowOutEffect::PlaceOutUnitSwf(
-    std::uint32_t index, TextUnit* unit, PlacedUnit* state, std::uint16_t*, std::uint16_t*)
-{
-    PlaceOutLetterSwf(index, unit, state);
-}
-
-void FlowOutEffect::PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* state)
-{
-    PlaceOutLetterFla(index, unit, state);
+    return {
+        FxSymbol::StyleLetter(&letter_clip_id),
+        {.id = &effect_clip_id,
+            .fla_name = L"SkewOff_%u",
+            .table =
+                [this, frames](FxForm) {
+                    return OneRunClip({.frames = frames,
+                        .flags = kMove | kScale | kAlpha,
+                        .to = {.x = EndX(), .y = EndY(), .scale_x = flow_sx, .scale_y = flow_sy, .alpha = 0.0}});
+                }},
+    };
 }

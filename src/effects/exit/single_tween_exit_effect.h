@@ -2,17 +2,14 @@
 // "Fall Away", "Helicopter", "Scale Away", "Slide Away" and "Slide Down":
 // each unit leaves in one linear tween from where the entry left it. One
 // design; a row of the table in the source gives what differs.
-#include "animation/standard_exit_fx.h"
+#include "animation/unit_exit_effect.h"
 
-class SingleTweenExitEffect : public standard_exit_fx {
+class SingleTweenExitEffect : public UnitExitEffect {
 public:
     enum Kind { kFallAway, kHelicopter, kScaleAway, kSlideAway, kSlideDown };
 
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
-    void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
-        std::uint16_t* movie_depth_counter) override;
-    void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
     const FxParamTable* Params() const override;
 
     std::int32_t speed = 1000;
@@ -20,55 +17,48 @@ public:
 
 protected:
     SingleTweenExitEffect(Kind kind, const wchar_t* display_name);
+    FxTrack ExitTrack(const PlacedUnit& state, FxForm form) const override;
 
 private:
-    // The tween of a unit from its recorded state.
-    TweenRecord Record(const PlacedUnit& state) const;
-
     Kind kind_;
 };
 
-class FallAwayEffect : public SingleTweenExitEffect {
+class FallAwayEffect : public exit_fx_class<FallAwayEffect, SingleTweenExitEffect> {
 public:
     FallAwayEffect()
-        : SingleTweenExitEffect(kFallAway, L"Fall Away")
+        : exit_fx_class(kFallAway, L"Fall Away")
     {
     }
-    text_fx* Clone() const override;
 };
 
-class HelicopterEffect : public SingleTweenExitEffect {
+class HelicopterEffect : public exit_fx_class<HelicopterEffect, SingleTweenExitEffect> {
 public:
     HelicopterEffect()
-        : SingleTweenExitEffect(kHelicopter, L"Helicopter")
+        : exit_fx_class(kHelicopter, L"Helicopter")
     {
     }
-    text_fx* Clone() const override;
 };
 
-class ScaleAwayEffect : public SingleTweenExitEffect {
+class ScaleAwayEffect : public exit_fx_class<ScaleAwayEffect, SingleTweenExitEffect> {
 public:
     ScaleAwayEffect()
-        : SingleTweenExitEffect(kScaleAway, L"Scale Away")
+        : exit_fx_class(kScaleAway, L"Scale Away")
     {
     }
-    text_fx* Clone() const override;
 };
 
-class SlideAwayEffect : public SingleTweenExitEffect {
+class SlideAwayEffect : public exit_fx_class<SlideAwayEffect, SingleTweenExitEffect> {
 public:
     SlideAwayEffect()
-        : SingleTweenExitEffect(kSlideAway, L"Slide Away")
+        : exit_fx_class(kSlideAway, L"Slide Away")
     {
     }
-    text_fx* Clone() const override;
 };
 
-class SlideDownEffect : public SingleTweenExitEffect {
+class SlideDownEffect : public exit_fx_class<SlideDownEffect, SingleTweenExitEffect> {
 public:
     SlideDownEffect()
-        : SingleTweenExitEffect(kSlideDown, L"Slide Down")
+        : exit_fx_class(kSlideDown, L"Slide Down")
     {
     }
-    text_fx* Clone() const override;
 };

@@ -3,15 +3,12 @@
 // it fades out; "Spin Away" also shrinks it to nothing on its way to a fixed
 // point. The frames are computed here, one matrix a frame, rather than by
 // the base tween.
-#include "animation/standard_exit_fx.h"
+#include "animation/unit_exit_effect.h"
 
-class SpinExitEffect : public standard_exit_fx {
+class SpinExitEffect : public UnitExitEffect {
 public:
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
-    void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
-        std::uint16_t* movie_depth_counter) override;
-    void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
     const FxParamTable* Params() const override;
 
     std::int32_t rotate_count = 1;
@@ -22,25 +19,24 @@ public:
 
 protected:
     SpinExitEffect(bool travels, const wchar_t* display_name);
+    FxTrack ExitTrack(const PlacedUnit& state, FxForm form) const override;
 
 private:
     bool travels_;
 };
 
-class SpinAwayEffect : public SpinExitEffect {
+class SpinAwayEffect : public exit_fx_class<SpinAwayEffect, SpinExitEffect> {
 public:
     SpinAwayEffect()
-        : SpinExitEffect(true, L"Spin Away")
+        : exit_fx_class(true, L"Spin Away")
     {
     }
-    text_fx* Clone() const override;
 };
 
-class SpinOutEffect : public SpinExitEffect {
+class SpinOutEffect : public exit_fx_class<SpinOutEffect, SpinExitEffect> {
 public:
     SpinOutEffect()
-        : SpinExitEffect(false, L"Spin Out")
+        : exit_fx_class(false, L"Spin Out")
     {
     }
-    text_fx* Clone() const override;
 };

@@ -1,18 +1,15 @@
 #pragma once
 // "Fade Out Tall", "Fade Out Wide" and "Blow Out": each unit fades out where
 // it stands while it stretches along one axis or grows to three times its
-// size. One design; a row of kStretchFades gives what differs.
-#include "animation/standard_exit_fx.h"
+// size. One design; what differs is the end scales.
+#include "animation/unit_exit_effect.h"
 
-class StretchFadeExitEffect : public standard_exit_fx {
+class StretchFadeExitEffect : public UnitExitEffect {
 public:
     enum Kind { kTall, kWide, kBlow };
 
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
-    void PlaceOutUnitSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter,
-        std::uint16_t* movie_depth_counter) override;
-    void PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed) override;
     const FxParamTable* Params() const override;
 
     std::int32_t speed = 1000;
@@ -20,37 +17,32 @@ public:
 
 protected:
     StretchFadeExitEffect(Kind kind, const wchar_t* display_name);
+    FxTrack ExitTrack(const PlacedUnit& state, FxForm form) const override;
 
 private:
-    // The scales a unit ends with.
-    void EndScales(double* sx, double* sy) const;
-
     Kind kind_;
 };
 
-class FadeOutTallEffect : public StretchFadeExitEffect {
+class FadeOutTallEffect : public exit_fx_class<FadeOutTallEffect, StretchFadeExitEffect> {
 public:
     FadeOutTallEffect()
-        : StretchFadeExitEffect(kTall, L"Fade Out Tall")
+        : exit_fx_class(kTall, L"Fade Out Tall")
     {
     }
-    text_fx* Clone() const override;
 };
 
-class FadeOutWideEffect : public StretchFadeExitEffect {
+class FadeOutWideEffect : public exit_fx_class<FadeOutWideEffect, StretchFadeExitEffect> {
 public:
     FadeOutWideEffect()
-        : StretchFadeExitEffect(kWide, L"Fade Out Wide")
+        : exit_fx_class(kWide, L"Fade Out Wide")
     {
     }
-    text_fx* Clone() const override;
 };
 
-class BlowOutEffect : public StretchFadeExitEffect {
+class BlowOutEffect : public exit_fx_class<BlowOutEffect, StretchFadeExitEffect> {
 public:
     BlowOutEffect()
-        : StretchFadeExitEffect(kBlow, L"Blow Out")
+        : exit_fx_class(kBlow, L"Blow Out")
     {
     }
-    text_fx* Clone() const override;
 };
