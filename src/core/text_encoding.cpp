@@ -228,6 +228,11 @@ bool UnicodeToMacRoman(char32_t cp, unsigned char& byte)
     return false;
 }
 
+wchar_t ValidCharacter(std::uint32_t cp)
+{
+    return cp > 0x10FFFF || IsSurrogate(cp) ? static_cast<wchar_t>(0xFFFD) : static_cast<wchar_t>(cp);
+}
+
 bool WideToUtf8(std::wstring_view text, std::string& out)
 {
     out.clear();

@@ -27,6 +27,11 @@ const wchar_t* GetXmlEncodingName(); // L"UTF-8"
 char32_t MacRomanToUnicode(unsigned char byte);
 bool UnicodeToMacRoman(char32_t cp, unsigned char& byte);
 
+// A code point wide text may hold: surrogates and values above U+10FFFF,
+// which no UTF form can store, become U+FFFD. Readers pass every number they
+// turn into a character through it, so whatever opens can be saved again.
+wchar_t ValidCharacter(std::uint32_t cp);
+
 // UTF-8. Encoding fails for surrogates and values above U+10FFFF; decoding
 // replaces malformed sequences with U+FFFD.
 bool WideToUtf8(std::wstring_view text, std::string& out);

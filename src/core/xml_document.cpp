@@ -137,7 +137,7 @@ std::wstring DecodeXmlEntities(const std::wstring& text)
                 }
                 if (value == 0 && !huge)
                     break; // a decoded character 0 ends the text
-                out += huge ? static_cast<wchar_t>(0xFFFD) : static_cast<wchar_t>(value);
+                out += huge ? static_cast<wchar_t>(0xFFFD) : ValidCharacter(static_cast<std::uint32_t>(value));
                 i = j + 1;
                 continue;
             }
@@ -342,7 +342,7 @@ bool XmlElement::GetEncodedText(WString& text, const wchar_t* defaultText) const
             std::memcpy(&c, data.data() + i, 4); // host byte order
             if (c == 0)
                 break;
-            decoded += static_cast<wchar_t>(c);
+            decoded += ValidCharacter(c);
         }
     } else {
         std::string bytes(data.begin(), data.end());

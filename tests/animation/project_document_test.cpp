@@ -43,11 +43,13 @@ std::string ProjectText(const Scratch& dir, const text_data& doc, const std::str
         name);
 }
 
-// Reads the document element out of a whole project file.
-bool ReadProject(const Scratch& dir, const std::string& name, text_data& doc)
+// Reads the document element out of a whole project file; opened as the
+// application opens it, the file's declared encoding decides how Base64
+// texts decode.
+bool ReadProject(const Scratch& dir, const std::string& name, text_data& doc, bool open = false)
 {
     XmlDocument file;
-    if (!file.Load(dir.At(name)))
+    if (!(open ? file.Open(dir.At(name)) : file.Load(dir.At(name))))
         return false;
     XmlElement root;
     if (!file.GetRoot(root))
@@ -398,6 +400,35 @@ TEST_F(ProjectDocument, SecondSaveIsByteIdenticalAndKeepsLines)
     // An independent parser reads the file.
     const auto lint = qltest::Run(dir, {"xmllint", "--noout", (dir / "b.qlt").string()});
     EXPECT_EQ(lint.status, 0) << lint.out;
+}
+
+TEST_F(ProjectDocument, CharactersNoTextCanHoldOpenAsReplacementsAndSaveAgain)
+{
+    // An unpaired surrogate and a code point past U+10FFFF, as entities and
+    // as UTF-32 words of a Base64 text ("x", U+D800, "y").
+    qltest::WriteAll(dir / "odd.qlt",
+        qltest::XmlHead()
+            + "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n<text_data><text_items>"
+              "<text_item txt=\"a&#xd800;b&#x110000;c&#xDFFF;\" /><text_item text=\"eAAAAADYAAB5AAAA\" />"
+              "</text_items></text_data>\n</quillet>"
+            + qltest::XmlTail());
+    text_data doc;
+    ASSERT_TRUE(ReadProject(dir, "odd.qlt", doc, true));
+    ASSERT_EQ(doc.ItemCount(), 2);
+    EXPECT_EQ(doc.ItemAt(0)->text, L"a\uFFFDb\uFFFDc\uFFFD");
+    EXPECT_EQ(doc.ItemAt(1)->text, L"x\uFFFDy");
+
+    XmlWriter writer;
+    ASSERT_TRUE(writer.Open(dir.At("saved.qlt"), XmlWriterOptions(), true));
+    writer << L"<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n";
+    doc.WriteXml(writer);
+    writer << L"</quillet>\n";
+    ASSERT_TRUE(writer.Close());
+    text_data again;
+    ASSERT_TRUE(ReadProject(dir, "saved.qlt", again, true));
+    ASSERT_EQ(again.ItemCount(), 2);
+    EXPECT_EQ(again.ItemAt(0)->text, doc.ItemAt(0)->text);
+    EXPECT_EQ(again.ItemAt(1)->text, doc.ItemAt(1)->text);
 }
 
 TEST_F(ProjectDocument, FailedSaveKeepsTheOldFile)
