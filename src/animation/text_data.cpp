@@ -253,17 +253,15 @@ bool text_data::ReadXml(const XmlElement& element)
         return true;
     auto get = [&attributes](const char* name, XmlElement& value) { return attributes.GetAttribute(name, value); };
 
-    // Values outside what the Document pane accepts are brought into its
-    // ranges, so a damaged or hand-edited file opens with a usable stage.
+    // Values go through the setters: one outside what the Document pane
+    // accepts is ignored and the field keeps what it held, so garbage never
+    // turns into an extreme but legal stage.
     if (XmlElement e; get("width", e))
-        SetSize(Clamp(ReadLong(e), MinWidth(), MaxWidth()), height);
+        SetSize(ReadLong(e), height);
     if (XmlElement e; get("height", e))
-        SetSize(width, Clamp(ReadLong(e), MinHeight(), MaxHeight()));
-    if (XmlElement e; get("fps", e)) {
-        const double value = e.GetDouble(fps);
-        if (!std::isnan(value))
-            SetFps(std::min<double>(std::max<double>(value, MinFps()), MaxFps()));
-    }
+        SetSize(width, ReadLong(e));
+    if (XmlElement e; get("fps", e))
+        SetFps(e.GetDouble(fps));
     if (XmlElement e; get("compress", e))
         compress = e.GetBool();
     if (XmlElement e; get("protect", e))
@@ -286,11 +284,11 @@ bool text_data::ReadXml(const XmlElement& element)
     if (XmlElement e; get("bgimage_y", e))
         bgimage_y = static_cast<std::int32_t>(Clamp(ReadLong(e), -100000, 100000));
     if (XmlElement e; get("bgimage_width", e))
-        bgimage_width = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageSize(), MaxImageSize()));
+        SetImageWidth(ReadLong(e));
     if (XmlElement e; get("bgimage_height", e))
-        bgimage_height = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageSize(), MaxImageSize()));
+        SetImageHeight(ReadLong(e));
     if (XmlElement e; get("bgimage_quality", e))
-        bgimage_quality = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImageQuality(), MaxImageQuality()));
+        SetImageQuality(ReadLong(e));
     if (XmlElement e; get("bgimage_tile", e))
         bgimage_tile = e.GetBool();
     if (XmlElement e; get("bgimage_scaletofit", e))

@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::int64_t kMaxTimeMs = 2000000;
 
+// The largest scale, in percent, whose 16.16 matrix term fits the 31 signed
+// bits a placement's matrix field can hold.
+constexpr double kMaxScale = 1638399.0;
+// Angles far beyond any turn a user enters, where the single-precision sine
+// of the placement still has a meaning.
+constexpr double kMaxAngle = 1000000.0;
+
 Font& DefaultFontStorage()
 {
     static Font font;
@@ -266,8 +273,8 @@ bool text_item::ReadXml(const XmlElement& element)
     if (!element.GetAttributes(attributes))
         return true;
     auto get = [&attributes](const char* name, XmlElement& value) { return attributes.GetAttribute(name, value); };
-    // Numbers of a file are read wide and brought into the setters' ranges,
-    // so a damaged or hand-edited project opens with usable values.
+    // A number of the file outside its field's range is ignored: the field
+    // keeps what it held, as the setters do.
     auto readInt = [&get](const char* name, std::int64_t low, std::int64_t high, auto& field) {
         XmlElement v;
         if (!get(name, v))
@@ -275,7 +282,8 @@ bool text_item::ReadXml(const XmlElement& element)
         WString digits;
         v.GetText(digits);
         const long value = WideToLong(digits.Get(), 10);
-        field = static_cast<std::remove_reference_t<decltype(field)>>(Clamp(value, low, high));
+        if (value >= low && value <= high)
+            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
     };
 
     XmlElement v;
@@ -333,22 +341,35 @@ bool text_item::ReadXml(const XmlElement& element)
     readInt("leading", MinLeading(), MaxLeading(), leading);
     if (XmlElement e; get("rotate_type", e))
         CodeOf(kRotateWords, e.GetString(), false, rotate_type);
-    auto readDouble = [&get](const char* name, double& field) {
+    // An angle or scale that is no number takes the field's reset value (a
+    // 0 scale would hide the item); one too large for a placement's matrix
+    // is held at the largest it can carry.
+    auto readDouble = [&get](const char* name, double reset, double limit, double& field) {
         XmlElement e;
         if (!get(name, e))
             return;
         const double value = e.GetDouble(0.0);
-        field = std::isfinite(value) ? value : 0.0;
+        field = std::isfinite(value) ? std::clamp(value, -limit, limit) : reset;
     };
-    readDouble("skew0", skew0);
-    readDouble("skew1", skew1);
-    readDouble("scale_x", scale_x);
-    readDouble("scale_y", scale_y);
+    readDouble("skew0", 0.0, kMaxAngle, skew0);
+    readDouble("skew1", 0.0, kMaxAngle, skew1);
+    readDouble("scale_x", 100.0, kMaxScale, scale_x);
+    readDouble("scale_y", 100.0, kMaxScale, scale_y);
     if (XmlElement e; get("start_after_previous", e))
         start_after_previous = e.GetBool();
-    // A negative time counts as 0.
-    readInt("start_time", 0, kMaxTimeMs, start_time);
-    readInt("duration", 0, kMaxTimeMs, duration);
+    // A negative time counts as 0; one past the limit is ignored.
+    auto readTime = [&get](const char* name, std::uint32_t& field) {
+        XmlElement v;
+        if (!get(name, v))
+            return;
+        WString digits;
+        v.GetText(digits);
+        const long value = WideToLong(digits.Get(), 10);
+        if (value <= kMaxTimeMs)
+            field = static_cast<std::uint32_t>(std::max<long>(value, 0));
+    };
+    readTime("start_time", start_time);
+    readTime("duration", duration);
     if (XmlElement e; get("loop", e))
         CodeOf(kLoopWords, e.GetString(), true, loop);
     readInt("loop_count", 0, UINT32_MAX, loop_count);

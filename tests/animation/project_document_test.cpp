@@ -163,22 +163,31 @@ TEST(FormatTime, Examples)
         EXPECT_EQ(FormatTime(ms), text) << ms;
 }
 
-TEST_F(ProjectDocument, ItemReadsLegacyFieldsAndClampsValues)
+TEST_F(ProjectDocument, ItemReadsLegacyFieldsAndIgnoresValuesOutOfRange)
 {
     text_item item;
+    item.x = 12;
+    item.y = -34;
+    item.alpha = 200;
+    item.start_time = 700;
+    item.duration = 900;
+    item.tracking = 5;
     // "SGk=" is "Hi" in Mac Roman bytes; the file declares no UTF encoding.
     ReadWith(dir,
-        "<text_item text=\"SGk=\" loop=\"Forever\" halign=\"Center\" alpha=\"300\" x=\"6000\" y=\"-9000\" "
+        "<text_item text=\"SGk=\" loop=\"Forever\" halign=\"Center\" alpha=\"-1\" x=\"6000\" y=\"-9000\" "
         "duration=\"-5\" start_time=\"3000000\" font_size=\"0\" tracking=\"x\" />",
         [&](XmlElement& e) { item.ReadXml(e); });
     EXPECT_EQ(item.text, L"Hi");
     EXPECT_EQ(item.loop, 2u);
     EXPECT_EQ(item.halign, 0u); // only the exact word is taken
-    EXPECT_EQ(item.alpha, 255u);
-    EXPECT_EQ(item.x, 5000);
-    EXPECT_EQ(item.y, -5000);
+    // Out of range: each field keeps what it held.
+    EXPECT_EQ(item.alpha, 200u);
+    EXPECT_EQ(item.x, 12);
+    EXPECT_EQ(item.y, -34);
+    EXPECT_EQ(item.start_time, 700u);
+    // A negative time counts as 0; an empty number reads as 0.
     EXPECT_EQ(item.duration, 0u);
-    EXPECT_EQ(item.start_time, 2000000u);
+    EXPECT_EQ(item.tracking, 0);
     EXPECT_EQ(item.style.font.GetSize(), 1u);
     EXPECT_EQ(item.effect->name, L"[None]"); // no text_fx child
 
@@ -336,15 +345,41 @@ TEST_F(ProjectDocument, WordsAndCodesOfTheDocumentElement)
     EXPECT_EQ(back.bgtype, 3u);
     EXPECT_EQ(back.bgcolor, 0xFFFFFFu);
 
-    text_data other;
-    ReadWith(dir, "<text_data bgtype=\"Color\" fps=\"0.5\" width=\"99999\" height=\"3\" bgimage_quality=\"0\" />",
-        [&](XmlElement& e) { other.ReadXml(e); });
-    EXPECT_EQ(other.bgtype, 0u);
-    // Values outside the setters' ranges are brought into them.
-    EXPECT_EQ(other.fps, 1.0f);
-    EXPECT_EQ(other.width, 2000);
-    EXPECT_EQ(other.height, 10);
-    EXPECT_EQ(other.bgimage_quality, 1);
+    // Values outside the setters' ranges are ignored: the fields keep what
+    // they held.
+    struct Case {
+        const char* attributes;
+        std::int32_t width, height;
+        float fps;
+        std::int32_t image_width, image_height, quality;
+    };
+    const Case cases[] = {
+        {"bgtype=\"Color\" fps=\"0.5\" width=\"5\" height=\"3\" bgimage_quality=\"0\"", 550, 400, 15.0f, 300, 200, 70},
+        {"width=\"99999\" height=\"2001\" fps=\"121\" bgimage_width=\"9\" bgimage_height=\"2001\" "
+         "bgimage_quality=\"101\"",
+            550, 400, 15.0f, 300, 200, 70},
+        {"fps=\"nan\" width=\"-1\" bgimage_quality=\"-80\"", 550, 400, 15.0f, 300, 200, 70},
+        {"width=\"10\" height=\"2000\" fps=\"120\" bgimage_width=\"2000\" bgimage_height=\"10\" "
+         "bgimage_quality=\"1\"",
+            10, 2000, 120.0f, 2000, 10, 1},
+    };
+    for (const Case& c : cases) {
+        text_data other;
+        other.bgimage_scaletofit = false;
+        other.SetSize(550, 400);
+        other.SetFps(15);
+        other.SetImageWidth(300);
+        other.SetImageHeight(200);
+        other.SetImageQuality(70);
+        ReadWith(dir, std::string("<text_data ") + c.attributes + " />", [&](XmlElement& e) { other.ReadXml(e); });
+        EXPECT_EQ(other.bgtype, 0u) << c.attributes;
+        EXPECT_EQ(other.width, c.width) << c.attributes;
+        EXPECT_EQ(other.height, c.height) << c.attributes;
+        EXPECT_EQ(other.fps, c.fps) << c.attributes;
+        EXPECT_EQ(other.bgimage_width, c.image_width) << c.attributes;
+        EXPECT_EQ(other.bgimage_height, c.image_height) << c.attributes;
+        EXPECT_EQ(other.bgimage_quality, c.quality) << c.attributes;
+    }
 }
 
 TEST_F(ProjectDocument, ItemsOfAnyElementNameAndSeveralLists)
