@@ -112,8 +112,14 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
 
     const text_item::PlacementAngles angles = item->Angles();
     // The rotation terms carry the scale, as in every other placement.
-    place->SetMatrix(text_fx::MakeSwfMatrix(swfunits::PixelsToTwips(item->x), swfunits::PixelsToTwips(item->y),
-        item->scale_x / 100.0, item->scale_y / 100.0, angles.angle0, angles.angle1));
+    auto matrix = text_fx::MakeSwfMatrix(swfunits::PixelsToTwips(item->x), swfunits::PixelsToTwips(item->y),
+        item->scale_x / 100.0, item->scale_y / 100.0, angles.angle0, angles.angle1);
+    if (!matrix->Fits()) {
+        if (error)
+            *error = L"An item's scale or rotation is larger than a movie can hold.";
+        return -1;
+    }
+    place->SetMatrix(std::move(matrix));
     const std::wstring name = ItemName(index);
     PlaceObject2::SetName(*place, name);
     if (item->alpha < 255) {
@@ -255,7 +261,9 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     writer.AddTag(std::make_unique<ShowFrameTag>());
     writer.AddTag(std::make_unique<EndTag>());
     if (writer.End() == 0) {
-        Fail(result, L"The movie file could not be written.");
+        Fail(result,
+            writer.ValueTooLarge() ? L"A position, scale or rotation in the movie is larger than a movie can hold."
+                                   : L"The movie file could not be written.");
         return false;
     }
 

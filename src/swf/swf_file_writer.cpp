@@ -86,6 +86,7 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
     frameCount = 0;
     length_ = 0;
     failed_ = false;
+    valueTooLarge_ = false;
     std::int64_t width = std::int64_t{xmax_} - xmin_;
     std::int64_t height = std::int64_t{ymax_} - ymin_;
     if (minimumStage_ && (width < kMinimumStageWidth || height < kMinimumStageHeight)) {
@@ -141,6 +142,13 @@ std::uint32_t SwfFileWriter::AddTag(SwfTag* tag, bool keep)
     SwfOutStream s(4);
     s.version = version_;
     tag->Write(s);
+    if (s.ValueTooLarge()) {
+        // A wrapped or cut field would place or size things wrongly in the
+        // player: the movie is refused.
+        valueTooLarge_ = true;
+        failed_ = true;
+        return 0;
+    }
     const auto& bytes = s.Bytes();
     if (!WriteAll(bytes))
         return 0;

@@ -39,6 +39,9 @@ public:
     // could not be written (the target is then left as it was).
     std::uint32_t End();
     void ClearLabels();
+    // True once a tag held a value too large for its field (a matrix term
+    // past 31 bits); the movie is then not written.
+    bool ValueTooLarge() const { return valueTooLarge_; }
 
     // The ShowFrames added so far (may pass 16 bits; End then fails).
     std::uint32_t frameCount = 0;
@@ -56,4 +59,5 @@ private:
     bool minimumStage_;
     std::uint64_t length_ = 0;
     bool failed_ = false;
+    bool valueTooLarge_ = false;
 };

@@ -34,6 +34,7 @@ void SwfOutStream::Reset()
     pending_ = 0;
     pendingBits_ = 0;
     byteCount = 0;
+    valueTooLarge_ = false;
 }
 
 void SwfOutStream::Reserve(std::uint32_t n) { buffer_.reserve(n); }
@@ -54,6 +55,11 @@ void SwfOutStream::PushByte(std::uint8_t b)
 
 void SwfOutStream::WriteBits(std::uint32_t value, std::int32_t count)
 {
+    // No field is wider than the 32 bits of its value.
+    if (count > 32) {
+        MarkValueTooLarge();
+        count = 32;
+    }
     for (std::int32_t i = count - 1; i >= 0; --i) {
         // A full pending byte waits for the next bit, so a writer that reads
         // byteCount right after filling a byte must flush first.
@@ -107,10 +113,15 @@ std::uint32_t SwfOutStream::WriteBytes(const std::vector<std::uint8_t>& bytes)
     return static_cast<std::uint32_t>(bytes.size());
 }
 
-std::uint32_t SwfOutStream::Append(SwfOutStream& other) { return WriteBytes(other.Bytes()); }
+std::uint32_t SwfOutStream::Append(SwfOutStream& other)
+{
+    valueTooLarge_ = valueTooLarge_ || other.valueTooLarge_;
+    return WriteBytes(other.Bytes());
+}
 
 void SwfOutStream::AppendBits(SwfOutStream& other)
 {
+    valueTooLarge_ = valueTooLarge_ || other.valueTooLarge_;
     const std::uint32_t n = other.byteCount;
     const std::int32_t p = other.pendingBits_;
     const std::vector<std::uint8_t>& bytes = other.Bytes();

@@ -40,6 +40,12 @@ public:
 
     std::uint32_t PendingBitCount() const { return static_cast<std::uint32_t>(pendingBits_); }
 
+    // A value too large for its field: the field holds the nearest value it
+    // can, and whoever owns the stream must refuse what was written. Streams
+    // appended to this one hand their mark on.
+    void MarkValueTooLarge() { valueTooLarge_ = true; }
+    bool ValueTooLarge() const { return valueTooLarge_; }
+
     std::uint32_t byteCount = 0;
     std::uint8_t version = 4;
 
@@ -49,6 +55,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::uint8_t pending_ = 0;
     std::int32_t pendingBits_ = 0;
+    bool valueTooLarge_ = false;
 };
 
 // One byte per character for SWF string fields. Characters above 255 cannot

@@ -5,6 +5,7 @@
 
 #include "swf/swf_out_stream.h"
 #include "swf/swf_reader.h"
+#include "swf/swf_values.h"
 
 namespace {
 
@@ -203,13 +204,8 @@ std::uint32_t StyleChangeRecord::Write(SwfOutStream& stream) const
         lineBits = shape->workingLineBits;
     }
     stream.WriteBits(flags, 6);
-    if (flags & kStyleMoveTo) {
-        const std::uint32_t n
-            = std::min<std::uint32_t>(SwfBitsNeeded(std::max(Magnitude(moveX), Magnitude(moveY)), true), 31);
-        stream.WriteBits(n, 5);
-        stream.WriteBits(static_cast<std::uint32_t>(moveX), static_cast<std::int32_t>(n));
-        stream.WriteBits(static_cast<std::uint32_t>(moveY), static_cast<std::int32_t>(n));
-    }
+    if (flags & kStyleMoveTo)
+        SwfWritePackedGroup(stream, {moveX, moveY});
     if (flags & kStyleFill0)
         stream.WriteBits(fillStyle0, fillBits);
     if (flags & kStyleFill1)

@@ -36,6 +36,22 @@ std::int32_t FixedFromUnit(double value)
 
 } // namespace
 
+void SwfWritePackedGroup(SwfOutStream& stream, std::initializer_list<std::int32_t> values)
+{
+    std::uint32_t n = SwfBitsNeeded(MaxMagnitude(values), true);
+    const bool fits = n <= 31;
+    if (!fits) {
+        stream.MarkValueTooLarge();
+        n = 31;
+    }
+    stream.WriteBits(n, 5);
+    for (std::int32_t v : values) {
+        const std::int64_t held
+            = fits ? v : std::clamp<std::int64_t>(v, -kSwfMaxPackedMagnitude, kSwfMaxPackedMagnitude);
+        stream.WriteBits(static_cast<std::uint32_t>(held), static_cast<std::int32_t>(n));
+    }
+}
+
 std::int32_t SwfScaleChannel(std::uint32_t channel)
 {
     return swfunits::ToFixed8(static_cast<double>(channel & 0xFF) / 255.0);
@@ -155,12 +171,7 @@ bool SwfRect::Fits() const { return FitsPacked(xmin) && FitsPacked(xmax) && Fits
 std::uint32_t SwfRect::Write(SwfOutStream& stream) const
 {
     const std::uint32_t before = stream.byteCount;
-    const std::uint32_t n = SwfBitsNeeded(MaxMagnitude({xmin, xmax, ymin, ymax}), true);
-    stream.WriteBits(n, 5);
-    stream.WriteBits(static_cast<std::uint32_t>(xmin), static_cast<std::int32_t>(n));
-    stream.WriteBits(static_cast<std::uint32_t>(xmax), static_cast<std::int32_t>(n));
-    stream.WriteBits(static_cast<std::uint32_t>(ymin), static_cast<std::int32_t>(n));
-    stream.WriteBits(static_cast<std::uint32_t>(ymax), static_cast<std::int32_t>(n));
+    SwfWritePackedGroup(stream, {xmin, xmax, ymin, ymax});
     stream.FlushBits();
     return stream.byteCount - before;
 }
@@ -216,22 +227,16 @@ bool SwfMatrix::Fits() const
 std::uint32_t SwfMatrix::Write(SwfOutStream& stream) const
 {
     const std::uint32_t before = stream.byteCount;
-    auto pair = [&stream](std::int32_t a, std::int32_t b) {
-        const std::uint32_t n = SwfBitsNeeded(MaxMagnitude({a, b}), true);
-        stream.WriteBits(n, 5);
-        stream.WriteBits(static_cast<std::uint32_t>(a), static_cast<std::int32_t>(n));
-        stream.WriteBits(static_cast<std::uint32_t>(b), static_cast<std::int32_t>(n));
-    };
     stream.WriteBits(hasScale ? 1 : 0, 1);
     if (hasScale)
-        pair(scaleX, scaleY);
+        SwfWritePackedGroup(stream, {scaleX, scaleY});
     stream.WriteBits(hasRotate ? 1 : 0, 1);
     if (hasRotate)
-        pair(rotateSkew0, rotateSkew1);
+        SwfWritePackedGroup(stream, {rotateSkew0, rotateSkew1});
     if (translateX == 0 && translateY == 0)
         stream.WriteBits(0, 5);
     else
-        pair(translateX, translateY);
+        SwfWritePackedGroup(stream, {translateX, translateY});
     return stream.byteCount - before;
 }
 

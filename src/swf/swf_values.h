@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "swf/swf_record.h"
 
@@ -37,6 +38,12 @@ public:
 // The largest magnitude a RECT or MATRIX field may hold: its bit count is a
 // 5-bit field, so a signed value needs at most 31 bits.
 constexpr std::int64_t kSwfMaxPackedMagnitude = (std::int64_t{1} << 30) - 1;
+
+// Writes a group of signed fields that share one 5-bit bit count (RECT,
+// MATRIX, a shape's move-to). A value whose magnitude passes
+// kSwfMaxPackedMagnitude cannot be written: it is held at that magnitude and
+// the stream is marked, so the movie is refused instead of written wrong.
+void SwfWritePackedGroup(SwfOutStream& stream, std::initializer_list<std::int32_t> values);
 
 class SwfRect : public SwfRecord {
 public:

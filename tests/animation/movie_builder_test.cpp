@@ -208,6 +208,50 @@ TEST_F(MovieBuilder, FailedBuildKeepsTheOldFile)
     EXPECT_EQ(qltest::ReadText(dir / "old.swf"), "old");
 }
 
+TEST_F(MovieBuilder, AScaleNoMatrixCanHoldFailsAndAReadOneIsHeld)
+{
+    // Set in the pane: 2,000,000 % makes a 16.16 term past 31 bits. The build
+    // refuses it with a message and the old movie stays.
+    text_data doc;
+    AddItem(doc, L"Big", 0)->SetScaleX(2000000);
+    qltest::WriteAll(dir / "big.swf", "old");
+    EXPECT_FALSE(Build(doc, "big.swf"));
+    EXPECT_NE(last_error.find(L"scale"), std::wstring::npos) << std::string(last_error.begin(), last_error.end());
+    EXPECT_EQ(qltest::ReadText(dir / "big.swf"), "old");
+
+    // Read from a project: the scale is held at 1,638,399 %, the largest whose
+    // term fits, and a scale that is no number is the default 100 %.
+    text_data read;
+    qltest::ReadWith(dir,
+        "<text_data><text_items><text_item txt=\"Big\" align_to_doc=\"false\" x=\"10\" y=\"20\" "
+        "scale_x=\"2000000\" scale_y=\"nan\" /></text_items></text_data>",
+        [&](XmlElement& e) { read.ReadXml(e); });
+    ASSERT_EQ(read.ItemCount(), 1);
+    EXPECT_EQ(read.ItemAt(0)->scale_x, 1638399.0);
+    EXPECT_EQ(read.ItemAt(0)->scale_y, 100.0);
+    ASSERT_TRUE(Build(read, "held.swf")) << std::string(last_error.begin(), last_error.end());
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "held.swf"));
+    const DefineSpriteTag* main = nullptr;
+    for (const auto& t : movie.reader.Tags())
+        if (t->TagCode() == 39)
+            main = dynamic_cast<const DefineSpriteTag*>(t.get());
+    ASSERT_NE(main, nullptr);
+    const PlaceObject2Tag* place = nullptr;
+    for (const SwfTag* t : main->Tags())
+        if (t->TagCode() == 26)
+            place = dynamic_cast<const PlaceObject2Tag*>(t);
+    ASSERT_NE(place, nullptr);
+    // The placement keeps its name and position: 16383.99 × 65536 + 0.5,
+    // truncated, and 10 and 20 pixels in twips.
+    EXPECT_EQ(place->name, L"FX_0");
+    ASSERT_NE(place->matrix, nullptr);
+    EXPECT_EQ(place->matrix->scaleX, 1073741169);
+    EXPECT_EQ(place->matrix->scaleY, 65536);
+    EXPECT_EQ(place->matrix->translateX, 200);
+    EXPECT_EQ(place->matrix->translateY, 400);
+}
+
 TEST_F(MovieBuilder, PlayAfterPauseFrames)
 {
     text_data doc;

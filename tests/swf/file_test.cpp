@@ -9,6 +9,7 @@
 #include "swf/action_listing.h"
 #include "swf/actions.h"
 #include "swf/control_tags.h"
+#include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/swf_compression.h"
 #include "swf/swf_file_writer.h"
@@ -62,6 +63,33 @@ TEST_F(SwfFiles, SmallestMovieByteForByte)
     EXPECT_EQ(w.End(), 25u);
     EXPECT_EQ(Read("m.swf"), kSmallest);
     EXPECT_EQ(Entries(), 1u); // no temporary file left beside it
+}
+
+TEST_F(SwfFiles, AMatrixTheFormatCannotHoldRefusesTheMovie)
+{
+    // A placement inside a sprite whose scale needs 33 bits: the movie is not
+    // written and the old file stays.
+    Put("m.swf", B({'o', 'l', 'd'}));
+    SwfFileWriter w(false);
+    w.SetMovie(11000, 8000, 12.0f, 6);
+    ASSERT_TRUE(w.Begin(At("m.swf"), true));
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->SetCharacterId(1);
+    place->depth = 1;
+    auto matrix = std::make_unique<SwfMatrix>();
+    matrix->hasScale = true;
+    matrix->scaleX = INT32_MIN;
+    matrix->scaleY = 65536;
+    place->SetMatrix(std::move(matrix));
+    auto sprite = std::make_unique<DefineSpriteTag>(1, 0);
+    sprite->AddTag(std::move(place), 0);
+    EXPECT_EQ(w.AddTag(std::move(sprite)), 0u);
+    EXPECT_TRUE(w.ValueTooLarge());
+    w.AddTag(std::make_unique<ShowFrameTag>());
+    w.AddTag(std::make_unique<EndTag>());
+    EXPECT_EQ(w.End(), 0u);
+    EXPECT_EQ(Read("m.swf"), B({'o', 'l', 'd'}));
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(SwfFiles, WriterCountsFramesDropsRepeatedLabelsAndFires)

@@ -42,6 +42,55 @@ TEST(SwfMatrix, PackedLayout)
     EXPECT_EQ(back.translateY, -20);
 }
 
+TEST(SwfMatrix, AValuePastItsFieldIsHeldAndMarksTheStream)
+{
+    // The 5-bit count names at most 31 bits: magnitudes up to 2^30 - 1.
+    struct Case {
+        std::int32_t scaleX, translateX;
+        bool tooLarge;
+        std::int32_t readScaleX, readTranslateX;
+        int scaleBits;
+    };
+    const Case cases[] = {
+        {(1 << 30) - 1, -((1 << 30) - 1), false, (1 << 30) - 1, -((1 << 30) - 1), 31},
+        {1 << 30, 5, true, (1 << 30) - 1, 5, 31},
+        {INT32_MIN, 0, true, -((1 << 30) - 1), 0, 31},
+        {65536, INT32_MAX, true, 65536, (1 << 30) - 1, 18},
+    };
+    for (const Case& c : cases) {
+        SwfMatrix m;
+        m.hasScale = true;
+        m.scaleX = c.scaleX;
+        m.scaleY = -3;
+        m.translateX = c.translateX;
+        m.translateY = 7;
+        SwfOutStream s;
+        m.Write(s);
+        EXPECT_EQ(s.ValueTooLarge(), c.tooLarge) << c.scaleX;
+        EXPECT_EQ(m.Fits(), !c.tooLarge) << c.scaleX;
+        const Bytes bytes = s.Bytes();
+        // The scale's count field follows the has-scale bit.
+        EXPECT_EQ(bytes[0] >> 2 & 0x1F, c.scaleBits) << c.scaleX;
+        SwfReader r;
+        SwfOutStream t;
+        t.WriteBytes(bytes);
+        r.LoadStream(t);
+        SwfMatrix back;
+        back.Read(r);
+        EXPECT_EQ(back.scaleX, c.readScaleX) << c.scaleX;
+        EXPECT_EQ(back.scaleY, -3) << c.scaleX;
+        EXPECT_EQ(back.translateX, c.readTranslateX) << c.scaleX;
+        EXPECT_EQ(back.translateY, 7) << c.scaleX;
+    }
+    // A stream appended to another hands its mark on.
+    SwfMatrix huge;
+    huge.translateX = INT32_MIN;
+    SwfOutStream inner, outer;
+    huge.Write(inner);
+    outer.Append(inner);
+    EXPECT_TRUE(outer.ValueTooLarge());
+}
+
 TEST(SwfCxform, SetterTable)
 {
     SwfCxformWithAlpha c;
