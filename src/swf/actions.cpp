@@ -325,8 +325,9 @@ std::uint32_t ActionDefineFunction::Read(SwfReader& reader)
     parameters.clear();
     reader.ReadU16();
     reader.ReadString(name, 0);
-    const std::uint16_t count = reader.ReadU16();
-    for (std::uint16_t i = 0; i < count; ++i) {
+    // Each parameter is at least the terminator of its name.
+    const std::uint32_t count = reader.BoundedCount(reader.ReadU16(), 1);
+    for (std::uint32_t i = 0; i < count; ++i) {
         std::wstring p;
         reader.ReadString(p, 0);
         parameters.push_back(std::move(p));

@@ -5,8 +5,7 @@
 
 void SwfReadBlock(SwfReader& reader, std::uint32_t count, std::vector<std::uint8_t>& out)
 {
-    const std::uint32_t left = reader.Size() > reader.Position() ? reader.Size() - reader.Position() : 0;
-    const std::uint32_t n = count < left ? count : left;
+    const std::uint32_t n = reader.BoundedCount(count, 1);
     out.reserve(out.size() + n);
     for (std::uint32_t i = 0; i < n; ++i)
         out.push_back(reader.ReadU8());

@@ -23,8 +23,9 @@ void WriteEntries(SwfOutStream& s, const std::vector<std::unique_ptr<AssetEntry>
 void ReadEntries(SwfReader& r, std::vector<std::unique_ptr<AssetEntry>>& entries)
 {
     entries.clear();
-    const std::uint16_t count = r.ReadU16();
-    for (std::uint16_t i = 0; i < count; ++i) {
+    // An entry is at least its id and the terminator of its name.
+    const std::uint32_t count = r.BoundedCount(r.ReadU16(), 3);
+    for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint16_t id = r.ReadU16();
         std::wstring name;
         r.ReadString(name, 0);

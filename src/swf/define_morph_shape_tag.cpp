@@ -30,8 +30,9 @@ std::uint32_t MorphGradient::Read(SwfReader& reader)
 {
     const std::uint32_t before = reader.Position();
     Clear();
-    const std::uint8_t n = reader.ReadU8();
-    for (std::uint8_t i = 0; i < n; ++i) {
+    // A record is a ratio and a colour at each end.
+    const std::uint32_t n = reader.BoundedCount(reader.ReadU8(), 10);
+    for (std::uint32_t i = 0; i < n; ++i) {
         auto r = std::make_unique<MorphGradRecord>();
         r->Read(reader);
         records.push_back(std::move(r));

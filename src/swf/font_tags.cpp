@@ -7,15 +7,6 @@
 
 namespace {
 
-// A count read from a file never exceeds the bytes that are left: each
-// entry it counts takes at least one byte, so a lying count cannot make us
-// build thousands of empty objects out of the zeros past the data.
-std::uint32_t ClampCount(const SwfReader& reader, std::uint32_t count)
-{
-    const std::uint32_t left = reader.Size() > reader.Position() ? reader.Size() - reader.Position() : 0;
-    return std::min(count, left);
-}
-
 // A glyph outline as it stands in the font: whole bytes.
 std::uint32_t WriteGlyph(SwfOutStream& out, const SwfShape* shape)
 {
@@ -56,7 +47,7 @@ std::uint32_t DefineFontTag::Read(SwfReader& reader)
     SetId(reader.ReadU16());
     const std::uint16_t first = reader.ReadU16();
     offsets.push_back(first);
-    const std::uint32_t count = ClampCount(reader, first / 2u);
+    const std::uint32_t count = reader.BoundedCount(first / 2u, 1);
     for (std::uint32_t i = 1; i < count; ++i)
         offsets.push_back(reader.ReadU16());
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -142,7 +133,7 @@ std::uint32_t DefineFont2Tag::Read(SwfReader& reader)
         reader.ReadString(name, nameLength);
     const bool wideOffsets = (flags & kFont2WideOffsets) != 0;
     const bool wideCodes = (flags & kFont2WideCodes) != 0;
-    const std::uint32_t count = ClampCount(reader, reader.ReadU16());
+    const std::uint32_t count = reader.BoundedCount(reader.ReadU16(), 1);
     for (std::uint32_t i = 0; i < count; ++i)
         offsets.push_back(wideOffsets ? reader.ReadU32() : reader.ReadU16());
     if (wideOffsets)
@@ -168,7 +159,8 @@ std::uint32_t DefineFont2Tag::Read(SwfReader& reader)
             reader.AlignByte();
             bounds.push_back(std::move(rect));
         }
-        const std::uint32_t kernings = ClampCount(reader, reader.ReadU16());
+        // A kerning record is two codes and a 16-bit adjustment.
+        const std::uint32_t kernings = reader.BoundedCount(reader.ReadU16(), wideCodes ? 6 : 4);
         for (std::uint32_t i = 0; i < kernings; ++i) {
             FontKerningRecord k;
             k.code1 = wideCodes ? reader.ReadU16() : reader.ReadU8();
@@ -300,7 +292,7 @@ std::uint32_t DefineFontInfoTag::Read(SwfReader& reader)
     // The codes run to the end of the body, and never past the data.
     const std::uint32_t used = reader.Position() - before;
     std::uint32_t remaining = reader.currentTagLength > used ? reader.currentTagLength - used : 0;
-    remaining = ClampCount(reader, remaining);
+    remaining = reader.BoundedCount(remaining, 1);
     codes.clear();
     if (flags & kFontInfoWideCodes) {
         for (std::uint32_t i = 0; i < remaining / 2; ++i)

@@ -152,6 +152,18 @@ std::uint32_t SwfReader::Size() const
 
 int SwfReader::ByteAt(std::uint32_t offset) const { return offset < Size() ? data_[offset] : -1; }
 
+std::uint32_t SwfReader::BytesLeft() const
+{
+    const std::uint32_t end = Size();
+    return end > position_ ? end - position_ : 0;
+}
+
+std::uint32_t SwfReader::BoundedCount(std::uint32_t count, std::uint32_t minBytes) const
+{
+    const std::uint32_t fits = BytesLeft() / (minBytes ? minBytes : 1);
+    return count < fits ? count : fits;
+}
+
 bool SwfReader::Available(std::uint32_t n) const
 {
     const std::uint32_t end = Size();

@@ -70,6 +70,13 @@ public:
     // The end of what may be read now: the data's end, or the end of the tag
     // body being read when that comes first.
     std::uint32_t Size() const;
+    // The bytes that may still be read: up to Size().
+    std::uint32_t BytesLeft() const;
+    // A count read from a file, never more than the entries the rest of the
+    // tag body can hold when each takes at least minBytes bytes (1 when 0):
+    // a lying count cannot make us build thousands of entries out of the
+    // zeros past the data.
+    std::uint32_t BoundedCount(std::uint32_t count, std::uint32_t minBytes) const;
 
     std::uint32_t currentTagLength = 0;
     std::uint16_t frameCount = 0;

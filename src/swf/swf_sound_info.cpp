@@ -23,7 +23,8 @@ std::uint32_t SwfSoundInfo::Read(SwfReader& reader)
     if (flags & 0x04)
         loopCount = reader.ReadU16();
     if (flags & 0x08) {
-        envelopeCount = reader.ReadU8();
+        // A point is a 32-bit position and two 16-bit levels.
+        envelopeCount = static_cast<std::uint8_t>(reader.BoundedCount(reader.ReadU8(), 8));
         for (std::uint8_t i = 0; i < envelopeCount; ++i) {
             SwfSoundEnvelope p;
             p.position = reader.ReadU32();

@@ -35,9 +35,7 @@ std::uint16_t SwfReadStyleCount(SwfReader& reader, std::uint32_t minBytes)
     std::uint32_t count = reader.ReadU8();
     if (count == 0xFF)
         count = reader.ReadU16();
-    const std::uint32_t left = reader.Size() > reader.Position() ? reader.Size() - reader.Position() : 0;
-    const std::uint32_t fits = minBytes ? left / minBytes : left;
-    return static_cast<std::uint16_t>(count < fits ? count : fits);
+    return static_cast<std::uint16_t>(reader.BoundedCount(count, minBytes));
 }
 
 // --- gradient records and gradients ---
@@ -86,8 +84,9 @@ std::uint32_t SwfGradient::Read(SwfReader& reader)
 {
     const std::uint32_t before = reader.Position();
     Clear();
-    const std::uint8_t n = reader.ReadU8();
-    for (std::uint8_t i = 0; i < n; ++i) {
+    // A record is a ratio and a colour.
+    const std::uint32_t n = reader.BoundedCount(reader.ReadU8(), alphaFlag ? 5 : 4);
+    for (std::uint32_t i = 0; i < n; ++i) {
         auto r = std::make_unique<SwfGradRecord>(alphaFlag);
         r->Read(reader);
         records.push_back(std::move(r));

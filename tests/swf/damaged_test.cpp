@@ -144,6 +144,91 @@ TEST(DamagedMovies, TruncationsAndBitFlips)
     ParseAndWriteBack(lying);
 }
 
+namespace {
+
+// A tag with a long header around a body written by hand.
+Bytes LongTag(std::uint16_t code, const Bytes& body)
+{
+    const auto word = static_cast<std::uint16_t>(code << 6 | 0x3F);
+    const auto n = static_cast<std::uint32_t>(body.size());
+    Bytes out = {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(n),
+        static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// A version 6 movie of the given tags and an End.
+Bytes MovieOf(const Bytes& tags)
+{
+    SwfHeader header;
+    header.Set(0, 0, 2000, 2000, 12.0f, 6);
+    header.SetFileLength(static_cast<std::uint32_t>(19 + tags.size() + 2));
+    SwfOutStream movie;
+    header.Write(movie);
+    Bytes out = movie.Bytes();
+    out.insert(out.end(), tags.begin(), tags.end());
+    out.insert(out.end(), {0x00, 0x00});
+    return out;
+}
+
+} // namespace
+
+TEST(DamagedMovies, CountsAreBoundedByTheirTagsBody)
+{
+    // 1,000 ExportAssets tags of 34 bytes, each claiming 65,535 entries: every
+    // entry needs at least its id and a terminator, so a body of 32 bytes
+    // after its count holds at most 10.
+    Bytes tags;
+    for (int i = 0; i < 1000; ++i) {
+        Bytes body = {0xFF, 0xFF};
+        for (int k = 0; k < 8; ++k)
+            body.insert(body.end(), {0x01, 0x00, 'a', 0x00});
+        const Bytes tag = LongTag(56, body);
+        tags.insert(tags.end(), tag.begin(), tag.end());
+    }
+    // ImportAssets: a URL, a count of 65,535 and one entry.
+    const Bytes import = LongTag(57, {'u', 0x00, 0xFF, 0xFF, 0x02, 0x00, 'b', 0x00});
+    tags.insert(tags.end(), import.begin(), import.end());
+    // A button sound whose first state claims an envelope of 255 points.
+    const Bytes sound = LongTag(17, {0x01, 0x00, 0x03, 0x00, 0x08, 0xFF});
+    tags.insert(tags.end(), sound.begin(), sound.end());
+
+    const Bytes movie = MovieOf(tags);
+    SwfReader r;
+    ASSERT_TRUE(r.OpenMemory(movie.data(), movie.size(), true, 0, true));
+    ASSERT_EQ(r.Tags().size(), 1003u);
+    std::size_t exported = 0;
+    for (std::size_t i = 0; i < 1000; ++i) {
+        const auto* tag = dynamic_cast<const ExportAssetsTag*>(r.Tags()[i].get());
+        ASSERT_NE(tag, nullptr);
+        EXPECT_LE(tag->assets.size(), 10u);
+        EXPECT_EQ(tag->assets.front()->name, L"a");
+        exported += tag->assets.size();
+    }
+    EXPECT_LE(exported, 10000u);
+    const auto* imported = dynamic_cast<const ImportAssetsTag*>(r.Tags()[1000].get());
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->url, L"u");
+    ASSERT_EQ(imported->assets.size(), 1u);
+    EXPECT_EQ(imported->assets[0]->id, 2);
+    const auto* button = dynamic_cast<const DefineButtonSoundTag*>(r.Tags()[1001].get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->soundInfo[0].envelope.empty());
+}
+
+TEST(DamagedMovies, AFunctionsParametersAreBoundedByItsBytes)
+{
+    // The payload length, an empty name, a count of 65,535 and the body size:
+    // two bytes are left after the count, room for two empty names at most.
+    SwfOutStream bytes;
+    bytes.WriteBytes({0x05, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00});
+    SwfReader reader;
+    reader.LoadStream(bytes);
+    ActionDefineFunction define;
+    define.Read(reader);
+    EXPECT_LE(define.parameters.size(), 2u);
+}
+
 TEST(DamagedMovies, CompressedDataInMemoryIsRefused)
 {
     Bytes movie = KitchenSink();
