@@ -1,5 +1,8 @@
 #include "fla/fla_shape.h"
 
+#include <array>
+#include <cstdint>
+
 #include "core/app_services.h"
 #include "core/file_ops.h"
 
@@ -69,6 +72,31 @@ void FlaEdge::SetLineStyle(std::uint16_t index)
     flags |= 0x80;
 }
 
+namespace {
+
+struct EdgeField {
+    std::uint32_t bit;
+    std::int32_t value;
+};
+
+// The coordinates of an edge in the order they are stored, each with the
+// flag that says it is there.
+std::array<EdgeField, 6> EdgeFields(const FlaEdge& edge)
+{
+    return {{{0x02, edge.move_x}, {0x01, edge.move_y}, {0x08, edge.control_x}, {0x04, edge.control_y},
+        {0x20, edge.anchor_x}, {0x10, edge.anchor_y}}};
+}
+
+} // namespace
+
+bool FlaEdge::Fits() const
+{
+    for (const auto& f : EdgeFields(*this))
+        if ((flags & f.bit) && (f.value < INT16_MIN || f.value > INT16_MAX))
+            return false;
+    return true;
+}
+
 std::uint32_t FlaEdge::Serialise(FlaArchive& archive) const
 {
     const std::uint32_t before = archive.Size();
@@ -78,12 +106,7 @@ std::uint32_t FlaEdge::Serialise(FlaArchive& archive) const
         archive.WriteU8(static_cast<std::uint8_t>(fill_style0));
         archive.WriteU8(static_cast<std::uint8_t>(fill_style1));
     }
-    const struct {
-        std::uint32_t bit;
-        std::int32_t value;
-    } fields[]
-        = {{0x02, move_x}, {0x01, move_y}, {0x08, control_x}, {0x04, control_y}, {0x20, anchor_x}, {0x10, anchor_y}};
-    for (const auto& f : fields)
+    for (const auto& f : EdgeFields(*this))
         if (flags & f.bit)
             archive.WriteS16(static_cast<std::int16_t>(f.value));
     return archive.Size() - before;
@@ -186,6 +209,16 @@ bool FlaShape::LoadResource(std::int16_t resource_id)
 void FlaShape::SetPredefinedRecord(const std::vector<std::uint8_t>& bytes)
 {
     predefined = std::make_unique<std::vector<std::uint8_t>>(bytes);
+}
+
+bool FlaShape::Fits() const
+{
+    if (predefined)
+        return true;
+    for (const auto& edge : edges)
+        if (!edge->Fits())
+            return false;
+    return true;
 }
 
 std::uint32_t FlaShape::Serialise(FlaArchive& archive) const

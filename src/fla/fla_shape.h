@@ -54,6 +54,9 @@ public:
     virtual ~FlaEdge() = default;
     virtual void Touch() { }
     virtual std::uint32_t Serialise(FlaArchive& archive) const;
+    // False when a coordinate that the flags select lies outside the 16
+    // bits it is stored in; a writer must refuse such a shape, never wrap it.
+    bool Fits() const;
 
     void MoveTo(std::int32_t x, std::int32_t y);
     void SetControl(std::int32_t dx, std::int32_t dy);
@@ -79,6 +82,8 @@ public:
     FlaShape& operator=(const FlaShape&) = delete;
     virtual ~FlaShape() = default;
     virtual std::uint32_t Serialise(FlaArchive& archive) const;
+    // False when an edge does not fit its record (FlaEdge::Fits).
+    bool Fits() const;
 
     // Each takes the style and returns its 1-based index.
     std::uint32_t AddFillStyle(FlaFillStyle* style);

@@ -76,6 +76,8 @@ std::uint32_t FlaKeyframe5::Serialise(FlaArchive& archive)
     archive.WriteU8(0x01);
     WriteFlaZeros(archive, 9);
     archive.WriteU8(0x05);
+    if (!shape->Fits())
+        FlaWriterFail("a shape coordinate lies outside the 16 bits of its field");
     shape->Serialise(archive);
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x15});
     if (duration == 0xFFFF)

@@ -159,6 +159,8 @@ std::uint32_t FlaKeyframe8::Serialise(FlaArchive& archive)
     archive.WriteU8(0x01);
     WriteFlaZeros(archive, 9);
     archive.WriteU8(0x05);
+    if (!shape->Fits())
+        FlaWriterFail("a shape coordinate lies outside the 16 bits of its field");
     shape->Serialise(archive);
     FlaWriteBytes(archive, {0x00, 0x00, 0x00, 0x00, 0x00, 0x17});
     if (duration == 0xFFFF)

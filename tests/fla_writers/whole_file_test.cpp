@@ -274,6 +274,29 @@ TEST_P(WholeFileTest, RefusedDocumentLeavesTheOldFile)
     EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
 }
 
+TEST_P(WholeFileTest, AShapeCoordinateOutside16BitsRefusesTheExport)
+{
+    const int generation = GetParam();
+    test::ScratchFolder folder;
+    // A disc of radius 32767 twips still fits; one of 32768 does not.
+    for (const std::int32_t radius : {32767, 32768}) {
+        SCOPED_TRACE(radius);
+        const Fixture disc = {"disc",
+            [radius](FlaDocument& doc, const test::ScratchFolder&) {
+                FlaKeyframe* keyframe = doc.Page(0)->timeline->AddLayer()->AddKeyframe();
+                keyframe->shape->AddCircle(0, 0, radius, new FlaFillStyle(FlaFillStyle::kSolid));
+            },
+            {"Page 1"}};
+        const std::string name = "disc" + std::to_string(radius) + ".fla";
+        const bool written = Export(generation, disc, folder, name);
+        EXPECT_EQ(written, radius == 32767);
+        EXPECT_EQ(std::filesystem::exists(folder / name), written);
+        if (!written)
+            EXPECT_NE(FlaWriterError().find("16 bits"), std::string::npos) << FlaWriterError();
+    }
+    EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, WholeFileTest, ::testing::Values(1, 2),
     [](const ::testing::TestParamInfo<int>& info) { return "Generation" + std::to_string(info.param); });
 
