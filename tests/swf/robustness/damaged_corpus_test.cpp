@@ -11,6 +11,7 @@
 
 #include "corpus.h"
 #include "swf/character_dependencies.h"
+#include "swf/define_sprite_tag.h"
 #include "swf/swf_compression.h"
 #include "swf/swf_file_reader.h"
 #include "swf/swf_reader.h"
@@ -205,4 +206,25 @@ TEST_F(DamagedCorpus, DeepSprites)
     for (int b = 0; b < 4; ++b)
         movie[4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(n >> (8 * b));
     LoadFromMemory(movie);
+
+    // The top-level sprite holds the next, and so on 32 levels down; the
+    // sprite at the cap keeps no children, however many the data holds.
+    SwfReader r;
+    ASSERT_TRUE(r.OpenMemory(movie.data(), movie.size(), true, 0, true));
+    ASSERT_FALSE(r.Tags().empty());
+    const auto* sprite = dynamic_cast<const DefineSpriteTag*>(r.Tags().front().get());
+    int levels = 0;
+    while (sprite != nullptr) {
+        ++levels;
+        const DefineSpriteTag* inner = nullptr;
+        for (const SwfTag* t : sprite->Tags())
+            if (t->TagCode() == 39) {
+                inner = dynamic_cast<const DefineSpriteTag*>(t);
+                break;
+            }
+        if (inner == nullptr)
+            EXPECT_TRUE(sprite->Tags().empty()) << "level " << levels;
+        sprite = inner;
+    }
+    EXPECT_EQ(levels, 33);
 }
