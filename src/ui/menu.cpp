@@ -87,3 +87,8 @@ bool Menu::Enable(uint32_t command_or_index, bool by_index, bool enable)
         EnableMenuCommand(menu_ref, command_or_index, enable);
     return true;
 }
+
+bool Menu::SetHierarchicalMenu(int32_t item_index, const Menu& submenu)
+{
+    return item_index >= 0 && SetMenuItemHierarchicalMenu(menu_ref, item_index + 1, submenu.GetMenuRef()) == noErr;
+}

@@ -33,6 +33,8 @@ public:
     bool RemoveItem(uint32_t command_or_index, bool by_index);
     bool RemoveAll();
     bool Enable(uint32_t command_or_index, bool by_index, bool enable);
+    // Shows the submenu under the item at the index (from 0).
+    bool SetHierarchicalMenu(int32_t item_index, const Menu& submenu);
 
     toolbox::MenuRef GetMenuRef() const { return menu_ref; }
     bool IsValid() const { return valid; }

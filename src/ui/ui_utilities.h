@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "platform/toolbox/toolbox.h"
+
+struct GWorld;
+
 bool SetArrowCursor();
 bool SetWatchCursor();
 
@@ -27,3 +31,9 @@ struct PointerSlot {
 // the answer is always false and the font dialog is used.
 bool GetUseFontPanel();
 void SetUseFontPanel(bool use);
+
+// Shows the rectangle (top, left, bottom, right in the world's coordinates)
+// of an offscreen world in a window, as the picture of the window's user
+// pane: the pane draws it at its top left corner. The part of the rectangle
+// outside the world is left out. False when nothing could be copied.
+bool CopyPortBitsToWindow(const GWorld& source, const toolbox::Rect& source_rect, toolbox::ControlRef pane);

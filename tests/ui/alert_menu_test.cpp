@@ -298,6 +298,40 @@ TEST_F(MenuTest, MenuWrapper)
     EXPECT_EQ(menu.GetItemCount(), 0);
 }
 
+TEST_F(MenuTest, ASubmenuUnderAnItemSendsItsCommandsAndGoesWithItsMenu)
+{
+    ASSERT_TRUE(LoadMenuBar());
+    RecordingWindow w;
+    OpenPlain(w, kWindowFlagShow);
+    Menu file(MenuBar().GetMenu(1000));
+    Menu recent;
+    ASSERT_TRUE(recent.Create(3000, L"tt"));
+    recent.AppendItem(5000, L"/p/a.qlt", 0, 0, false);
+    recent.AppendItem(5001, L"/p/b.qlt", 0, 0, false);
+    EXPECT_FALSE(file.SetHierarchicalMenu(-1, recent));
+    EXPECT_FALSE(file.SetHierarchicalMenu(file.GetItemCount(), recent));
+    EXPECT_FALSE(recent.SetHierarchicalMenu(0, recent)); // never under itself
+    ASSERT_TRUE(file.SetHierarchicalMenu(1, recent));
+    MenuRef shown = nullptr;
+    ASSERT_EQ(GetMenuItemHierarchicalMenu(file.GetMenuRef(), 2, &shown), noErr);
+    EXPECT_EQ(shown, recent.GetMenuRef());
+
+    // The carrying item sends nothing; the submenu's items send theirs, also
+    // when asked for by command.
+    EXPECT_EQ(ChooseMenuItem(file.GetMenuRef(), 2), eventNotHandledErr);
+    EXPECT_EQ(ChooseMenuItem(recent.GetMenuRef(), 2), noErr);
+    EXPECT_EQ(ChooseMenuCommand(5000), noErr);
+    recent.Enable(5000, false, false);
+    EXPECT_EQ(ChooseMenuCommand(5000), eventNotHandledErr);
+    EXPECT_EQ(w.commands, (std::vector<uint32_t>{5001, 5000}));
+
+    // A disposed submenu leaves no dangling reference behind.
+    ASSERT_EQ(DisposeMenu(recent.GetMenuRef()), noErr);
+    ASSERT_EQ(GetMenuItemHierarchicalMenu(file.GetMenuRef(), 2, &shown), noErr);
+    EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(ChooseMenuCommand(5001), eventNotHandledErr);
+}
+
 class AnchorTest : public UiTest { };
 
 TEST_F(AnchorTest, ApplyMovesAndSizesFromTheAnchoredState)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -143,6 +144,48 @@ private:
     ControlRef control_;
 };
 
+// The picture's pixels as an image, null for a swatch.
+QImage ImageOf(const Picture& picture)
+{
+    if (!picture.HasPixels())
+        return {};
+    QImage image(picture.rgba.data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGBA8888);
+    return image.copy(); // the picture may change or go while the image lives
+}
+
+// A user pane: a container for other controls that shows its picture, when
+// it has one, at its top left corner.
+class PanePeer : public QWidget {
+public:
+    PanePeer(ControlRef control, QWidget* parent)
+        : QWidget(parent)
+        , control_(control)
+    {
+    }
+    void SetPicture(const PicHandle& picture)
+    {
+        QImage image = picture ? ImageOf(*picture) : QImage();
+        if (image.isNull() && image_.isNull())
+            return;
+        image_ = std::move(image);
+        update();
+    }
+    const QImage& Image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (image_.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), image_);
+    }
+
+private:
+    ControlRef control_;
+    QImage image_;
+};
+
 // A window: its controls sit in a content widget at their content
 // coordinates; the window that carries the menu bar shows it above the
 // content, so the toolbox's bounds stay those of the content alone.
@@ -189,6 +232,23 @@ protected:
         e->ignore();
         if (!g_syncing && IsValidWindow(window_))
             ClickCloseBox(window_);
+    }
+    // A press or release that no control took reaches the window, at its
+    // global position, as the toolbox's mouse events carry it.
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, 1); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, 2); }
+    void Mouse(QMouseEvent* e, uint32_t kind)
+    {
+        if (g_syncing || !IsValidWindow(window_))
+            return;
+        const uint16_t button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 0;
+        if (button == 0)
+            return;
+        const QPoint at = e->globalPosition().toPoint();
+        uint32_t modifiers = 0;
+        if (e->modifiers() & Qt::MetaModifier)
+            modifiers |= kControlKeyModifier;
+        e->setAccepted(MouseInWindow(window_, kind, Point{at.x(), at.y()}, modifiers, button) == noErr);
     }
     void resizeEvent(QResizeEvent* e) override
     {
@@ -464,12 +524,22 @@ private:
     {
         SyncGuard guard;
         shown->clear();
-        shown->setTitle(ToQ(menu->title));
+        shown->setTitle(ShownTitle(menu));
         shown->setEnabled(menu->enabled);
         for (size_t i = 0; i < menu->items.size(); ++i) {
             const MenuItem& item = menu->items[i];
             if (item.attributes & kMenuItemAttrSeparator) {
                 shown->addSeparator();
+                continue;
+            }
+            if (item.submenu) {
+                // One shown menu per submenu, kept across refills of its
+                // parent; it belongs to the parent's shown menu.
+                QPointer<QMenu>& sub = menus_[item.submenu];
+                if (!sub)
+                    sub = new QMenu(shown);
+                FillMenu(item.submenu, sub);
+                shown->addMenu(sub)->setEnabled(item.enabled && item.submenu->enabled);
                 continue;
             }
             QAction* action = shown->addAction(ToQ(item.text));
@@ -479,6 +549,28 @@ private:
             const int32_t number = int32_t(i + 1);
             QObject::connect(action, &QAction::triggered, action, [this, menu, number] { Choose(menu, number); });
         }
+    }
+
+    // Whether the action shows the item's submenu (or, for an item without
+    // one, no submenu); a submenu not shown yet matches no action.
+    bool ShowsSubmenuOf(QAction* action, const MenuItem& item) const
+    {
+        if (!item.submenu)
+            return action->menu() == nullptr;
+        auto it = menus_.find(item.submenu);
+        return it != menus_.end() && it->second && action->menu() == it->second.data();
+    }
+
+    // A submenu shows the text of the item that carries it.
+    QString ShownTitle(MenuRef menu) const
+    {
+        for (const auto& [parent, shown] : menus_) {
+            for (const MenuItem& item : parent->items) {
+                if (item.submenu == menu)
+                    return ToQ(item.text);
+            }
+        }
+        return ToQ(menu->title);
     }
 
     void Choose(MenuRef menu, int32_t item)
@@ -502,8 +594,11 @@ private:
             return;
         QList<QAction*> actions = it->second->actions();
         bool same = qsizetype(menu->items.size()) == actions.size();
-        for (qsizetype i = 0; same && i < actions.size(); ++i)
-            same = actions[i]->isSeparator() == bool(menu->items[size_t(i)].attributes & kMenuItemAttrSeparator);
+        for (qsizetype i = 0; same && i < actions.size(); ++i) {
+            const MenuItem& item = menu->items[size_t(i)];
+            same = actions[i]->isSeparator() == bool(item.attributes & kMenuItemAttrSeparator)
+                && ShowsSubmenuOf(actions[i], item);
+        }
         if (!same) {
             if (choosing_ > 0)
                 Defer(menu);
@@ -512,7 +607,7 @@ private:
             return;
         }
         SyncGuard guard;
-        it->second->setTitle(ToQ(menu->title));
+        it->second->setTitle(ShownTitle(menu));
         it->second->setEnabled(menu->enabled);
         for (qsizetype i = 0; i < actions.size(); ++i) {
             const MenuItem& item = menu->items[size_t(i)];
@@ -541,6 +636,7 @@ private:
         case WindowClass::Floating:
         case WindowClass::Utility: flags = Qt::Tool; break;
         case WindowClass::Document: break;
+        case WindowClass::Plain: flags = Qt::SplashScreen | Qt::FramelessWindowHint; break;
         }
         auto* peer = new WindowPeer(w, parent, flags);
         peer->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -610,7 +706,7 @@ private:
         case ControlKind::ListView:
         case ControlKind::TreeList: peer = MakeBrowserPeer(c, parent); break;
         case ControlKind::TabControl: peer = MakeTabPeer(c, parent); break;
-        default: peer = new QWidget(parent); break;
+        default: peer = new PanePeer(c, parent); break;
         }
         peer->setObjectName(QString::fromStdString(c->name));
         peer->setProperty("signature", QString::fromStdString(CodeToText(c->id.signature)));
@@ -692,6 +788,10 @@ private:
         case ControlKind::ListView:
         case ControlKind::TreeList: SyncBrowserPeer(c, peer); break;
         case ControlKind::TabControl: SyncTabPeer(c, peer); break;
+        case ControlKind::UserPane:
+            static_cast<PanePeer*>(peer)->SetPicture(
+                c->content.kind == ContentKind::Picture ? c->content.picture : PicHandle());
+            break;
         default: break;
         }
     }

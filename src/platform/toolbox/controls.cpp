@@ -403,7 +403,7 @@ OSStatus SetButtonContent(ControlRef control, const ButtonContent& content)
     if (!Live(control))
         return errUnknownControl;
     if (control->kind != ControlKind::BevelButton && control->kind != ControlKind::PushButton
-        && control->kind != ControlKind::RadioButton)
+        && control->kind != ControlKind::RadioButton && control->kind != ControlKind::UserPane)
         return errDataNotSupported;
     control->content = content;
     Notify(control);

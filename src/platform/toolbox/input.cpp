@@ -194,18 +194,44 @@ OSStatus ChooseMenuItem(MenuRef menu, int32_t item)
     if (!menu || item < 1 || size_t(item) > menu->items.size())
         return paramErr;
     const MenuItem& chosen = menu->items[item - 1];
-    if (!menu->enabled || !chosen.enabled || (chosen.attributes & kMenuItemAttrSeparator))
+    // An item that carries a submenu opens it; it sends nothing itself.
+    if (!menu->enabled || !chosen.enabled || (chosen.attributes & kMenuItemAttrSeparator) || chosen.submenu)
         return eventNotHandledErr;
     return SendCommand(FrontWindow(), chosen.command);
 }
 
+namespace {
+
+// The first enabled item with the command in the menu or, below its enabled
+// items, in their submenus (a few levels: menus may refer to each other).
+bool FindEnabledItem(MenuRef menu, FourCharCode command, int depth, MenuRef* found, int32_t* item)
+{
+    if (!menu || !menu->enabled || depth > 4)
+        return false;
+    for (size_t i = 0; i < menu->items.size(); ++i) {
+        const MenuItem& it = menu->items[i];
+        if (!it.enabled)
+            continue;
+        if (!it.submenu && it.command == command) {
+            *found = menu;
+            *item = int32_t(i + 1);
+            return true;
+        }
+        if (it.submenu && FindEnabledItem(it.submenu, command, depth + 1, found, item))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 OSStatus ChooseMenuCommand(FourCharCode command)
 {
     for (MenuRef menu : MenuBarMenus()) {
-        for (size_t i = 0; i < menu->items.size(); ++i) {
-            if (menu->items[i].command == command && menu->items[i].enabled && menu->enabled)
-                return ChooseMenuItem(menu, int32_t(i + 1));
-        }
+        MenuRef found = nullptr;
+        int32_t item = 0;
+        if (FindEnabledItem(menu, command, 0, &found, &item))
+            return ChooseMenuItem(found, item);
     }
     return eventNotHandledErr;
 }

@@ -68,6 +68,15 @@ OSStatus DisposeMenu(MenuRef menu)
         S().backend->MenuDisposing(menu);
     auto& bar = S().menu_bar;
     bar.erase(std::remove(bar.begin(), bar.end(), menu), bar.end());
+    // An item that showed it as its submenu no longer has one.
+    for (auto& m : S().menus) {
+        for (MenuItem& item : m->items) {
+            if (item.submenu == menu) {
+                item.submenu = nullptr;
+                Changed(m.get());
+            }
+        }
+    }
     // A pop-up that shows the menu no longer has one.
     for (auto& w : S().windows) {
         for (auto& c : w->controls) {
@@ -107,6 +116,25 @@ OSStatus DeleteMenuItem(MenuRef menu, int32_t item)
 }
 
 int32_t CountMenuItems(MenuRef menu) { return Known(menu) ? int32_t(menu->items.size()) : 0; }
+
+OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, int32_t item, MenuRef submenu)
+{
+    // A menu never shows itself below one of its own items.
+    if (!ValidItem(menu, item) || (submenu && (!Known(submenu) || submenu == menu)))
+        return paramErr;
+    menu->items[item - 1].submenu = submenu;
+    Changed(menu);
+    return noErr;
+}
+
+OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, int32_t item, MenuRef* out)
+{
+    if (!ValidItem(menu, item))
+        return paramErr;
+    if (out)
+        *out = menu->items[item - 1].submenu;
+    return noErr;
+}
 
 OSStatus GetMenuItemText(MenuRef menu, int32_t item, std::wstring* out)
 {

@@ -233,6 +233,8 @@ WindowClass ClassOf(pugi::xml_node top)
         return WindowClass::MovableModal;
     if (name == "document")
         return WindowClass::Document;
+    if (name == "plain")
+        return WindowClass::Plain;
     return std::string(top.attribute("class").value()) == "QDialog" ? WindowClass::MovableModal : WindowClass::Document;
 }
 

@@ -62,6 +62,9 @@ struct ControlID {
 
 constexpr uint32_t kMenuItemAttrSeparator = 64;
 
+struct MenuData;
+using MenuRef = MenuData*;
+
 struct MenuItem {
     std::wstring text;
     FourCharCode command = 0;
@@ -70,6 +73,7 @@ struct MenuItem {
     uint8_t modifiers = 0; // 0: the command key alone
     uint16_t command_key = 0; // character, or virtual key code when virtual_key
     bool virtual_key = false;
+    MenuRef submenu = nullptr; // shown as a submenu of this item; not owned
 };
 
 struct MenuData {
@@ -79,7 +83,6 @@ struct MenuData {
     bool enabled = true;
     void* peer = nullptr;
 };
-using MenuRef = MenuData*;
 
 // ---------------------------------------------------------------- events
 
@@ -161,11 +164,15 @@ const char* ControlKindName(ControlKind kind);
 
 enum class ContentKind { TextOnly, Picture, Icon };
 
-// A recorded picture: here always a rectangle filled with one colour, which
-// is all a colour swatch needs.
+// A recorded picture: a rectangle filled with one colour (a colour swatch),
+// or, when it carries pixels, an image of its size.
 struct Picture {
     int32_t width = 0, height = 0;
     RGBColor fill;
+    // width x height pixels, each R, G, B, A, rows top to bottom; empty for
+    // a swatch.
+    std::vector<uint8_t> rgba;
+    bool HasPixels() const { return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4; }
 };
 using PicHandle = std::shared_ptr<Picture>;
 
@@ -265,7 +272,8 @@ void* GetControlProperty(ControlRef control, FourCharCode creator, FourCharCode 
 
 // ---------------------------------------------------------------- windows
 
-enum class WindowClass { Document, MovableModal, Sheet, Floating, Utility, Alert };
+// Plain: no frame and no title bar (a splash window).
+enum class WindowClass { Document, MovableModal, Sheet, Floating, Utility, Alert, Plain };
 
 constexpr uint32_t kWindowCloseBoxAttribute = 1u << 0;
 constexpr uint32_t kWindowResizableAttribute = 1u << 4;
@@ -348,6 +356,10 @@ OSStatus DisposeMenu(MenuRef menu);
 OSStatus AppendMenuItem(MenuRef menu, const std::wstring& text, uint32_t attributes, FourCharCode command);
 OSStatus DeleteMenuItem(MenuRef menu, int32_t item); // items count from 1
 int32_t CountMenuItems(MenuRef menu);
+// Shows the submenu under the item (null: none). The submenu is not owned;
+// its items send their commands as any item does.
+OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, int32_t item, MenuRef submenu);
+OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, int32_t item, MenuRef* out);
 OSStatus GetMenuItemText(MenuRef menu, int32_t item, std::wstring* out);
 // The first item with the command: its number (from 1), 0 when none.
 int32_t FindMenuItemWithCommand(MenuRef menu, FourCharCode command);

@@ -150,7 +150,7 @@ OSStatus GetWindowBounds(WindowRef window, bool structure, Rect* out)
     if (!Live(window))
         return errInvalidWindowRef;
     Rect r = window->bounds;
-    if (structure && window->window_class != WindowClass::Sheet)
+    if (structure && window->window_class != WindowClass::Sheet && window->window_class != WindowClass::Plain)
         r.top = int16_t(r.top - kTitleBarHeight);
     if (out)
         *out = r;

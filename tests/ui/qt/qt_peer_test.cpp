@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/offscreen.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/toolbox/input.h"
@@ -31,6 +32,7 @@
 #include "ui/nib_file.h"
 #include "ui/popup_menu.h"
 #include "ui/static_text.h"
+#include "ui/ui_utilities.h"
 #include "ui/window.h"
 
 using namespace toolbox;
@@ -54,7 +56,12 @@ public:
     }
     bool OnCommand(uint32_t command, Event*) override
     {
-        commands.push_back(CodeToText(command));
+        commands.push_back(command < 0x20202020 ? std::to_string(command) : CodeToText(command));
+        return true;
+    }
+    bool OnLeftMouseDown(int32_t x, int32_t y, uint32_t) override
+    {
+        presses.emplace_back(x, y);
         return true;
     }
     StaticText label;
@@ -67,6 +74,7 @@ public:
     bool bound = false;
     std::vector<std::string> commands;
     std::vector<std::wstring> commits;
+    std::vector<std::pair<int32_t, int32_t>> presses;
 };
 
 class QtPeerTest : public ::testing::Test {
@@ -260,3 +268,77 @@ TEST_F(QtPeerTest, SessionChoosesFilesWithTheQtDialog)
 }
 
 } // namespace
+
+TEST_F(QtPeerTest, ASubmenuShowsUnderItsItemAndFollowsItsModel)
+{
+    ASSERT_EQ(SetMenuBarFromNib(GetNibRef()->GetRef(), "IDR_MENU"), noErr);
+    WindowRef w = *dialog.GetWindowRefPtr();
+    SetMenuBarWindow(w);
+    dialog.Show(true);
+    Menu file(GetMenuHandle(1000));
+    Menu recent;
+    ASSERT_TRUE(recent.Create(3000, L"tt"));
+    recent.AppendItem(5000, L"/p/a.qlt", 0, 0, false);
+    ASSERT_TRUE(file.SetHierarchicalMenu(1, recent));
+    QApplication::processEvents();
+
+    auto* bar = session->WindowPeer(w)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* open = bar->actions()[1]->menu()->actions()[1];
+    QMenu* sub = open->menu();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(open->text(), QString("Open\u2026")); // the item's own text, not the submenu's
+    ASSERT_EQ(sub->actions().size(), 1);
+    EXPECT_EQ(sub->actions()[0]->text(), QString("/p/a.qlt"));
+
+    // Items added later show at once, and a chosen item sends its command.
+    recent.AppendItem(5001, L"/p/b.qlt", 0, 0, false);
+    QApplication::processEvents();
+    sub = bar->actions()[1]->menu()->actions()[1]->menu();
+    ASSERT_EQ(sub->actions().size(), 2);
+    sub->actions()[1]->trigger();
+    EXPECT_EQ(dialog.commands, (std::vector<std::string>{"5001"}));
+    recent.RemoveAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->actions()[1]->menu()->actions()[1]->menu()->actions().isEmpty());
+    SetMenuBarWindow(nullptr);
+}
+
+TEST_F(QtPeerTest, AUserPaneShowsThePixelsCopiedIntoItAndClicksReachTheWindow)
+{
+    ControlRef pane = nullptr;
+    ASSERT_EQ(
+        CreateControl(*dialog.GetWindowRefPtr(), ControlKind::UserPane, Rect{100, 20, 140, 80}, L"", &pane), noErr);
+    // A world of 40 x 20: its left half blue, its right half white.
+    GWorldPtr world = nullptr;
+    ASSERT_TRUE(CreateOffscreen(&world, 40, 20, 32));
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = world->pixels.data() + y * world->rowBytes + x * 4;
+            p[1] = 0;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    }
+    EXPECT_TRUE(CopyPortBitsToWindow(*world, Rect{0, 0, 20, 40}, pane));
+    EXPECT_FALSE(CopyPortBitsToWindow(*world, Rect{30, 50, 40, 60}, pane)); // outside the world
+    DisposeOffscreen(&world);
+    ASSERT_EQ(pane->content.kind, ContentKind::Picture);
+    EXPECT_EQ(pane->content.picture->width, 40);
+    EXPECT_EQ(pane->content.picture->height, 20);
+
+    dialog.Show(true);
+    QWidget* window = session->WindowPeer(*dialog.GetWindowRefPtr());
+    QImage image = window->grab().toImage();
+    EXPECT_EQ(image.pixelColor(25, 105), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(55, 115), QColor(255, 255, 255));
+
+    // A press where no control is reaches the window at its global point.
+    QPoint local(60, 160);
+    QPoint global = window->mapToGlobal(local);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    ASSERT_EQ(dialog.presses.size(), 1u);
+    EXPECT_EQ(dialog.presses[0], std::make_pair(int32_t(global.x()), int32_t(global.y())));
+}
