@@ -44,6 +44,7 @@ MainWindow::MainWindow()
     : text_pane(this, &document)
     , actions_pane(&document)
 {
+    publish_settings.SetBuildCallback(&MainWindow::BuildCallback, this);
 }
 
 MainWindow::~MainWindow()

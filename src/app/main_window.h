@@ -50,7 +50,16 @@ public:
     // Commits the Text, Document and Actions panes in that order; the first
     // that refuses ends it with false. On success the publish settings learn
     // the movie's size.
-    bool CommitPanes();
+    virtual bool CommitPanes();
+
+    // Commits the panes and builds the movie into the target: every text for
+    // a negative item index, else only that one. The QuickTime flag asks for
+    // the variant the QuickTime video export reads.
+    bool BuildPreview(const Path& target, std::int32_t itemIndex, bool quickTime);
+    // The build the publish run calls back; the argument is the main window.
+    static bool BuildCallback(const Path& target, bool quickTime, void* argument);
+    // 'mPub': commits the panes and publishes every selected output.
+    bool Publish();
     // The document changed its movie size.
     virtual void OnDocumentResized(text_data* resized);
     // Asks whether to save, stores the window places and ends the loop.

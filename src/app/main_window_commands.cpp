@@ -16,7 +16,7 @@ const MainWindow::Command kCommands[] = {
     {Code("svas"), nullptr},
     {Code("quit"), &MainWindow::Quit},
     {Code("pref"), nullptr},
-    {Code("mPub"), nullptr},
+    {Code("mPub"), &MainWindow::Publish},
     {Code("mPbs"), nullptr},
     {Code("mPva"), nullptr},
     {Code("mPvt"), nullptr},

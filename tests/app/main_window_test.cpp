@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableReachesItsOperationOrNothing)
     apptest::ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
 
     // The commands that work so far, and how each shows that it ran.
-    const std::set<std::string> built = {"quit", "help"};
+    const std::set<std::string> built = {"quit", "help", "mPub"};
     std::wstring quit_title;
     Start({[&] {
                WindowRef w = MainWindowRef();
@@ -303,6 +303,47 @@ TEST_F(MainWindowTest, ADocumentResizeReachesTheWindowOnce)
     ASSERT_TRUE(w.CommitPanes());
     EXPECT_EQ(w.GetPublishSettings().html.orig_width, 700);
     EXPECT_EQ(w.GetPublishSettings().quicktime.swf_height, 480);
+}
+
+namespace {
+
+// A window whose panes refuse every commit, as a pane does after its alert
+// for a value out of range.
+class RefusingMainWindow : public MainWindow {
+public:
+    bool CommitPanes() override
+    {
+        ++commits;
+        return false;
+    }
+    int commits = 0;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, PanesThatRefuseTheirValuesStopThePublishRunBeforeAnyStep)
+{
+    const std::filesystem::path out = scratch / "out";
+    std::filesystem::create_directories(out);
+    RefusingMainWindow w;
+    ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    publish_data& settings = w.GetPublishSettings();
+    settings.SetOutputFolder(Path(out.wstring()));
+    settings.SetPublishSwf(true);
+    settings.SetPublishHtml(true);
+
+    Headless().Script([] { ADD_FAILURE() << "the run asked or told something"; });
+    EXPECT_FALSE(w.Publish());
+    EXPECT_EQ(w.commits, 1);
+    EXPECT_EQ(Headless().Pending(), 1u);
+    Headless().Clear();
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+
+    // The run's build commits the panes once more and builds nothing when
+    // they refuse.
+    EXPECT_FALSE(MainWindow::BuildCallback(Path((out / "movie.swf").wstring()), false, &w));
+    EXPECT_EQ(w.commits, 2);
+    EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
 TEST_F(MainWindowTest, OnlyTheFirstOpenedDocumentReachesTheMainWindow)

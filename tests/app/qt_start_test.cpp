@@ -1,6 +1,7 @@
 // The Qt peers of the main window, through the real start-up on the
 // offscreen platform: the menu bar above the content, Ctrl+Q, the tool bar
-// and the tabs where the layout puts them, the busy cursor, and SIGTERM.
+// and the tabs where the layout puts them, the busy cursor, SIGTERM, and
+// Ctrl+P publishing the project.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,10 +13,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <set>
 
+#include "animation/swf_tag_helpers.h"
+#include "app/main_window.h"
 #include "app/quit_signals.h"
 #include "app_fixture.h"
 #include "platform/qt/qt_backend.h"
@@ -112,6 +116,52 @@ TEST_F(QtStartTest, TheMainWindowCarriesTheMenuBarAndCtrlQAsksTheQuitQuestion)
     // Don't Save ended the run with the window's place stored.
     EXPECT_EQ(AppSettings::Get().main_window_width, 515);
     EXPECT_EQ(MainWindowRef(), nullptr);
+}
+
+TEST_F(QtStartTest, CtrlPPublishesTheMovieAndItsPageFromTheDocument)
+{
+    const std::filesystem::path out = scratch / "out";
+    std::filesystem::create_directories(out);
+    AlertInfo told;
+    Later([&] {
+        MainWindow* main = Application::Get()->GetMainWindow();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(main->GetDocument().SetSize(400, 300));
+        publish_data& settings = main->GetPublishSettings();
+        settings.SetOutputFolder(Path(out.wstring()));
+        settings.SetPublishSwf(true);
+        settings.SetPublishHtml(true);
+
+        QWidget* peer = session->WindowPeer(MainWindowRef());
+        ASSERT_NE(peer, nullptr);
+        peer->activateWindow();
+        QApplication::processEvents();
+        // Answers the note that ends the run.
+        Later([&] {
+            GetAlertInfo(FrontWindow(), &told);
+            if (ControlRef ok = FrontButton(L"OK"))
+                ClickControl(ok);
+        });
+        QTest::keyClick(peer, Qt::Key_P, Qt::ControlModifier);
+        Later([] { QuitApplicationEventLoop(); });
+    });
+    RunApplication({});
+    EXPECT_EQ(told.title, L"Publishing Complete");
+    EXPECT_EQ(told.kind, AlertKind::Note);
+
+    // The movie has the document's stage; the page embeds it by name.
+    SwfFileHeaderInfo header;
+    ASSERT_TRUE(ReadSwfHeader(Path((out / "Untitled.swf").wstring()), header));
+    EXPECT_EQ(header.width, 400 * 20);
+    EXPECT_EQ(header.height, 300 * 20);
+    std::ifstream page(out / "Untitled.html");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<EMBED src=\"Untitled.swf\""), std::string::npos) << html;
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(out))
+        written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"Untitled.html", "Untitled.swf"}));
 }
 
 TEST_F(QtStartTest, AGrabShowsTheTabsAndTheToolBarIconsWhereTheLayoutPutsThem)
