@@ -5,8 +5,7 @@
 #include "app/app_settings.h"
 #include "app/window_placement.h"
 #include "core/app_services.h"
-#include "effects/bounce/bounce_catalogue.h"
-#include "effects/exit/exit_effects.h"
+#include "effects/catalogue/effect_families.h"
 #include "ui/alert_box.h"
 #include "ui/nib_file.h"
 #include "ui/ui_utilities.h"
@@ -81,8 +80,7 @@ bool MainWindow::OnInit()
     tab_control.SelectTab(0, true);
 
     EffectRegistry& catalogue = EffectRegistry::Get();
-    RegisterExitEffects(catalogue);
-    RegisterBounceEffects(catalogue);
+    UseEffectFamilies(catalogue);
     catalogue.RegisterAll();
 
     previewPath.MakeTempPath(L"preview.swf", true);
