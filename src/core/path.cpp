@@ -795,14 +795,18 @@ bool CloseFolderIterator()
 
 // ---- applications
 
-bool Path::LaunchApplication(pid_t* pid) const
+bool Path::LaunchApplication(pid_t* pid) const { return LaunchApplication({}, pid); }
+
+bool Path::LaunchApplication(const std::vector<std::string>& arguments, pid_t* pid) const
 {
     if (pid)
         *pid = 0;
     std::string native;
     if (!GetNativePath(native) || !IsRegularFile() || access(native.c_str(), X_OK) != 0)
         return false;
-    return Spawn({native}, false, pid);
+    std::vector<std::string> args{native};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    return Spawn(args, false, pid);
 }
 
 bool Path::OpenInFinder() const
@@ -813,22 +817,45 @@ bool Path::OpenInFinder() const
     return Spawn({"xdg-open", native}, true, nullptr);
 }
 
-bool Path::QuitApplication(pid_t pid) const
+bool Path::OpenURL(const std::string& url)
 {
-    {
-        std::lock_guard<std::mutex> lock(LaunchedMutex());
-        if (pid <= 0 || !LaunchedProcesses().count(pid))
-            return false;
-    }
+    if (url.empty() || url[0] == '-')
+        return false;
+    return Spawn({"xdg-open", url}, true, nullptr);
+}
+
+bool Path::IsApplicationRunning(pid_t pid)
+{
+    std::lock_guard<std::mutex> lock(LaunchedMutex());
+    return pid > 0 && LaunchedProcesses().count(pid) != 0;
+}
+
+namespace {
+
+// Signals a process only when we started it, it has not been reaped, and it
+// still runs the program at the path: a reused process number is never hit.
+bool SignalLaunched(const Path& program, pid_t pid, int signal)
+{
+    // Held across the check and the signal, so the reaper cannot free the
+    // number in between.
+    std::lock_guard<std::mutex> lock(LaunchedMutex());
+    if (pid <= 0 || !LaunchedProcesses().count(pid))
+        return false;
     std::string native;
-    if (!GetNativePath(native))
+    if (!program.GetNativePath(native))
         return false;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
     if (ec || !fs::equivalent(exe, native, ec))
         return false;
-    return kill(pid, SIGTERM) == 0;
+    return kill(pid, signal) == 0;
 }
+
+} // namespace
+
+bool Path::QuitApplication(pid_t pid) const { return SignalLaunched(*this, pid, SIGTERM); }
+
+bool Path::KillApplication(pid_t pid) const { return SignalLaunched(*this, pid, SIGKILL); }
 
 // ---- PathList
 

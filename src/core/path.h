@@ -115,10 +115,18 @@ public:
     // ---- applications
     // Starts the executable at this path (argument vector, no shell).
     bool LaunchApplication(pid_t* pid) const;
+    // The same with arguments after the program's own name.
+    bool LaunchApplication(const std::vector<std::string>& arguments, pid_t* pid) const;
+    // Hands a URL to the desktop's opener (xdg-open with an argument vector).
+    static bool OpenURL(const std::string& url);
+    // True while a process this program started has not ended.
+    static bool IsApplicationRunning(pid_t pid);
     // Asks the desktop to open the item (xdg-open with an argument vector).
     bool OpenInFinder() const;
     // Stops a process this program started from this path.
     bool QuitApplication(pid_t pid) const;
+    // Ends such a process at once, for one that ignores the request to quit.
+    bool KillApplication(pid_t pid) const;
 
 private:
     std::wstring text_;
