@@ -5,6 +5,7 @@
 #include "app/app_settings.h"
 #include "app/app_version.h"
 #include "app/main_window.h"
+#include "app/splash_screen.h"
 #include "core/app_services.h"
 #include "core/update_check.h"
 #include "ui/alert_box.h"
@@ -144,6 +145,20 @@ bool AppRun(void*)
     Application* application = Application::Get();
     SetWatchCursor();
     NibFile* nib = GetNibRef();
+
+    // Shown until the main window is up; without its picture it stays empty
+    // and the start goes on.
+    SplashInfo info;
+    info.version_major = kAppVersionMajor;
+    info.version_minor = kAppVersionMinor;
+    info.text_x = 10;
+    info.text_y = 20;
+    SplashScreen splash(info);
+    splash.CreateFromNib(nib, "IDD_SPLASH", nullptr, 0);
+    if (*splash.GetWindowRefPtr()) {
+        splash.Show(true);
+        splash.OnDraw();
+    }
     LoadMenuBar();
 
     Path help;
@@ -158,12 +173,14 @@ bool AppRun(void*)
     if (!main_window->CreateFromNib(nib, "IDD_MAIN_DIALOG", nullptr, 0)) {
         std::fputs("Quillet cannot read its main window's layout.\n", stderr);
         delete main_window;
+        splash.Destroy();
         SetArrowCursor();
         return false;
     }
     application->SetMainWindow(main_window);
     SetMenuBarWindow(*main_window->GetWindowRefPtr());
     main_window->Show(true);
+    splash.Destroy();
     SetArrowCursor();
 
     application->OnOpenDocuments(application->start_documents);

@@ -105,6 +105,7 @@ bool MainWindow::OnInit()
     SetSize(int16_t(place.width), int16_t(place.height));
     OnSize(place.width, place.height);
     EnableCommands();
+    SetUpRecentMenu();
     return true;
 }
 
@@ -116,6 +117,13 @@ bool MainWindow::OnClose()
 
 bool MainWindow::OnCommand(uint32_t command, Event*)
 {
+    if (const Path* recent = recent_projects.FindCommand(command)) {
+        // The entry may go while the question runs (a save adds to the list).
+        const Path chosen = *recent;
+        if (ConfirmSaveChanges())
+            OpenProject(chosen);
+        return true;
+    }
     const Command* entry = FindCommand(command);
     if (!entry || !entry->operation)
         return false;
@@ -199,6 +207,7 @@ bool MainWindow::Quit()
             return true;
     }
     StorePlaces();
+    recent_projects.CopyTo(AppSettings::Get().recent_projects);
     EffectRegistry::Get().Clear();
     QuitApplicationEventLoop();
     return true;

@@ -10,12 +10,16 @@
 #include "animation/text_data.h"
 #include "app/actions_pane.h"
 #include "app/document_pane.h"
+#include "app/recent_projects.h"
 #include "app/text_pane.h"
 #include "core/path.h"
 #include "publish/publish_data.h"
 #include "ui/menu.h"
 #include "ui/tab_control.h"
 #include "ui/window.h"
+
+class XmlDocument;
+class XmlWriter;
 
 class MainWindow : public Window {
 public:
@@ -69,6 +73,39 @@ public:
     // "Quillet: " and the name, or "Untitled" without one.
     void UpdateTitle(const wchar_t* name);
 
+    // The project file. New and Open first ask whether to save a document
+    // that holds anything; Save asks for a name only while the project has
+    // no file. Each answers false when nothing was opened or written.
+    bool New();
+    bool Open();
+    bool Save();
+    bool SaveAs();
+    bool OpenProject(const Path& path);
+    bool SaveProject(const Path& path);
+    bool WriteProjectXml(XmlWriter& writer);
+    // False when the first element holds no "quillet" element.
+    bool ReadProjectXml(const XmlDocument& file);
+    // True when the document may be discarded: it holds nothing, or the
+    // user saved it or chose not to.
+    bool ConfirmSaveChanges();
+    // The document back to a new one, untitled.
+    void ResetDocument();
+    // Adds the file to the recent projects and names it in the title.
+    bool NoteProjectPath(const Path& path);
+    // A file handed to the application: opened after the save question.
+    bool OnOpenFile(const Path* path) override;
+    // The recent-projects submenu under the File menu's Open Recent item.
+    bool SetUpRecentMenu();
+    // 'abou': the about box, modal over this window.
+    bool ShowAbout();
+    // 'mExs' and 'mExf': the movie or the authoring document of every text,
+    // into a file the user names.
+    bool ExportSwf();
+    bool ExportFla();
+
+    const Path& GetProjectPath() const { return projectPath; }
+    RecentProjects& GetRecentProjects() { return recent_projects; }
+
     text_data& GetDocument() { return document; }
     publish_data& GetPublishSettings() { return publish_settings; }
     TabControl& GetTabControl() { return tab_control; }
@@ -90,6 +127,7 @@ protected:
     text_data document;
     publish_data publish_settings;
     MenuBar menu_bar;
+    RecentProjects recent_projects;
     Path previewPath;
     Path projectPath;
     // The layout as the window's file made it, recorded at the end of OnInit:
@@ -101,4 +139,5 @@ protected:
 
 private:
     void DocumentResized(std::uint32_t);
+    bool SaveWithDialog(const std::wstring& proposed);
 };

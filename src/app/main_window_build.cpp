@@ -1,8 +1,10 @@
 // The main window's builds: the movie of the project into a file, for the
-// publish run and, later, for the previews and the exports.
+// publish run, the exports and, later, the previews.
+#include "animation/fla_export.h"
 #include "animation/movie_builder.h"
 #include "app/app_settings.h"
 #include "app/main_window.h"
+#include "ui/file_dialog.h"
 #include "ui/ui_utilities.h"
 
 bool MainWindow::BuildPreview(const Path& target, std::int32_t itemIndex, bool quickTime)
@@ -26,4 +28,43 @@ bool MainWindow::Publish()
     publish_settings.components_folder = Path(AppSettings::Get().publish_components_folder);
     PublishTargets targets;
     return publish_data::Publish(targets, publish_settings, window);
+}
+
+namespace {
+
+// The save dialog of an export: the proposed name, its extension and the
+// file type's filter, then All Files.
+FileDialogOptions ExportDialogOptions(const wchar_t* name, const wchar_t* extension, uint32_t type)
+{
+    FileDialogOptions options;
+    options.save_name = name;
+    options.default_extension = extension;
+    options.filters.AddType(type, nullptr, kFilterAppend);
+    options.filters.AddAllFiles(kFilterAppend);
+    return options;
+}
+
+} // namespace
+
+bool MainWindow::ExportSwf()
+{
+    SaveFileDialog dialog;
+    const FileDialogOptions options = ExportDialogOptions(L"Untitled.swf", L"swf", toolbox::Code("SWFL"));
+    FileDialogResult result;
+    if (!dialog.Run(result, window, &options))
+        return false;
+    return BuildPreview(Path(result.first.wstring()), -1, false);
+}
+
+bool MainWindow::ExportFla()
+{
+    BusyCursor busy;
+    if (!CommitPanes())
+        return false;
+    SaveFileDialog dialog;
+    const FileDialogOptions options = ExportDialogOptions(L"Untitled.fla", L"fla", toolbox::Code("SPA "));
+    FileDialogResult result;
+    if (!dialog.Run(result, window, &options))
+        return false;
+    return ::ExportFla(document, Path(result.first.wstring()), AppSettings::Get().min_fla_version);
 }

@@ -10,23 +10,23 @@ using toolbox::Code;
 namespace {
 
 const MainWindow::Command kCommands[] = {
-    {Code("new "), nullptr},
-    {Code("open"), nullptr},
-    {Code("save"), nullptr},
-    {Code("svas"), nullptr},
+    {Code("new "), &MainWindow::New},
+    {Code("open"), &MainWindow::Open},
+    {Code("save"), &MainWindow::Save},
+    {Code("svas"), &MainWindow::SaveAs},
     {Code("quit"), &MainWindow::Quit},
     {Code("pref"), nullptr},
     {Code("mPub"), &MainWindow::Publish},
     {Code("mPbs"), nullptr},
     {Code("mPva"), nullptr},
     {Code("mPvt"), nullptr},
-    {Code("mExs"), nullptr},
-    {Code("mExf"), nullptr},
+    {Code("mExs"), &MainWindow::ExportSwf},
+    {Code("mExf"), &MainWindow::ExportFla},
     {Code("mFxl"), nullptr},
     {Code("mFxp"), nullptr},
     {Code("mFxd"), nullptr},
     {Code("mFxs"), nullptr},
-    {Code("abou"), nullptr},
+    {Code("abou"), &MainWindow::ShowAbout},
     {Code("help"), &MainWindow::ShowHelpBook},
 };
 

@@ -150,7 +150,8 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableReachesItsOperationOrNothing)
     apptest::ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
 
     // The commands that work so far, and how each shows that it ran.
-    const std::set<std::string> built = {"quit", "help", "mPub"};
+    const std::set<std::string> built
+        = {"new ", "open", "save", "svas", "quit", "mPub", "mExs", "mExf", "abou", "help"};
     std::wstring quit_title;
     Start({[&] {
                WindowRef w = MainWindowRef();
@@ -205,7 +206,7 @@ TEST_F(MainWindowTest, QuitAsksAndOnlyDontSaveEndsTheRunWithThePlacesStored)
         bool quits;
     } cases[] = {
         {Road::kMenu, L"Cancel", false},
-        {Road::kMenu, L"Save", false}, // no save yet: as a cancelled save
+        {Road::kMenu, L"Save", false}, // its file dialog is cancelled
         {Road::kMenu, L"Don't Save", true},
         {Road::kCloseBox, L"Cancel", false},
         {Road::kCloseBox, L"Don't Save", true},

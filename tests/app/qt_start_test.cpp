@@ -63,8 +63,17 @@ protected:
         session.reset();
         AppTest::TearDown();
     }
-    // Runs `step` once the event loop runs.
-    static void Later(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+    // Runs `step` once the event loop runs with the main window up (showing
+    // the splash window already dispatches events during start-up).
+    static void Later(std::function<void()> step)
+    {
+        QTimer::singleShot(0, qApp, [step = std::move(step)] {
+            if (Application::Get()->GetMainWindow())
+                step();
+            else
+                Later(step);
+        });
+    }
 
     std::unique_ptr<qtpeer::Session> session;
     QTimer watchdog;

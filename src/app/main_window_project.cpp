@@ -1,0 +1,243 @@
+// The project file of the main window: New, Open, Save and Save As, the
+// question asked before the document is discarded, and the window title.
+// The file is the pseudo-root, one "quillet" element, and inside it the
+// document and then the publish settings.
+#include <cwchar>
+
+#include "app/about_box.h"
+#include "app/app_settings.h"
+#include "app/app_version.h"
+#include "app/main_window.h"
+#include "core/xml_document.h"
+#include "core/xml_writer.h"
+#include "ui/alert_box.h"
+#include "ui/file_dialog.h"
+#include "ui/nib_file.h"
+#include "ui/ui_utilities.h"
+
+using namespace toolbox;
+
+namespace {
+
+constexpr int32_t kErrorTitle = 10000;
+constexpr int32_t kUnreadable = 101;
+constexpr int32_t kNotAProject = 102;
+constexpr int32_t kNotWritten = 103;
+constexpr int32_t kMissing = 121;
+
+constexpr const wchar_t* kUntitledProject = L"Untitled.qlt";
+
+FileDialogOptions ProjectDialogOptions(const std::wstring& save_name)
+{
+    FileDialogOptions options;
+    options.default_extension = L"qlt";
+    options.filters.AddType(Code("pQlt"), nullptr, kFilterAppend);
+    options.filters.AddAllFiles(kFilterAppend);
+    options.save_name = save_name;
+    return options;
+}
+
+bool ElementNamed(const XmlElement& element, const wchar_t* name)
+{
+    WString text;
+    return element.GetName(text) && std::wcscmp(text.Get(), name) == 0;
+}
+
+} // namespace
+
+bool MainWindow::New()
+{
+    if (!ConfirmSaveChanges())
+        return true;
+    projectPath = Path();
+    publish_settings.SetBaseName(L"Untitled");
+    ResetDocument();
+    return true;
+}
+
+bool MainWindow::Open()
+{
+    if (!ConfirmSaveChanges())
+        return true;
+    OpenFileDialog dialog;
+    const FileDialogOptions options = ProjectDialogOptions(L"");
+    FileDialogResult result;
+    if (!dialog.Run(result, window, &options))
+        return false;
+    return OpenProject(Path(result.first.wstring()));
+}
+
+bool MainWindow::OnOpenFile(const Path* path)
+{
+    if (path && ConfirmSaveChanges())
+        OpenProject(*path);
+    return true;
+}
+
+bool MainWindow::OpenProject(const Path& path)
+{
+    if (!path.Exists()) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kMissing);
+        return false;
+    }
+    BusyCursor busy;
+    // Only a regular file is read: a pipe or a device would never end, and a
+    // folder is no project.
+    XmlDocument file;
+    if (!path.IsRegularFile() || !file.Open(path)) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kUnreadable);
+        return false;
+    }
+    projectPath = Path();
+    ResetDocument();
+    if (!ReadProjectXml(file)) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kNotAProject);
+        return false;
+    }
+    RefreshPanes();
+    projectPath = Path(path.GetFullPath());
+    publish_settings.SetBaseName(path.GetFileName(true).c_str());
+    NoteProjectPath(path);
+    return true;
+}
+
+bool MainWindow::Save()
+{
+    if (!projectPath.IsEmpty() && projectPath.IsRegularFile())
+        return SaveProject(projectPath);
+    return SaveWithDialog(kUntitledProject);
+}
+
+bool MainWindow::SaveAs()
+{
+    const bool named = !projectPath.IsEmpty() && projectPath.IsRegularFile();
+    return SaveWithDialog(named ? projectPath.GetFileName() : std::wstring(kUntitledProject));
+}
+
+bool MainWindow::SaveWithDialog(const std::wstring& proposed)
+{
+    SaveFileDialog dialog;
+    const FileDialogOptions options = ProjectDialogOptions(proposed);
+    FileDialogResult result;
+    if (!dialog.Run(result, window, &options))
+        return false;
+    return SaveProject(Path(result.first.wstring()));
+}
+
+bool MainWindow::SaveProject(const Path& path)
+{
+    BusyCursor busy;
+    if (!CommitPanes())
+        return false;
+    // The extension names the file: no type or creator goes beside it.
+    XmlWriter writer;
+    if (!writer.Open(path, XmlWriterOptions(), true)) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kNotWritten);
+        return false;
+    }
+    WriteProjectXml(writer);
+    // Only a file that was wholly written replaces the old one; until then
+    // the project keeps its old file and name.
+    if (!writer.Close()) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kNotWritten);
+        return false;
+    }
+    publish_settings.SetBaseName(path.GetFileName(true).c_str());
+    NoteProjectPath(path);
+    projectPath = Path(path.GetFullPath());
+    return true;
+}
+
+bool MainWindow::WriteProjectXml(XmlWriter& writer)
+{
+    writer << L"<quillet version_major=\"" << unsigned(kAppVersionMajor) << L"\" version_minor=\""
+           << unsigned(kAppVersionMinor) << L"\" platform=\"mac\">\n";
+    document.WriteXml(writer);
+    publish_settings.WriteXml(writer);
+    writer << L"</quillet>\n";
+    return true;
+}
+
+bool MainWindow::ReadProjectXml(const XmlDocument& file)
+{
+    XmlElement root;
+    if (!file.GetRoot(root))
+        return false;
+    XmlChildren top;
+    root.GetChildren(top);
+    XmlElement project;
+    bool found = false;
+    for (int32_t i = 0; i < top.Count() && !found; ++i) {
+        XmlElement child;
+        if (top.At(i, child) && ElementNamed(child, L"quillet")) {
+            project = child;
+            found = true;
+        }
+    }
+    if (!found)
+        return false;
+    XmlChildren children;
+    project.GetChildren(children);
+    for (int32_t i = 0; i < children.Count(); ++i) {
+        XmlElement child;
+        if (!children.At(i, child))
+            continue;
+        if (ElementNamed(child, L"text_data"))
+            document.ReadXml(child);
+        else if (ElementNamed(child, L"publish_data"))
+            publish_settings.ReadXml(child);
+    }
+    return true;
+}
+
+bool MainWindow::ConfirmSaveChanges()
+{
+    if (!document.HasContent())
+        return true;
+    BringToFront();
+    Activate(true);
+    const uint32_t answer = AlertBox::Show(
+        window, kAlertButtonsSaveCancelDontSave | kAlertIconCaution, L"Save changes", L"Save changes before closing?");
+    if (answer == kAlertCancel)
+        return false;
+    if (answer == kAlertNo)
+        return true;
+    return Save();
+}
+
+void MainWindow::ResetDocument()
+{
+    document.Reset();
+    RefreshPanes();
+    UpdateTitle(nullptr);
+}
+
+bool MainWindow::NoteProjectPath(const Path& path)
+{
+    recent_projects.Add(path, true);
+    UpdateTitle(path.GetFullPath().c_str());
+    return true;
+}
+
+bool MainWindow::SetUpRecentMenu()
+{
+    // Item 13 of the File menu, "Open Recent", carries the submenu.
+    if (!recent_projects.Attach(menu_bar.GetMenu(1000), 12, 3000))
+        return false;
+    recent_projects.CopyFrom(AppSettings::Get().recent_projects);
+    recent_projects.RebuildMenu();
+    return true;
+}
+
+bool MainWindow::ShowAbout()
+{
+    AboutInfo info;
+    info.picture_id = 128;
+    info.version_major = kAppVersionMajor;
+    info.version_minor = kAppVersionMinor;
+    info.text_x = 10;
+    info.text_y = 15;
+    AboutBox about(info);
+    about.DoModal(GetNibRef(), "IDD_ABOUT", window, 0);
+    return true;
+}

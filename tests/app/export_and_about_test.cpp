@@ -1,0 +1,247 @@
+// The export commands of the main window, read back by independent readers,
+// and the windows that show the application's picture: the about box and the
+// splash window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../animation/project_test_support.h"
+#include "animation/text_item.h"
+#include "app/about_box.h"
+#include "app/main_window.h"
+#include "app/splash_screen.h"
+#include "app_fixture.h"
+#include "core/offscreen.h"
+#include "core/png_image.h"
+#include "platform/toolbox/file_chooser.h"
+#include "ui/menu.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window whose panes refuse their values, as a pane does after its alert.
+class RefusingMainWindow : public MainWindow {
+public:
+    bool CommitPanes() override { return false; }
+};
+
+class ExportTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(LoadMenuBar());
+        ScriptedChooser().Clear();
+    }
+    void TearDown() override
+    {
+        ScriptedChooser().Clear();
+        AppTest::TearDown();
+    }
+    void SaveAnswer(const fs::path& file)
+    {
+        ScriptedChooser().Script([this, file](const FileChooserRequest& request, FileChooserReply* reply) {
+            requests.push_back(request);
+            reply->items = {file.parent_path()};
+            reply->save_name = file.filename().wstring();
+            return OSStatus(noErr);
+        });
+    }
+    static void Fill(MainWindow& w)
+    {
+        for (const wchar_t* text : {L"One", L"Two"}) {
+            auto* item = new text_item();
+            item->SetText(text);
+            w.GetDocument().InsertItem(item, w.GetDocument().ItemCount());
+        }
+    }
+    std::vector<FileChooserRequest> requests;
+    qltest::Scratch dir;
+};
+
+TEST_F(ExportTest, ExportSwfWritesAMovieThatSwfParserReads)
+{
+    MainWindow w;
+    ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    Fill(w);
+    SaveAnswer(dir / "movie.swf");
+    EXPECT_EQ(SendCommand(*w.GetWindowRefPtr(), Code("mExs")), noErr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].save_name, L"Untitled.swf");
+    EXPECT_EQ(requests[0].formats, (std::vector<std::wstring>{L"Flash Animation", L"All Files"}));
+    const qltest::Bytes movie = qltest::ReadAll(dir / "movie.swf");
+    ASSERT_GE(movie.size(), 8u);
+    EXPECT_TRUE(movie[0] == 'F' || movie[0] == 'C');
+    EXPECT_EQ(movie[1], 'W');
+    EXPECT_EQ(movie[2], 'S');
+    if (!qltest::HaveSwfParser())
+        GTEST_SKIP() << "swf-parser is not installed";
+    const std::vector<std::string> tags = qltest::ParserTagNames(dir, dir / "movie.swf");
+    EXPECT_NE(std::find(tags.begin(), tags.end(), "ShowFrame"), tags.end());
+}
+
+TEST_F(ExportTest, ExportFlaWritesTheGenerationTheSettingAsksFor)
+{
+    MainWindow w;
+    ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    Fill(w);
+    std::vector<std::string> listings;
+    for (int version : {5, 7}) {
+        AppSettings::Get().min_fla_version = version;
+        const fs::path file = dir / ("v" + std::to_string(version) + ".fla");
+        SaveAnswer(file);
+        ASSERT_TRUE(w.ExportFla());
+        const auto run = qltest::Run(
+            dir, {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()});
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(" stream Contents "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(" stream Page 1 "), std::string::npos) << run.out;
+        listings.push_back(run.out);
+    }
+    // The two generations write different Contents streams.
+    EXPECT_NE(listings[0], listings[1]);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].save_name, L"Untitled.fla");
+    EXPECT_EQ(requests[0].formats, (std::vector<std::wstring>{L"Flash Movie", L"All Files"}));
+}
+
+TEST_F(ExportTest, ARefusedPaneValueExportsNothing)
+{
+    RefusingMainWindow w;
+    ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    Fill(w);
+    SaveAnswer(dir / "movie.swf");
+    EXPECT_FALSE(w.ExportSwf());
+    SaveAnswer(dir / "doc.fla");
+    EXPECT_FALSE(w.ExportFla());
+    EXPECT_FALSE(fs::exists(dir / "movie.swf"));
+    EXPECT_FALSE(fs::exists(dir / "doc.fla"));
+    // The FLA export asks for no file once the panes refused.
+    EXPECT_EQ(requests.size(), 1u);
+}
+
+// The picture windows read their art from a data tree of the test's own:
+// the real layouts, and pictures of one colour each.
+class PictureTest : public AppTest {
+protected:
+    PictureTest()
+        : root(scratch / "share")
+        , resources("QUILLET_RESOURCE_DIR", root.string())
+    {
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        fs::create_directories(root / "rsrc" / "GfXX");
+        fs::create_directory_symlink(fs::path(QUILLET_SOURCE_DIR) / "resources" / "layouts", root / "layouts");
+        ResetNibRef();
+    }
+    void Picture(const fs::path& file, uint8_t r, uint8_t g, uint8_t b)
+    {
+        std::vector<uint8_t> rgb;
+        for (int i = 0; i < 40 * 30; ++i)
+            rgb.insert(rgb.end(), {r, g, b});
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodeRgbPng(rgb.data(), 40, 30, 40 * 3, &png));
+        qltest::WriteAll(file, std::string(png.begin(), png.end()));
+    }
+    // The world's pixel as R, G, B.
+    static std::vector<int> Pixel(const GWorld* world, int x, int y)
+    {
+        const uint8_t* p = world->pixels.data() + size_t(y) * world->rowBytes + size_t(x) * 4;
+        return {p[1], p[2], p[3]};
+    }
+    fs::path root;
+    apptest::ScopedEnv resources;
+};
+
+TEST_F(PictureTest, TheVersionLineHasThreeDigitsAfterThePoint)
+{
+    EXPECT_EQ(VersionText(1, 121), L"Version 1.121");
+    EXPECT_EQ(VersionText(1, 5), L"Version 1.005");
+    EXPECT_EQ(VersionText(2, 0), L"Version 2.000");
+}
+
+TEST_F(PictureTest, AGivenPictureFileComesBeforeTheResource)
+{
+    Picture(root / "rsrc" / "GfXX" / "128.png", 255, 0, 0);
+    Picture(root / "own.png", 0, 0, 255);
+    struct Case {
+        const wchar_t* file;
+        std::vector<int> colour;
+    } cases[] = {
+        {L"own.png", {0, 0, 255}},
+        {L"", {255, 0, 0}},
+        {L"missing.png", {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SplashInfo info;
+        info.version_major = 1;
+        info.version_minor = 121;
+        info.picture_file = c.file;
+        SplashScreen splash(info);
+        EXPECT_TRUE(splash.CreateFromNib(GetNibRef(), "IDD_SPLASH", nullptr, 0));
+        ASSERT_NE(splash.GetWorld(), nullptr);
+        EXPECT_EQ(splash.GetWorld()->Width(), 40);
+        EXPECT_EQ(Pixel(splash.GetWorld(), 39, 29), c.colour);
+        // The version line darkens some pixels where it is drawn.
+        bool drawn = false;
+        for (int y = 10; y < 22 && !drawn; ++y)
+            for (int x = 10; x < 40 && !drawn; ++x)
+                drawn = Pixel(splash.GetWorld(), x, y) != c.colour;
+        EXPECT_TRUE(drawn);
+        // The pane shows the world; a close request leaves the window.
+        ControlRef pane = nullptr;
+        ASSERT_EQ(GetControlByID(*splash.GetWindowRefPtr(), kPicturePaneID, &pane), noErr);
+        ASSERT_EQ(pane->content.kind, ContentKind::Picture);
+        EXPECT_EQ(pane->content.picture->width, 40);
+        ClickCloseBox(*splash.GetWindowRefPtr());
+        EXPECT_TRUE(IsValidWindow(*splash.GetWindowRefPtr()));
+    }
+}
+
+TEST_F(PictureTest, WithoutAPictureTheSplashStaysEmptyAndStartUpGoesOn)
+{
+    SplashScreen splash(SplashInfo{});
+    EXPECT_FALSE(splash.CreateFromNib(GetNibRef(), "IDD_SPLASH", nullptr, 0));
+    EXPECT_TRUE(IsValidWindow(*splash.GetWindowRefPtr()));
+    EXPECT_EQ(splash.GetWorld(), nullptr);
+    splash.Destroy();
+
+    bool up = false;
+    Headless().Script([&] { up = Application::Get()->GetMainWindow() != nullptr; });
+    RunApplication({});
+    EXPECT_TRUE(up);
+}
+
+TEST_F(PictureTest, AClickClosesTheAboutBoxKeysDoNot)
+{
+    Picture(root / "rsrc" / "GfXX" / "128.png", 0, 128, 0);
+    bool open_after_key = false;
+    std::wstring title;
+    Headless().Script([&] {
+        WindowRef about = FrontWindow();
+        title = about->title;
+        PressKey(nullptr, U'x');
+        PressKey(nullptr, U'\r');
+        open_after_key = IsValidWindow(about) && IsWindowVisible(about);
+    });
+    Headless().Script([&] { MouseInWindow(FrontWindow(), 1, Point{5, 5}, 0, 1); });
+    AboutInfo info;
+    info.picture_id = 128;
+    info.version_major = 1;
+    info.version_minor = 121;
+    AboutBox about(info);
+    EXPECT_EQ(about.DoModal(GetNibRef(), "IDD_ABOUT", nullptr, 0), int32_t(Code("ok  ")));
+    EXPECT_TRUE(open_after_key);
+    EXPECT_EQ(title, L"About Quillet");
+    EXPECT_EQ(Headless().Pending(), 0u);
+}
+
+} // namespace

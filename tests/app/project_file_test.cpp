@@ -1,0 +1,415 @@
+// The project file of the main window on the headless toolbox: the bytes
+// written, open and save with the user's answers scripted, the questions and
+// alerts they raise, and the title and file they leave behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../animation/project_test_support.h"
+#include "animation/text_item.h"
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "platform/toolbox/file_chooser.h"
+#include "ui/menu.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::FrontButton;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the user saw during one action: alert titles and texts in order, and
+// the dialogs that were asked for.
+struct Seen {
+    std::vector<std::wstring> alerts;
+    std::vector<FileChooserRequest> dialogs;
+};
+
+class ProjectFileTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(LoadMenuBar());
+        ScriptedChooser().Clear();
+        NewWindow();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        ScriptedChooser().Clear();
+        AppTest::TearDown();
+    }
+    void NewWindow()
+    {
+        main.reset();
+        main = std::make_unique<MainWindow>();
+        ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    }
+
+    // The next alert is answered with the button; its text is recorded.
+    void Answer(const std::wstring& button)
+    {
+        Headless().Script([this, button] {
+            AlertInfo info;
+            GetAlertInfo(FrontWindow(), &info);
+            seen.alerts.push_back(info.message);
+            ClickControl(FrontButton(button));
+        });
+    }
+    // The next file dialog chooses the file (open) or the name in the folder
+    // (save); a null path cancels it.
+    void Choose(const fs::path& file)
+    {
+        ScriptedChooser().Script([this, file](const FileChooserRequest& request, FileChooserReply* reply) {
+            seen.dialogs.push_back(request);
+            if (file.empty())
+                return OSStatus(userCanceledErr);
+            if (request.kind == FileChooserKind::Save) {
+                reply->items = {file.parent_path()};
+                reply->save_name = file.filename().wstring();
+            } else {
+                reply->items = {file};
+            }
+            return OSStatus(noErr);
+        });
+    }
+
+    // Something in the document, so that discarding it asks first.
+    void AddText(const std::wstring& text)
+    {
+        auto* item = new text_item();
+        item->SetText(text);
+        main->GetDocument().InsertItem(item, main->GetDocument().ItemCount());
+    }
+    std::wstring Title() const { return (*main->GetWindowRefPtr())->title; }
+    std::wstring ProjectPath() const { return main->GetProjectPath().GetText(); }
+    static std::wstring Text(int32_t number) { return ui::LocalizedOrKey(number); }
+    static std::string Read(const fs::path& file) { return qltest::ReadText(file); }
+    fs::path At(const std::string& name) const { return scratch / name; }
+
+    std::unique_ptr<MainWindow> main;
+    Seen seen;
+};
+
+// The writer's head, the project element and the document's and settings'
+// elements in that order, then both tails.
+TEST_F(ProjectFileTest, SavingANewProjectWritesTheProjectElementAroundDocumentAndSettings)
+{
+    Choose(At("new.qlt"));
+    ASSERT_TRUE(main->Save());
+    const std::string text = Read(At("new.qlt"));
+    const std::string head = "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                             "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n"
+                             "<text_data ";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    const std::string tail = "</publish_data>\n</quillet>\n\n</xml>\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    const size_t document_end = text.find("</text_data>\n<publish_data ");
+    EXPECT_NE(document_end, std::string::npos);
+    // One of each, and nothing but those inside the project element.
+    EXPECT_EQ(text.find("<text_data ", document_end), std::string::npos);
+    EXPECT_EQ(text.rfind("<publish_data "), text.find("<publish_data "));
+    EXPECT_FALSE(fs::exists(At("._new.qlt"))); // no sidecar beside it
+
+    const auto lint = qltest::Run(qltest::Scratch(), {"xmllint", "--noout", At("new.qlt").string()});
+    EXPECT_EQ(lint.status, 0) << lint.out;
+}
+
+TEST_F(ProjectFileTest, OpenThenSaveWritesTheSameBytesAgain)
+{
+    // Every record of the publish settings away from its default, and texts.
+    publish_data& settings = main->GetPublishSettings();
+    settings.SetPublishHtml(true);
+    settings.SetPublishScreenSaver(true);
+    settings.SetHtmlFileName(L"page & more.html");
+    settings.html.quality = 2;
+    settings.mac_projector.expire_message = L"Expired <soon>";
+    settings.win_projector.expire_message = L"\u00c9t\u00e9 fini";
+    settings.quicktime.width = 333;
+    settings.saver.name = L"Saver \"one\"";
+    AddText(L"First");
+    AddText(L"Zweite \u00fc");
+    main->GetDocument().SetSize(550, 400);
+    Choose(At("first.qlt"));
+    ASSERT_TRUE(main->Save());
+    // The base name follows the file's name once it is saved.
+    ASSERT_TRUE(main->Save());
+
+    // The copy keeps the file's name: the publish base name follows it.
+    const fs::path examples = fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples";
+    fs::create_directories(At("again"));
+    for (const fs::path& source : {At("first.qlt"), examples / "welcome.qlt"}) {
+        SCOPED_TRACE(source.string());
+        const fs::path copy = At("again") / source.filename();
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(copy.wstring())));
+        ASSERT_TRUE(main->Save()); // to the opened file, without a dialog
+        EXPECT_EQ(Read(copy), Read(source));
+    }
+    EXPECT_TRUE(seen.alerts.empty());
+    EXPECT_EQ(seen.dialogs.size(), 1u);
+}
+
+TEST_F(ProjectFileTest, OpenAndSaveCases)
+{
+    const fs::path folder = At("p");
+    fs::create_directories(folder);
+    const fs::path a = folder / "a.qlt";
+    auto write = [&](const fs::path& file, const std::string& text) { qltest::WriteAll(file, text); };
+    const std::string project_head = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+    const std::string a_project = project_head
+        + "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n"
+          "<text_data width=\"400\" height=\"300\"></text_data>\n"
+          "</quillet>\n</xml>\n";
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::wstring> alerts; // texts, in order
+        size_t dialogs;
+        std::wstring title; // after "Quillet: "
+        std::wstring project_path;
+    };
+    const std::wstring full_a = Path(a.wstring()).GetFullPath();
+    Case cases[] = {
+        {"a file whose first element is the project element itself",
+            [&] {
+                write(a, "<quillet version_major=\"1\"><text_data width=\"400\"/></quillet>");
+                AddText(L"kept?");
+                Answer(L"Don't Save");
+                Answer(L"OK");
+                Choose(a);
+                EXPECT_FALSE(main->Open());
+                EXPECT_EQ(main->GetDocument().ItemCount(), 0);
+                EXPECT_EQ(main->GetDocument().width, 320);
+                // Untitled again: Save asks for a name.
+                Choose({});
+                EXPECT_FALSE(main->Save());
+            },
+            {L"Save changes before closing?", Text(102)}, 2, L"Untitled", L""},
+        {"an unknown element beside the document, a higher version",
+            [&] {
+                write(a,
+                    project_head
+                        + "<quillet version_major=\"2\" version_minor=\"0\" platform=\"linux\">\n"
+                          "<future_data x=\"1\"/><text_data width=\"400\" height=\"300\"></text_data>\n"
+                          "</quillet>\n</xml>\n");
+                Choose(a);
+                EXPECT_TRUE(main->Open());
+                EXPECT_EQ(main->GetDocument().width, 400);
+                EXPECT_EQ(main->GetPublishSettings().BaseName(), L"a");
+            },
+            {}, 1, full_a, full_a},
+        {"a missing file changes nothing",
+            [&] {
+                AddText(L"stays");
+                Answer(L"OK");
+                EXPECT_FALSE(main->OpenProject(Path((folder / "gone.qlt").wstring())));
+                EXPECT_EQ(main->GetDocument().ItemCount(), 1);
+            },
+            {Text(121)}, 0, L"Untitled", L""},
+        {"a file that is no XML changes nothing",
+            [&] {
+                write(a, "<quillet");
+                AddText(L"stays");
+                Answer(L"OK");
+                EXPECT_FALSE(main->OpenProject(Path(a.wstring())));
+                EXPECT_EQ(main->GetDocument().ItemCount(), 1);
+            },
+            {Text(101)}, 0, L"Untitled", L""},
+        {"a folder, a device and a pipe are not read",
+            [&] {
+                const fs::path pipe = folder / "pipe.qlt";
+                ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+                for (const fs::path& p : {folder, fs::path("/dev/zero"), pipe}) {
+                    Answer(L"OK");
+                    EXPECT_FALSE(main->OpenProject(Path(p.wstring())));
+                }
+            },
+            {Text(101), Text(101), Text(101)}, 0, L"Untitled", L""},
+        {"save of a new project asks for a name, save after open does not",
+            [&] {
+                Choose(folder / "new.qlt");
+                EXPECT_TRUE(main->Save());
+                EXPECT_TRUE(fs::exists(folder / "new.qlt"));
+                write(a, a_project);
+                EXPECT_TRUE(main->OpenProject(Path(a.wstring())));
+                AddText(L"more");
+                EXPECT_TRUE(main->Save());
+                EXPECT_NE(Read(a).find("<text_item "), std::string::npos);
+            },
+            {}, 1, full_a, full_a},
+        {"save as proposes the opened file's name",
+            [&] {
+                write(a, a_project);
+                EXPECT_TRUE(main->OpenProject(Path(a.wstring())));
+                Choose({});
+                EXPECT_FALSE(main->SaveAs());
+                EXPECT_EQ(seen.dialogs.back().save_name, L"a.qlt");
+            },
+            {}, 1, full_a, full_a},
+        {"open, then Cancel in the question, changes nothing and shows no dialog",
+            [&] {
+                write(a, a_project);
+                AddText(L"stays");
+                Answer(L"Cancel");
+                EXPECT_TRUE(main->Open());
+                EXPECT_EQ(main->GetDocument().ItemCount(), 1);
+            },
+            {L"Save changes before closing?"}, 0, L"Untitled", L""},
+        {"Save in the question saves first, then opens",
+            [&] {
+                write(a, a_project);
+                AddText(L"saved first");
+                Answer(L"Save");
+                Choose(folder / "first.qlt");
+                Choose(a);
+                EXPECT_TRUE(main->Open());
+                EXPECT_NE(Read(folder / "first.qlt").find("saved first"), std::string::npos);
+                EXPECT_EQ(main->GetDocument().ItemCount(), 0);
+            },
+            {L"Save changes before closing?"}, 2, full_a, full_a},
+        {"new after open: untitled, the settings' base name Untitled",
+            [&] {
+                write(a, a_project);
+                EXPECT_TRUE(main->OpenProject(Path(a.wstring())));
+                Answer(L"Don't Save"); // 400 x 300 is content
+                EXPECT_TRUE(main->New());
+                EXPECT_EQ(main->GetPublishSettings().BaseName(), L"Untitled");
+                EXPECT_EQ(main->GetDocument().width, 320);
+            },
+            {L"Save changes before closing?"}, 0, L"Untitled", L""},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder);
+        NewWindow();
+        seen = Seen();
+        c.act();
+        EXPECT_EQ(seen.alerts, c.alerts);
+        EXPECT_EQ(seen.dialogs.size(), c.dialogs);
+        EXPECT_EQ(Title(), L"Quillet: " + c.title);
+        EXPECT_EQ(ProjectPath(), c.project_path);
+        EXPECT_EQ(Headless().Pending(), 0u);
+    }
+}
+
+TEST_F(ProjectFileTest, TheDialogsOfferProjectFilesThenAllFiles)
+{
+    Choose({});
+    main->Open();
+    Choose({});
+    main->Save();
+    ASSERT_EQ(seen.dialogs.size(), 2u);
+    EXPECT_EQ(seen.dialogs[0].kind, FileChooserKind::Open);
+    EXPECT_EQ(seen.dialogs[1].kind, FileChooserKind::Save);
+    EXPECT_EQ(seen.dialogs[1].save_name, L"Untitled.qlt");
+    for (const FileChooserRequest& r : seen.dialogs)
+        EXPECT_EQ(r.formats, (std::vector<std::wstring>{L"Quillet Project", L"All Files"}));
+}
+
+TEST_F(ProjectFileTest, ASaveThatCannotBeMadeKeepsTheOldFileAndTheProjectPath)
+{
+    const fs::path folder = At("ro");
+    fs::create_directories(folder / "taken.qlt");
+    Choose(folder / "a.qlt");
+    ASSERT_TRUE(main->Save());
+    const std::string old = Read(folder / "a.qlt");
+    const std::wstring path = ProjectPath();
+    AddText(L"not saved");
+
+    // Save As onto a name a folder holds.
+    Choose(folder / "taken.qlt");
+    Answer(L"OK");
+    EXPECT_FALSE(main->SaveAs());
+    // Save into a folder that may not be written (the superuser may).
+    const bool bound = geteuid() != 0;
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (bound) {
+        Answer(L"OK");
+        EXPECT_FALSE(main->Save());
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(seen.alerts, std::vector<std::wstring>(bound ? 2 : 1, Text(103)));
+    EXPECT_EQ(Read(folder / "a.qlt"), old);
+    EXPECT_TRUE(fs::is_directory(folder / "taken.qlt"));
+    EXPECT_EQ(ProjectPath(), path);
+    EXPECT_EQ(Title(), L"Quillet: " + path);
+}
+
+TEST_F(ProjectFileTest, AFailedSaveKeepsTheOldFileWhenTheWriteFails)
+{
+    // Text the file's encoding cannot carry fails the write itself, after the
+    // file was opened: the old file and the project path stay.
+    Choose(At("a.qlt"));
+    ASSERT_TRUE(main->Save());
+    const std::string old = Read(At("a.qlt"));
+    AddText(std::wstring(1, wchar_t(0xD800)));
+    Answer(L"OK");
+    EXPECT_FALSE(main->Save());
+    EXPECT_EQ(seen.alerts, (std::vector<std::wstring>{Text(103)}));
+    EXPECT_EQ(Read(At("a.qlt")), old);
+    EXPECT_EQ(ProjectPath(), Path(At("a.qlt").wstring()).GetFullPath());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectFileTest, HostileProjectFilesOpenWithDefaultsOrAreRefused)
+{
+    const std::string head = "<xml version=\"1.0\" encoding=\"UTF-8\">\n<quillet version_major=\"1\">\n";
+    const std::string tail = "</quillet>\n</xml>\n";
+    std::string many = "<text_data><text_items>";
+    for (int i = 0; i < 10000; ++i)
+        many += "<text_item txt=\"x\" font_size=\"12\"><text_fx name=\"[None]\"/></text_item>";
+    many += "</text_items></text_data>\n";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<text_data>";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool opens;
+    } cases[] = {
+        {"huge numbers",
+            head
+                + "<text_data width=\"99999999999999999999\" height=\"-5\" fps=\"1e308\"><text_items>"
+                  "<text_item txt=\"a\" font_size=\"4294967297\" x=\"-99999999999\" start_time=\"1e300\">"
+                  "<text_fx name=\"[None]\" speed=\"-1\"/></text_item></text_items></text_data>\n"
+                + tail,
+            true},
+        {"ten thousand items", head + many + tail, true},
+        {"invalid UTF-8",
+            head + "<text_data><text_items><text_item txt=\"\xff\xfe\xc0\x80\"/></text_items></text_data>\n" + tail,
+            true},
+        {"deep nesting", head + deep, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWindow();
+        seen = Seen();
+        qltest::WriteAll(At("hostile.qlt"), c.text);
+        if (!c.opens)
+            Answer(L"OK");
+        EXPECT_EQ(main->OpenProject(Path(At("hostile.qlt").wstring())), c.opens);
+        const text_data& document = main->GetDocument();
+        EXPECT_GE(document.width, text_data::MinWidth());
+        EXPECT_LE(document.width, text_data::MaxWidth());
+        EXPECT_EQ(Headless().Pending(), 0u);
+    }
+}
+
+} // namespace
