@@ -1,0 +1,208 @@
+// A whole run on the offscreen platform with a project named at start: the
+// title names it, Export SWF writes a movie that plays in Ruffle with the
+// three texts where the project puts them, and the next start offers the
+// project among the recent ones.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../animation/project_test_support.h"
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/toolbox/file_chooser.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::FrontButton;
+using apptest::MainWindowRef;
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureQt()
+{
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    if (!qApp)
+        new QApplication(argc, argv);
+}
+
+// Three texts of one colour each, without effects, each in its own corner.
+const char kThreeTexts[] = R"(<xml version="1.0" encoding="UTF-8">
+<quillet version_major="1" version_minor="121" platform="mac">
+<text_data width="320" height="240" fps="12" bgcolor="0" >
+<text_items>
+<text_item txt="RRR" fnt_name="Liberation Sans" font_size="40" font_bold="true" color="255" x="10" y="10" align_to_doc="false" start_time="0" >
+<text_fx name="[None]" />
+</text_item>
+<text_item txt="GGG" fnt_name="Liberation Sans" font_size="40" font_bold="true" color="65280" x="190" y="10" align_to_doc="false" start_time="0" >
+<text_fx name="[None]" />
+</text_item>
+<text_item txt="BBB" fnt_name="Liberation Sans" font_size="40" font_bold="true" color="16711680" x="10" y="150" align_to_doc="false" start_time="0" >
+<text_fx name="[None]" />
+</text_item>
+</text_items>
+</text_data>
+</quillet>
+</xml>
+)";
+
+class QtProjectRunTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        EnsureQt();
+        QApplication::setQuitOnLastWindowClosed(false);
+        AppTest::SetUp();
+        session = std::make_unique<qtpeer::Session>();
+        // The file dialogs answer from the script; the rest is Qt's.
+        SetFileChooser(&ScriptedChooser());
+        ScriptedChooser().Clear();
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the application did not end";
+            QuitApplicationEventLoop();
+        });
+    }
+    void TearDown() override
+    {
+        watchdog.stop();
+        SetFileChooser(nullptr);
+        session.reset();
+        AppTest::TearDown();
+    }
+    // Runs the step once the main window is up.
+    static void Later(std::function<void()> step)
+    {
+        QTimer::singleShot(0, qApp, [step = std::move(step)] {
+            if (Application::Get()->GetMainWindow())
+                step();
+            else
+                Later(step);
+        });
+    }
+    void Run(const std::vector<Path>& documents)
+    {
+        watchdog.start(60000);
+        RunApplication(documents);
+        watchdog.stop();
+    }
+
+    std::unique_ptr<qtpeer::Session> session;
+    QTimer watchdog;
+};
+
+// Pixels in the box whose colour is near the colour.
+int Count(const QImage& image, QRect box, QColor colour)
+{
+    int n = 0;
+    box = box.intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
+                && std::abs(c.blue() - colour.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
+
+TEST_F(QtProjectRunTest, AProjectNamedAtStartExportsPlaysAndIsOfferedAtTheNextStart)
+{
+    const fs::path project = scratch / "three texts.qlt";
+    const fs::path movie = scratch / "three.swf";
+    qltest::WriteAll(project, kThreeTexts);
+    const std::wstring full = Path(project.wstring()).GetFullPath();
+
+    std::wstring title;
+    AlertInfo quit_question;
+    ScriptedChooser().Script([&](const FileChooserRequest&, FileChooserReply* reply) {
+        reply->items = {scratch};
+        reply->save_name = movie.filename().wstring();
+        return OSStatus(noErr);
+    });
+    Later([&] {
+        title = MainWindowRef()->title;
+        EXPECT_EQ(ChooseMenuCommand(Code("mExs")), noErr);
+        Later([&] {
+            GetAlertInfo(FrontWindow(), &quit_question);
+            if (ControlRef dont_save = FrontButton(L"Don't Save"))
+                ClickControl(dont_save);
+            else
+                QuitApplicationEventLoop();
+        });
+        ChooseMenuCommand(Code("quit"));
+    });
+    Run({Path(project.wstring())});
+    EXPECT_EQ(title, L"Quillet: " + full);
+    EXPECT_EQ(quit_question.title, L"Quit Quillet");
+    ASSERT_TRUE(fs::exists(movie));
+
+    // The settings hold the project as the most recent one.
+    {
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(kApplicationPrefsDomain, 1));
+        std::wstring first;
+        EXPECT_TRUE(prefs.GetString(L"recent_projects_1", &first));
+        EXPECT_EQ(first, full);
+        prefs.Close();
+        ResetPrefsForTests();
+    }
+
+    // The next start lists it under Open Recent, in the model and on screen.
+    QStringList shown;
+    std::wstring listed;
+    Later([&] {
+        MenuRef submenu = nullptr;
+        GetMenuItemHierarchicalMenu(GetMenuHandle(1000), 13, &submenu);
+        if (submenu && CountMenuItems(submenu) > 0)
+            GetMenuItemText(submenu, 1, &listed);
+        QMenuBar* bar = session->WindowPeer(MainWindowRef())->findChild<QMenuBar*>();
+        if (bar) {
+            for (QAction* menu : bar->actions()) {
+                if (menu->text() != QStringLiteral("File"))
+                    continue;
+                for (QAction* item : menu->menu()->actions())
+                    if (item->menu())
+                        for (QAction* entry : item->menu()->actions())
+                            shown << entry->text();
+            }
+        }
+        QuitApplicationEventLoop();
+    });
+    Run({});
+    EXPECT_EQ(listed, full);
+    EXPECT_EQ(shown, QStringList{QString::fromStdWString(full)});
+
+    // The exported movie in Ruffle, by the movie's own clock.
+    if (!qltest::HaveSwfParser())
+        GTEST_SKIP() << "the player modules are not installed";
+    qltest::Scratch dir;
+    const fs::path shot = dir / "shot.png";
+    const auto played = qltest::Run(dir,
+        {"node", (qltest::PlayerHarness() / "play.mjs").string(), movie.string(), shot.string(), "--ms", "1500",
+            "--size", "320x240", "--movie-time"});
+    ASSERT_EQ(played.status, 0) << played.out;
+    QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.width(), 320);
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+    EXPECT_GT(Count(image, QRect(10, 10, 150, 60), red), 300);
+    EXPECT_EQ(Count(image, QRect(170, 0, 150, 240), red), 0);
+    EXPECT_GT(Count(image, QRect(190, 10, 130, 60), green), 300);
+    EXPECT_EQ(Count(image, QRect(0, 0, 180, 240), green), 0);
+    EXPECT_GT(Count(image, QRect(10, 150, 150, 60), blue), 300);
+    EXPECT_EQ(Count(image, QRect(0, 0, 320, 140), blue), 0);
+}
+
+} // namespace
