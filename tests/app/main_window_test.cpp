@@ -3,12 +3,14 @@
 // puts it, its command table and the quit question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "animation/text_fx.h"
 #include "app/main_window.h"
 #include "app/window_placement.h"
 #include "app_fixture.h"
@@ -74,9 +76,13 @@ TEST_F(MainWindowTest, OpensUntitledOnTheTextTabWithTheToolBarIcons)
             EXPECT_EQ(button->content.icon->resource_number, 1000 + i) << buttons[i];
             EXPECT_TRUE(std::filesystem::is_regular_file(button->content.icon->file)) << buttons[i];
         }
-        // The catalogue holds the built-in effects once the window is open.
-        EXPECT_FALSE(EffectRegistry::Get().Entries().empty());
-        EXPECT_FALSE(EffectRegistry::Get().Exits().empty());
+        // The catalogue holds the families' effects, not only the defaults,
+        // once the window is open.
+        auto holds = [](const std::vector<text_fx*>& list, const std::wstring& name) {
+            return std::any_of(list.begin(), list.end(), [&](const text_fx* fx) { return fx->name == name; });
+        };
+        EXPECT_TRUE(holds(EffectRegistry::Get().Entries(), L"Bounce"));
+        EXPECT_TRUE(holds(EffectRegistry::Get().Exits(), L"Fade Out"));
     }});
     EXPECT_TRUE(ran);
     EXPECT_EQ(MainWindowRef(), nullptr); // gone after the loop
