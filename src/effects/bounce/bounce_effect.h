@@ -2,7 +2,7 @@
 // "Bounce": the unit falls from above the stage while fading in, squashes
 // flat on landing, then makes two smaller hops, each ending in a squash.
 // "Drop": the fall and the first squash alone.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class BounceEffect : public fx_class<BounceEffect, SpeedClipEffect> {
 public:

@@ -5,7 +5,7 @@
 // diagonals, each wave closer, then the unit fades in.
 // "Blur": the unit fades in while two translucent copies, one on each side,
 // fade in and slide onto it.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class FadeInEffect : public fx_class<FadeInEffect, SpeedClipEffect> {
 public:

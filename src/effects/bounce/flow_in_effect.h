@@ -2,7 +2,7 @@
 // "Flow In": the unit starts at an offset from its place, scaled up and
 // transparent, and in one straight tween moves to its place, shrinks to its
 // natural size and becomes opaque. Offset and scale are the user's.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class FlowInEffect : public fx_class<FlowInEffect, SpeedClipEffect> {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // "Hard Bounce": the unit falls from above the stage while fading in and
 // bounces six times, each hop lower, without a squash.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class HardBounceEffect : public fx_class<HardBounceEffect, SpeedClipEffect> {
 public:

@@ -8,7 +8,7 @@
 // turns the other way, then wobbles three times before it rests.
 // "Triangle Bounce": zigzags over a shrinking triangle, half size and half
 // alpha at the sides, full size and opaque at the top.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class BounceStretchEffect : public fx_class<BounceStretchEffect, SpeedClipEffect> {
 public:

@@ -6,7 +6,7 @@
 // and to the upper left and come back onto it.
 // "Zoom In": the unit grows from 1 % while fading in; from the middle of
 // that a copy grows to 400 % while fading out.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class PulseEffect : public fx_class<PulseEffect, SpeedClipEffect> {
 public:

@@ -7,7 +7,7 @@
 // "Double Bounce": falls from 100 pixels above while shrinking from two and
 // a half times its size, hops half as high swelling to twice its size, and
 // lands again.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class BouncyEffect : public fx_class<BouncyEffect, SpeedClipEffect> {
 public:

@@ -4,7 +4,7 @@
 // "Split": two half-transparent copies slide apart, one up and one down.
 // "Split Tall" / "Split Wide": one copy grows taller (wider), first to half
 // the stretch factor, then to the whole, while it fades out.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class SplitEffect : public fx_class<SplitEffect, SpeedClipEffect> {
 public:

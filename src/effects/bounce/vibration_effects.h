@@ -6,7 +6,7 @@
 // "Vibrations": the unit shrinks in from three times its size while fading
 // in; then four copies, at a fixed interval, stretch to four times the
 // width and twice the height while fading out.
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 class VibeEffect : public fx_class<VibeEffect, SpeedClipEffect> {
 public:

@@ -1,4 +1,4 @@
-#include "effects/bounce/speed_clip_effect.h"
+#include "animation/speed_clip_effect.h"
 
 #include <cmath>
 
