@@ -273,6 +273,10 @@ public:
     // The stage size in twips.
     std::int32_t StageWidth() const;
     std::int32_t StageHeight() const;
+    // The width of the letter "W" in the item's font, in points, from its
+    // outline bounds: the measure of a letter's width that cursors and bars
+    // are drawn to. -1 when the outline cannot be measured (or no font).
+    std::int32_t WidthOfW() const;
 
     // ---- build limits (text_fx_swf.cpp)
 

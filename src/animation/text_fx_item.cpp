@@ -113,3 +113,5 @@ std::int32_t text_fx::StageHeight() const
         return fla_document->Height(FlaDocument::kTwips);
     return swf_writer ? swf_writer->Height() : 0;
 }
+
+std::int32_t text_fx::WidthOfW() const { return build_item.font ? build_item.font->GetGlyphWidthOutline(L'W') : -1; }

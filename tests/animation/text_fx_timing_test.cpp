@@ -1,10 +1,10 @@
 // Timing, units and start orders of the effect base.
 #include <gtest/gtest.h>
 
+#include "../effects/support/fx_build_support.h"
 #include "animation/text_fx.h"
 #include "core/app_services.h"
 #include "fla_writers/fla_document5.h"
-#include "../effects/support/fx_build_support.h"
 
 namespace {
 
@@ -50,6 +50,50 @@ TEST(EffectTiming, MsToFramesFollowsTheBuildUnderWay)
     // only through the saturating sums that follow; the conversion itself
     // never wraps.
     EXPECT_EQ(text_fx::MsToFramesAt(1e9, 1000000000000), 4294967295u);
+}
+
+// Outline bounds for "W" alone, 19 points wide at any size.
+class OutlinedW : public FixedAdvanceFonts {
+public:
+    bool OutlineMetrics(
+        int16_t, uint16_t, uint32_t, char32_t c, int32_t* advance, int32_t* lsb, int32_t* left, int32_t* right) override
+    {
+        if (c != U'W')
+            return false;
+        *advance = 20;
+        *lsb = 1;
+        *left = 1;
+        *right = 20;
+        return true;
+    }
+};
+
+TEST(EffectMeasures, StageAndLetterWidthsFollowTheBuildUnderWay)
+{
+    text_fx swf;
+    auto writer = RateOnlyWriter(12.0f); // 550 x 400 pixels
+    swf.swf_writer = writer.get();
+    EXPECT_EQ(swf.StageWidth(), 11000);
+    EXPECT_EQ(swf.StageHeight(), 8000);
+    FlaDocument5 document;
+    document.SetSize(12800, 9600, FlaDocument::kTwips);
+    text_fx fla;
+    fla.fla_document = &document;
+    EXPECT_EQ(fla.StageWidth(), 12800);
+    EXPECT_EQ(fla.StageHeight(), 9600);
+
+    // The "W" is measured by its outline; without outlines (or a font) it is -1.
+    EXPECT_EQ(swf.WidthOfW(), -1);
+    OutlinedW outlined;
+    SetFontBackend(&outlined);
+    Font font;
+    font.SetSize(20);
+    swf.build_item.font = &font;
+    EXPECT_EQ(swf.WidthOfW(), 19);
+    FixedAdvanceFonts plain;
+    SetFontBackend(&plain);
+    EXPECT_EQ(swf.WidthOfW(), -1);
+    SetFontBackend(nullptr);
 }
 
 struct SplitCase {
