@@ -215,6 +215,9 @@ public:
     // the run of line breaks for paragraphs).
     static std::uint32_t AdvanceDelay(
         std::uint32_t delay, std::uint32_t c, std::uint32_t apply_mode, std::uint32_t step, std::uint32_t* break_run);
+    // The exit pass's delays: each unit's delay by this exit effect's apply
+    // mode and delay, walking the item's text, counted from base_frame.
+    void SetExitDelays(TextUnitList& units, std::uint32_t base_frame) const;
 
     // ---- SWF build (text_fx_swf.cpp)
 

@@ -176,16 +176,7 @@ void text_fx::OutFxPassFla(text_item* item, TextUnitList& units,
     fla_document = document;
     swf_writer = nullptr;
     current_item = item;
-    const std::uint32_t step = DelayFrames();
-    std::uint32_t d = 0;
-    std::uint32_t run = 0;
-    std::size_t k = 0;
-    for (wchar_t ch : build_item.text) {
-        const auto c = static_cast<std::uint32_t>(ch);
-        if (!IsLineBreak(c) && k < units.size())
-            units[k++]->delay = d;
-        d = AdvanceDelay(d, c, apply, step, &run);
-    }
+    SetExitDelays(units, 0);
     OrderUnits(units);
     if (!DefineFlaSymbols(item, document))
         return;

@@ -239,16 +239,7 @@ void text_fx::OutFxPassSwf(text_item* item, TextUnitList& units,
     fla_document = nullptr;
     swf_writer = writer;
     current_item = item;
-    const std::uint32_t step = DelayFrames();
-    std::uint32_t d = 0;
-    std::uint32_t run = 0;
-    std::size_t k = 0;
-    for (wchar_t ch : build_item.text) {
-        const auto c = static_cast<std::uint32_t>(ch);
-        if (!IsLineBreak(c) && k < units.size())
-            units[k++]->delay = fxlimits::Add(d, base_frame);
-        d = AdvanceDelay(d, c, apply, step, &run);
-    }
+    SetExitDelays(units, base_frame);
     const std::uint32_t hold = MsToFrames(build_item.duration);
     OrderUnits(units);
     if (!DefineSwfSymbols(item, writer, id_counter))

@@ -132,6 +132,20 @@ std::uint32_t text_fx::AdvanceDelay(
     }
 }
 
+void text_fx::SetExitDelays(TextUnitList& units, std::uint32_t base_frame) const
+{
+    const std::uint32_t step = DelayFrames();
+    std::uint32_t d = 0;
+    std::uint32_t run = 0;
+    std::size_t k = 0;
+    for (wchar_t ch : build_item.text) {
+        const auto c = static_cast<std::uint32_t>(ch);
+        if (!IsLineBreak(c) && k < units.size())
+            units[k++]->delay = fxlimits::Add(d, base_frame);
+        d = AdvanceDelay(d, c, apply, step, &run);
+    }
+}
+
 void text_fx::MeasureLines(
     const FxItemFacts& facts, std::int32_t* x_offset, std::int32_t* y_offset, std::vector<std::int32_t>& widths) const
 {
