@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "animation/fx_symbols.h"
 #include "animation/none_out_effect.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
@@ -37,11 +38,8 @@ void NoneEffect::SetDefaults()
 
 bool NoneEffect::DefineSwfSymbols(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter)
 {
-    letter_clip_id = build_item.letter_clip_id ? build_item.letter_clip_id(writer, id_counter) : 0;
-    if (!letter_clip_id) {
-        FailBuild(L"The item's text style has no letter clip.");
+    if (!fxsymbols::LetterClip(*this, writer, id_counter))
         return false;
-    }
     std::uint16_t id = 0;
     if (!NextId(id_counter, &id))
         return false;
@@ -61,11 +59,8 @@ bool NoneEffect::DefineSwfSymbols(text_item* item, SwfFileWriter* writer, std::u
 
 bool NoneEffect::DefineFlaSymbols(text_item* item, FlaDocument* document)
 {
-    letter_clip_id = build_item.letter_symbol_id ? build_item.letter_symbol_id() : 0;
-    if (letter_clip_id == 0 || letter_clip_id == 65535) {
-        FailBuild(L"The item's text style has no letter symbol.");
+    if (!fxsymbols::LetterSymbol(*this))
         return false;
-    }
     FlaSymbol* symbol = document->AddSymbol();
     symbol->SetName(L"None_FX" + std::to_wstring(build_item.index));
     effect_clip_id = symbol->Id();
