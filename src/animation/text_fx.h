@@ -384,6 +384,11 @@ public:
     std::wstring build_error;
 
 protected:
+    // Starts the item sprite of an SWF build: a new sprite, held by the
+    // effect as its current sprite until FinishItemSprite, with the next id
+    // and the depth counter back at 0. Null, with the build failed, when
+    // the ids have run out.
+    DefineSpriteTag* BeginItemSprite(std::uint16_t* id_counter);
     // Hands the finished item sprite to the writer (or drops it when the
     // build failed); its id, 0 on failure.
     std::uint16_t FinishItemSprite(SwfFileWriter* writer);

@@ -67,6 +67,18 @@ std::uint16_t text_fx::NextDepth()
     return ++depth_counter;
 }
 
+DefineSpriteTag* text_fx::BeginItemSprite(std::uint16_t* id_counter)
+{
+    owned_sprite_ = std::make_unique<DefineSpriteTag>(1, 0);
+    sprite = owned_sprite_.get();
+    depth_counter = 0;
+    std::uint16_t id = 0;
+    if (!NextId(id_counter, &id))
+        return nullptr;
+    sprite->SetId(id);
+    return sprite;
+}
+
 std::uint16_t text_fx::FinishItemSprite(SwfFileWriter* writer)
 {
     std::unique_ptr<DefineSpriteTag> done = std::move(owned_sprite_);
@@ -104,13 +116,8 @@ std::uint16_t text_fx::BuildItemSwf(const FxItemFacts& facts, text_item* item, S
 std::uint16_t text_fx::BuildSwf(
     text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
 {
-    owned_sprite_ = std::make_unique<DefineSpriteTag>(1, 0);
-    sprite = owned_sprite_.get();
-    depth_counter = 0;
-    std::uint16_t id = 0;
-    if (!NextId(id_counter, &id))
+    if (!BeginItemSprite(id_counter))
         return FinishItemSprite(writer);
-    sprite->SetId(id);
 
     TextUnitList units;
     SplitUnits(build_item, units);

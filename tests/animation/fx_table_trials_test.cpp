@@ -15,6 +15,7 @@
 #include "animation/clip_track_effect.h"
 #include "animation/fx_action_list.h"
 #include "animation/fx_table.h"
+#include "animation/whole_text_effect.h"
 #include "core/font.h"
 #include "fla/fla_timeline.h"
 #include "fla_writers/fla_document5.h"
@@ -270,14 +271,10 @@ TEST(FxTableTrials, ExplodeInJumpsToOneOfFourSections)
 
 // ---- "Spinner": a whole-text table written into the item
 
-struct Line {
-    std::uint16_t character;
-    std::int32_t width;
-};
+using Line = WholeTextEffect::Line;
 
 // Every line turns half a revolution about its own centre, all at once.
-FxTable SpinnerTable(FxForm form, const std::vector<Line>& lines, std::uint32_t halign, std::int64_t f, std::int32_t em,
-    std::int64_t hold)
+FxTable SpinnerTable(FxForm form, const std::vector<Line>& lines, std::int64_t f, std::int32_t em, std::int64_t hold)
 {
     const std::int64_t h = f >> 1;
     const std::int64_t r = f - h;
@@ -286,8 +283,7 @@ FxTable SpinnerTable(FxForm form, const std::vector<Line>& lines, std::uint32_t 
     const std::int32_t y = swf ? 0 : em >> 1;
     FxTable table{.stop = FxTable::Stop::kNone, .end_frame = f + hold};
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::int32_t half = lines[i].width >> 1;
-        const std::int32_t x = halign == 0 ? half : halign == 2 ? -half : 0;
+        const std::int32_t x = lines[i].x;
         const FxState thin_back{.x = x, .y = y, .scale_x = 0.01, .angle0 = 180};
         const FxState thin_front{.x = x, .y = y, .scale_x = 0.01};
         FxTrack line{
@@ -308,11 +304,53 @@ FxTable SpinnerTable(FxForm form, const std::vector<Line>& lines, std::uint32_t 
     return table;
 }
 
+// "Spinner" on the whole-text base: its speed row without "sec", the exit
+// rows 20 below, and line i of the exit pass at track i.
+class SpinnerTrial : public fx_class<SpinnerTrial, WholeTextEffect> {
+public:
+    std::int32_t speed = 2000;
+    SpinnerTrial() { SetDefaults(); }
+
+    const FxParamTable* Params() const override
+    {
+        static const FxParamRow rows[] = {{.attribute = "speed",
+            .field = FxField<&SpinnerTrial::speed>(),
+            .kind = FxParamKind::kMsNoUnit,
+            .default_value = 2000,
+            .min_value = 0,
+            .label = L"Speed:",
+            .label_width = 40,
+            .field_width = 50,
+            .key_filter = 6}};
+        static const FxParamTable table{.rows = rows,
+            .default_apply_delay = 0,
+            .default_apply = kAll,
+            .base_rows = kFxExitRows,
+            .exit_rows_below = 20};
+        return &table;
+    }
+    std::uint32_t UnitFrames() const override { return MsToFrames(speed); }
+    std::uint32_t UnitMs() const override { return static_cast<std::uint32_t>(speed); }
+
+protected:
+    ItemTable LinesTable(FxForm form, const std::vector<Line>& lines) const override
+    {
+        ItemTable item{.table = SpinnerTable(form, lines, MsToFrames(speed), Em(), MsToFrames(build_item.duration))};
+        const std::int32_t y = form == FxForm::kSwf ? 0 : Em() >> 1;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            LineExit exit{.track = i};
+            exit.placed.Set(lines[i].character, lines[i].x, y, 1.0, 1.0, 0, 0);
+            item.exits.push_back(exit);
+        }
+        return item;
+    }
+};
+
 TEST(FxTableTrials, SpinnerTurnsEveryLineInTheItemItself)
 {
     // 12 fps and the default 2000 ms: f 24, h 12, r 12.
     DefineSpriteTag item;
-    ASSERT_TRUE(SpinnerTable(FxForm::kSwf, {{7, 4000}}, 1, 24, 240, 0).BuildSwf(item));
+    ASSERT_TRUE(SpinnerTable(FxForm::kSwf, {{.character = 7, .width = 4000}}, 24, 240, 0).BuildSwf(item));
     const V lines = fxtest::DumpSprite(item);
     EXPECT_EQ(Frame(lines, 0), V{"place d1 c7 t0,0 s-65535,65536 r0,0 a26"}) << "mirrored and faint";
     EXPECT_EQ(Frame(lines, 12), V{"move d1 t0,0 s-654,65536 r0,0 a256"});
@@ -325,22 +363,67 @@ TEST(FxTableTrials, SpinnerTurnsEveryLineInTheItemItself)
     // Three lines start together at depths 1, 3 and 5; left and right
     // alignments put each line's centre on its laid-out centre.
     DefineSpriteTag three;
-    ASSERT_TRUE(SpinnerTable(FxForm::kSwf, {{7, 3001}, {8, 3001}, {9, 100}}, 0, 24, 240, 0).BuildSwf(three));
+    ASSERT_TRUE(
+        SpinnerTable(FxForm::kSwf, {{7, 3001, 1500}, {8, 3001, 1500}, {9, 100, 50}}, 24, 240, 0).BuildSwf(three));
     EXPECT_EQ(Frame(fxtest::DumpSprite(three), 0),
         (V{"place d1 c7 t1500,0 s-65535,65536 r0,0 a26", "place d3 c8 t1500,0 s-65535,65536 r0,0 a26",
             "place d5 c9 t50,0 s-65535,65536 r0,0 a26"}));
     DefineSpriteTag right;
-    ASSERT_TRUE(SpinnerTable(FxForm::kSwf, {{7, 3001}}, 2, 24, 240, 0).BuildSwf(right));
+    ASSERT_TRUE(SpinnerTable(FxForm::kSwf, {{7, 3001, -1500}}, 24, 240, 0).BuildSwf(right));
     EXPECT_EQ(Frame(fxtest::DumpSprite(right), 0), V{"place d1 c7 t-1500,0 s-65535,65536 r0,0 a26"});
 
     // The symbol: spans 12, 1 and 11, then the item's 2 seconds and one frame.
     FlaDocument5 document;
     FlaTimeline& timeline = *document.AddSymbol()->timeline;
-    ASSERT_TRUE(SpinnerTable(FxForm::kFla, {{7, 4000}}, 1, 24, 240, 24).BuildFla(timeline));
+    ASSERT_TRUE(SpinnerTable(FxForm::kFla, {{.character = 7, .width = 4000}}, 24, 240, 24).BuildFla(timeline));
     ASSERT_EQ(timeline.layers.size(), 1u);
     EXPECT_EQ(fxtest::DumpLayer(*timeline.layers[0]),
         (V{"d11 tween kind6 | c7 @0,120 m-65535,65536,0,0 ct4:0", "d0 | c7 @0,120 m-654,65536,0,0",
             "d10 tween kind6 | c7 @0,120 m655,65536,0,0", "d24 | c7 @0,120"}));
+}
+
+// The base builds the lines, writes the table into the item, hands each
+// line to the exit pass through its unit and ends with the loop actions;
+// the lines' x follows the alignment.
+TEST(FxTableTrials, WholeTextBaseBuildsTheItemFromTheLinesTable)
+{
+    FontFixture fonts; // letters 10 points wide: a line "ab" is 400 twips
+    Font font;
+    font.SetSize(12);
+    SpinnerTrial fx;
+    fx.SetOutFx(new text_fx);
+    EXPECT_EQ(fx.apply, text_fx::kAll);
+    fxtest::ItemMovie movie;
+    const FxItemFacts facts = fxtest::ItemFacts(font, L"ab\rcd", 1000);
+    const std::uint16_t id = movie.Build(fx, facts);
+    ASSERT_NE(id, 0) << fxtest::Narrow(fx.build_error);
+    const V lines = movie.Finish(id);
+    // The item sprite first, then one line sprite per line.
+    EXPECT_EQ(
+        Frame(lines, 0), (V{"place d1 c2 t200,0 s-65535,65536 r0,0 a26", "place d3 c3 t200,0 s-65535,65536 r0,0 a26"}));
+    EXPECT_EQ(Frame(lines, 13), (V{"move d1 t200,0 s655,65536", "move d3 t200,0 s655,65536"}));
+    EXPECT_NE(fxtest::StopFrame(*fxtest::FindSprite(movie.tags, id)), -1) << "the loop actions end the item";
+    ASSERT_NE(fx.FindSwfUnit(3), nullptr);
+    EXPECT_EQ(fx.FindSwfUnit(3)->character, 3u);
+    EXPECT_EQ(fx.FindSwfUnit(3)->x, 200);
+
+    // Right-aligned in the document: one layer per line, each line's exit unit on its layer.
+    fxtest::ItemDocument document;
+    SpinnerTrial fla;
+    fla.SetOutFx(new text_fx);
+    FxItemFacts right = facts;
+    right.halign = 2;
+    const std::uint16_t symbol = document.Build(fla, right);
+    ASSERT_NE(symbol, 0) << fxtest::Narrow(fla.build_error);
+    const auto layers = document.Layers(symbol);
+    ASSERT_GE(layers.size(), 2u);
+    ASSERT_EQ(layers[0].size(), 4u);
+    EXPECT_EQ(layers[0][0].substr(0, 17), "d11 tween kind6 |");
+    EXPECT_NE(layers[0][0].find("@-200,120"), std::string::npos) << layers[0][0];
+    EXPECT_EQ(layers[0][3].substr(0, 3), "d12") << "the last keyframe lasts the item's second";
+    const FlaSymbol* item = fxtest::FindSymbol(document.document, symbol);
+    ASSERT_NE(fla.FindFlaUnit(item->timeline->layers[1].get()), nullptr);
+    EXPECT_EQ(fla.FindFlaUnit(item->timeline->layers[1].get())->y, 120);
 }
 
 } // namespace
