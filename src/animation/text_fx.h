@@ -28,6 +28,7 @@ class DefineSpriteTag;
 class FlaDocument;
 class FlaKeyframe;
 class FlaLayer;
+class FlaSymbol;
 class FlaTimeline;
 class Font;
 class SwfFileWriter;
@@ -389,6 +390,9 @@ protected:
     // and the depth counter back at 0. Null, with the build failed, when
     // the ids have run out.
     DefineSpriteTag* BeginItemSprite(std::uint16_t* id_counter);
+    // Starts the item symbol of an FLA build: a new library symbol named
+    // "FX_<the item's index>".
+    FlaSymbol* BeginItemSymbol(FlaDocument* document);
     // Hands the finished item sprite to the writer (or drops it when the
     // build failed); its id, 0 on failure.
     std::uint16_t FinishItemSprite(SwfFileWriter* writer);

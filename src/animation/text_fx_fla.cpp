@@ -31,12 +31,18 @@ std::uint16_t text_fx::BuildItemFla(const FxItemFacts& facts, text_item* item, F
     return BuildFailed() ? 0 : id;
 }
 
-std::uint16_t text_fx::BuildFla(text_item* item, FlaDocument* document)
+FlaSymbol* text_fx::BeginItemSymbol(FlaDocument* document)
 {
     FlaSymbol* symbol = document->AddSymbol();
-    wchar_t name_buffer[32];
-    std::swprintf(name_buffer, 32, L"FX_%u", build_item.index);
-    symbol->SetName(name_buffer);
+    wchar_t name[32];
+    std::swprintf(name, 32, L"FX_%u", build_item.index);
+    symbol->SetName(name);
+    return symbol;
+}
+
+std::uint16_t text_fx::BuildFla(text_item* item, FlaDocument* document)
+{
+    FlaSymbol* symbol = BeginItemSymbol(document);
     FlaTimeline* timeline = symbol->timeline.get();
 
     TextUnitList units;

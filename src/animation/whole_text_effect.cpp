@@ -1,7 +1,5 @@
 #include "animation/whole_text_effect.h"
 
-#include <cwchar>
-
 #include "animation/none_out_effect.h"
 #include "fla/fla_document.h"
 #include "fla/fla_timeline.h"
@@ -94,10 +92,7 @@ std::uint16_t WholeTextEffect::BuildSwf(
 
 std::uint16_t WholeTextEffect::BuildFla(text_item* item, FlaDocument* document)
 {
-    FlaSymbol* symbol = document->AddSymbol();
-    wchar_t name[32];
-    std::swprintf(name, 32, L"FX_%u", build_item.index);
-    symbol->SetName(name);
+    FlaSymbol* symbol = BeginItemSymbol(document);
     FlaTimeline* timeline = symbol->timeline.get();
     TextUnitList units;
     SplitUnits(build_item, units);
