@@ -115,7 +115,6 @@ private:
     {
         return out_.AddTag(std::move(tag), static_cast<std::int32_t>(frame));
     }
-    bool AddActions(const FxActions& actions, std::int64_t frame);
     // A step's (or the end's) frame content.
     bool Content(const std::wstring& label, const FxActions& actions, bool stop, std::int64_t frame);
     std::unique_ptr<PlaceObject2Tag> Placement(const FxState& state, bool as_start) const;
@@ -176,20 +175,6 @@ std::unique_ptr<DoActionTag> TrackWriter::LetterAction() const
     case FxTrack::Letter::kNone: break;
     }
     return nullptr;
-}
-
-bool TrackWriter::AddActions(const FxActions& actions, std::int64_t frame)
-{
-    if (!actions)
-        return true;
-    auto tag = actions();
-    if (!tag)
-        return false;
-    if (frame == start_ && !placed_) {
-        (track_.actions_before_placement ? before_ : after_).push_back(std::move(tag));
-        return true;
-    }
-    return Add(std::move(tag), frame);
 }
 
 bool TrackWriter::Content(const std::wstring& label, const FxActions& actions, bool stop, std::int64_t frame)
