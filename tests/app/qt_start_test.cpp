@@ -185,7 +185,7 @@ TEST_F(QtStartTest, AGrabShowsTheTabsAndTheToolBarIconsWhereTheLayoutPutsThem)
         ASSERT_NE(peer, nullptr);
         bar_height = peer->findChild<QMenuBar*>()->height();
         for (auto& c : w->controls) {
-            if (c->kind == ControlKind::BevelButton) {
+            if (c->kind == ControlKind::BevelButton && c->id.id == 0) { // the tool bar
                 QWidget* shown = session->ControlPeer(c.get());
                 ASSERT_NE(shown, nullptr);
                 EXPECT_EQ(shown->geometry(), QRectOf(c->bounds)) << c->name;

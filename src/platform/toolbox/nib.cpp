@@ -186,6 +186,9 @@ struct Loader {
                 c->auto_toggle = true;
             if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton)
                 c->value = BoolProperty(child, "checked", false) ? 1 : 0;
+            // A check box that its window inverts itself opts out.
+            if (kind == ControlKind::CheckBox && !BoolProperty(child, "autoToggle", true))
+                c->auto_toggle = false;
             if (kind == ControlKind::EditText) {
                 int16_t end = int16_t(std::min<size_t>(c->text.size(), 32767));
                 c->selection_start = c->selection_end = end;

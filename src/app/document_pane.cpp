@@ -1,0 +1,351 @@
+#include "app/document_pane.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "animation/text_data.h"
+#include "platform/toolbox/input.h"
+#include "ui/alert_box.h"
+#include "ui/file_dialog.h"
+
+using namespace toolbox;
+
+namespace {
+
+constexpr int32_t kRangeTitle = 10001;
+constexpr int32_t kFormatCount = 5;
+const wchar_t* const kFormatNames[kFormatCount]
+    = {L"Jpeg", L"Jpeg Import Data", L"Lossless 24 bit", L"Lossless 15 bit", L"Lossless 8 bit"};
+
+bool InStage(int64_t v, int64_t minimum, int64_t maximum) { return v >= minimum && v <= maximum; }
+
+// One side of the stage. A project can arrive with the other side out of
+// range; the size is then set from both fields when the other one can take
+// it, and otherwise left for the other side's own refusal, so that the alert
+// names the side that is wrong.
+bool StoreStage(text_data& d, int64_t side, int64_t other_field, bool is_width)
+{
+    const int64_t minimum = is_width ? text_data::MinWidth() : text_data::MinHeight();
+    const int64_t maximum = is_width ? text_data::MaxWidth() : text_data::MaxHeight();
+    if (!InStage(side, minimum, maximum))
+        return false;
+    const int64_t other = is_width ? d.height : d.width;
+    const int64_t other_minimum = is_width ? text_data::MinHeight() : text_data::MinWidth();
+    const int64_t other_maximum = is_width ? text_data::MaxHeight() : text_data::MaxWidth();
+    if (InStage(other, other_minimum, other_maximum))
+        return is_width ? d.SetWidth(side) : d.SetHeight(side);
+    if (InStage(other_field, other_minimum, other_maximum))
+        return is_width ? d.SetSize(side, other_field) : d.SetSize(other_field, side);
+    return true;
+}
+
+} // namespace
+
+// One edit field: its code, its key filter, the alert and limits of a value
+// it refuses (checked fields only), how its value reaches the document and
+// how the document's value comes back into it.
+struct DocumentPane::FieldRule {
+    const char code[5];
+    EditText DocumentPane::*field;
+    int32_t filter;
+    bool checked;
+    int32_t alert;
+    int64_t minimum, maximum;
+    bool (*store)(DocumentPane& pane, text_data& doc);
+    void (*show)(DocumentPane& pane, const text_data& doc);
+};
+
+const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
+    {"eWid", &DocumentPane::width_field, kFilterDigits, true, 111, text_data::MinWidth(), text_data::MaxWidth(),
+        [](DocumentPane& p, text_data& d) {
+            return StoreStage(d, p.width_field.GetInt(), p.height_field.GetInt(), true);
+        },
+        [](DocumentPane& p, const text_data& d) { p.width_field.SetInt(d.width, true); }},
+    {"eHei", &DocumentPane::height_field, kFilterDigits, true, 112, text_data::MinHeight(), text_data::MaxHeight(),
+        [](DocumentPane& p, text_data& d) {
+            return StoreStage(d, p.height_field.GetInt(), p.width_field.GetInt(), false);
+        },
+        [](DocumentPane& p, const text_data& d) { p.height_field.SetInt(d.height, true); }},
+    // A frame rate the user did not touch is given back as it is, so that
+    // 12.5 never turns into the 12 of a rounded display.
+    {"eFps", &DocumentPane::fps_field, kFilterUnsignedDecimal, true, 113, int64_t(text_data::MinFps()),
+        int64_t(text_data::MaxFps()),
+        [](DocumentPane& p, text_data& d) {
+            const std::wstring text = p.fps_field.GetText();
+            return d.SetFps(text == p.shown_fps ? double(d.fps) : p.fps_field.GetDouble());
+        },
+        [](DocumentPane& p, const text_data& d) {
+            p.shown_fps = FormatFps(d.fps);
+            p.fps_field.SetText(p.shown_fps, true);
+        }},
+    // The image size fields refuse what the stage size fields refuse.
+    {"eBgw", &DocumentPane::image_width_field, kFilterDigits, true, 117, text_data::MinWidth(), text_data::MaxWidth(),
+        [](DocumentPane& p, text_data& d) { return d.SetImageWidth(p.image_width_field.GetInt()); },
+        [](DocumentPane& p, const text_data& d) { p.image_width_field.SetInt(d.bgimage_width, true); }},
+    {"eBgh", &DocumentPane::image_height_field, kFilterDigits, true, 118, text_data::MinHeight(),
+        text_data::MaxHeight(),
+        [](DocumentPane& p, text_data& d) { return d.SetImageHeight(p.image_height_field.GetInt()); },
+        [](DocumentPane& p, const text_data& d) { p.image_height_field.SetInt(d.bgimage_height, true); }},
+    {"eBgx", &DocumentPane::image_x_field, kFilterSignedInteger, false, 0, 0, 0,
+        [](DocumentPane& p, text_data& d) {
+            d.SetImageX(p.image_x_field.GetInt());
+            return true;
+        },
+        [](DocumentPane& p, const text_data& d) { p.image_x_field.SetInt(d.bgimage_x, true); }},
+    {"eBgy", &DocumentPane::image_y_field, kFilterSignedInteger, false, 0, 0, 0,
+        [](DocumentPane& p, text_data& d) {
+            d.SetImageY(p.image_y_field.GetInt());
+            return true;
+        },
+        [](DocumentPane& p, const text_data& d) { p.image_y_field.SetInt(d.bgimage_y, true); }},
+    {"eBgq", &DocumentPane::quality_field, kFilterDigits, true, 116, text_data::MinImageQuality(),
+        text_data::MaxImageQuality(),
+        [](DocumentPane& p, text_data& d) { return d.SetImageQuality(p.quality_field.GetInt()); },
+        [](DocumentPane& p, const text_data& d) { p.quality_field.SetInt(d.bgimage_quality, true); }},
+};
+
+DocumentPane::~DocumentPane() = default;
+
+bool DocumentPane::OnInit()
+{
+    for (const FieldRule& rule : kFieldRules) {
+        EditText& field = this->*rule.field;
+        BindControl(Code(rule.code), &field);
+        field.SetFilterMode(rule.filter);
+        field.SetCommitHandler([this](EditText* f, void*) { OnFieldCommit(f); }, nullptr);
+    }
+    BindControl(Code("bCol"), &color_button);
+    BindControl(Code("cBgi"), &use_image);
+    BindControl(Code("bBrw"), &browse_button);
+    BindControl(Code("sBgp"), &path_label);
+    BindControl(Code("cTil"), &tile_box);
+    BindControl(Code("cFit"), &fit_box);
+    BindControl(Code("mFmt"), &format_menu);
+    BindControl(Code("cBsh"), &adjust_shift_box);
+    BindControl(Code("cCmp"), &compress_box);
+    BindControl(Code("cLok"), &protect_box);
+    BindControl(Code("cPad"), &pad_box);
+    format_menu.RemoveAll();
+    for (const wchar_t* name : kFormatNames)
+        format_menu.AppendItem(name);
+    return true;
+}
+
+std::wstring DocumentPane::FormatFps(float fps)
+{
+    // The shortest text that reads back as the same float: 12 for 12, 12.5
+    // for 12.5, never an exponent for the values a project can hold.
+    std::array<char, 64> buffer{};
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), fps, std::chars_format::fixed);
+    if (error != std::errc())
+        return L"0";
+    return std::wstring(buffer.data(), end);
+}
+
+bool DocumentPane::Load(text_data* doc)
+{
+    if (!doc)
+        return false;
+    if (committing && doc == document) {
+        reload_pending = true;
+        return true;
+    }
+    document = doc;
+    for (const FieldRule& rule : kFieldRules)
+        rule.show(*this, *doc);
+    compress_box.SetChecked(doc->compress, true);
+    protect_box.SetChecked(doc->protect, true);
+    pad_box.SetChecked(doc->pad_main_timeline, true);
+    color_button.SetColor(doc->bgcolor, true);
+    image_path = doc->bgimage_src;
+    SetImagePathLabel(&image_path);
+    use_image.SetChecked(doc->bgimage_use, true);
+    tile_box.SetChecked(doc->bgimage_tile, true);
+    fit_box.SetChecked(doc->bgimage_scaletofit, true);
+    adjust_shift_box.SetChecked(doc->bgimage_adjust_bitmap_shift, true);
+    // A format outside the list shows the nearest one.
+    format_menu.SetSelected(int32_t(std::min<uint32_t>(doc->bgimage_format, kFormatCount - 1)));
+    Draw1Control(format_menu.GetControlHandle()[0]);
+    UpdateImageSizeFields();
+    UpdateImageControls();
+    return true;
+}
+
+bool DocumentPane::Apply(const FieldRule& rule, text_data& doc, bool show_alerts)
+{
+    if (rule.store(*this, doc))
+        return true;
+    if (show_alerts)
+        AlertBox::ShowFormatted(window, kRangeTitle, rule.alert, {rule.minimum, rule.maximum});
+    return false;
+}
+
+bool DocumentPane::Commit(text_data* doc, bool show_alerts)
+{
+    if (!document)
+        return false;
+    text_data& loaded = *document;
+    text_data& target = doc ? *doc : loaded;
+    // Fields disabled to follow the stage take the stage fields as they stand
+    // now, not as they stood when last copied.
+    UpdateImageSizeFields();
+
+    // A stage change fires the document's resize listeners, which reload this
+    // pane: the reload waits until every field has been read.
+    committing = true;
+    reload_pending = false;
+    auto finish = [this](bool result) {
+        committing = false;
+        if (reload_pending) {
+            reload_pending = false;
+            width_field.SetInt(document->width, true);
+            height_field.SetInt(document->height, true);
+            UpdateImageSizeFields();
+        }
+        return result;
+    };
+    auto rule = [](const char* code) -> const FieldRule& {
+        for (const FieldRule& r : kFieldRules) {
+            if (std::string_view(r.code) == code)
+                return r;
+        }
+        return kFieldRules[0];
+    };
+
+    for (const char* code : {"eWid", "eHei", "eFps"}) {
+        if (!Apply(rule(code), loaded, show_alerts))
+            return finish(false);
+    }
+    loaded.SetCompress(compress_box.IsChecked());
+    loaded.SetProtect(protect_box.IsChecked());
+    loaded.SetPadMainTimeline(pad_box.IsChecked());
+    loaded.SetBackgroundColor(color_button.GetColor());
+
+    // Only a file that is there now is kept; a folder, a device or a file
+    // deleted since it was chosen turns the image off instead of failing.
+    target.SetImageUse(use_image.IsChecked());
+    if (!image_path.IsEmpty() && image_path.IsRegularFile())
+        target.SetImageSource(image_path);
+    else
+        target.SetImageUse(false);
+    target.SetImageTile(tile_box.IsChecked());
+
+    for (const char* code : {"eBgw", "eBgh", "eBgx", "eBgy", "eBgq"}) {
+        if (!Apply(rule(code), target, show_alerts))
+            return finish(false);
+    }
+    target.SetImageScaleToFit(fit_box.IsChecked());
+    target.SetImageAdjustShift(adjust_shift_box.IsChecked());
+    const int32_t format = format_menu.GetSelected();
+    if (format >= 0)
+        target.SetImageFormat(uint32_t(format));
+    return finish(true);
+}
+
+const DocumentPane::FieldRule* DocumentPane::RuleOf(ControlRef control)
+{
+    if (!control)
+        return nullptr;
+    for (const FieldRule& rule : kFieldRules) {
+        if ((this->*rule.field).GetControlHandle()[0] == control)
+            return &rule;
+    }
+    return nullptr;
+}
+
+bool DocumentPane::OnControlChanged(ControlRef, ControlRef previous)
+{
+    const FieldRule* rule = RuleOf(previous);
+    if (!document || !rule || !rule->checked)
+        return false;
+    if (Apply(*rule, *document, true))
+        return false;
+    EditText& field = this->*rule->field;
+    SetFocus(window, field.GetControlHandle()[0]);
+    rule->show(*this, *document);
+    keep_focus = true;
+    return false;
+}
+
+bool DocumentPane::OnKeyDown(Event* event)
+{
+    // The field's own handler has run first: a Tab that ended in a refusal
+    // leaves the focus where the refusal put it.
+    const bool swallow = keep_focus && event && event->key_code == kTabKeyCode;
+    keep_focus = false;
+    return swallow;
+}
+
+void DocumentPane::OnFieldCommit(EditText* field)
+{
+    if (!document || !field)
+        return;
+    keep_focus = false;
+    OnControlChanged(nullptr, field->GetControlHandle()[0]);
+    document->SetSize(width_field.GetInt(), height_field.GetInt());
+}
+
+bool DocumentPane::OnCommand(uint32_t command, Event*)
+{
+    if (command == Code("cBgi")) {
+        use_image.Toggle(true);
+        UpdateImageSizeFields();
+        UpdateImageControls();
+        return true;
+    }
+    if (command == Code("cFit")) {
+        UpdateImageSizeFields();
+        return true;
+    }
+    if (command == Code("bBrw")) {
+        BrowseImage();
+        return true;
+    }
+    return false;
+}
+
+void DocumentPane::UpdateImageSizeFields()
+{
+    if (fit_box.IsChecked() && use_image.IsChecked()) {
+        image_width_field.Disable();
+        image_height_field.Disable();
+        image_width_field.SetInt(width_field.GetInt(), true);
+        image_height_field.SetInt(height_field.GetInt(), true);
+    } else {
+        image_width_field.Enable(true);
+        image_height_field.Enable(true);
+    }
+}
+
+void DocumentPane::UpdateImageControls()
+{
+    const bool on = use_image.IsChecked();
+    Control* image_controls[] = {&browse_button, &format_menu, &path_label, &tile_box, &fit_box, &image_x_field,
+        &image_y_field, &quality_field, &adjust_shift_box};
+    for (Control* c : image_controls)
+        c->Enable(on);
+    const bool size_on = on && !fit_box.IsChecked();
+    image_width_field.Enable(size_on);
+    image_height_field.Enable(size_on);
+}
+
+void DocumentPane::SetImagePathLabel(const Path* path)
+{
+    const std::wstring full = path ? path->GetFullPath() : std::wstring();
+    path_label.SetText(full.empty() ? kNoImageLabel : full, true);
+}
+
+void DocumentPane::BrowseImage()
+{
+    OpenFileDialog dialog;
+    FileDialogOptions options;
+    options.filters.AddImageTypes();
+    options.window_title = L"Choose a background image";
+    FileDialogResult result;
+    if (!dialog.Run(result, window, &options))
+        return;
+    image_path = Path(result.first.wstring());
+    SetImagePathLabel(&image_path);
+}
