@@ -1,26 +1,106 @@
-// The Actions tab of the main window: what the movie does at its start, on
-// mouse events and at its end. Until its controls exist it is an empty pane
-// that shows nothing and accepts every commit.
+// The Actions tab of the main window: how the movie starts and loops, the
+// URL actions of the four mouse events (which share one row of controls) and
+// the URL action at the movie's end.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "ui/buttons.h"
+#include "ui/edit_text.h"
+#include "ui/popup_menu.h"
+#include "ui/static_text.h"
 #include "ui/window.h"
 
 class text_data;
+class swf_data;
 
 class ActionsPane : public Window {
 public:
+    // The shown events of the mouse row, in the order of its menu.
+    enum MouseEvent : int32_t { kClick = 0, kRelease = 1, kOver = 2, kOut = 3 };
+    // The largest loop count a movie can carry.
+    static constexpr int64_t kMaxLoopCount = 2147483647;
+
     explicit ActionsPane(text_data* doc)
         : document(doc)
     {
     }
+    ~ActionsPane() override;
 
-    bool OnInit() override { return true; }
+    bool OnInit() override;
+    bool OnCommand(uint32_t command, toolbox::Event* event) override;
     // Shows the document's movie settings.
-    bool ShowDocument(text_data*) { return true; }
-    // Stores the fields into the document; false (after its own alert) when a
-    // value is refused.
-    bool Commit(text_data*) { return true; }
+    bool ShowDocument(text_data* doc);
+    // Stores the controls into the document; false, after its alert and with
+    // the document unchanged, when the loop count cannot be carried.
+    bool Commit(text_data* doc);
+
+    void EditMousePopup();
+    void EditEndPopup();
+
+    int32_t GetShownEvent() const { return shown_event; }
+
+    // The controls of one URL action.
+    struct ActionRow {
+        PopupMenu action;
+        StaticText target_label;
+        PopupMenu target_menu;
+        EditText target_field;
+        CheckBox target_expression;
+        PushButton popup_button;
+        StaticText url_label;
+        EditText url_field;
+        CheckBox url_expression;
+    };
 
 protected:
+    struct EventFields;
+    struct CommandRule;
+    static const EventFields kEvents[];
+    static const CommandRule kCommandRules[];
+
+    void SelectStartAction(uint32_t code);
+    void SelectLoopMode(uint32_t code);
+    void OnMouseEventChanged(uint32_t);
+    void OnMouseActionChanged(uint32_t);
+    void OnMouseTargetTypeChanged(uint32_t);
+    void OnEndActionChanged(uint32_t);
+    void OnEndTargetTypeChanged(uint32_t);
+    void EditMousePopupCommand(uint32_t) { EditMousePopup(); }
+    void EditEndPopupCommand(uint32_t) { EditEndPopup(); }
+    void Nothing(uint32_t) { }
+
+    void ShowMouseEvent();
+    void BindRow(ActionRow& row, char digit);
+    void FillRow(ActionRow& row, int32_t first_action, int32_t last_action);
+    void LoadRow(ActionRow& row, const EventFields& fields);
+    void StoreRow(ActionRow& row, const EventFields& fields, swf_data& data);
+    // The action rule: the target and URL rows show for get URL and load
+    // movie only.
+    void ShowAction(ActionRow& row, const EventFields& fields);
+    // The target rule; answers the chosen target type, or -1 when the menu
+    // shows no type (nothing selected, or a separator put back).
+    int32_t ShowTargetType(ActionRow& row, const EventFields& fields);
+    void OnTargetTypeChanged(ActionRow& row, const EventFields& fields);
+    void EditPopup(const EventFields& fields);
+    swf_data* Data();
+
     text_data* document = nullptr;
+    int32_t shown_event = kClick;
+    // What the pause and loop fields showed: a field left untouched stores
+    // nothing, so that a pause of 1.234 s never becomes the 1.23 shown.
+    std::wstring shown_pause, shown_loop;
+
+    RadioButton play_automatically;
+    RadioButton play_after_pause;
+    RadioButton stop_on_first_frame;
+    EditText pause_field;
+    RadioButton play_once;
+    RadioButton loop_times;
+    RadioButton loop_forever;
+    EditText loop_field;
+    PopupMenu event_menu;
+    ActionRow mouse_row;
+    ActionRow end_row;
 };
