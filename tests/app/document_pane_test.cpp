@@ -25,11 +25,16 @@ protected:
     DocumentPane& Pane() { return main.GetDocumentPane(); }
     bool Commit() { return Pane().Commit(&Doc(), true); }
     // The message of the one alert the action raises; empty when none.
+    // Every range alert carries the shared title of the range alerts.
     std::wstring AlertOf(const std::function<void()>& action)
     {
         auto seen = Alerts(action);
         EXPECT_LE(seen.size(), 1u);
-        return seen.empty() ? std::wstring() : seen[0].title + L": " + seen[0].message;
+        if (seen.empty())
+            return {};
+        EXPECT_EQ(seen[0].title, ui::LocalizedOrKey(10001));
+        EXPECT_NE(seen[0].title, L"10001"); // the table has the title
+        return seen[0].message;
     }
 };
 
@@ -43,8 +48,7 @@ TEST_F(DocumentPaneTest, ALeftFieldOutOfRangeIsRefusedPutBackAndKeepsTheFocus)
     EXPECT_EQ(Text(width), L"320");
     SetFocus(w, width);
     Put(width, L"5");
-    EXPECT_EQ(AlertOf([&] { PressKey(width, U'\t'); }),
-        L"Value Out of Range: The stage width must be between 10 and 2000 pixels.");
+    EXPECT_EQ(AlertOf([&] { PressKey(width, U'\t'); }), L"The stage width must be between 10 and 2000 pixels.");
     EXPECT_EQ(Text(width), L"320");
     EXPECT_EQ(w->focus, width);
     EXPECT_EQ(Doc().width, 320);
@@ -60,8 +64,7 @@ TEST_F(DocumentPaneTest, ALeftFieldOutOfRangeIsRefusedPutBackAndKeepsTheFocus)
     ClickControl(D("cBgi"));
     ClickControl(quality);
     Put(quality, L"101");
-    EXPECT_EQ(
-        AlertOf([&] { ClickControl(D("eBgx")); }), L"Value Out of Range: The image quality must be between 1 and 100.");
+    EXPECT_EQ(AlertOf([&] { ClickControl(D("eBgx")); }), L"The image quality must be between 1 and 100.");
     EXPECT_EQ(Text(quality), L"80");
     EXPECT_EQ(w->focus, quality);
 }
@@ -98,7 +101,7 @@ TEST_F(DocumentPaneTest, CommitTakesTheRangesOfTheDocument)
         bool committed = false;
         const std::wstring alert = AlertOf([&] { committed = Commit(); });
         EXPECT_EQ(committed, *c.alert == 0);
-        EXPECT_EQ(alert, *c.alert ? std::wstring(L"Value Out of Range: ") + c.alert : L"");
+        EXPECT_EQ(alert, *c.alert ? std::wstring(c.alert) : L"");
         EXPECT_EQ(Doc().width, c.stored_width);
         EXPECT_EQ(Doc().height, c.stored_height);
         EXPECT_FLOAT_EQ(Doc().fps, c.stored_fps);
@@ -184,8 +187,7 @@ TEST_F(DocumentPaneTest, TheImageControlsFollowTheirBoxes)
 
     // Disabled fields refuse out-of-range values all the same.
     Put(D("eBgh"), L"5");
-    EXPECT_EQ(AlertOf([&] { EXPECT_FALSE(Commit()); }),
-        L"Value Out of Range: The image height must be between 10 and 2000 pixels.");
+    EXPECT_EQ(AlertOf([&] { EXPECT_FALSE(Commit()); }), L"The image height must be between 10 and 2000 pixels.");
 }
 
 TEST_F(DocumentPaneTest, ReturnInAStageFieldResizesAndReloadsBothPanes)
@@ -296,7 +298,7 @@ TEST_F(DocumentPaneTest, ProjectsOutsideTheRangesShowAndAreRefusedAtCommit)
         bool committed = false;
         const std::wstring alert = AlertOf([&] { committed = Commit(); });
         EXPECT_EQ(committed, *c.alert == 0);
-        EXPECT_EQ(alert, *c.alert ? std::wstring(L"Value Out of Range: ") + c.alert : L"");
+        EXPECT_EQ(alert, *c.alert ? std::wstring(c.alert) : L"");
     }
     // The format beyond the list shows its last item.
     EXPECT_EQ(GetControlValue(D("mFmt")), 5);
