@@ -124,6 +124,81 @@ TEST_F(ProjectFileTest, SavingANewProjectWritesTheProjectElementAroundDocumentAn
     EXPECT_EQ(lint.status, 0) << lint.out;
 }
 
+TEST_F(ProjectFileTest, ANewProjectWithFixedSettingsIsWrittenExactly)
+{
+    publish_data& settings = main->GetPublishSettings();
+    // Choosing the folder also gives the page the movie's name.
+    settings.SetOutputFolder(Path(L"/tmp/"));
+    settings.saver.expire_month = 1;
+    settings.saver.expire_date = 2;
+    settings.saver.expire_year = 2030;
+    Choose(At("empty.qlt"));
+    ASSERT_TRUE(main->Save());
+    const std::string action_tail
+        = " target_type=\"blank\" url=\"http://\" target=\"_blank\" target_expression=\"false\" "
+          "url_expression=\"false\" >\n<popup_data width=\"100\" height=\"100\" x=\"0\" "
+          "y=\"0\" resizable=\"false\" toolbar=\"false\" scrollbar=\"false\" "
+          "directory=\"false\" status=\"false\" location=\"false\" menubar=\"false\" />\n";
+    std::string actions;
+    for (const char* name :
+        {"mouse_click_action", "movie_end_action", "mouse_over_action", "mouse_out_action", "mouse_release_action"})
+        actions += std::string("<") + name + " action=\"none\"" + action_tail + "</" + name + ">\n";
+    const std::string projector = "<swf_projector fullscreen=\"false\" allowscale=\"true\" showmenu=\"true\" "
+                                  "expire=\"false\" expire_month=\"1\" expire_date=\"1\" expire_year=\"2000\" "
+                                  "expire_message=\"\" />\n";
+    const std::string expected = "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                                 "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n"
+                                 "<text_data width=\"320\" height=\"240\" fps=\"12\" compress=\"false\" "
+                                 "protect=\"false\" pad_main_timeline=\"false\" bgcolor=\"0\" bgtype=\"none\" "
+                                 "bgimage_use=\"false\" bgimage_src=\"\" bgimage_x=\"0\" bgimage_y=\"0\" "
+                                 "bgimage_width=\"320\" bgimage_height=\"240\" bgimage_quality=\"80\" "
+                                 "bgimage_tile=\"false\" bgimage_scaletofit=\"true\" "
+                                 "bgimage_adjust_bitmap_shift=\"false\" bgimage_format=\"jpeg\" >\n"
+                                 "<text_items>\n</text_items>\n"
+                                 "<swf_data movie_start_action=\"play_automatically\" pause_time=\"0\" "
+                                 "preload=\"false\" preload_amount=\"100\" preload_type=\"simple\" loop=\"none\" "
+                                 "loop_count=\"1\">\n"
+        + actions
+        + "</swf_data>\n</text_data>\n"
+          "<publish_data output=\"/tmp/\" use_default_base_filename=\"false\" default_base_filename=\"Untitled\" >\n"
+          "<swf publish=\"false\" filename=\"Untitled.swf\" />\n"
+          "<flv publish=\"false\" filename=\"Untitled.flv\" />\n"
+          "<f4v publish=\"false\" filename=\"Untitled.f4v\" />\n"
+          "<html publish=\"false\" filename=\"Untitled.html\" >\n"
+          "<html_swf swf=\"Untitled.swf\" orig_width=\"320\" orig_height=\"240\" width=\"300\" height=\"200\" "
+          "bgcolor=\"16777215\" auto_play=\"true\" loop=\"true\" display_menu=\"true\" device_font=\"false\" "
+          "popup_function=\"false\" dimension_type=\"matchmovie\" quality=\"high\" window_mode=\"window\" "
+          "html_align=\"default\" scale=\"showall\" flash_align=\"default\" />\n"
+          "</html>\n"
+          "<mac_projector publish=\"false\" filename=\"Untitled\" >\n"
+        + projector
+        + "</mac_projector>\n"
+          "<win_projector publish=\"false\" filename=\"Untitled.exe\" >\n"
+        + projector
+        + "</win_projector>\n"
+          "<quicktime_mov publish=\"false\" filename=\"Untitled.mov\" >\n"
+          "<quicktime_swf swf_width=\"320\" swf_height=\"240\" width=\"300\" height=\"200\" alpha=\"none\" "
+          "controller=\"standard\" match_movie_dimensions=\"true\" paused_at_start=\"false\" loop=\"false\" "
+          "flatten_movie=\"true\" export_uncompressed_video=\"false\" />\n"
+          "</quicktime_mov>\n"
+          "<screensaver publish=\"false\" filename=\"Untitled.saver\" publish_installer=\"false\" "
+          "installer_filename=\"Untitled_Installer\" >\n"
+          "<screen_saver swf=\"\" name=\"Untitled\" installer_prefix=\"Install\" installer_suffix=\"\" "
+          "installer_custom_pic=\"false\" installer_custom_pic_src=\"\" installer_intro=\"false\" "
+          "installer_intro_src=\"\" installer_readme=\"false\" installer_readme_src=\"\" installer_license=\"false\" "
+          "installer_license_src=\"\" flash_quality=\"high\" has_bgcolor=\"false\" bgcolor=\"0\" "
+          "exit_on_mouse_move=\"true\" exit_on_mouse_click=\"true\" exit_on_key_press=\"true\" "
+          "hide_mouse_cursor=\"true\" expire=\"false\" expire_type=\"after_days\" expire_days=\"15\" "
+          "expire_month=\"1\" expire_date=\"2\" expire_year=\"2030\" expire_message=\"\" universal_binary=\"true\">\n"
+          "<more_files>\n</more_files>\n"
+          "</screen_saver>\n"
+          "</screensaver>\n"
+          "</publish_data>\n"
+          "</quillet>\n"
+          "\n</xml>\n";
+    EXPECT_EQ(Read(At("empty.qlt")), expected);
+}
+
 TEST_F(ProjectFileTest, OpenThenSaveWritesTheSameBytesAgain)
 {
     // Every record of the publish settings away from its default, and texts.
