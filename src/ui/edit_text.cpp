@@ -5,9 +5,11 @@
 #include <cwctype>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/font.h"
 #include "core/wide_string.h"
+#include "platform/toolbox/input.h"
 
 using namespace toolbox;
 
@@ -49,15 +51,27 @@ void EditText::SetCommitHandler(CommitCallback callback, void* argument)
     commit_argument = argument;
     if (key_handler || !control)
         return;
-    // Tab commits as well; the key then goes on to move the focus.
+    // Tab commits as well; the key then goes on to move the focus, unless
+    // the callback took the focus back into the field.
     InstallEventHandler(
         GetControlEventTarget(control), {{Code("keyb"), 1}},
         [this](Event& e) {
-            if (e.key_code == kTabKeyCode && commit_callback)
-                commit_callback(this, commit_argument);
-            return eventNotHandledErr;
+            if (e.key_code != kTabKeyCode || !commit_callback)
+                return eventNotHandledErr;
+            focus_taken = false;
+            commit_callback(this, commit_argument);
+            return std::exchange(focus_taken, false) ? noErr : eventNotHandledErr;
         },
         &key_handler);
+}
+
+bool EditText::TakeFocus()
+{
+    if (!control || SetFocus(control->owner, control) != noErr)
+        return false;
+    SetEditSelection(control, 0, 32767);
+    focus_taken = true;
+    return true;
 }
 
 namespace {

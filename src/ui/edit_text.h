@@ -29,6 +29,10 @@ public:
     int32_t GetFilterMode() const { return filter_mode; }
     void SetAcceptReturn(bool accept) { accept_return = accept; }
     void SetCommitHandler(CommitCallback callback, void* argument);
+    // Gives the field the keyboard focus with its text selected. Called from
+    // the commit callback of a Tab, it also keeps the Tab from moving the
+    // focus on, so a refused value can be typed again at once.
+    bool TakeFocus();
 
     bool SetText(const std::wstring& text, bool redraw);
     // A length-prefixed 8-bit string, each byte one character.
@@ -61,4 +65,5 @@ protected:
     void* commit_argument = nullptr;
     int32_t filter_mode = 0;
     bool accept_return = false;
+    bool focus_taken = false;
 };

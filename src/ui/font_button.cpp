@@ -91,8 +91,11 @@ void FontButton::Clicked()
     int32_t answer = dialog.Run(&font, owner_window, &bounds);
     if (answer == -1)
         return;
-    if (answer == int32_t(Code("ok  ")))
+    if (answer == int32_t(Code("ok  "))) {
         WriteTitle(true);
+        if (change_callback)
+            change_callback(&font, change_argument);
+    }
     dialog_x = dialog.LastX();
     dialog_y = dialog.LastY();
     dialog_width = dialog.LastWidth();

@@ -130,6 +130,62 @@ TEST_F(EditPopupTest, TabCommitsAndMovesTheFocus)
     EXPECT_EQ(w.log.back(), "key 9");
 }
 
+TEST_F(EditPopupTest, ACommitThatTakesTheFocusBackKeepsTheTabFromMovingOn)
+{
+    EditText second;
+    ASSERT_TRUE(second.Create(&w, 6002, Rect{20, 0, 36, 50}, L"7"));
+    field.SetCommitHandler([&](EditText* f, void*) { f->TakeFocus(); }, nullptr);
+    field.SetText(L"123", false);
+    SetFocus(*w.GetWindowRefPtr(), c);
+    PressKey(c, U'\t');
+    EXPECT_EQ((*w.GetWindowRefPtr())->focus, c);
+    int16_t start = -1, end = -1;
+    GetEditSelection(c, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 3); // the whole text, to be typed over
+    // Taken outside a Tab's commit it leaves the next Tab alone.
+    field.SetCommitHandler([](EditText*, void*) {}, nullptr);
+    field.TakeFocus();
+    PressKey(c, U'\t');
+    EXPECT_EQ((*w.GetWindowRefPtr())->focus, *second.GetControlHandle());
+}
+
+TEST_F(EditPopupTest, AFieldOfSeveralLinesBreaksItsLineAtReturnAndEnter)
+{
+    WindowRef loaded = nullptr;
+    ASSERT_EQ(CreateWindowFromLayout(R"(<ui version="4.0"><widget class="QDialog" name="D">
+      <widget class="QPlainTextEdit" name="text">
+        <property name="signature" stdset="0"><string>eTxt</string></property>
+      </widget>
+      <widget class="QLineEdit" name="line">
+        <property name="signature" stdset="0"><string>eOne</string></property>
+      </widget></widget></ui>)",
+                  &loaded),
+        noErr);
+    EditText lines, line;
+    ASSERT_TRUE(lines.Attach(Code("eTxt"), &loaded, 0));
+    ASSERT_TRUE(line.Attach(Code("eOne"), &loaded, 0));
+    ControlRef text = *lines.GetControlHandle();
+    EXPECT_EQ(text->kind, ControlKind::EditText);
+    EXPECT_TRUE(text->multiline);
+    EXPECT_FALSE((*line.GetControlHandle())->multiline);
+
+    lines.SetAcceptReturn(true);
+    TypeText(text, L"a");
+    PressKey(text, U'\r');
+    TypeText(text, L"b");
+    PressKey(text, 3);
+    EXPECT_EQ(lines.GetText(), L"a\rb\r");
+    // Without accepting Return it stays a commit key; a single line never
+    // takes it.
+    lines.SetAcceptReturn(false);
+    PressKey(text, U'\r');
+    EXPECT_EQ(lines.GetText(), L"a\rb\r");
+    line.SetAcceptReturn(true);
+    TypeText(*line.GetControlHandle(), L"c\rd");
+    EXPECT_EQ(line.GetText(), L"cd");
+}
+
 TEST_F(EditPopupTest, NumbersInAndOut)
 {
     struct Format {

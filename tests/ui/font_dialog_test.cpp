@@ -153,7 +153,9 @@ TEST_F(FontDialogTest, InstalledFamiliesComeFromFontconfig)
 
 TEST_F(FontDialogTest, FontButtonTitleAndDialogPlace)
 {
-    FontButton button;
+    std::vector<std::wstring> told;
+    FontButton button(
+        [](Font* f, void* log) { static_cast<std::vector<std::wstring>*>(log)->push_back(f->GetStyleText()); }, &told);
     ASSERT_TRUE(button.Create(&parent, Code("font"), Rect{10, 10, 27, 200}, L""));
     Font plain;
     plain.SetFamily(mono);
@@ -183,6 +185,8 @@ TEST_F(FontDialogTest, FontButtonTitleAndDialogPlace)
     ClickControl(*button.GetControlHandle());
     EXPECT_EQ(Headless().Pending(), 0u);
     EXPECT_EQ(parent.commands.size(), 2u); // the window heard both clicks
+    // The change handler hears of the font chosen with OK, not of Cancel.
+    EXPECT_EQ(told, (std::vector<std::wstring>{L"Bold Italic"}));
 }
 
 } // namespace

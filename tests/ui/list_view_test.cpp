@@ -135,6 +135,24 @@ TEST_F(ListViewTest, SelectionAndListeners)
     EXPECT_EQ(list.Rows()[0].id, 1u);
 }
 
+TEST_F(ListViewTest, AUserSelectionIsAHitOfTheList)
+{
+    Add(0, L"a");
+    Add(1, L"b");
+    ControlRef c = *list.GetControlHandle();
+    // A selection made in code is no click.
+    list.SelectItem(0, true);
+    EXPECT_TRUE(window.commands.empty());
+    ClickBrowserItem(c, 2);
+    EXPECT_EQ(list.GetSelected(), 1);
+    EXPECT_EQ(window.commands, (std::vector<uint32_t>{Code("list")}));
+    // A disabled list takes no clicks.
+    DeactivateControl(c);
+    EXPECT_EQ(ClickBrowserItem(c, 1), eventNotHandledErr);
+    EXPECT_EQ(list.GetSelected(), 1);
+    EXPECT_EQ(window.commands.size(), 1u);
+}
+
 TEST_F(ListViewTest, WithoutBrowserNothingIsInserted)
 {
     ListView loose;

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -90,6 +92,15 @@ protected:
             }
         }
         return QLineEdit::event(e);
+    }
+
+    // A click in the field is a hit of the control, as on any other one.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QPointer<FieldPeer> self(this);
+        QLineEdit::mousePressEvent(e);
+        if (self && !g_syncing)
+            ClickControl(control_);
     }
 
     void keyPressEvent(QKeyEvent* e) override
@@ -184,6 +195,112 @@ protected:
 private:
     ControlRef control_;
     QImage image_;
+};
+
+// The toolbox keeps a line break as a carriage return (a pair of carriage
+// return and line feed from a file counts as one break); the peer shows
+// paragraphs.
+QString ShownLines(const std::wstring& text)
+{
+    std::wstring shown;
+    shown.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r') {
+            shown.push_back(L'\n');
+            if (i + 1 < text.size() && text[i + 1] == L'\n')
+                ++i;
+        } else {
+            shown.push_back(text[i]);
+        }
+    }
+    return ToQ(shown);
+}
+
+// The peer's text with every paragraph or line separator as a line feed.
+QString PeerLines(const QString& raw)
+{
+    QString lines = raw;
+    lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    lines.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return lines;
+}
+
+std::wstring StoredLines(const QString& raw)
+{
+    std::wstring text = PeerLines(raw).toStdWString();
+    std::replace(text.begin(), text.end(), L'\n', L'\r');
+    return text;
+}
+
+// An edit field of several lines. Qt edits the text; every typed character
+// (Return and Enter included) first passes the field's key filter, and the
+// result goes back to the toolbox, which stays the one source of the text.
+class TextAreaPeer : public QPlainTextEdit {
+public:
+    TextAreaPeer(ControlRef control, QWidget* parent)
+        : QPlainTextEdit(parent)
+        , control_(control)
+    {
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        connect(this, &QPlainTextEdit::textChanged, this, [this] {
+            if (!g_syncing)
+                SetControlText(control_, StoredLines(document()->toRawText()));
+        });
+    }
+
+    void Sync(ControlRef c)
+    {
+        QString shown = ShownLines(c->text);
+        if (PeerLines(document()->toRawText()) != shown)
+            setPlainText(shown);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) {
+            // Tab moves on to the next field, as in a single line.
+            ControlRef c = control_;
+            WindowRef owner = c->owner;
+            SetFocus(owner, c);
+            PressKey(c, U'\t', kTabKeyCode);
+            return true;
+        }
+        return QPlainTextEdit::event(e);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && control_->key_filter) {
+            std::u32string typed;
+            if (e->key() == Qt::Key_Return)
+                typed = U"\r";
+            else if (e->key() == Qt::Key_Enter)
+                typed = U"\x03";
+            else
+                typed = e->text().toStdU32String();
+            QPointer<TextAreaPeer> self(this);
+            KeyFilterProc filter = control_->key_filter;
+            for (char32_t ch : typed) {
+                if (!filter(control_, char16_t(ch)))
+                    return;
+                if (!self)
+                    return;
+            }
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QPointer<TextAreaPeer> self(this);
+        QPlainTextEdit::mousePressEvent(e);
+        if (self && !g_syncing)
+            ClickControl(control_);
+    }
+
+private:
+    ControlRef control_;
 };
 
 // A window: its controls sit in a content widget at their content
@@ -319,23 +436,29 @@ QKeySequence ShortcutOf(const MenuItem& item)
 // handled it, as the system's own text fields do.
 bool StandardEdit(FourCharCode command)
 {
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!field)
+    QWidget* focus = QApplication::focusWidget();
+    auto* field = qobject_cast<QLineEdit*>(focus);
+    auto* area = qobject_cast<QPlainTextEdit*>(focus);
+    if (!field && !area)
         return false;
     struct EditCommand {
         const char code[5];
-        void (*action)(QLineEdit*);
+        void (*line)(QLineEdit*);
+        void (*lines)(QPlainTextEdit*);
     };
     static const EditCommand kEdits[] = {
-        {"cut ", [](QLineEdit* f) { f->cut(); }},
-        {"copy", [](QLineEdit* f) { f->copy(); }},
-        {"past", [](QLineEdit* f) { f->paste(); }},
-        {"clea", [](QLineEdit* f) { f->del(); }},
-        {"sall", [](QLineEdit* f) { f->selectAll(); }},
+        {"cut ", [](QLineEdit* f) { f->cut(); }, [](QPlainTextEdit* a) { a->cut(); }},
+        {"copy", [](QLineEdit* f) { f->copy(); }, [](QPlainTextEdit* a) { a->copy(); }},
+        {"past", [](QLineEdit* f) { f->paste(); }, [](QPlainTextEdit* a) { a->paste(); }},
+        {"clea", [](QLineEdit* f) { f->del(); }, [](QPlainTextEdit* a) { a->textCursor().removeSelectedText(); }},
+        {"sall", [](QLineEdit* f) { f->selectAll(); }, [](QPlainTextEdit* a) { a->selectAll(); }},
     };
     for (const EditCommand& e : kEdits) {
         if (command == Code(e.code)) {
-            e.action(field);
+            if (field)
+                e.line(field);
+            else
+                e.lines(area);
             return true;
         }
     }
@@ -420,6 +543,14 @@ public:
             peer->hide();
             peer->deleteLater();
         }
+    }
+    void FocusChanged(WindowRef w) override
+    {
+        if (g_syncing || !w->focus || !w->focus->peer)
+            return;
+        auto* peer = static_cast<QWidget*>(w->focus->peer);
+        if (!peer->hasFocus())
+            peer->setFocus(Qt::OtherFocusReason);
     }
     void MenuChanged(MenuRef menu) override
     {
@@ -702,7 +833,9 @@ private:
             peer = combo;
             break;
         }
-        case ControlKind::EditText: peer = new FieldPeer(c, parent); break;
+        case ControlKind::EditText:
+            peer = c->multiline ? static_cast<QWidget*>(new TextAreaPeer(c, parent)) : new FieldPeer(c, parent);
+            break;
         case ControlKind::ListView:
         case ControlKind::TreeList: peer = MakeBrowserPeer(c, parent); break;
         case ControlKind::TabControl: peer = MakeTabPeer(c, parent); break;
@@ -743,9 +876,9 @@ private:
             if (c->kind != ControlKind::PushButton) {
                 button->setCheckable(true);
                 button->setChecked(c->value != 0);
-            } else if (c->content.kind == ContentKind::Icon) {
-                button->setIcon(QIcon(Swatch(c->content, QSize(16, 16))));
             }
+            if (c->content.kind == ContentKind::Icon)
+                button->setIcon(QIcon(Swatch(c->content, QSize(16, 16))));
             break;
         }
         case ControlKind::BevelButton: {
@@ -775,6 +908,10 @@ private:
             break;
         }
         case ControlKind::EditText: {
+            if (c->multiline) {
+                static_cast<TextAreaPeer*>(peer)->Sync(c);
+                break;
+            }
             auto* field = static_cast<QLineEdit*>(peer);
             if (field->text() != text)
                 field->setText(text);

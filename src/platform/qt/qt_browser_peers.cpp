@@ -302,6 +302,7 @@ class BrowserPeer : public QTreeView {
 public:
     BrowserPeer(ControlRef control, QWidget* parent)
         : QTreeView(parent)
+        , control_(control)
         , model_(*new BrowserModel(control, this))
     {
         const bool tree = control->kind == ControlKind::TreeList;
@@ -321,8 +322,12 @@ public:
             BrowserSource* source = model_.Source();
             if (rows.isEmpty() || !source)
                 return;
+            // The list hears of the selection, then its window of the click.
+            QPointer<BrowserPeer> self(this);
             ++model_.acting;
-            source->BrowserSelected(model_.NodeOf(rows.front())->id);
+            ClickBrowserItem(control_, model_.NodeOf(rows.front())->id);
+            if (!self)
+                return;
             --model_.acting;
             ShowLater();
         });
@@ -411,6 +416,7 @@ private:
         }
     }
 
+    ControlRef control_;
     // A child of the view, so it outlives the view's own clean-up.
     BrowserModel& model_;
     bool syncing_ = false;

@@ -24,6 +24,7 @@ public:
     virtual void ControlCreated(ControlRef) { }
     virtual void ControlChanged(ControlRef) { } // any field a peer shows
     virtual void ControlDisposing(ControlRef) { }
+    virtual void FocusChanged(WindowRef) { } // the window's keyboard focus
     virtual void MenuChanged(MenuRef) { }
     virtual void MenuDisposing(MenuRef) { }
     virtual void MenuBarChanged() { }

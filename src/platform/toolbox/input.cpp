@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/toolbox/browser.h"
 #include "platform/toolbox/state.h"
 
 namespace toolbox {
@@ -25,6 +26,26 @@ OSStatus ClickControl(ControlRef control, uint32_t modifiers)
     hit.control = control;
     hit.command = control->command;
     hit.modifiers = modifiers;
+    return SendEventToControl(control, hit);
+}
+
+OSStatus ClickBrowserItem(ControlRef control, uint32_t id)
+{
+    if (!Live(control))
+        return errUnknownControl;
+    BrowserSource* source = GetBrowserSource(control);
+    if (!source)
+        return errDataNotSupported;
+    if (!IsControlVisible(control) || !control->active)
+        return eventNotHandledErr;
+    source->BrowserSelected(id);
+    if (!Live(control))
+        return noErr;
+    Event hit;
+    hit.event_class = Code("cntl");
+    hit.kind = 1;
+    hit.control = control;
+    hit.command = control->command;
     return SendEventToControl(control, hit);
 }
 
@@ -113,9 +134,13 @@ void EditField(ControlRef c, char32_t ch)
         start = end = (end > start) ? end : std::min(end + 1, text.size());
         break;
     default:
-        // A single line takes no control characters (Return, Enter, arrows up
-        // and down); they have done what they do by reaching this point.
-        if (ch < 32)
+        // A field of several lines breaks its line at Return and Enter (the
+        // break kept as a carriage return); a single line takes no control
+        // characters (Return, Enter, arrows up and down): they have done what
+        // they do by reaching this point.
+        if (c->multiline && (ch == 13 || ch == 3))
+            ch = U'\r';
+        else if (ch < 32)
             return;
         if (text.size() - (end - start) >= 32767)
             return;
@@ -285,7 +310,10 @@ OSStatus SetFocus(WindowRef window, ControlRef control)
         return errInvalidWindowRef;
     if (control && (!Live(control) || control->owner != window))
         return errUnknownControl;
+    const bool changed = window->focus != control;
     window->focus = control;
+    if (changed && detail::S().backend)
+        detail::S().backend->FocusChanged(window);
     return noErr;
 }
 

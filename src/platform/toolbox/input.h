@@ -13,6 +13,10 @@ namespace toolbox {
 // A click on an active, visible control: a check box that toggles by itself
 // changes its value first, then the control-hit event is sent.
 OSStatus ClickControl(ControlRef control, uint32_t modifiers = 0);
+// The user picks the item with the id in a list view or tree list: the list
+// hears of the selection first, then the control-hit event is sent, as for a
+// click on any other control.
+OSStatus ClickBrowserItem(ControlRef control, uint32_t id);
 // The user picks item number `item` (from 1) of a pop-up button.
 OSStatus ChoosePopupItem(ControlRef control, int32_t item);
 // A key pressed in a control (normally the focused edit field): the raw

@@ -123,6 +123,7 @@ constexpr KindOfClass kKinds[] = {
     {"QToolButton", ControlKind::BevelButton},
     {"QComboBox", ControlKind::PopupButton},
     {"QLineEdit", ControlKind::EditText},
+    {"QPlainTextEdit", ControlKind::EditText},
     {"QTabWidget", ControlKind::TabControl},
     {"QListWidget", ControlKind::ListView},
     {"QTreeWidget", ControlKind::TreeList},
@@ -182,6 +183,7 @@ struct Loader {
             c->active = BoolProperty(child, "enabled", true);
             c->visible = !BoolProperty(child, "hidden", false);
             c->password = StringProperty(child, "echoMode") == "QLineEdit::Password";
+            c->multiline = std::string(child.attribute("class").value()) == "QPlainTextEdit";
             if (kind == ControlKind::CheckBox)
                 c->auto_toggle = true;
             if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton)

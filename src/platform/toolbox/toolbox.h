@@ -211,6 +211,7 @@ struct ControlData {
     bool auto_toggle = false;
     bool primary = true; // group boxes
     bool password = false;
+    bool multiline = false; // edit fields: Return and Enter insert line breaks
     MenuRef menu = nullptr; // pop-up buttons
     bool owns_menu = false; // a layout's pop-up owns the menu it was given
     int16_t selection_start = 0, selection_end = 0; // edit fields, in characters
