@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the main window's tool-bar icons (resources/icons/1000.png to
-1009.png): 24 x 24 RGBA pictograms, each pixel the average of 4 x 4 samples.
-Run it again after changing a drawing; the PNGs are kept in the tree."""
+"""Draws the main window's icons (resources/icons/<number>.png): the tool bar
+(1000 to 1009), the Text tab's move buttons (2400 down, 2401 up) and its
+alignment buttons (3000 to 3005): 24 x 24 RGBA pictograms, each pixel the
+average of 4 x 4 samples. Run it again after changing a drawing; the PNGs are
+kept in the tree."""
 import math
 import struct
 import sys
@@ -137,6 +139,46 @@ ICONS = {
         (circle(12, 18.3, 1.4), (250, 250, 250)),
     ],
 }
+
+ARROW = (45, 110, 190)
+ICONS[2400] = [  # move down: an arrow pointing down
+    (rect(9.5, 3, 14.5, 13), ARROW),
+    (poly((4, 12), (20, 12), (12, 21)), ARROW),
+]
+ICONS[2401] = [  # move up: an arrow pointing up
+    (rect(9.5, 11, 14.5, 21), ARROW),
+    (poly((4, 12), (20, 12), (12, 3)), ARROW),
+]
+
+
+def text_lines(align):
+    """Four lines of text of different lengths, set left, centred or right."""
+    shapes = []
+    for row, length in enumerate((18, 12, 16, 10)):
+        y = 4.5 + 4.5 * row
+        x0 = {"left": 3, "center": 12 - length / 2, "right": 21 - length}[align]
+        shapes.append((rect(x0, y, x0 + length, y + 2), INK))
+    return shapes
+
+
+def block_at(where):
+    """A guide line and a block of text that hangs from it, sits on it or is
+    centred on it."""
+    guide = {"top": 3, "middle": 12, "bottom": 21}[where]
+    top = {"top": guide + 1.5, "middle": guide - 5, "bottom": guide - 11.5}[where]
+    return [
+        (rect(2, guide - 0.6, 22, guide + 0.6), (200, 50, 50)),
+        (rect(6, top, 18, top + 10), (120, 170, 230)),
+        (outline([(6, top), (18, top), (18, top + 10), (6, top + 10)], 1.0), INK),
+    ]
+
+
+ICONS[3000] = text_lines("left")
+ICONS[3001] = text_lines("center")
+ICONS[3002] = text_lines("right")
+ICONS[3003] = block_at("top")
+ICONS[3004] = block_at("middle")
+ICONS[3005] = block_at("bottom")
 
 
 def draw(shapes):

@@ -152,13 +152,24 @@ bool MainWindow::OnSize(int32_t width, int32_t height)
 void MainWindow::EnableCommands()
 {
     for (const Command& c : Commands()) {
-        const bool available = c.operation != nullptr;
+        const bool available = c.operation != nullptr && (c.code != Code("mPvt") || preview_text_enabled);
         for (MenuRef menu : MenuBarMenus()) {
             if (FindMenuItemWithCommand(menu, c.code) != 0)
                 EnableMenuCommand(menu, c.code, available);
         }
         tool_bar.EnableItem(c.code, available);
     }
+}
+
+void MainWindow::EnablePreviewText(bool enable)
+{
+    preview_text_enabled = enable;
+    const bool available = enable && IsAvailable(Code("mPvt"));
+    for (MenuRef menu : MenuBarMenus()) {
+        if (FindMenuItemWithCommand(menu, Code("mPvt")) != 0)
+            EnableMenuCommand(menu, Code("mPvt"), available);
+    }
+    tool_bar.EnableItem(Code("mPvt"), available);
 }
 
 bool MainWindow::RefreshPanes()

@@ -46,9 +46,19 @@ public:
     // The command table, and the entry of a command (null when unknown).
     static std::span<const Command> Commands();
     static const Command* FindCommand(uint32_t code);
+    // Whether the command has an operation yet.
+    static bool IsAvailable(uint32_t code);
     // Menus and tool bar show each command of the table enabled exactly when
     // it has an operation.
     void EnableCommands();
+
+    // Whether the command that previews the selected text is offered: only
+    // while the Text pane shows a text.
+    void EnablePreviewText(bool enable);
+    // The effect chosen in the effect palette, and the palette showing an
+    // item's effect. There is no palette yet: no effect is chosen.
+    text_fx* GetSelectedEffect() { return nullptr; }
+    void ShowEffectInPalette(text_fx*) { }
 
     bool RefreshPanes();
     // Commits the Text, Document and Actions panes in that order; the first
@@ -130,6 +140,7 @@ protected:
     RecentProjects recent_projects;
     Path previewPath;
     Path projectPath;
+    bool preview_text_enabled = false;
     // The layout as the window's file made it, recorded at the end of OnInit:
     // the window's content, the tab control and the Text pane.
     struct Layout {

@@ -40,3 +40,9 @@ const MainWindow::Command* MainWindow::FindCommand(uint32_t code)
         = std::find_if(std::begin(kCommands), std::end(kCommands), [code](const Command& c) { return c.code == code; });
     return it == std::end(kCommands) ? nullptr : &*it;
 }
+
+bool MainWindow::IsAvailable(uint32_t code)
+{
+    const Command* entry = FindCommand(code);
+    return entry && entry->operation;
+}

@@ -23,6 +23,7 @@
 #include "app/quit_signals.h"
 #include "app_fixture.h"
 #include "platform/qt/qt_backend.h"
+#include "qt_app.h"
 #include "ui/ui_utilities.h"
 
 using namespace toolbox;
@@ -32,14 +33,7 @@ using apptest::MainWindowRef;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return apptest::QtApp(); }
 
 class QtStartTest : public AppTest {
 protected:

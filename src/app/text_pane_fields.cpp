@@ -1,0 +1,584 @@
+// The property fields of the Text tab: how each shows the current item's
+// value, reads it back, checks it and stores it.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "animation/text_data.h"
+#include "animation/text_fx.h"
+#include "animation/text_item.h"
+#include "app/main_window.h"
+#include "app/text_pane.h"
+#include "core/wide_string.h"
+#include "ui/alert_box.h"
+
+using namespace toolbox;
+
+namespace {
+
+constexpr int32_t kRangeTitle = 10001;
+constexpr FourCharCode kPaneIconType = Code("iTxp");
+// A time typed in seconds becomes at most this many milliseconds before the
+// field's own range applies.
+constexpr int64_t kMaxConvertedMs = 4294967295;
+constexpr double kHuge = std::numeric_limits<double>::max();
+
+std::wstring Widen(const char* first, const char* last) { return std::wstring(first, last); }
+
+std::wstring IntegerText(double value)
+{
+    char digits[32];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, int64_t(value));
+    return Widen(digits, end);
+}
+
+// The stored percentage without its fraction, however large.
+std::wstring PercentText(double value)
+{
+    if (!std::isfinite(value))
+        return EditText::FormatDouble(value, 0, 2);
+    char digits[400];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, std::trunc(value), std::chars_format::fixed, 0);
+    return ec == std::errc() ? Widen(digits, end) : std::wstring(L"0");
+}
+
+std::wstring ShownText(TextPane::Format format, double value)
+{
+    switch (format) {
+    case TextPane::Format::kSeconds: return EditText::FormatDouble(value / 1000.0, 0, 2);
+    case TextPane::Format::kDegrees: return EditText::FormatDouble(value, 0, 1);
+    case TextPane::Format::kPercent: return PercentText(value);
+    default: return IntegerText(value);
+    }
+}
+
+// Seconds as typed, in whole milliseconds: the decimal value times 1000,
+// truncated toward zero, worked on the decimal digits so that "1.13" gives
+// 1130 and not the 1129 that binary floating point would leave.
+int64_t Milliseconds(const std::wstring& text)
+{
+    const double seconds = WideToDouble(text.c_str());
+    if (!(seconds >= 0.001))
+        return 0; // negative, below a millisecond, or not a number
+    if (seconds >= double(kMaxConvertedMs) / 1000.0)
+        return kMaxConvertedMs;
+    // The shortest decimal form that reads back as the same number.
+    char digits[400];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed);
+    if (ec != std::errc())
+        return 0;
+    int64_t ms = 0;
+    const char* p = digits;
+    for (; p < end && *p != '.'; ++p)
+        ms = ms * 10 + (*p - '0');
+    if (p < end)
+        ++p;
+    for (int place = 0; place < 3; ++place, ++p)
+        ms = ms * 10 + (p < end ? *p - '0' : 0);
+    return std::min(ms, kMaxConvertedMs);
+}
+
+double ReadValue(TextPane::Format format, const std::wstring& text)
+{
+    switch (format) {
+    case TextPane::Format::kSeconds: return double(Milliseconds(text));
+    case TextPane::Format::kDegrees: return WideToDouble(text.c_str());
+    default:
+        // Base 10 in 64 bits, saturating: a number of more than 32 bits stays
+        // out of every field's range instead of wrapping into it.
+        return double(WideToLong(text.c_str(), 10));
+    }
+}
+
+} // namespace
+
+std::span<const TextPane::Row> TextPane::Rows()
+{
+    using F = Format;
+    using E = Enable;
+    using L = Leave;
+    static const Row kRows[] = {
+        {"eTxt", &TextPane::text_field, nullptr, 0, false, F::kText, nullptr, nullptr, 0, 0, 0, E::kAlways,
+            L::kStoreChainKeepRow, true},
+        {"eTxx", &TextPane::x_field, nullptr, kFilterSignedInteger, true, F::kInteger,
+            [](const text_item& i) { return double(i.x); }, [](text_item& i, double v) { return i.SetX(int64_t(v)); },
+            123, text_item::MinX(), text_item::MaxX(), E::kUnlessAligned, L::kStore, true},
+        {"eTxy", &TextPane::y_field, nullptr, kFilterSignedInteger, true, F::kInteger,
+            [](const text_item& i) { return double(i.y); }, [](text_item& i, double v) { return i.SetY(int64_t(v)); },
+            124, text_item::MinY(), text_item::MaxY(), E::kUnlessAligned, L::kStore, true},
+        {"eLed", &TextPane::leading_field, nullptr, kFilterSignedInteger, true, F::kInteger,
+            [](const text_item& i) { return double(i.leading); },
+            [](text_item& i, double v) { return i.SetLeading(int64_t(v)); }, 125, text_item::MinLeading(),
+            text_item::MaxLeading(), E::kAlways, L::kStore, true},
+        {"eTrk", &TextPane::tracking_field, nullptr, kFilterSignedInteger, true, F::kInteger,
+            [](const text_item& i) { return double(i.tracking); },
+            [](text_item& i, double v) { return i.SetTracking(int64_t(v)); }, 126, text_item::MinTracking(),
+            text_item::MaxTracking(), E::kAlways, L::kStore, true},
+        {"", nullptr, &TextPane::StoreAlignment},
+        {"eRot", &TextPane::rotation_field, nullptr, kFilterSignedDecimal, false, F::kDegrees,
+            [](const text_item& i) { return i.skew0; },
+            [](text_item& i, double v) {
+                i.SetSkew(v, v);
+                return true;
+            },
+            0, -kHuge, kHuge, E::kWhenRotating, L::kIgnored, true},
+        {"eSk0", &TextPane::skew0_field, nullptr, kFilterSignedDecimal, false, F::kDegrees,
+            [](const text_item& i) { return i.skew0; },
+            [](text_item& i, double v) {
+                i.SetSkew0(v);
+                return true;
+            },
+            0, -kHuge, kHuge, E::kWhenSkewing, L::kIgnored, true},
+        {"eSk1", &TextPane::skew1_field, nullptr, kFilterSignedDecimal, false, F::kDegrees,
+            [](const text_item& i) { return i.skew1; },
+            [](text_item& i, double v) {
+                i.SetSkew1(v);
+                return true;
+            },
+            0, -kHuge, kHuge, E::kWhenSkewing, L::kIgnored, true},
+        {"", nullptr, &TextPane::StoreRotateType},
+        {"eSta", &TextPane::start_field, nullptr, kFilterUnsignedDecimal, true, F::kSeconds,
+            [](const text_item& i) { return double(i.start_time); },
+            [](text_item& i, double v) { return i.SetStartTime(int64_t(v)); }, 127, text_item::MinStartTime(),
+            text_item::MaxStartTime(), E::kUnlessChained, L::kStoreChainKeepRow, true},
+        {"eDur", &TextPane::duration_field, nullptr, kFilterUnsignedDecimal, true, F::kSeconds,
+            [](const text_item& i) { return double(i.duration); },
+            [](text_item& i, double v) { return i.SetDuration(int64_t(v)); }, 128, text_item::MinDuration(),
+            text_item::MaxDuration(), E::kAlways, L::kStoreAndChain, true},
+        {"", nullptr, &TextPane::StoreChainAndLoop},
+        {"eLop", &TextPane::loop_count_field, nullptr, kFilterDigits, true, F::kInteger,
+            [](const text_item& i) { return double(i.loop_count); },
+            [](text_item& i, double v) {
+                i.SetLoopCount(uint32_t(v));
+                return true;
+            },
+            0, 0, double(UINT32_MAX), E::kWhenRepeating, L::kIgnored, false},
+        {"", nullptr, &TextPane::StoreFontAndColor},
+        {"eAlp", &TextPane::alpha_field, nullptr, kFilterDigits, true, F::kInteger,
+            [](const text_item& i) { return double(i.alpha); },
+            [](text_item& i, double v) { return i.SetAlpha(int64_t(v)); }, 122, text_item::MinAlpha(),
+            text_item::MaxAlpha(), E::kAlways, L::kStore, false},
+        {"eScx", &TextPane::scale_x_field, nullptr, kFilterDigits, false, F::kPercent,
+            [](const text_item& i) { return i.scale_x; }, [](text_item& i, double v) { return i.SetScaleX(v); }, 0, 0,
+            double(INT32_MAX), E::kAlways, L::kIgnored, true},
+        {"eScy", &TextPane::scale_y_field, nullptr, kFilterDigits, false, F::kPercent,
+            [](const text_item& i) { return i.scale_y; }, [](text_item& i, double v) { return i.SetScaleY(v); }, 0, 0,
+            double(INT32_MAX), E::kAlways, L::kIgnored, true},
+        {"", nullptr, &TextPane::StoreEffect},
+    };
+    return kRows;
+}
+
+const TextPane::Row& TextPane::RowFor(const char (&code)[5])
+{
+    for (const Row& row : Rows()) {
+        if (row.field && Code(row.code) == Code(code))
+            return row;
+    }
+    return Rows().front();
+}
+
+std::span<const TextPane::Choice> TextPane::HAlignChoices()
+{
+    static const Choice kChoices[] = {
+        {"bLft", &TextPane::left_button, kAlignLeft},
+        {"bCnh", &TextPane::center_button, kAlignCenter},
+        {"bRit", &TextPane::right_button, kAlignRight},
+    };
+    return kChoices;
+}
+
+std::span<const TextPane::Choice> TextPane::VAlignChoices()
+{
+    static const Choice kChoices[] = {
+        {"bTop", &TextPane::top_button, kAlignTop},
+        {"bCnv", &TextPane::middle_button, kAlignMiddle},
+        {"bBot", &TextPane::bottom_button, kAlignBottom},
+    };
+    return kChoices;
+}
+
+std::span<const TextPane::Choice> TextPane::RotateChoices()
+{
+    static const Choice kChoices[] = {
+        {"rRot", &TextPane::rotate_button, kRotateNormal},
+        {"rSkw", &TextPane::skew_button, kRotateSkew},
+    };
+    return kChoices;
+}
+
+std::span<const TextPane::Choice> TextPane::LoopChoices()
+{
+    static const Choice kChoices[] = {
+        {"rPly", &TextPane::play_once_button, kItemLoopNone},
+        {"rLop", &TextPane::repeat_button, kItemLoopTimes},
+        {"rFvr", &TextPane::forever_button, kItemLoopForever},
+    };
+    return kChoices;
+}
+
+void TextPane::Check(std::span<const Choice> group, uint32_t code)
+{
+    for (const Choice& c : group)
+        (this->*c.button).SetChecked(Code(c.code) == code, true);
+}
+
+std::optional<uint32_t> TextPane::CheckedValue(std::span<const Choice> group)
+{
+    for (const Choice& c : group) {
+        if ((this->*c.button).IsChecked())
+            return c.value;
+    }
+    return std::nullopt;
+}
+
+uint32_t TextPane::CodeFor(std::span<const Choice> group, uint32_t value)
+{
+    for (const Choice& c : group) {
+        if (c.value == value)
+            return Code(c.code);
+    }
+    return Code(group.front().code);
+}
+
+bool TextPane::BindFields()
+{
+    bool bound = true;
+    for (const Row& row : Rows()) {
+        if (!row.field)
+            continue;
+        EditText& field = FieldOf(row);
+        bound = BindControl(Code(row.code), &field) && bound;
+        field.SetFilterMode(row.filter);
+        if (row.commit_keys)
+            field.SetCommitHandler([this](EditText* f, void*) { OnFieldCommit(f); }, nullptr);
+    }
+    // The text takes line breaks; its font is the item's.
+    text_field.SetAcceptReturn(true);
+
+    const std::pair<const char*, Control*> others[] = {
+        {"bFnt", &font_button},
+        {"bCol", &color_button},
+        {"cAld", &align_box},
+        {"cChn", &chain_box},
+        {"sSta", &start_label},
+        {"sDur", &duration_label},
+        {"sCol", &color_label},
+        {"sAlp", &alpha_label},
+        {"sTrk", &tracking_label},
+        {"sLed", &leading_label},
+        {"sAld", &align_label},
+        {"sTxx", &x_label},
+        {"sTxy", &y_label},
+        {"sScx", &scale_x_label},
+        {"sScy", &scale_y_label},
+        {"sSpx", &scale_x_percent},
+        {"sSpy", &scale_y_percent},
+        {"sLoo", &loop_label},
+        {"sRot", &angle_label},
+        {"sSk0", &skew0_label},
+        {"sSk1", &skew1_label},
+    };
+    for (const auto& [code, control] : others) {
+        FourCharCode signature = 0;
+        CodeFromText(code, signature);
+        bound = BindControl(signature, control) && bound;
+    }
+    // The alignment buttons show icons 3000 to 3005 in this order.
+    int32_t icon = 3000;
+    for (auto group : {HAlignChoices(), VAlignChoices()}) {
+        for (const Choice& c : group) {
+            bound = BindControl(Code(c.code), &(this->*c.button)) && bound;
+            (this->*c.button).SetIcon(icon++, kPaneIconType);
+        }
+    }
+    for (auto group : {RotateChoices(), LoopChoices()}) {
+        for (const Choice& c : group)
+            bound = BindControl(Code(c.code), &(this->*c.button)) && bound;
+    }
+    return bound;
+}
+
+void TextPane::ShowRow(const Row& row)
+{
+    if (!current || !row.field)
+        return;
+    const std::wstring text = row.format == Format::kText ? current->text : ShownText(row.format, row.get(*current));
+    FieldOf(row).SetText(text, true);
+    shown[IndexOf(row)] = text;
+}
+
+void TextPane::ShowItem(text_item* item, bool tell_palette)
+{
+    // A refused value has shown its alert; the other item is shown anyway.
+    CommitItem();
+    if (!item) {
+        ClearFields();
+        return;
+    }
+    EnableFields(true);
+    current = item;
+    for (const Row& row : Rows())
+        ShowRow(row);
+    align_box.SetChecked(item->align_to_doc, true);
+    OnAlignToDocument();
+    SelectHAlign(CodeFor(HAlignChoices(), item->halign));
+    SelectVAlign(CodeFor(VAlignChoices(), item->valign));
+    font_button.SetFont(item->style.font, true);
+    color_button.SetColor(item->style.colour, true);
+    ApplyFontToTextField();
+    SelectRotateMode(CodeFor(RotateChoices(), item->rotate_type));
+    chain_box.SetChecked(item->start_after_previous, true);
+    start_field.Enable(!item->start_after_previous);
+    SelectLoopMode(CodeFor(LoopChoices(), item->loop));
+    if (tell_palette && main_window)
+        main_window->ShowEffectInPalette(item->Fx());
+}
+
+void TextPane::RefuseRow(const Row& row)
+{
+    if (row.format == Format::kSeconds) {
+        AlertBox::ShowFormatted(window, kRangeTitle, row.alert,
+            {EditText::FormatDouble(row.minimum, 0, 1), EditText::FormatDouble(row.maximum, 0, 1)});
+    } else {
+        AlertBox::ShowFormatted(window, kRangeTitle, row.alert, {int64_t(row.minimum), int64_t(row.maximum)});
+    }
+}
+
+bool TextPane::StoreRow(const Row& row, bool alert)
+{
+    if (!current)
+        return true;
+    // The angles of the mode that is not chosen stay as they are.
+    if ((row.enable == Enable::kWhenRotating && !rotate_button.IsChecked())
+        || (row.enable == Enable::kWhenSkewing && !skew_button.IsChecked()))
+        return true;
+    const std::wstring text = FieldOf(row).GetText();
+    const std::optional<std::wstring>& was = shown[IndexOf(row)];
+    const bool untouched = was && *was == text;
+    if (row.format == Format::kText) {
+        if (!untouched)
+            current->SetText(text);
+        return true;
+    }
+    // An untouched field stands for the value it was shown from; that value
+    // is checked all the same, so one the field cannot take is refused.
+    const double value = untouched ? row.get(*current) : ReadValue(row.format, text);
+    const bool in_range = value >= row.minimum && value <= row.maximum;
+    if (in_range && (untouched || row.set(*current, value)))
+        return true;
+    // Fields without an alert take no value beyond what they can hold and
+    // keep the one they have.
+    if (row.alert == 0)
+        return true;
+    if (alert)
+        RefuseRow(row);
+    return false;
+}
+
+bool TextPane::CommitItem()
+{
+    if (!current)
+        return true;
+    for (const Row& row : Rows()) {
+        if (row.step) {
+            (this->*row.step)();
+        } else if (!StoreRow(row, true)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TextPane::StoreAlignment()
+{
+    current->SetHAlign(CheckedValue(HAlignChoices()).value_or(kAlignLeft));
+    current->SetVAlign(CheckedValue(VAlignChoices()).value_or(kAlignTop));
+    current->SetAlignToDoc(align_box.IsChecked());
+}
+
+void TextPane::StoreRotateType() { current->SetRotateType(skew_button.IsChecked() ? kRotateSkew : kRotateNormal); }
+
+void TextPane::StoreChainAndLoop()
+{
+    current->SetStartAfterPrevious(chain_box.IsChecked());
+    if (std::optional<uint32_t> loop = CheckedValue(LoopChoices()))
+        current->SetLoop(*loop);
+}
+
+void TextPane::StoreFontAndColor()
+{
+    current->SetFont(*font_button.GetFont());
+    current->SetColor(color_button.GetColor());
+}
+
+void TextPane::StoreEffect()
+{
+    // The palette has just read its property controls back into the effect,
+    // so the edits made there reach the item here.
+    if (text_fx* effect = main_window ? main_window->GetSelectedEffect() : nullptr)
+        current->SetFx(effect->Clone());
+}
+
+void TextPane::OnFocusChanged(ControlRef, ControlRef before)
+{
+    if (!current || !before)
+        return;
+    for (const Row& row : Rows()) {
+        if (!row.field || *FieldOf(row).GetControlHandle() != before)
+            continue;
+        if (row.leave == Leave::kIgnored)
+            return;
+        if (!StoreRow(row, true)) {
+            ShowRow(row);
+            FieldOf(row).TakeFocus();
+            return;
+        }
+        if (row.leave == Leave::kStoreAndChain) {
+            ApplyChain();
+        } else if (row.leave == Leave::kStoreChainKeepRow) {
+            const int32_t selected = list.GetSelected();
+            ApplyChain();
+            if (selected >= 0)
+                list.SelectItem(uint32_t(selected), true);
+        }
+        return;
+    }
+}
+
+void TextPane::OnFieldCommit(EditText* field)
+{
+    if (field)
+        OnFocusChanged(nullptr, *field->GetControlHandle());
+}
+
+bool TextPane::RowEnabled(const Row& row)
+{
+    switch (row.enable) {
+    case Enable::kUnlessAligned: return !align_box.IsChecked();
+    case Enable::kUnlessChained: return !chain_box.IsChecked();
+    case Enable::kWhenRepeating: return repeat_button.IsChecked();
+    case Enable::kWhenRotating: return rotate_button.IsChecked();
+    case Enable::kWhenSkewing: return skew_button.IsChecked();
+    default: return true;
+    }
+}
+
+void TextPane::EnableFields(bool enable)
+{
+    for (const Row& row : Rows()) {
+        if (row.field)
+            FieldOf(row).Enable(enable && RowEnabled(row));
+    }
+    Control* others[] = {&font_button, &color_button, &chain_box, &play_once_button, &repeat_button, &forever_button,
+        &left_button, &center_button, &right_button, &top_button, &middle_button, &bottom_button, &align_box,
+        &rotate_button, &skew_button, &remove_button, &up_button, &down_button};
+    for (Control* c : others)
+        c->Enable(enable);
+    // Previewing one text waits for the main window's preview as well.
+    preview_text_button.Enable(enable && MainWindow::IsAvailable(Code("mPvt")));
+    if (main_window)
+        main_window->EnablePreviewText(enable);
+}
+
+void TextPane::ClearFields()
+{
+    current = nullptr;
+    for (const Row& row : Rows()) {
+        if (row.field && row.cleared)
+            FieldOf(row).Clear(true);
+    }
+    for (auto& text : shown)
+        text.reset();
+    color_button.SetColor(0, true);
+    EnableFields(false);
+}
+
+void TextPane::UpdateAlignedPosition()
+{
+    if (!align_box.IsChecked() || !document)
+        return;
+    // 0, the middle or the far edge of the stage; 0 with no button checked.
+    auto place = [](std::optional<uint32_t> align, int32_t size) {
+        const int32_t places[] = {0, size / 2, size};
+        return align && *align < std::size(places) ? places[*align] : 0;
+    };
+    x_field.SetInt(place(CheckedValue(HAlignChoices()), document->width), true);
+    y_field.SetInt(place(CheckedValue(VAlignChoices()), document->height), true);
+    // Computed, not shown from the item: stored at the next commit.
+    shown[IndexOf(RowFor("eTxx"))].reset();
+    shown[IndexOf(RowFor("eTxy"))].reset();
+}
+
+void TextPane::OnAlignToDocument()
+{
+    const bool aligned = align_box.IsChecked();
+    if (aligned)
+        UpdateAlignedPosition();
+    x_field.Enable(!aligned);
+    y_field.Enable(!aligned);
+}
+
+void TextPane::SelectHAlign(uint32_t code)
+{
+    Check(HAlignChoices(), code);
+    UpdateAlignedPosition();
+}
+
+void TextPane::SelectVAlign(uint32_t code)
+{
+    Check(VAlignChoices(), code);
+    UpdateAlignedPosition();
+}
+
+void TextPane::SelectRotateMode(uint32_t code)
+{
+    Check(RotateChoices(), code);
+    rotation_field.Enable(rotate_button.IsChecked());
+    skew0_field.Enable(skew_button.IsChecked());
+    skew1_field.Enable(skew_button.IsChecked());
+}
+
+void TextPane::SelectLoopMode(uint32_t code)
+{
+    Check(LoopChoices(), code);
+    loop_count_field.Enable(repeat_button.IsChecked());
+}
+
+void TextPane::OnChainClicked()
+{
+    if (chain_box.IsChecked()) {
+        start_field.Enable(false);
+        if (document && current) {
+            current->SetStartAfterPrevious(true);
+            document->ChainStartTimes();
+            ShowRow(RowFor("eSta"));
+            RefreshRows();
+        }
+        return;
+    }
+    // Without a text shown the start field stays disabled with the others.
+    start_field.Enable(current != nullptr);
+    if (current)
+        current->SetStartAfterPrevious(false);
+}
+
+void TextPane::ApplyChain()
+{
+    if (document && current) {
+        current->SetStartAfterPrevious(chain_box.IsChecked());
+        document->ChainStartTimes();
+        ShowRow(RowFor("eSta"));
+    }
+    RefreshRows();
+}
+
+void TextPane::ApplyFontToTextField() { text_field.SetFont(*font_button.GetFont()); }
+
+void TextPane::OnFontChanged(Font*, void* pane)
+{
+    if (pane)
+        static_cast<TextPane*>(pane)->ApplyFontToTextField();
+}

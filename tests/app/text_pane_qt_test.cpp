@@ -1,0 +1,211 @@
+// The Text tab's Qt peers, through the real start-up on the offscreen
+// platform: every control of the pane with its kind, typing through the
+// peers' key filters, Return in the text, and the layout following a resize.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "animation/text_item.h"
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "platform/qt/qt_backend.h"
+#include "qt_app.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::MainWindowRef;
+
+namespace {
+
+class TextPaneQtTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        apptest::QtApp();
+        QApplication::setQuitOnLastWindowClosed(false);
+        AppTest::SetUp();
+        session = std::make_unique<qtpeer::Session>();
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the application did not end";
+            QuitApplicationEventLoop();
+        });
+        watchdog.start(60000);
+    }
+    void TearDown() override
+    {
+        watchdog.stop();
+        session.reset();
+        AppTest::TearDown();
+    }
+    // Runs `step` inside the application's event loop, then ends the run.
+    void Run(std::function<void()> step)
+    {
+        QTimer::singleShot(0, qApp, [step] {
+            step();
+            QuitApplicationEventLoop();
+        });
+        RunApplication({});
+    }
+    static ControlRef Get(const std::string& code)
+    {
+        FourCharCode signature = 0;
+        CodeFromText(code, signature);
+        ControlRef c = nullptr;
+        GetControlByID(MainWindowRef(), ControlID{signature, 1000}, &c);
+        return c;
+    }
+    template <typename T> T* Peer(const std::string& code) { return qobject_cast<T*>(session->ControlPeer(Get(code))); }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<qtpeer::Session> session;
+    QTimer watchdog;
+};
+
+QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+} // namespace
+
+TEST_F(TextPaneQtTest, EveryControlOfThePaneBindsWithItsKind)
+{
+    struct Expected {
+        const char* codes;
+        ControlKind kind;
+        const char* peer_class;
+    } expected[] = {
+        {"lTxt", ControlKind::ListView, "QTreeView"},
+        {"bAdd bRmv bTup bTdw bPvt bPva bFnt", ControlKind::PushButton, "QPushButton"},
+        {"bCol", ControlKind::BevelButton, "QToolButton"},
+        {"eTxt", ControlKind::EditText, "QPlainTextEdit"},
+        {"eAlp eTxx eTxy eLed eTrk eRot eSk0 eSk1 eScx eScy eSta eDur eLop", ControlKind::EditText, "QLineEdit"},
+        {"bLft bCnh bRit bTop bCnv bBot rRot rSkw rPly rLop rFvr", ControlKind::RadioButton, "QRadioButton"},
+        {"cAld cChn", ControlKind::CheckBox, "QCheckBox"},
+        {"sSta sDur sCol sAlp sTrk sLed sAld sTxx sTxy sScx sScy sSpx sSpy sLoo sRot sSk0 sSk1",
+            ControlKind::StaticText, "QLabel"},
+    };
+    Run([&] {
+        for (const Expected& e : expected) {
+            std::istringstream codes(e.codes);
+            for (std::string code; codes >> code;) {
+                SCOPED_TRACE(code);
+                ControlRef c = Get(code);
+                ASSERT_NE(c, nullptr);
+                EXPECT_EQ(c->kind, e.kind);
+                EXPECT_TRUE(IsControlVisible(c));
+                QWidget* peer = session->ControlPeer(c);
+                ASSERT_NE(peer, nullptr);
+                EXPECT_TRUE(peer->inherits(e.peer_class)) << peer->metaObject()->className();
+                EXPECT_EQ(peer->geometry(), QRectOf(c->bounds));
+                // Bound edit fields filter their keys; the pane's other
+                // controls start disabled with no text shown.
+                if (c->kind == ControlKind::EditText) {
+                    EXPECT_TRUE(bool(c->key_filter));
+                }
+                if (code != "bAdd" && code != "lTxt" && c->kind != ControlKind::StaticText) {
+                    EXPECT_FALSE(peer->isEnabled());
+                }
+            }
+        }
+        // The move and alignment buttons show their pictures.
+        for (const char* code : {"bTup", "bTdw", "bLft", "bCnh", "bRit", "bTop", "bCnv", "bBot"}) {
+            auto* button = Peer<QAbstractButton>(code);
+            ASSERT_NE(button, nullptr) << code;
+            EXPECT_FALSE(button->icon().isNull()) << code;
+        }
+        auto* list = Peer<QTreeView>("lTxt");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal).toString(), QString("Start Time"));
+    });
+}
+
+TEST_F(TextPaneQtTest, KeysPassTheFieldsFiltersAndReturnBreaksTheText)
+{
+    Run([&] {
+        // A new text, freed from the stage's alignment so X takes keys.
+        ClickControl(Get("bAdd"));
+        ClickControl(Get("cAld"));
+        Settle();
+        ASSERT_TRUE(Peer<QLineEdit>("eTxx")->isEnabled());
+
+        struct Case {
+            const char* code;
+            const char* typed;
+            const wchar_t* kept;
+        } cases[] = {
+            {"eTxx", "1a-2", L"1-2"},
+            {"eAlp", "1a-2", L"12"},
+            {"eSta", "1.2.5-", L"1.25"},
+            {"eRot", "-1.5x", L"-1.5"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.code);
+            auto* field = Peer<QLineEdit>(c.code);
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, c.typed);
+            Settle();
+            EXPECT_EQ(Get(c.code)->text, c.kept);
+            EXPECT_EQ(field->text().toStdWString(), c.kept);
+        }
+
+        auto* text = Peer<QPlainTextEdit>("eTxt");
+        ASSERT_NE(text, nullptr);
+        QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        text->selectAll();
+        QTest::keyClicks(text, "ab");
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, "cd");
+        Settle();
+        EXPECT_EQ(Get("eTxt")->text, L"ab\rcd");
+        EXPECT_EQ(text->document()->blockCount(), 2);
+        // Leaving the text for X stores it; the list shows its first line.
+        QTest::mouseClick(Peer<QLineEdit>("eTxx"), Qt::LeftButton);
+        Settle();
+        const text_item* item = Application::Get()->GetMainWindow()->GetDocument().ItemAt(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text, L"ab\rcd");
+        EXPECT_EQ(Peer<QTreeView>("lTxt")->model()->index(0, 0).data().toString(), QString("ab"));
+    });
+}
+
+TEST_F(TextPaneQtTest, GrowingTheWindowGrowsTheListAndMovesTheFieldsDown)
+{
+    Run([&] {
+        WindowRef w = MainWindowRef();
+        const Rect list = Get("lTxt")->bounds, add = Get("bAdd")->bounds, x = Get("eTxx")->bounds,
+                   text = Get("eTxt")->bounds, loop = Get("rLop")->bounds;
+        ResizeWindowTo(w, int16_t(515 + 100), int16_t(480 + 50));
+        Settle();
+        const Rect grown = Get("lTxt")->bounds;
+        EXPECT_EQ(grown.right - grown.left, list.right - list.left + 100);
+        EXPECT_EQ(grown.bottom - grown.top, list.bottom - list.top + 50);
+        EXPECT_EQ(grown.left, list.left);
+        EXPECT_EQ(Get("bAdd")->bounds.left, add.left + 100);
+        EXPECT_EQ(Get("bAdd")->bounds.top, add.top);
+        for (const auto& [code, before] : {std::pair{"eTxx", x}, {"eTxt", text}, {"rLop", loop}}) {
+            SCOPED_TRACE(code);
+            const Rect now = Get(code)->bounds;
+            EXPECT_EQ(now.top, before.top + 50);
+            EXPECT_EQ(now.left, before.left);
+            EXPECT_EQ(now.right - now.left, before.right - before.left);
+            EXPECT_EQ(session->ControlPeer(Get(code))->geometry(), QRectOf(now));
+        }
+        EXPECT_EQ(session->ControlPeer(Get("lTxt"))->geometry(), QRectOf(grown));
+    });
+}

@@ -1,0 +1,566 @@
+// The Text tab on the headless toolbox, driven as a user drives it: clicks on
+// rows and buttons, typing, Tab and Return. The list and its commands, the
+// fields with their checks and alerts, values left untouched, and projects
+// with values no field can take.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "animation/text_fx.h"
+#include "animation/text_item.h"
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "ui/alert_box.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::FrontButton;
+
+namespace {
+
+class TextPaneTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        main = std::make_unique<MainWindow>();
+        ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    }
+    void TearDown() override
+    {
+        Headless().Clear();
+        main.reset();
+        AppTest::TearDown();
+    }
+
+    TextPane& Pane() { return main->GetTextPane(); }
+    text_data& Doc() { return main->GetDocument(); }
+    ControlRef Get(const char (&code)[5])
+    {
+        ControlRef c = nullptr;
+        GetControlByID(*main->GetWindowRefPtr(), ControlID{Code(code), 1000}, &c);
+        EXPECT_NE(c, nullptr) << code;
+        return c;
+    }
+    std::wstring Text(const char (&code)[5]) { return Get(code)->text; }
+    bool Enabled(const char (&code)[5]) { return Get(code)->active; }
+    bool Checked(const char (&code)[5]) { return Get(code)->value != 0; }
+    // A click reaches only an enabled control; whether anybody handles the
+    // hit is the window's business.
+    void Click(const char (&code)[5])
+    {
+        ControlRef c = Get(code);
+        EXPECT_TRUE(c->active && IsControlVisible(c)) << code;
+        ClickControl(c);
+    }
+    void ClickRow(int row) { ClickBrowserItem(Get("lTxt"), uint32_t(row + 1)); }
+    // Clicks into the field and types over its text.
+    void Type(const char (&code)[5], const std::wstring& text)
+    {
+        ControlRef field = Get(code);
+        Click(code);
+        SetEditSelection(field, 0, 32767);
+        if (text.empty())
+            PressKey(field, 8);
+        TypeText(field, text);
+    }
+    void Tab(const char (&code)[5]) { PressKey(Get(code), U'\t'); }
+    // The next alert is answered with OK; its message lands in `message`.
+    void AnswerAlert(std::wstring* message)
+    {
+        Headless().Script([message] {
+            AlertInfo info;
+            if (GetAlertInfo(FrontWindow(), &info))
+                *message = info.title + L": " + info.message;
+            ClickControl(FrontButton(L"OK"));
+        });
+    }
+    text_item* Add(const std::wstring& text, uint32_t start_ms = 0)
+    {
+        auto* item = new text_item();
+        item->SetText(text);
+        item->start_time = start_ms;
+        Doc().InsertItem(item, Doc().ItemCount());
+        return item;
+    }
+    std::vector<std::wstring> Column(uint32_t column)
+    {
+        std::vector<std::wstring> cells;
+        for (const ListView::Row& row : Pane().GetList().Rows())
+            cells.push_back(row.cells[column].text.value_or(L"(none)"));
+        return cells;
+    }
+
+    std::unique_ptr<MainWindow> main;
+};
+
+const wchar_t* const kXRange = L"Value Out of Range: The X position must lie between -5000 and 5000 pixels.";
+const wchar_t* const kStartRange
+    = L"Value Out of Range: The start time must lie between 0.0 and 2000000.0 milliseconds.";
+
+} // namespace
+
+TEST_F(TextPaneTest, TheListAndItsCommands)
+{
+    enum class Act { kAdd, kRemove, kUp, kDown, kReopenWithOne };
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> texts;
+        int selected; // clicked before, -1: none
+        Act act;
+        std::vector<std::wstring> rows;
+        int selected_after;
+    } cases[] = {
+        {"add with no row selected", {L"a", L"b"}, -1, Act::kAdd, {L"New", L"a", L"b"}, 0},
+        {"add with row 2 selected", {L"a", L"b", L"c", L"d"}, 2, Act::kAdd, {L"a", L"b", L"c", L"New", L"d"}, 3},
+        {"remove the only text", {L"a"}, 0, Act::kRemove, {}, -1},
+        {"remove row 0 of several", {L"a", L"b", L"c"}, 0, Act::kRemove, {L"b", L"c"}, 0},
+        {"remove the last row", {L"a", L"b", L"c"}, 2, Act::kRemove, {L"a", L"b"}, 1},
+        {"remove with no row selected", {L"a", L"b"}, -1, Act::kRemove, {L"a", L"b"}, -1},
+        {"move the first row up", {L"a", L"b"}, 0, Act::kUp, {L"a", L"b"}, 0},
+        {"move the last row down", {L"a", L"b"}, 1, Act::kDown, {L"a", L"b"}, 1},
+        {"move row 1 up", {L"a", L"b", L"c"}, 1, Act::kUp, {L"b", L"a", L"c"}, 0},
+        {"move row 1 down", {L"a", L"b", L"c"}, 1, Act::kDown, {L"a", L"c", L"b"}, 2},
+        {"a project with fewer texts than the selected row", {L"a", L"b", L"c"}, 2, Act::kReopenWithOne, {L"x"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A new start: the list keeps its selection across a refresh.
+        Pane().GetList().SelectItem(0, false);
+        Doc().Reset();
+        for (const std::wstring& text : c.texts)
+            Add(text);
+        main->RefreshPanes();
+        if (c.selected >= 0)
+            ClickRow(c.selected);
+        switch (c.act) {
+        case Act::kAdd: Click("bAdd"); break;
+        case Act::kRemove:
+            if (c.selected >= 0)
+                Click("bRmv");
+            else
+                Pane().RemoveItem(); // the button is disabled then
+            break;
+        case Act::kUp: Click("bTup"); break;
+        case Act::kDown: Click("bTdw"); break;
+        case Act::kReopenWithOne:
+            Doc().Reset();
+            Add(L"x");
+            main->RefreshPanes();
+            break;
+        }
+        EXPECT_EQ(Column(0), c.rows);
+        ASSERT_EQ(Doc().ItemCount(), int32_t(c.rows.size()));
+        for (size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(Doc().ItemAt(int64_t(i))->text, c.rows[i]);
+        EXPECT_EQ(Pane().GetSelectedIndex(), c.selected_after);
+        const bool shown = c.selected_after >= 0;
+        EXPECT_EQ(Pane().GetCurrentItem(), shown ? Doc().ItemAt(c.selected_after) : nullptr);
+        EXPECT_EQ(Text("eTxt"), shown ? c.rows[size_t(c.selected_after)] : L"");
+        for (const char* code : {"eTxt", "eDur", "bFnt", "bCol", "eAlp", "cChn", "bRmv", "bTup", "bTdw"}) {
+            FourCharCode signature = 0;
+            CodeFromText(code, signature);
+            ControlRef control = nullptr;
+            GetControlByID(*main->GetWindowRefPtr(), ControlID{signature, 1000}, &control);
+            ASSERT_NE(control, nullptr) << code;
+            EXPECT_EQ(control->active, shown) << code;
+        }
+        EXPECT_TRUE(Enabled("bAdd"));
+    }
+}
+
+TEST_F(TextPaneTest, TheCellsShowTheFirstLineTheEffectAndTheStartTime)
+{
+    struct Case {
+        std::wstring text;
+        uint32_t start_ms;
+        bool effect;
+        std::wstring first_line, effect_name, start;
+    } cases[] = {
+        {L"one\r\ntwo", 61230, true, L"one", L"[None]", L"01:01.23"},
+        {L"", 999, true, L"", L"[None]", L"00:00.99"},
+        {L"\r\n\r\n", 0, false, L"", L"N/A", L"00:00.00"},
+        {L"\n\nthird\rfourth", 1000, true, L"third", L"[None]", L"00:01.00"},
+        {std::wstring(300, L'w') + L"\rx", 0, true, std::wstring(256, L'w'), L"[None]", L"00:00.00"},
+    };
+    for (const Case& c : cases) {
+        text_item* item = Add(c.text, c.start_ms);
+        if (!c.effect)
+            item->effect.reset();
+    }
+    main->RefreshPanes();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Column(0)[i], cases[i].first_line);
+        EXPECT_EQ(Column(1)[i], cases[i].effect_name);
+        EXPECT_EQ(Column(2)[i], cases[i].start);
+    }
+    const auto& columns = Pane().GetList().Columns();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0].title, L"Text");
+    EXPECT_EQ(columns[0].width, 220u);
+    EXPECT_EQ(columns[1].title, L"Effect");
+    EXPECT_EQ(columns[1].width, 240u);
+    EXPECT_EQ(columns[2].title, L"Start Time");
+    EXPECT_EQ(columns[2].width, 180u);
+}
+
+TEST_F(TextPaneTest, AnXOutOfRangeIsRefusedByTabOrByAClickElsewhere)
+{
+    struct Case {
+        const char* what;
+        std::wstring typed;
+        bool by_tab;
+    } cases[] = {
+        {"6000 and Tab", L"6000", true},
+        {"6000 and a click on Y", L"6000", false},
+        {"more than 32 bits and Tab", L"99999999999", true},
+        {"far below and a click on Y", L"-99999999999999999999", false},
+    };
+    text_item* item = Add(L"a");
+    item->SetAlignToDoc(false);
+    item->x = 100;
+    main->RefreshPanes();
+    ClickRow(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring told;
+        Type("eTxx", c.typed);
+        AnswerAlert(&told);
+        if (c.by_tab)
+            Tab("eTxx");
+        else
+            Click("eTxy");
+        EXPECT_EQ(told, kXRange);
+        EXPECT_EQ(Headless().Pending(), 0u);
+        EXPECT_EQ(item->x, 100);
+        EXPECT_EQ(Text("eTxx"), L"100");
+        EXPECT_EQ((*main->GetWindowRefPtr())->focus, Get("eTxx"));
+    }
+    // A value in range goes in as the field is left, and Tab moves on.
+    Type("eTxx", L"-5000");
+    Tab("eTxx");
+    EXPECT_EQ(item->x, -5000);
+    EXPECT_NE((*main->GetWindowRefPtr())->focus, Get("eTxx"));
+}
+
+TEST_F(TextPaneTest, FieldsStoreWhatIsTypedAndRefuseWhatTheyCannotTake)
+{
+    struct Case {
+        const char* code;
+        std::wstring typed;
+        const wchar_t* alert; // null: accepted
+        std::function<bool(const text_item&)> stored;
+        const wchar_t* shown_after; // null: as typed
+    } cases[] = {
+        {"eSta", L"2000", nullptr, [](const text_item& i) { return i.start_time == 2000000; }, L"2000.00"},
+        {"eSta", L"2000.01", kStartRange, [](const text_item& i) { return i.start_time == 3000; }, L"3.00"},
+        {"eSta", L"1.2345", nullptr, [](const text_item& i) { return i.start_time == 1234; }, L"1.23"},
+        {"eSta", L"1.13", nullptr, [](const text_item& i) { return i.start_time == 1130; }, L"1.13"},
+        {"eSta", L"0.0009", nullptr, [](const text_item& i) { return i.start_time == 0; }, L"0.00"},
+        {"eDur", L"", nullptr, [](const text_item& i) { return i.duration == 0; }, nullptr},
+        {"eDur", L"2000000", L"Value Out of Range: The duration must lie between 0.0 and 2000000.0 milliseconds.",
+            [](const text_item& i) { return i.duration == 5000; }, L"5.00"},
+        {"eAlp", L"300", L"Value Out of Range: The alpha must lie between 0 and 255.",
+            [](const text_item& i) { return i.alpha == 255; }, L"255"},
+        {"eAlp", L"0", nullptr, [](const text_item& i) { return i.alpha == 0; }, nullptr},
+        {"eTxy", L"1-2", nullptr, [](const text_item& i) { return i.y == 1; }, nullptr},
+        {"eLed", L"-5000", nullptr, [](const text_item& i) { return i.leading == -5000; }, nullptr},
+        {"eTrk", L"5001", L"Value Out of Range: The tracking must lie between -5000 and 5000.",
+            [](const text_item& i) { return i.tracking == 0; }, L"0"},
+        {"eLed", L"5001", L"Value Out of Range: The leading must lie between -5000 and 5000.",
+            [](const text_item& i) { return i.leading == 0; }, L"0"},
+        {"eTxy", L"-5001", L"Value Out of Range: The Y position must lie between -5000 and 5000 pixels.",
+            [](const text_item& i) { return i.y == 0; }, L"0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << std::string(c.typed.begin(), c.typed.end()));
+        Doc().Reset();
+        text_item* item = Add(L"a", 3000);
+        item->SetAlignToDoc(false);
+        item->duration = 5000;
+        main->RefreshPanes();
+        ClickRow(0);
+        FourCharCode code = 0;
+        CodeFromText(c.code, code);
+        ControlRef field = nullptr;
+        GetControlByID(*main->GetWindowRefPtr(), ControlID{code, 1000}, &field);
+        ASSERT_NE(field, nullptr);
+        ClickControl(field);
+        SetEditSelection(field, 0, 32767);
+        PressKey(field, 8);
+        TypeText(field, c.typed);
+        std::wstring told;
+        if (c.alert)
+            AnswerAlert(&told);
+        PressKey(field, U'\t');
+        EXPECT_EQ(told, c.alert ? c.alert : L"");
+        EXPECT_EQ(Headless().Pending(), 0u);
+        EXPECT_TRUE(c.stored(*item));
+        EXPECT_EQ(field->text, c.shown_after ? c.shown_after : c.typed);
+    }
+}
+
+TEST_F(TextPaneTest, ValuesStoredOnlyAtTheCommitTakeWhatTheyCanHold)
+{
+    text_item* item = Add(L"a");
+    main->RefreshPanes();
+    ClickRow(0);
+    // Loop counts and scales have no alert: a number beyond what they hold
+    // leaves the value as it was, one within goes in.
+    Click("rLop");
+    Type("eLop", L"99999999999");
+    Type("eScx", L"99999999999");
+    Type("eScy", L"250");
+    Type("eAlp", L"128");
+    ASSERT_TRUE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(item->loop, kItemLoopTimes);
+    EXPECT_EQ(item->loop_count, 1u);
+    EXPECT_EQ(item->scale_x, 100.0);
+    EXPECT_EQ(item->scale_y, 250.0);
+    EXPECT_EQ(item->alpha, 128u);
+    // The commit shows the item again.
+    EXPECT_EQ(Text("eLop"), L"1");
+    EXPECT_EQ(Text("eScx"), L"100");
+    Type("eLop", L"4294967295");
+    ASSERT_TRUE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(item->loop_count, 4294967295u);
+    EXPECT_EQ(Text("eLop"), L"4294967295");
+}
+
+TEST_F(TextPaneTest, ChainingTheFirstTextStartsItAtZero)
+{
+    text_item* first = Add(L"a", 3000);
+    text_item* second = Add(L"b", 9000);
+    second->SetStartAfterPrevious(true);
+    main->RefreshPanes();
+    ClickRow(0);
+    EXPECT_TRUE(Enabled("eSta"));
+    Click("cChn");
+    EXPECT_TRUE(first->start_after_previous);
+    EXPECT_EQ(first->start_time, 0u);
+    EXPECT_EQ(Text("eSta"), L"0.00");
+    EXPECT_FALSE(Enabled("eSta"));
+    // The second starts where the first ends: its effect's time and the
+    // first one's duration.
+    EXPECT_EQ(second->start_time, first->Ms(true));
+    EXPECT_EQ(Column(2)[0], L"00:00.00");
+    Click("cChn");
+    EXPECT_FALSE(first->start_after_previous);
+    EXPECT_EQ(first->start_time, 0u);
+    EXPECT_TRUE(Enabled("eSta"));
+}
+
+TEST_F(TextPaneTest, AlignedToTheStageTheFieldsShowTheComputedPlace)
+{
+    struct Case {
+        int32_t width, height;
+        const wchar_t *x, *y;
+    } cases[] = {
+        {320, 240, L"160", L"120"},
+        {321, 240, L"160", L"120"},
+        {321, 241, L"160", L"120"},
+        {1999, 11, L"999", L"5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Doc().Reset();
+        ASSERT_TRUE(Doc().SetSize(c.width, c.height));
+        text_item* item = Add(L"a");
+        item->SetAlignToDoc(false);
+        item->x = 7;
+        item->y = 8;
+        main->RefreshPanes();
+        ClickRow(0);
+        EXPECT_TRUE(Enabled("eTxx"));
+        Click("cAld");
+        Click("bCnh");
+        Click("bCnv");
+        EXPECT_EQ(Text("eTxx"), c.x);
+        EXPECT_EQ(Text("eTxy"), c.y);
+        EXPECT_FALSE(Enabled("eTxx"));
+        EXPECT_FALSE(Enabled("eTxy"));
+        // Not stored before the commit, then stored as shown.
+        EXPECT_EQ(item->x, 7);
+        ASSERT_TRUE(Pane().CommitAll(&Doc()));
+        EXPECT_TRUE(item->align_to_doc);
+        EXPECT_EQ(item->halign, kAlignCenter);
+        EXPECT_EQ(item->valign, kAlignMiddle);
+        EXPECT_EQ(std::to_wstring(item->x), c.x);
+        EXPECT_EQ(std::to_wstring(item->y), c.y);
+        Click("cAld");
+        EXPECT_TRUE(Enabled("eTxx"));
+    }
+}
+
+TEST_F(TextPaneTest, ARotationTurnsBothAxesAndSkewModeShowsThem)
+{
+    text_item* item = Add(L"a");
+    item->skew0 = 5.0;
+    item->skew1 = 7.0;
+    item->rotate_type = kRotateSkew;
+    main->RefreshPanes();
+    ClickRow(0);
+    EXPECT_TRUE(Checked("rSkw"));
+    EXPECT_FALSE(Enabled("eRot"));
+    EXPECT_TRUE(Enabled("eSk0"));
+    Click("rRot");
+    EXPECT_TRUE(Enabled("eRot"));
+    EXPECT_FALSE(Enabled("eSk1"));
+    Type("eRot", L"30.0");
+    ASSERT_TRUE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(item->rotate_type, kRotateNormal);
+    EXPECT_EQ(item->skew0, 30.0);
+    EXPECT_EQ(item->skew1, 30.0);
+    Click("rSkw");
+    EXPECT_EQ(Text("eSk0"), L"30.0");
+    EXPECT_EQ(Text("eSk1"), L"30.0");
+    // In skew mode the rotation field is not stored.
+    Type("eSk1", L"-12.5");
+    SetControlText(Get("eRot"), L"90");
+    ASSERT_TRUE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(item->rotate_type, kRotateSkew);
+    EXPECT_EQ(item->skew0, 30.0);
+    EXPECT_EQ(item->skew1, -12.5);
+}
+
+TEST_F(TextPaneTest, ARefusedValueStopsTheCommitBeforeTheFieldsAfterIt)
+{
+    text_item* item = Add(L"a");
+    item->SetAlignToDoc(false);
+    item->x = 1;
+    item->y = 2;
+    main->RefreshPanes();
+    ClickRow(0);
+    // Typed without leaving the fields.
+    SetControlText(Get("eTxt"), L"changed");
+    SetControlText(Get("eTxx"), L"6000");
+    SetControlText(Get("eTxy"), L"3");
+    SetControlText(Get("eLed"), L"4");
+    SetControlText(Get("eScx"), L"200");
+    SetControlValue(Get("cChn"), 1);
+    std::wstring told;
+    AnswerAlert(&told);
+    EXPECT_FALSE(Pane().CommitItem());
+    EXPECT_EQ(told, kXRange);
+    EXPECT_EQ(item->text, L"changed"); // stored before X
+    EXPECT_EQ(item->x, 1);
+    EXPECT_EQ(item->y, 2);
+    EXPECT_EQ(item->leading, 0);
+    EXPECT_EQ(item->scale_x, 100.0);
+    EXPECT_FALSE(item->start_after_previous);
+    EXPECT_EQ(Text("eTxx"), L"6000"); // the field keeps what was typed
+}
+
+TEST_F(TextPaneTest, UntouchedFieldsKeepTheirValues)
+{
+    text_item* item = Add(L"a", 1234);
+    item->scale_x = 150.7;
+    item->scale_y = 99.99;
+    item->skew0 = 12.345;
+    item->skew1 = 12.345;
+    item->duration = 1005;
+    main->RefreshPanes();
+    ClickRow(0);
+    EXPECT_EQ(Text("eSta"), L"1.23");
+    EXPECT_EQ(Text("eDur"), L"1.00"); // shown rounded, kept exact
+    EXPECT_EQ(Text("eScx"), L"150");
+    EXPECT_EQ(Text("eScy"), L"99");
+    EXPECT_EQ(Text("eRot"), L"12.3");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Pane().CommitAll(&Doc()));
+        ClickRow(0);
+    }
+    EXPECT_EQ(item->start_time, 1234u);
+    EXPECT_EQ(item->duration, 1005u);
+    EXPECT_EQ(item->scale_x, 150.7);
+    EXPECT_EQ(item->scale_y, 99.99);
+    EXPECT_EQ(item->skew0, 12.345);
+    EXPECT_EQ(item->skew1, 12.345);
+    // Typing what was shown counts as untouched; typing anything else
+    // stores it as the field reads it.
+    Type("eScx", L"151");
+    Type("eSta", L"1.23");
+    ASSERT_TRUE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(item->scale_x, 151.0);
+    EXPECT_EQ(item->start_time, 1234u);
+}
+
+TEST_F(TextPaneTest, ReturnBreaksTheLineOfTheTextAndCommitsTheOtherFields)
+{
+    text_item* item = Add(L"a");
+    item->SetAlignToDoc(false);
+    main->RefreshPanes();
+    ClickRow(0);
+    Type("eTxt", L"ab");
+    PressKey(Get("eTxt"), U'\r');
+    TypeText(Get("eTxt"), L"cd");
+    EXPECT_EQ(Text("eTxt"), L"ab\rcd");
+    // Stored once the field is left; the first line names the row.
+    Click("eTxx");
+    EXPECT_EQ(item->text, L"ab\rcd");
+    EXPECT_EQ(Column(0)[0], L"ab");
+    Type("eTxx", L"42");
+    PressKey(Get("eTxx"), U'\r');
+    EXPECT_EQ(item->x, 42);
+    EXPECT_EQ(Text("eTxx"), L"42");
+}
+
+TEST_F(TextPaneTest, AChosenEffectGoesToTheShownText)
+{
+    text_item* item = Add(L"a");
+    main->RefreshPanes();
+    Pane().ApplyEffect(EffectRegistry::Get().Entries().back());
+    EXPECT_EQ(item->Fx()->name, L"[None]"); // no text shown: nothing changes
+    ClickRow(0);
+    const text_fx* chosen = EffectRegistry::Get().Entries().back();
+    Pane().ApplyEffect(chosen);
+    ASSERT_NE(item->Fx(), chosen);
+    EXPECT_EQ(item->Fx()->name, chosen->name);
+    EXPECT_EQ(Column(1)[0], chosen->name);
+    EXPECT_EQ(Pane().GetSelectedIndex(), 0);
+}
+
+TEST_F(TextPaneTest, AbsurdValuesShowAndAreRefusedAtTheNextCommitNeverWrapped)
+{
+    const std::wstring megabyte(1u << 20, L'm');
+    text_item* item = Add(megabyte);
+    item->SetAlignToDoc(false);
+    item->x = 1000000000;
+    item->alpha = 300;
+    Font tiny = item->style.font;
+    tiny.SetSize(0);
+    item->style.font = tiny;
+    for (int i = 1; i < 10000; ++i)
+        Add(L"t" + std::to_wstring(i));
+    main->RefreshPanes();
+    EXPECT_EQ(Pane().GetList().GetItemCount(), 10000);
+    ClickRow(9999);
+    EXPECT_EQ(Text("eTxt"), L"t9999");
+    ClickRow(0);
+    EXPECT_EQ(Text("eTxt").size(), megabyte.size());
+    EXPECT_EQ(Text("eTxx"), L"1000000000");
+    EXPECT_EQ(Text("eAlp"), L"300");
+
+    std::wstring told;
+    AnswerAlert(&told);
+    EXPECT_FALSE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(told, kXRange);
+    EXPECT_EQ(item->x, 1000000000);
+    Type("eTxx", L"5");
+    Tab("eTxx");
+    AnswerAlert(&told);
+    EXPECT_FALSE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(told, L"Value Out of Range: The alpha must lie between 0 and 255.");
+    EXPECT_EQ(item->alpha, 300u);
+    Type("eAlp", L"255");
+    ASSERT_TRUE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(item->x, 5);
+    EXPECT_EQ(item->alpha, 255u);
+    EXPECT_EQ(item->text, megabyte);
+    EXPECT_GE(item->style.font.GetSize(), 1u); // brought into range, not wrapped
+    EXPECT_EQ(Headless().Pending(), 0u);
+}
