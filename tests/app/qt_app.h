@@ -13,7 +13,8 @@ inline QApplication& QtApp()
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app
+        = qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
     return *app;
 }
 

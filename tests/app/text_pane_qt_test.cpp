@@ -1,30 +1,40 @@
 // The Text tab's Qt peers, through the real start-up on the offscreen
 // platform: every control of the pane with its kind, typing through the
-// peers' key filters, Return in the text, and the layout following a resize.
+// peers' key filters, Return in the text, the layout following a resize, and
+// an opened project edited in the pane and exported.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "../animation/project_test_support.h"
 #include "animation/text_item.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/toolbox/file_chooser.h"
 #include "qt_app.h"
+#include "swf/define_sprite_tag.h"
+#include "swf/display_list_tags.h"
+#include "swf/swf_reader.h"
 
 using namespace toolbox;
 using apptest::AppTest;
 using apptest::MainWindowRef;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,17 +56,29 @@ protected:
     void TearDown() override
     {
         watchdog.stop();
+        SetFileChooser(nullptr);
+        ScriptedChooser().Clear();
         session.reset();
         AppTest::TearDown();
     }
-    // Runs `step` inside the application's event loop, then ends the run.
-    void Run(std::function<void()> step)
+    // Runs `step` inside the application's event loop once the main window
+    // is up, with the documents opened at start, then ends the run.
+    void Run(std::function<void()> step, const std::vector<Path>& documents = {})
     {
-        QTimer::singleShot(0, qApp, [step] {
+        Later([step] {
             step();
             QuitApplicationEventLoop();
         });
-        RunApplication({});
+        RunApplication(documents);
+    }
+    static void Later(std::function<void()> step)
+    {
+        QTimer::singleShot(0, qApp, [step = std::move(step)] {
+            if (Application::Get()->GetMainWindow())
+                step();
+            else
+                Later(step);
+        });
     }
     static ControlRef Get(const std::string& code)
     {
@@ -208,4 +230,113 @@ TEST_F(TextPaneQtTest, GrowingTheWindowGrowsTheListAndMovesTheFieldsDown)
         }
         EXPECT_EQ(session->ControlPeer(Get("lTxt"))->geometry(), QRectOf(grown));
     });
+}
+
+namespace {
+
+// Two texts of their own colours, freed from the stage's alignment.
+const char kTwoTexts[] = R"(<xml version="1.0" encoding="UTF-8">
+<quillet version_major="1" version_minor="121" platform="mac">
+<text_data width="320" height="240" fps="12" bgcolor="0" >
+<text_items>
+<text_item txt="RRR" fnt_name="Liberation Sans" font_size="40" font_bold="true" color="255" x="10" y="10" align_to_doc="false" start_time="0" >
+<text_fx name="[None]" />
+</text_item>
+<text_item txt="GGG" fnt_name="Liberation Sans" font_size="40" font_bold="true" color="65280" x="10" y="150" align_to_doc="false" start_time="0" >
+<text_fx name="[None]" />
+</text_item>
+</text_items>
+</text_data>
+</quillet>
+</xml>
+)";
+
+// Pixels in the box whose colour is near the colour.
+int Count(const QImage& image, QRect box, QColor colour)
+{
+    int n = 0;
+    box = box.intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
+                && std::abs(c.blue() - colour.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST_F(TextPaneQtTest, AnEditedTextIsExportedWithItsNewTextWhereItsNewXPutsIt)
+{
+    const fs::path project = scratch / "two texts.qlt";
+    const fs::path movie = scratch / "edited.swf";
+    qltest::WriteAll(project, kTwoTexts);
+    SetFileChooser(&ScriptedChooser());
+    ScriptedChooser().Clear();
+    ScriptedChooser().Script([&](const FileChooserRequest&, FileChooserReply* reply) {
+        reply->items = {scratch};
+        reply->save_name = movie.filename().wstring();
+        return OSStatus(noErr);
+    });
+    Run(
+        [&] {
+            auto* list = Peer<QTreeView>("lTxt");
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->model()->rowCount(), 2);
+            list->setCurrentIndex(list->model()->index(1, 0));
+            Settle();
+            ASSERT_EQ(Get("eTxt")->text, L"GGG");
+            auto* text = Peer<QPlainTextEdit>("eTxt");
+            QTest::mouseClick(text->viewport(), Qt::LeftButton);
+            text->selectAll();
+            QTest::keyClicks(text, "GGGGG");
+            auto* x = Peer<QLineEdit>("eTxx");
+            QTest::mouseClick(x, Qt::LeftButton);
+            x->selectAll();
+            QTest::keyClicks(x, "150");
+            QTest::keyClick(x, Qt::Key_Tab);
+            Settle();
+            EXPECT_EQ(ChooseMenuCommand(Code("mExs")), noErr);
+        },
+        {Path(project.wstring())});
+    ASSERT_TRUE(fs::exists(movie));
+
+    // Our reader: the second text's placement in the movie's sprite.
+    const qltest::Bytes bytes = qltest::ReadAll(movie);
+    SwfReader reader;
+    ASSERT_TRUE(reader.OpenMemory(bytes.data(), bytes.size(), true, uint32_t(bytes.size()), true));
+    const DefineSpriteTag* sprite = nullptr;
+    for (const auto& t : reader.Tags())
+        if (t->TagCode() == 39)
+            sprite = dynamic_cast<const DefineSpriteTag*>(t.get());
+    ASSERT_NE(sprite, nullptr);
+    std::vector<const PlaceObject2Tag*> places;
+    for (const SwfTag* t : sprite->Tags())
+        if (t->TagCode() == 26)
+            places.push_back(dynamic_cast<const PlaceObject2Tag*>(t));
+    ASSERT_EQ(places.size(), 2u);
+    ASSERT_NE(places[1]->matrix, nullptr);
+    EXPECT_EQ(places[1]->matrix->translateX, 150 * 20);
+    EXPECT_EQ(places[1]->matrix->translateY, 150 * 20);
+    EXPECT_EQ(places[0]->matrix->translateX, 10 * 20);
+
+    // In Ruffle, by the movie's own clock: five letters from the new x on,
+    // nothing green where the text stood before.
+    if (!qltest::HaveSwfParser())
+        GTEST_SKIP() << "the player modules are not installed";
+    qltest::Scratch dir;
+    const fs::path shot = dir / "shot.png";
+    const auto played = qltest::Run(dir,
+        {"node", (qltest::PlayerHarness() / "play.mjs").string(), movie.string(), shot.string(), "--ms", "1500",
+            "--size", "320x240", "--movie-time"});
+    ASSERT_EQ(played.status, 0) << played.out;
+    QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull());
+    const QColor red(255, 0, 0), green(0, 255, 0);
+    EXPECT_GT(Count(image, QRect(150, 150, 170, 60), green), 300);
+    EXPECT_GT(Count(image, QRect(250, 150, 70, 60), green), 50); // past the third letter
+    EXPECT_EQ(Count(image, QRect(0, 140, 140, 100), green), 0);
+    EXPECT_GT(Count(image, QRect(10, 10, 150, 60), red), 300);
 }

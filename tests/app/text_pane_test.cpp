@@ -4,6 +4,7 @@
 // with values no field can take.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "animation/text_item.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
+#include "platform/toolbox/file_chooser.h"
 #include "ui/alert_box.h"
 
 using namespace toolbox;
@@ -563,4 +565,65 @@ TEST_F(TextPaneTest, AbsurdValuesShowAndAreRefusedAtTheNextCommitNeverWrapped)
     EXPECT_EQ(item->text, megabyte);
     EXPECT_GE(item->style.font.GetSize(), 1u); // brought into range, not wrapped
     EXPECT_EQ(Headless().Pending(), 0u);
+}
+
+TEST_F(TextPaneTest, ARefusedValueCancelsTheCommandThatCommitsThePanes)
+{
+    const std::filesystem::path out = scratch / "out";
+    std::filesystem::create_directories(out);
+    publish_data& settings = main->GetPublishSettings();
+    settings.SetOutputFolder(Path(out.wstring()));
+    settings.SetPublishSwf(true);
+    const std::filesystem::path built = out / "built.swf";
+    struct Case {
+        const char* what;
+        const char command[5]; // empty: the build itself
+        const char* file; // the name a file dialog answers with
+    } cases[] = {
+        {"publish", "mPub", ""},
+        {"export the movie", "mExs", "exported.swf"},
+        {"export the authoring document", "mExf", "exported.fla"},
+        {"save", "save", "saved.qlt"},
+        {"build", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc().Reset();
+        Add(L"a");
+        text_item* item = Add(L"b");
+        item->SetAlignToDoc(false);
+        item->x = 10;
+        main->RefreshPanes();
+        ClickRow(1);
+        // Typed, never left: the command's commit is the first to read it.
+        Type("eTxx", L"6000");
+        ScriptedChooser().Clear();
+        const std::string file = c.file;
+        ScriptedChooser().Script([&out, file](const FileChooserRequest&, FileChooserReply* reply) {
+            reply->items = {out};
+            reply->save_name = std::filesystem::path(file).wstring();
+            return OSStatus(noErr);
+        });
+        std::wstring told;
+        AnswerAlert(&told);
+        if (*c.command)
+            SendCommand(*main->GetWindowRefPtr(), Code(c.command));
+        else
+            EXPECT_FALSE(main->BuildPreview(Path(built.wstring()), -1, false));
+        EXPECT_EQ(told, kXRange);
+        EXPECT_EQ(Headless().Pending(), 0u);
+        EXPECT_TRUE(std::filesystem::is_empty(out));
+        EXPECT_EQ(item->x, 10);
+        // The list and its selection stay as they were.
+        EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"a", L"b"}));
+        EXPECT_EQ(Pane().GetSelectedIndex(), 1);
+        EXPECT_EQ(Text("eTxx"), L"6000");
+    }
+    ScriptedChooser().Clear();
+
+    // Once the value is in range the same build goes ahead.
+    Type("eTxx", L"50");
+    ASSERT_TRUE(main->BuildPreview(Path(built.wstring()), -1, false));
+    EXPECT_TRUE(std::filesystem::exists(built));
+    EXPECT_EQ(Doc().ItemAt(1)->x, 50);
 }
