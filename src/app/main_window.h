@@ -74,6 +74,9 @@ public:
     static bool BuildCallback(const Path& target, bool quickTime, void* argument);
     // 'mPub': commits the panes and publishes every selected output.
     bool Publish();
+    // 'mPbs': commits the panes, then lets the user edit the publish
+    // settings; false when the panes refused their values.
+    bool EditPublishSettings();
     // The document changed its movie size.
     virtual void OnDocumentResized(text_data* resized);
     // Asks whether to save, stores the window places and ends the loop.

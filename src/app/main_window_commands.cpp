@@ -17,7 +17,7 @@ const MainWindow::Command kCommands[] = {
     {Code("quit"), &MainWindow::Quit},
     {Code("pref"), nullptr},
     {Code("mPub"), &MainWindow::Publish},
-    {Code("mPbs"), nullptr},
+    {Code("mPbs"), &MainWindow::EditPublishSettings},
     {Code("mPva"), nullptr},
     {Code("mPvt"), nullptr},
     {Code("mExs"), &MainWindow::ExportSwf},

@@ -1,0 +1,36 @@
+// The HTML tab: the size, colour, playback and layout of the page that
+// embeds the movie.
+#pragma once
+
+#include <array>
+
+#include "app/publish_page.h"
+#include "ui/buttons.h"
+#include "ui/color_button.h"
+#include "ui/edit_text.h"
+#include "ui/popup_menu.h"
+#include "ui/static_text.h"
+
+class PublishHtmlPage : public PublishPage {
+public:
+    static constexpr int32_t kPaneId = 9001;
+
+    bool OnInit() override;
+    bool OnCommand(uint32_t command, toolbox::Event* event) override;
+
+    void Load(publish_data* settings) override;
+    void Commit(publish_data* settings) override;
+    void UpdateDimensions();
+
+private:
+    PopupMenu dimension_menu;
+    EditText width_field;
+    EditText height_field;
+    StaticText unit_text;
+    ColorButton color_button;
+    CheckBox paused_box;
+    std::array<CheckBox, 3> flag_boxes; // loop, menu, device font
+    std::array<PopupMenu, 5> menus; // quality, window mode, page and movie alignment, scale
+    int32_t movie_width = 0;
+    int32_t movie_height = 0;
+};

@@ -1,0 +1,31 @@
+// The QuickTime tab: the size, transparency, controller and playback of the
+// QuickTime movie.
+#pragma once
+
+#include <array>
+
+#include "app/publish_page.h"
+#include "ui/buttons.h"
+#include "ui/edit_text.h"
+#include "ui/popup_menu.h"
+
+class PublishQuickTimePage : public PublishPage {
+public:
+    static constexpr int32_t kPaneId = 9002;
+
+    bool OnInit() override;
+    bool OnCommand(uint32_t command, toolbox::Event* event) override;
+
+    void Load(publish_data* settings) override;
+    void Commit(publish_data* settings) override;
+    void UpdateDimensions();
+
+private:
+    EditText width_field;
+    EditText height_field;
+    CheckBox match_box;
+    std::array<PopupMenu, 2> menus; // alpha, controller
+    std::array<CheckBox, 4> flag_boxes; // loop, paused, flatten, uncompressed
+    int32_t movie_width = 0;
+    int32_t movie_height = 0;
+};

@@ -1,0 +1,482 @@
+// The publish settings dialog, headless: what each tab shows of the settings,
+// how its controls follow each other, what OK, Cancel and Publish store, and
+// settings that no dialog could have written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/publish_dialog.h"
+#include "core/app_services.h"
+#include "dialog_support.h"
+#include "platform/toolbox/file_chooser.h"
+#include "publish/publish_data.h"
+#include "ui/alert_box.h"
+
+using namespace toolbox;
+
+namespace {
+
+constexpr int32_t kFormats = 9000, kHtml = 9001, kQuickTime = 9002, kProjectors = 9003, kSaver = 9004;
+const char* const kBoxes[] = {"cSwf", "cHtm", "cMpj", "cWpj", "cMov", "cSsv", "cSvi"};
+const char* const kFields[] = {"eSwf", "eHtm", "eMpj", "eWpj", "eMov", "eSsv", "eSvi"};
+const PublishOutput kOutputs[] = {kPublishSwf, kPublishHtml, kPublishMacProjector, kPublishWinProjector,
+    kPublishQuickTime, kPublishScreenSaver, kPublishInstaller};
+
+using Alerts = std::vector<std::pair<std::wstring, std::wstring>>;
+
+class PublishDialogTest : public apptest::DialogTest {
+protected:
+    PublishDialogTest()
+        : desktop("XDG_DESKTOP_DIR", (scratch / "desk").string())
+    {
+        layout = "IDD_SWF_PUBLISH";
+    }
+    void TearDown() override
+    {
+        ScriptedChooser().Clear();
+        DialogTest::TearDown();
+    }
+    // Runs the dialog on the settings; the steps play the user.
+    int32_t Run(publish_data& settings, std::vector<std::function<void()>> steps)
+    {
+        for (auto& step : steps)
+            Headless().Script(std::move(step));
+        PublishDialog dialog(&settings);
+        return dialog.DoModal(GetNibRef(), layout, nullptr, 0);
+    }
+    std::function<void()> Press(const char* code)
+    {
+        return [this, code] { ClickControl(Ctl(code, 0)); };
+    }
+    void ChooseNext(const std::filesystem::path& folder)
+    {
+        ScriptedChooser().Script([folder](const FileChooserRequest&, FileChooserReply* reply) {
+            reply->items = {folder};
+            return noErr;
+        });
+    }
+
+    apptest::ScopedEnv desktop;
+};
+
+} // namespace
+
+TEST_F(PublishDialogTest, NewSettingsAndTheDefaultNamesBox)
+{
+    publish_data settings;
+    settings.SetBaseName(L"Demo"); // default names are off: the names stay
+    const std::vector<std::wstring> untitled = {L"Untitled.swf", L"Untitled.html", L"Untitled", L"Untitled.exe",
+        L"Untitled.mov", L"Untitled.saver", L"Untitled_Installer"};
+    const std::vector<std::wstring> demo
+        = {L"Demo.swf", L"Demo.html", L"Demo", L"Demo.exe", L"Demo.mov", L"Demo.saver", L"Demo_Installer"};
+    Run(settings,
+        {[&] {
+             EXPECT_EQ(Text("sPth", kFormats), (scratch / "desk").wstring() + L"/");
+             for (int i = 0; i < 7; ++i) {
+                 SCOPED_TRACE(kFields[i]);
+                 EXPECT_EQ(Value(kBoxes[i], kFormats), 0);
+                 EXPECT_EQ(Text(kFields[i], kFormats), untitled[i]);
+                 EXPECT_FALSE(Enabled(kFields[i], kFormats));
+             }
+             EXPECT_EQ(Value("cDfn", kFormats), 0);
+
+             Click("cHtm", kFormats);
+             EXPECT_TRUE(Enabled("eHtm", kFormats));
+             EXPECT_FALSE(Enabled("eSwf", kFormats));
+
+             // Default names reach the settings at once.
+             Click("cDfn", kFormats);
+             for (int i = 0; i < 7; ++i) {
+                 SCOPED_TRACE(kFields[i]);
+                 EXPECT_EQ(Text(kFields[i], kFormats), demo[i]);
+                 EXPECT_FALSE(Enabled(kFields[i], kFormats));
+                 EXPECT_EQ(settings.FileName(kOutputs[i]), demo[i]);
+             }
+             EXPECT_TRUE(settings.UsesDefaultNames());
+         },
+            Press("not!")});
+    // Cancel keeps what the box already did, and nothing else.
+    EXPECT_TRUE(settings.UsesDefaultNames());
+    EXPECT_FALSE(settings.IsPublished(kPublishHtml));
+}
+
+TEST_F(PublishDialogTest, OkStoresWhatTheFormatsTabShowsOrRefusesWithNothingStored)
+{
+    const std::wstring long_name(300, L'n');
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::wstring>> typed; // field, text
+        std::vector<std::pair<int32_t, int32_t>> alerts; // title, text
+        std::wstring refused_name; // the argument of the file name alert
+    } cases[] = {
+        {"the first empty checked name is the one reported", {{"eSwf", L""}, {"eHtm", L""}}, {{10001, 8000}}, L""},
+        {"an empty name in the middle", {{"eWpj", L""}}, {{10001, 8003}}, L""},
+        {"a name with a folder in it", {{"eMov", L"a/b.mov"}}, {{10001, 8030}}, L"a/b.mov"},
+        {"the parent folder", {{"eSsv", L".."}}, {{10001, 8030}}, L".."},
+        {"names as typed",
+            {{"eSwf", L"one.swf"}, {"eHtm", L"two.html"}, {"eMpj", L"Three"}, {"eWpj", L"four.exe"},
+                {"eMov", L"five.mov"}, {"eSsv", L"six.saver"}, {"eSvi", long_name}},
+            {}, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        publish_data settings;
+        settings.SetFileName(kPublishFlv, L"old.flv");
+        settings.SetFileName(kPublishF4v, L"old.f4v");
+        Alerts shown;
+        std::vector<std::function<void()>> steps = {[&] {
+            for (const char* box : kBoxes)
+                Click(box, kFormats);
+            for (const auto& [field, text] : c.typed)
+                Type(field, kFormats, text);
+            ClickControl(Ctl("ok  ", 0));
+        }};
+        for (size_t i = 0; i < c.alerts.size(); ++i)
+            steps.push_back(AnswerAlert(&shown));
+        if (!c.alerts.empty())
+            steps.push_back(Press("not!"));
+        const int32_t result = Run(settings, steps);
+
+        Alerts expected;
+        for (const auto& [title, text] : c.alerts) {
+            expected.push_back(Alert(title, text));
+            if (!c.refused_name.empty())
+                expected.back().second = AlertBox::Format(expected.back().second, {c.refused_name});
+        }
+        EXPECT_EQ(shown, expected);
+        if (!c.alerts.empty()) {
+            EXPECT_EQ(result, int32_t(Code("not!")));
+            for (PublishOutput output : kOutputs)
+                EXPECT_FALSE(settings.IsPublished(output));
+            EXPECT_EQ(settings.FileName(kPublishFlv), L"old.flv");
+            continue;
+        }
+        EXPECT_EQ(result, int32_t(Code("ok  ")));
+        for (PublishOutput output : kOutputs)
+            EXPECT_TRUE(settings.IsPublished(output));
+        EXPECT_EQ(settings.FileName(kPublishSwf), L"one.swf");
+        EXPECT_EQ(settings.FileName(kPublishScreenSaver), L"six.saver");
+        EXPECT_EQ(settings.FileName(kPublishInstaller), std::wstring(127, L'n'));
+        EXPECT_EQ(settings.FileName(kPublishFlv), L"Untitled.flv");
+        EXPECT_EQ(settings.FileName(kPublishF4v), L"Untitled.f4v");
+        EXPECT_FALSE(settings.UsesDefaultNames());
+    }
+}
+
+TEST_F(PublishDialogTest, AChosenFolderIsStoredOnlyByACommit)
+{
+    const std::filesystem::path chosen = scratch / "out";
+    std::filesystem::create_directories(chosen);
+    publish_data settings;
+    const Path before = settings.OutputFolder();
+
+    // Chosen, then Cancel: the settings keep their folder.
+    ChooseNext(chosen);
+    Run(settings,
+        {[&] {
+             Click("bBrw", kFormats);
+             EXPECT_EQ(Text("sPth", kFormats), chosen.wstring());
+         },
+            Press("not!")});
+    EXPECT_EQ(settings.OutputFolder().GetText(), before.GetText());
+
+    // Chosen, a cancelled chooser, then Publish with nothing to publish: the
+    // run says so, the dialog stays open and in front, and the commit made
+    // by Publish survives Cancel.
+    ChooseNext(chosen);
+    ScriptedChooser().Script([](const FileChooserRequest&, FileChooserReply*) { return userCanceledErr; });
+    Alerts shown;
+    bool front_after = false;
+    Run(settings,
+        {[&] {
+             Click("bBrw", kFormats);
+             Click("bBrw", kFormats);
+             EXPECT_EQ(Text("sPth", kFormats), chosen.wstring());
+             ClickControl(Ctl("bPbl", 0));
+         },
+            AnswerAlert(&shown),
+            [&] {
+                front_after = FrontWindow() == Named(layout);
+                ClickControl(Ctl("not!", 0));
+            }});
+    EXPECT_EQ(shown, (Alerts{Alert(8010, 8016)}));
+    EXPECT_TRUE(front_after);
+    EXPECT_EQ(settings.OutputFolder().GetFullPath(), chosen.wstring());
+}
+
+namespace {
+
+std::vector<std::wstring> Numbers(int first, int last)
+{
+    std::vector<std::wstring> v;
+    for (int n = first; n <= last; ++n)
+        v.push_back(std::to_wstring(n));
+    return v;
+}
+
+// 2030-07-01 00:00 UTC: the year menus offer 2005 to 2040.
+constexpr std::time_t kMid2030 = 1909094400;
+
+} // namespace
+
+TEST_F(PublishDialogTest, OtherTabsLoadFollowAndCommit)
+{
+    struct Case {
+        const char* what;
+        std::function<void(publish_data&)> prepare;
+        std::function<void()> play; // inside the dialog, before OK
+        std::function<void(const publish_data&)> check; // after OK
+    };
+    const Path readme(L"/docs/readme.txt"), license(L"/docs/license.txt");
+    Case cases[] = {
+        {"page size of the movie",
+            [](publish_data& s) {
+                s.SetMovieWidth(550);
+                s.SetMovieHeight(400);
+                s.html.width = 300;
+                s.html.height = 200;
+            },
+            [&] {
+                EXPECT_EQ(Shown("mHdm", kHtml), L"Match Movie");
+                EXPECT_EQ(Text("eWid", kHtml), L"550");
+                EXPECT_EQ(Text("eHei", kHtml), L"400");
+                EXPECT_FALSE(Enabled("eWid", kHtml));
+                EXPECT_FALSE(Enabled("eHei", kHtml));
+                EXPECT_EQ(Text("tUni", kHtml), L"pixels");
+                EXPECT_EQ(Value("cPau", kHtml), 0); // auto play on
+            },
+            [](const publish_data& s) {
+                EXPECT_EQ(s.html.dimension_type, 0);
+                EXPECT_EQ(s.html.width, 550);
+                EXPECT_EQ(s.html.height, 400);
+                EXPECT_TRUE(s.html.auto_play);
+            }},
+        {"page size in per cent",
+            [](publish_data& s) {
+                s.SetMovieWidth(550);
+                s.SetMovieHeight(400);
+            },
+            [&] {
+                ShowTab("tbPb", 0, 1);
+                Choose("mHdm", kHtml, L"Percent");
+                EXPECT_EQ(Text("eWid", kHtml), L"550");
+                EXPECT_TRUE(Enabled("eWid", kHtml));
+                EXPECT_TRUE(Enabled("eHei", kHtml));
+                EXPECT_EQ(Text("tUni", kHtml), L"percent");
+                Type("eHei", kHtml, L"80");
+                Choose("mHql", kHtml, L"Best");
+            },
+            [](const publish_data& s) {
+                EXPECT_EQ(s.html.dimension_type, 2);
+                EXPECT_EQ(s.html.width, 550);
+                EXPECT_EQ(s.html.height, 80);
+                EXPECT_EQ(s.html.quality, 5);
+            }},
+        {"QuickTime size of the movie",
+            [](publish_data& s) {
+                s.SetMovieWidth(640);
+                s.SetMovieHeight(480);
+                s.quicktime.width = 100;
+                s.quicktime.height = 50;
+                s.quicktime.match_movie_dimensions = true;
+            },
+            [&] {
+                EXPECT_EQ(Text("eWid", kQuickTime), L"640");
+                EXPECT_FALSE(Enabled("eWid", kQuickTime));
+                ShowTab("tbPb", 0, 2);
+                Click("cMam", kQuickTime);
+                EXPECT_EQ(Text("eWid", kQuickTime), L"640");
+                EXPECT_EQ(Text("eHei", kQuickTime), L"480");
+                EXPECT_TRUE(Enabled("eWid", kQuickTime));
+                EXPECT_TRUE(Enabled("eHei", kQuickTime));
+                Choose("mCon", kQuickTime, L"Standard");
+            },
+            [](const publish_data& s) {
+                EXPECT_FALSE(s.quicktime.match_movie_dimensions);
+                EXPECT_EQ(s.quicktime.width, 640);
+                EXPECT_EQ(s.quicktime.height, 480);
+                EXPECT_EQ(s.quicktime.controller, 1);
+            }},
+        {"days of the month", [](publish_data&) {},
+            [&] {
+                EXPECT_EQ(Items("mXdm", kProjectors), Numbers(1, 31));
+                ShowTab("tbPb", 0, 3);
+                Click("cExm", kProjectors);
+                Click("cExw", kProjectors);
+                Choose("mXdm", kProjectors, L"20");
+                Choose("mXmm", kProjectors, L"Feb");
+                EXPECT_EQ(Items("mXdm", kProjectors), Numbers(1, 28));
+                EXPECT_EQ(Shown("mXdm", kProjectors), L"1");
+                Choose("mXmw", kProjectors, L"Apr");
+                EXPECT_EQ(Items("mXdw", kProjectors), Numbers(1, 30));
+                EXPECT_EQ(Items("mXym", kProjectors), Numbers(2005, 2040));
+            },
+            [](const publish_data& s) {
+                EXPECT_EQ(s.mac_projector.expire_month, 2);
+                EXPECT_EQ(s.mac_projector.expire_date, 1);
+                EXPECT_EQ(s.win_projector.expire_month, 4);
+            }},
+        {"stored dates outside the menus",
+            [](publish_data& s) {
+                s.mac_projector.expire_month = 2;
+                s.mac_projector.expire_date = 31;
+                s.mac_projector.expire_year = 2000;
+                s.win_projector.expire_year = 2033;
+            },
+            [&] {
+                EXPECT_EQ(Shown("mXdm", kProjectors), L"28");
+                EXPECT_EQ(Shown("mXym", kProjectors), L"2005");
+                EXPECT_EQ(Shown("mXyw", kProjectors), L"2033");
+            },
+            [](const publish_data& s) {
+                EXPECT_EQ(s.mac_projector.expire_date, 28);
+                EXPECT_EQ(s.mac_projector.expire_year, 2005);
+                EXPECT_EQ(s.win_projector.expire_year, 2033);
+            }},
+        {"a year beyond the menu's ten", [](publish_data& s) { s.win_projector.expire_year = 2050; },
+            [&] {
+                EXPECT_EQ(Items("mXyw", kProjectors), Numbers(2005, 2050));
+                EXPECT_EQ(Items("mXym", kProjectors), Numbers(2005, 2040));
+            },
+            [](const publish_data& s) { EXPECT_EQ(s.win_projector.expire_year, 2050); }},
+        {"expiry switched off",
+            [](publish_data& s) {
+                s.mac_projector.expire = true;
+                s.mac_projector.expire_month = 5;
+                s.mac_projector.expire_date = 7;
+                s.mac_projector.expire_year = 2031;
+                s.mac_projector.expire_message = L"bye";
+            },
+            [&] {
+                EXPECT_TRUE(Enabled("mXdm", kProjectors));
+                EXPECT_FALSE(Enabled("mXdw", kProjectors));
+                ShowTab("tbPb", 0, 3);
+                Click("cExm", kProjectors);
+                for (const char* code : {"mXmm", "mXdm", "mXym", "eXmm"})
+                    EXPECT_FALSE(Enabled(code, kProjectors)) << code;
+            },
+            [](const publish_data& s) {
+                EXPECT_FALSE(s.mac_projector.expire);
+                EXPECT_EQ(s.mac_projector.expire_month, 5);
+                EXPECT_EQ(s.mac_projector.expire_date, 7);
+                EXPECT_EQ(s.mac_projector.expire_year, 2031);
+                EXPECT_EQ(s.mac_projector.expire_message, L"bye");
+            }},
+        {"installer files",
+            [&](publish_data& s) {
+                s.saver.SetReadMe(false);
+                s.saver.SetReadMeSource(readme);
+                s.saver.SetLicense(true);
+                s.saver.SetLicenseSource(license);
+            },
+            [&] {
+                EXPECT_EQ(Text("sRed", kSaver), L"N/A");
+                EXPECT_FALSE(Enabled("sRed", kSaver));
+                EXPECT_FALSE(Enabled("bRed", kSaver));
+                EXPECT_EQ(Text("sLic", kSaver), L"/docs/license.txt");
+                EXPECT_TRUE(Enabled("bLic", kSaver));
+                ShowTab("tbPb", 0, 4);
+                Click("cRed", kSaver);
+                EXPECT_TRUE(Enabled("bRed", kSaver));
+                EXPECT_EQ(Text("sRed", kSaver), L"N/A");
+                Click("cLic", kSaver);
+                EXPECT_FALSE(Enabled("bLic", kSaver));
+            },
+            [&](const publish_data& s) {
+                EXPECT_TRUE(s.saver.installer_readme);
+                EXPECT_EQ(s.saver.installer_readme_src.GetText(), readme.GetText());
+                EXPECT_FALSE(s.saver.installer_license);
+                EXPECT_EQ(s.saver.installer_license_src.GetText(), license.GetText());
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFixedClock(kMid2030);
+        publish_data settings;
+        c.prepare(settings);
+        EXPECT_EQ(Run(settings, {c.play, Press("ok  ")}), int32_t(Code("ok  ")));
+        c.check(settings);
+    }
+}
+
+TEST_F(PublishDialogTest, ChoosingInstallerFilesOffersPicturesOrTexts)
+{
+    struct Case {
+        const char* box;
+        const char* button;
+        const char* text;
+        std::wstring first_format;
+    } cases[] = {
+        {"cPic", "bPic", "sPic", L"All Images"},
+        {"cRed", "bRed", "sRed", L"Text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        std::wstring first_format;
+        ScriptedChooser().Script([&](const FileChooserRequest& r, FileChooserReply* reply) {
+            first_format = r.formats.empty() ? L"" : r.formats[0];
+            reply->items = {"/files/chosen"};
+            return noErr;
+        });
+        publish_data settings;
+        Run(settings,
+            {[&] {
+                 ShowTab("tbPb", 0, 4);
+                 Click(c.box, kSaver);
+                 Click(c.button, kSaver);
+                 EXPECT_EQ(Text(c.text, kSaver), L"/files/chosen");
+             },
+                Press("ok  ")});
+        EXPECT_EQ(first_format, c.first_format);
+        const Path& stored = std::string(c.box) == "cPic" ? settings.saver.installer_custom_pic_src
+                                                          : settings.saver.installer_readme_src;
+        EXPECT_EQ(stored.GetText(), L"/files/chosen");
+    }
+}
+
+TEST_F(PublishDialogTest, SettingsNoDialogWroteOpenAtTheNearestItems)
+{
+    SetFixedClock(kMid2030);
+    publish_data settings;
+    settings.html.dimension_type = -3;
+    settings.html.quality = 99;
+    settings.html.flash_align = 1 << 30;
+    settings.quicktime.alpha = -1;
+    settings.mac_projector.expire_month = 13;
+    settings.mac_projector.expire_date = 0;
+    settings.mac_projector.expire_year = -5;
+    settings.win_projector.expire_month = INT32_MIN;
+    settings.win_projector.expire_date = INT32_MAX;
+    settings.win_projector.expire_year = 99999;
+    settings.mac_projector.expire_message = std::wstring(10000, L'm');
+    settings.SetFileName(kPublishSwf, std::wstring(10000, L's'));
+    EXPECT_EQ(Run(settings,
+                  {[&] {
+                       EXPECT_EQ(Shown("mHdm", kHtml), L"Match Movie");
+                       EXPECT_EQ(Shown("mHql", kHtml), L"Best");
+                       EXPECT_EQ(Shown("mFal", kHtml), L"Bottom Right");
+                       EXPECT_EQ(Shown("mAlp", kQuickTime), L"None");
+                       EXPECT_EQ(Shown("mXmm", kProjectors), L"Dec");
+                       EXPECT_EQ(Shown("mXdm", kProjectors), L"1");
+                       EXPECT_EQ(Shown("mXym", kProjectors), L"2005");
+                       EXPECT_EQ(Shown("mXmw", kProjectors), L"Jan");
+                       EXPECT_EQ(Shown("mXdw", kProjectors), L"31");
+                       EXPECT_EQ(Shown("mXyw", kProjectors), L"9999");
+                   },
+                      Press("ok  ")}),
+        int32_t(Code("ok  ")));
+    EXPECT_EQ(settings.html.dimension_type, 0);
+    EXPECT_EQ(settings.html.quality, 5);
+    EXPECT_EQ(settings.html.flash_align, 8);
+    EXPECT_EQ(settings.quicktime.alpha, 0);
+    EXPECT_EQ(settings.mac_projector.expire_month, 12);
+    EXPECT_EQ(settings.mac_projector.expire_date, 1);
+    EXPECT_EQ(settings.mac_projector.expire_year, 2005);
+    EXPECT_EQ(settings.win_projector.expire_month, 1);
+    EXPECT_EQ(settings.win_projector.expire_date, 31);
+    EXPECT_EQ(settings.win_projector.expire_year, 9999);
+    EXPECT_EQ(settings.mac_projector.expire_message.size(), 255u);
+    EXPECT_EQ(settings.FileName(kPublishSwf), std::wstring(127, L's'));
+}
