@@ -77,6 +77,9 @@ public:
     // 'mPbs': commits the panes, then lets the user edit the publish
     // settings; false when the panes refused their values.
     bool EditPublishSettings();
+    // 'pref': lets the user edit the application settings; after OK the
+    // recent projects, new texts and font buttons follow them.
+    bool EditPreferences();
     // The document changed its movie size.
     virtual void OnDocumentResized(text_data* resized);
     // Asks whether to save, stores the window places and ends the loop.

@@ -15,7 +15,7 @@ const MainWindow::Command kCommands[] = {
     {Code("save"), &MainWindow::Save},
     {Code("svas"), &MainWindow::SaveAs},
     {Code("quit"), &MainWindow::Quit},
-    {Code("pref"), nullptr},
+    {Code("pref"), &MainWindow::EditPreferences},
     {Code("mPub"), &MainWindow::Publish},
     {Code("mPbs"), &MainWindow::EditPublishSettings},
     {Code("mPva"), nullptr},

@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableReachesItsOperationOrNothing)
 
     // The commands that work so far, and how each shows that it ran.
     const std::set<std::string> built
-        = {"new ", "open", "save", "svas", "quit", "mPub", "mPbs", "mExs", "mExf", "abou", "help"};
+        = {"new ", "open", "save", "svas", "pref", "quit", "mPub", "mPbs", "mExs", "mExf", "abou", "help"};
     std::wstring quit_title;
     Start({[&] {
                WindowRef w = MainWindowRef();
