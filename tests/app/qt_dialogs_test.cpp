@@ -1,0 +1,204 @@
+// The publish settings and preferences dialogs on the Qt peers, through the
+// real start-up on the offscreen platform: every control of each tab where
+// the layout puts it, clicks and typing on the peers reaching the dialogs'
+// handlers, and a publish run started from the dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/toolbox/file_chooser.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::FrontButton;
+using apptest::MainWindowRef;
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+class QtDialogsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        App();
+        QApplication::setQuitOnLastWindowClosed(false);
+        AppTest::SetUp();
+        session = std::make_unique<qtpeer::Session>();
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the application did not end";
+            QuitApplicationEventLoop();
+        });
+        watchdog.start(60000);
+    }
+    void TearDown() override
+    {
+        watchdog.stop();
+        ScriptedChooser().Clear();
+        session.reset();
+        AppTest::TearDown();
+    }
+    // Runs the step once the window of that layout is up (the main window's
+    // for an empty name).
+    static void When(const std::string& layout, std::function<void()> step)
+    {
+        QTimer::singleShot(0, qApp, [layout, step = std::move(step)] {
+            if (Named(layout.empty() ? "IDD_MAIN_DIALOG" : layout) && Application::Get()->GetMainWindow())
+                step();
+            else
+                When(layout, step);
+        });
+    }
+    // Runs the step once an alert is in front.
+    static void WhenAlert(std::function<void(const AlertInfo&)> step)
+    {
+        QTimer::singleShot(0, qApp, [step = std::move(step)] {
+            AlertInfo info;
+            if (FrontWindow() && GetAlertInfo(FrontWindow(), &info))
+                step(info);
+            else
+                WhenAlert(step);
+        });
+    }
+    static WindowRef Named(const std::string& name)
+    {
+        for (WindowRef w : Windows()) {
+            if (w->name == name)
+                return w;
+        }
+        return nullptr;
+    }
+    static ControlRef Find(WindowRef w, const char (&code)[5], int32_t number)
+    {
+        ControlRef c = nullptr;
+        GetControlByID(w, ControlID{Code(code), number}, &c);
+        return c;
+    }
+    // Shows each tab in turn; every visible control with a code has a peer
+    // of its own kind's place: the rectangle the layout gives it.
+    void CheckEveryTab(WindowRef w, ControlRef tabs, int32_t count, std::vector<std::string>* seen)
+    {
+        for (int32_t tab = 1; tab <= count; ++tab) {
+            SetControlValue(tabs, tab);
+            ClickControl(tabs);
+            QApplication::processEvents();
+            QWidget* window_peer = session->WindowPeer(w);
+            ASSERT_NE(window_peer, nullptr);
+            const QImage grab = window_peer->grab().toImage();
+            for (auto& c : w->controls) {
+                if (c->id.signature == 0 || !IsControlVisible(c.get()))
+                    continue;
+                QWidget* peer = session->ControlPeer(c.get());
+                ASSERT_NE(peer, nullptr) << c->name;
+                const QRect shown(peer->mapTo(window_peer, QPoint(0, 0)), peer->size());
+                EXPECT_EQ(shown, QRectOf(c->bounds)) << c->name;
+                EXPECT_TRUE(peer->isVisible()) << c->name;
+                EXPECT_TRUE(grab.rect().contains(shown)) << c->name;
+                seen->push_back(CodeToText(c->id.signature) + " " + std::to_string(c->id.id));
+            }
+        }
+    }
+
+    std::unique_ptr<qtpeer::Session> session;
+    QTimer watchdog;
+};
+
+} // namespace
+
+TEST_F(QtDialogsTest, PublishSettingsOnThePeersPublishTheChosenFormats)
+{
+    const std::filesystem::path out = scratch / "out";
+    std::filesystem::create_directories(out);
+    std::vector<std::string> seen;
+    AlertInfo told;
+    std::wstring typed;
+    When("", [&] {
+        SetFileChooser(nullptr);
+        ScriptedChooser().Script([&](const FileChooserRequest&, FileChooserReply* reply) {
+            reply->items = {out};
+            return noErr;
+        });
+        When("IDD_SWF_PUBLISH", [&] {
+            WindowRef w = Named("IDD_SWF_PUBLISH");
+            CheckEveryTab(w, Find(w, "tbPb", 0), 5, &seen);
+            SetControlValue(Find(w, "tbPb", 0), 1);
+            ClickControl(Find(w, "tbPb", 0));
+            QApplication::processEvents();
+
+            // Clicks and typing on the peers.
+            QTest::mouseClick(session->ControlPeer(Find(w, "cSwf", 9000)), Qt::LeftButton);
+            QTest::mouseClick(session->ControlPeer(Find(w, "cHtm", 9000)), Qt::LeftButton);
+            EXPECT_TRUE(Find(w, "eHtm", 9000)->active);
+            auto* html_name = qobject_cast<QLineEdit*>(session->ControlPeer(Find(w, "eHtm", 9000)));
+            ASSERT_NE(html_name, nullptr);
+            html_name->selectAll();
+            QTest::keyClicks(html_name, "page.html");
+            GetControlText(Find(w, "eHtm", 9000), &typed);
+            QTest::mouseClick(session->ControlPeer(Find(w, "bBrw", 9000)), Qt::LeftButton);
+            // The note that ends the run, then Cancel: Publish committed.
+            WhenAlert([&](const AlertInfo& info) {
+                told = info;
+                ClickControl(FrontButton(L"OK"));
+                When("IDD_SWF_PUBLISH", [] { ClickControl(Find(Named("IDD_SWF_PUBLISH"), "not!", 0)); });
+            });
+            QTest::mouseClick(session->ControlPeer(Find(w, "bPbl", 0)), Qt::LeftButton);
+        });
+        SendCommand(MainWindowRef(), Code("mPbs"));
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_EQ(typed, L"page.html");
+    EXPECT_EQ(told.title, L"Publishing Complete");
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(out))
+        written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"Untitled.swf", "page.html"}));
+    // Every tab's controls were shown: 16 formats, 14 HTML, 9 QuickTime,
+    // 16 projectors, 9 screen saver, and the tab control and buttons each time.
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.ends_with(" 9000"); }), 17);
+}
+
+TEST_F(QtDialogsTest, PreferencesOnThePeers)
+{
+    std::vector<std::string> seen;
+    When("", [&] {
+        When("IDD_PREFS", [&] {
+            WindowRef w = Named("IDD_PREFS");
+            CheckEveryTab(w, Find(w, "tbPf", 2003), 3, &seen);
+            SetControlValue(Find(w, "tbPf", 2003), 2);
+            ClickControl(Find(w, "tbPf", 2003));
+            QApplication::processEvents();
+            QTest::mouseClick(session->ControlPeer(Find(w, "cUpd", 4001)), Qt::LeftButton);
+            QTest::mouseClick(session->ControlPeer(Find(w, "ok  ", 2003)), Qt::LeftButton);
+        });
+        SendCommand(MainWindowRef(), Code("pref"));
+        QuitApplicationEventLoop();
+    });
+    const bool before = false;
+    RunApplication({});
+    EXPECT_NE(AppSettings::Get().check_software_updates, before);
+    EXPECT_FALSE(seen.empty());
+}
