@@ -13,6 +13,10 @@
 #include "core/text_encoding.h"
 #include "platform/qt/qt_backend.h"
 
+#ifdef QUILLET_HAVE_WEB_PLAYER
+#include "platform/web_player/web_player_host.h"
+#endif
+
 namespace {
 
 bool HasText(const char* value) { return value != nullptr && value[0] != 0; }
@@ -33,7 +37,14 @@ int main(int argc, char** argv)
         std::fputs("Quillet needs a graphical display (X11 or XWayland): set DISPLAY.\n", stderr);
         return 1;
     }
+#ifdef QUILLET_HAVE_WEB_PLAYER
+    // The preview's scheme must be known before the application exists.
+    WebPlayerHost::PrepareProcess();
+#endif
     QApplication qt(argc, argv);
+#ifdef QUILLET_HAVE_WEB_PLAYER
+    WebPlayerHost::Install();
+#endif
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setQuitOnLastWindowClosed(false);
     qtpeer::Session session;

@@ -48,6 +48,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    StopExternalPreview();
     EffectRegistry::Get().Clear();
     if (!previewPath.IsEmpty())
         previewPath.DeleteFile(false);
@@ -84,6 +85,8 @@ bool MainWindow::OnInit()
     catalogue.RegisterAll();
 
     previewPath.MakeTempPath(L"preview.swf", true);
+    // Without its player the window still exists; its loads then say why.
+    preview_window.CreateFromNib(GetNibRef(), "IDD_SWF_PREVIEW", window, 0);
 
     // The stored place, kept within reach of the screens and never below the
     // layout's size.
@@ -219,6 +222,7 @@ bool MainWindow::Quit()
     }
     StorePlaces();
     recent_projects.CopyTo(AppSettings::Get().recent_projects);
+    StopExternalPreview();
     EffectRegistry::Get().Clear();
     QuitApplicationEventLoop();
     return true;

@@ -11,6 +11,7 @@
 #include "app/actions_pane.h"
 #include "app/document_pane.h"
 #include "app/recent_projects.h"
+#include "app/swf_preview_window.h"
 #include "app/text_pane.h"
 #include "core/path.h"
 #include "publish/publish_data.h"
@@ -118,6 +119,16 @@ public:
     // into a file the user names.
     bool ExportSwf();
     bool ExportFla();
+    // 'mPva': every text, in the preview window or the external player.
+    bool PreviewAll();
+    // One text only (its index in the document).
+    bool PreviewText(std::int32_t itemIndex);
+    // 'mPvt': the text selected in the Text pane; alert 105 without one.
+    bool PreviewSelected();
+    // Shows the preview file that the last build wrote.
+    bool ShowPreview();
+    // Ends the external player we started, by force after a while.
+    bool StopExternalPreview();
 
     const Path& GetProjectPath() const { return projectPath; }
     RecentProjects& GetRecentProjects() { return recent_projects; }
@@ -130,10 +141,14 @@ public:
     DocumentPane& GetDocumentPane() { return document_pane; }
     ActionsPane& GetActionsPane() { return actions_pane; }
     const Path& GetPreviewPath() const { return previewPath; }
+    SwfPreviewWindow& GetPreviewWindow() { return preview_window; }
+    pid_t GetPreviewPlayer() const { return preview_player; }
 
 protected:
     // The window's places go into the settings (at quit).
     void StorePlaces();
+    // The program the external preview runs: quillet-player beside ours.
+    virtual Path ExternalPlayerPath() const;
 
     RadioGroup tool_bar;
     TabControl tab_control;
@@ -144,6 +159,10 @@ protected:
     publish_data publish_settings;
     MenuBar menu_bar;
     RecentProjects recent_projects;
+    SwfPreviewWindow preview_window;
+    // The external player we started last, and its program; 0 when none.
+    pid_t preview_player = 0;
+    Path preview_player_path;
     Path previewPath;
     Path projectPath;
     bool preview_text_enabled = false;

@@ -24,6 +24,9 @@ public:
     virtual void Play() = 0;
     virtual void Pause() = 0;
     virtual void Resize(int width, int height) = 0;
+    // Puts the player's view into the toolkit's widget it is to fill; a
+    // player without a view (or a run without widgets) ignores it.
+    virtual void Embed(void* parentWidget) { }
 
     void SetUrlHandler(UrlHandler handler) { url_handler_ = std::move(handler); }
 

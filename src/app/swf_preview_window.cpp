@@ -1,0 +1,157 @@
+#include "app/swf_preview_window.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/text_encoding.h"
+#include "platform/player/url_policy.h"
+#include "swf/swf_file_reader.h"
+
+using namespace toolbox;
+
+SwfPreviewWindow::SwfPreviewWindow() = default;
+
+SwfPreviewWindow::~SwfPreviewWindow()
+{
+    if (host && loaded)
+        host->Unload();
+}
+
+bool SwfPreviewWindow::OnInit()
+{
+    host = MakePlayerHost();
+    // What a movie asks to open goes past the URL policy and never into the
+    // view.
+    host->SetUrlHandler([](const std::string& url) { url_policy::Open(url); });
+    return true;
+}
+
+bool SwfPreviewWindow::OnClose()
+{
+    Hide();
+    StopTimer();
+    return true;
+}
+
+bool SwfPreviewWindow::OnSize(int32_t width, int32_t height)
+{
+    ControlRef pane = nullptr;
+    if (GetControlByID(window, kPlayerPane, &pane) == noErr && pane)
+        SizeControl(pane, int16_t(width), int16_t(height));
+    if (host)
+        host->Resize(width, height);
+    return false;
+}
+
+bool SwfPreviewWindow::SetSize(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxStagePixels || height > kMaxStagePixels)
+        return false;
+    // The window's resize event sizes the pane and the player.
+    return Window::SetSize(int16_t(width), int16_t(height));
+}
+
+bool SwfPreviewWindow::Fail(std::string reason)
+{
+    last_error = std::move(reason);
+    return false;
+}
+
+bool SwfPreviewWindow::LoadMovie(const Path& path, bool resize, bool show, bool startTimer)
+{
+    StopTimer();
+    last_error.clear();
+    if (!host)
+        return Fail("The preview has no player.");
+
+    int32_t width = 0, height = 0;
+    {
+        SwfFileReader reader;
+        if (!reader.Open(path, true))
+            return Fail("The file is not an SWF movie.");
+        reader.FrameSize(width, height);
+    }
+    // Whole pixels, the fraction dropped.
+    width /= 20;
+    height /= 20;
+    if (width <= 0 || height <= 0 || width > kMaxStagePixels || height > kMaxStagePixels)
+        return Fail("The movie's stage size is not one the preview can show.");
+    if (resize)
+        SetSize(width, height);
+
+    if (loaded) {
+        host->Unload();
+        loaded = false;
+    }
+
+    // The movie goes to the player whole, from memory, read once.
+    std::vector<std::uint8_t> movie;
+    {
+        FILE* file = path.OpenFile("rb");
+        if (!file)
+            return Fail("The movie file cannot be read.");
+        std::uint8_t buffer[65536];
+        size_t got = 0;
+        bool too_large = false;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            if (movie.size() + got > kMaxMovieBytes) {
+                too_large = true;
+                break;
+            }
+            movie.insert(movie.end(), buffer, buffer + got);
+        }
+        const bool failed = std::ferror(file) != 0;
+        std::fclose(file);
+        if (failed)
+            return Fail("The movie file cannot be read.");
+        if (too_large)
+            return Fail("The movie file is too large to preview.");
+    }
+
+    // The view needs a window to live in before its page loads.
+    const bool was_visible = IsVisible();
+    if (show) {
+        Show(true);
+        EmbedView();
+    }
+    std::string reason;
+    // Only the bare name goes with the bytes: the player learns no folder.
+    const std::string name = WideToUtf8Lossy(path.GetFileName());
+    if (!host->Load(movie, name, width, height, reason)) {
+        if (show && !was_visible)
+            Hide();
+        return Fail(reason.empty() ? "The player refused the movie." : reason);
+    }
+    loaded = true;
+    movie_width = width;
+    movie_height = height;
+    if (startTimer && !StartTimer())
+        return Fail("The movie cannot be started.");
+    if (show)
+        Show(true);
+    return true;
+}
+
+bool SwfPreviewWindow::StartTimer()
+{
+    if (!host || !loaded)
+        return false;
+    host->Play();
+    playing = true;
+    return true;
+}
+
+void SwfPreviewWindow::StopTimer()
+{
+    if (host && loaded && playing)
+        host->Pause();
+    playing = false;
+}
+
+void SwfPreviewWindow::EmbedView()
+{
+    ControlRef pane = nullptr;
+    if (GetControlByID(window, kPlayerPane, &pane) != noErr || !pane)
+        return;
+    host->Embed(pane->peer);
+}

@@ -1,0 +1,269 @@
+#include "platform/web_player/web_player_host.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineView>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <unistd.h>
+
+#include "core/path.h"
+#include "core/text_encoding.h"
+#include "platform/web_player/player_page.h"
+#include "platform/web_player/player_scheme_handler.h"
+#include "platform/web_player/request_blocker.h"
+
+namespace {
+
+// The browser engine answers fetch() only for its own schemes; Ruffle loads
+// its code with fetch(), so for our scheme the page answers through
+// XMLHttpRequest, which does reach scheme handlers.
+constexpr const char* kFetchBridge = R"JS(
+(function () {
+  const realFetch = window.fetch.bind(window);
+  window.fetch = function (input, init) {
+    const url = new URL(input instanceof Request ? input.url : String(input), document.baseURI);
+    if (url.protocol !== "quillet-player:") return realFetch(input, init);
+    return new Promise(function (resolve, reject) {
+      const xhr = new XMLHttpRequest();
+      xhr.open("GET", url.href);
+      xhr.responseType = "arraybuffer";
+      xhr.onload = function () {
+        const type = xhr.getResponseHeader("content-type") || "application/octet-stream";
+        resolve(new Response(xhr.response, { status: 200, headers: { "content-type": type } }));
+      };
+      xhr.onerror = function () { reject(new TypeError("cannot load " + url.href)); };
+      xhr.send();
+    });
+  };
+})();
+)JS";
+
+// The page: Ruffle sized to the view, playing at once, with no splash, no
+// overlays and no script access. Its reports go to the console with the
+// load's token, so nothing the movie logs can pass for one.
+constexpr const char* kPage = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8">
+<style>html,body{margin:0;padding:0;overflow:hidden;width:100%;height:100%;background:#000}
+ruffle-player{display:block;width:100%;height:100%}</style></head>
+<body>
+<script>
+  window.RufflePlayer = { config: {
+    autoplay: "on", unmuteOverlay: "hidden", splashScreen: false, letterbox: "off",
+    contextMenu: "off", warnOnUnsupportedContent: false, logLevel: "error",
+    allowScriptAccess: false, allowNetworking: "all", openUrlMode: "allow",
+    publicPath: "quillet-player://player/ruffle/", polyfills: false, preferredRenderer: "canvas"
+  } };
+  const quilletReport = function (what) { console.log("@TOKEN@ " + what); };
+  window.open = function (url) { quilletReport("open " + String(url)); return null; };
+</script>
+<script src="ruffle/ruffle.js"></script>
+<script>
+  (function () {
+    if (!window.RufflePlayer || typeof window.RufflePlayer.newest !== "function") {
+      quilletReport("failed The player did not start.");
+      return;
+    }
+    const player = window.RufflePlayer.newest().createPlayer();
+    document.body.appendChild(player);
+    window.quilletPlayer = player;
+    player.addEventListener("loadedmetadata", function () { quilletReport("loaded"); });
+    fetch("movie.swf")
+      .then(function (r) { return r.arrayBuffer(); })
+      .then(function (data) { return player.ruffle().load({ data: data, swfFileName: "@NAME@" }); })
+      .catch(function (e) { quilletReport("failed " + e); });
+  })();
+</script>
+</body></html>
+)HTML";
+
+QString NewToken()
+{
+    std::random_device random;
+    QString token = QStringLiteral("quillet-");
+    for (int i = 0; i < 4; ++i)
+        token += QString::number(random(), 16);
+    return token;
+}
+
+// The name goes into a script string: only plain characters survive.
+QString PlainName(const std::string& name)
+{
+    QString out;
+    for (char c : name)
+        out += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_') ? QChar(c)
+                                                                                                 : QChar('_');
+    return out.isEmpty() ? QStringLiteral("movie.swf") : out;
+}
+
+} // namespace
+
+WebPlayerHost::WebPlayerHost(std::filesystem::path ruffle_folder)
+    : ruffle_folder_(std::move(ruffle_folder))
+{
+    // No storage name: an off-the-record profile, nothing kept on disk.
+    profile_ = new QWebEngineProfile();
+    handler_ = new PlayerSchemeHandler(ruffle_folder_, profile_);
+    blocker_ = new RequestBlocker(profile_);
+    profile_->installUrlSchemeHandler(PlayerSchemeHandler::kScheme, handler_);
+    profile_->setUrlRequestInterceptor(blocker_);
+
+    QWebEngineScript bridge;
+    bridge.setName(QStringLiteral("quillet-fetch"));
+    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    bridge.setWorldId(QWebEngineScript::MainWorld);
+    bridge.setRunsOnSubFrames(false);
+    bridge.setSourceCode(QString::fromUtf8(kFetchBridge));
+    profile_->scripts()->insert(bridge);
+
+    view_ = new QWebEngineView();
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    page_ = new PlayerPage(profile_, view_);
+    page_->on_message = [this](const QString& message) { OnMessage(message); };
+    page_->on_url = [this](const QString& url) { RequestUrl(url.toStdString()); };
+    view_->setPage(page_);
+    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, view_,
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+            Finish(State::Failed, QStringLiteral("The player's web process stopped."));
+        });
+    QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
+        if (!ok)
+            Finish(State::Failed, QStringLiteral("The player's page could not be loaded."));
+    });
+}
+
+WebPlayerHost::~WebPlayerHost()
+{
+    // The page must go before its profile.
+    delete view_;
+    delete profile_;
+}
+
+void WebPlayerHost::OnMessage(const QString& message)
+{
+    const QString prefix = token_ + ' ';
+    if (token_.isEmpty() || !message.startsWith(prefix))
+        return;
+    const QString report = message.mid(prefix.size());
+    if (report == QLatin1String("loaded"))
+        Finish(State::Loaded, {});
+    else if (report.startsWith(QLatin1String("failed ")))
+        Finish(State::Failed, report.mid(7));
+    else if (report.startsWith(QLatin1String("open ")))
+        RequestUrl(report.mid(5).toStdString());
+}
+
+void WebPlayerHost::Finish(State state, const QString& reason)
+{
+    if (state_ != State::Loading)
+        return;
+    state_ = state;
+    failure_ = reason;
+    if (waiting_)
+        waiting_->quit();
+}
+
+bool WebPlayerHost::Load(
+    std::span<const std::uint8_t> movie, const std::string& fileName, int width, int height, std::string& reason)
+{
+    Unload();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ruffle_folder_ / "ruffle.js", ec)) {
+        reason = "The player's files are missing from " + ruffle_folder_.string() + ".";
+        return false;
+    }
+    token_ = NewToken();
+    QString page = QString::fromUtf8(kPage);
+    page.replace(QStringLiteral("@TOKEN@"), token_);
+    page.replace(QStringLiteral("@NAME@"), PlainName(fileName));
+    handler_->SetPage(page.toUtf8());
+    handler_->SetMovie(QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size())));
+
+    view_->resize(width, height);
+    state_ = State::Loading;
+    failure_.clear();
+    QEventLoop loop;
+    waiting_ = &loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop,
+        [this] { Finish(State::Failed, QStringLiteral("The player did not load the movie within 30 seconds.")); });
+    limit.start(kLoadLimitMs);
+    page_->load(QUrl(QString::fromLatin1(PlayerSchemeHandler::kPageUrl)));
+    if (state_ == State::Loading)
+        loop.exec();
+    waiting_ = nullptr;
+    if (state_ == State::Loaded)
+        return true;
+    reason = failure_.toStdString();
+    Unload();
+    return false;
+}
+
+void WebPlayerHost::Unload()
+{
+    token_.clear();
+    state_ = State::Idle;
+    handler_->ClearMovie();
+    // An empty page ends the player and its movie.
+    page_->setHtml(QString());
+}
+
+void WebPlayerHost::Run(const char* script)
+{
+    if (state_ == State::Loaded)
+        page_->runJavaScript(QString::fromLatin1(script));
+}
+
+void WebPlayerHost::Play() { Run("window.quilletPlayer && window.quilletPlayer.ruffle().play();"); }
+
+void WebPlayerHost::Pause() { Run("window.quilletPlayer && window.quilletPlayer.ruffle().pause();"); }
+
+void WebPlayerHost::Resize(int width, int height)
+{
+    if (width > 0 && height > 0)
+        view_->resize(width, height);
+}
+
+void WebPlayerHost::Embed(void* parentWidget)
+{
+    auto* parent = static_cast<QWidget*>(parentWidget);
+    if (!parent || view_->parentWidget() == parent)
+        return;
+    const QSize size = view_->size();
+    view_->setParent(parent);
+    view_->setGeometry(0, 0, size.width(), size.height());
+    view_->show();
+}
+
+void WebPlayerHost::PrepareProcess()
+{
+    // The engine's sandbox stays on; it cannot run as root, so there (and
+    // only there) it is switched off, and we say so.
+    if (geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) {
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        std::fputs("Quillet: running as root, so the preview's web sandbox is off.\n", stderr);
+    }
+    QWebEngineUrlScheme scheme(PlayerSchemeHandler::kScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(
+        QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+std::filesystem::path WebPlayerHost::DefaultRuffleFolder()
+{
+    std::string root;
+    GetResourceRoot().GetNativePath(root);
+    return std::filesystem::path(root) / "player" / "ruffle";
+}
+
+void WebPlayerHost::Install()
+{
+    SetPlayerHostFactory([] { return std::make_unique<WebPlayerHost>(DefaultRuffleFolder()); });
+}

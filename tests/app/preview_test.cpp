@@ -1,0 +1,347 @@
+// The preview window and the preview commands on the headless toolbox, with
+// a player that records what it is asked: the stage size, the order of the
+// calls, closing and reloading, refusals with alert 106, alert 105 without
+// a selected text, and the movie of one text. Then the external player: our
+// own program, a second preview ending the first, and one that ignores the
+// request to quit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "animation/text_item.h"
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "platform/player/recording_player_host.h"
+#include "platform/toolbox/alerts.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::FrontButton;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The head of an uncompressed movie with a stage of width x height twips:
+// all the window reads of it.
+std::vector<std::uint8_t> MovieHead(std::int64_t width, std::int64_t height, int bits = 16)
+{
+    std::vector<std::uint8_t> rect;
+    int used = 0;
+    auto put = [&](std::uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (used == 0)
+                rect.push_back(0);
+            if ((value >> i) & 1)
+                rect.back() |= std::uint8_t(0x80 >> used);
+            used = (used + 1) % 8;
+        }
+    };
+    put(std::uint32_t(bits), 5);
+    for (std::int64_t v : {std::int64_t{0}, width, std::int64_t{0}, height})
+        put(std::uint32_t(v), bits);
+    std::vector<std::uint8_t> movie{'F', 'W', 'S', 6, 0, 0, 0, 0};
+    movie.insert(movie.end(), rect.begin(), rect.end());
+    for (std::uint8_t b : {0, 12, 1, 0, 0, 0})
+        movie.push_back(b); // 12 frames a second, one frame, the end tag
+    movie[4] = std::uint8_t(movie.size());
+    return movie;
+}
+
+void Write(const fs::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class PreviewTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // Where the preview file goes, as the start-up makes it.
+        ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
+    }
+    void TearDown() override
+    {
+        SetPlayerHostFactory(nullptr);
+        Path::RemoveAppTempFolder();
+        AppTest::TearDown();
+    }
+    static RecordingPlayerHost& Player(SwfPreviewWindow& preview)
+    {
+        return *static_cast<RecordingPlayerHost*>(preview.GetHost());
+    }
+    static std::pair<int, int> ContentSize(SwfPreviewWindow& preview)
+    {
+        int32_t w = 0, h = 0;
+        preview.GetSize(w, h);
+        return {w, h};
+    }
+};
+
+TEST_F(PreviewTest, TheWindowLoadsAtTheStageSizeAndReplacesClosesAndReplays)
+{
+    MainWindow main;
+    ASSERT_TRUE(main.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    SwfPreviewWindow& preview = main.GetPreviewWindow();
+    RecordingPlayerHost& player = Player(preview);
+
+    // Not a movie: refused before the player hears of it.
+    const fs::path text = scratch / "preview.swf";
+    Write(text, {'<', 'h', 't', 'm', 'l', '>'});
+    EXPECT_FALSE(preview.LoadMovie(Path(text.wstring()), true, true, true));
+    EXPECT_TRUE(player.calls.empty());
+    EXPECT_FALSE(preview.IsVisible());
+
+    struct Case {
+        int width_twips, height_twips;
+        std::pair<int, int> pixels;
+    };
+    const Case cases[] = {
+        {11000, 8000, {550, 400}}, {10999, 8000, {549, 400}}, // truncated, not rounded
+        {19, 39, {0, 0}}, // less than a pixel: no stage to show
+    };
+    const Case& first = cases[0];
+    Write(text, MovieHead(first.width_twips, first.height_twips));
+    ASSERT_TRUE(preview.LoadMovie(Path(text.wstring()), true, true, true));
+    EXPECT_EQ(ContentSize(preview), first.pixels);
+    const std::string bytes = std::to_string(MovieHead(11000, 8000).size());
+    // The layout's own size already: no resize to make.
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"load preview.swf 550x400 " + bytes, "play"}));
+    EXPECT_TRUE(preview.IsVisible());
+    EXPECT_TRUE(preview.IsPlaying());
+
+    // A second movie: the first goes before the second comes.
+    player.calls.clear();
+    Write(text, MovieHead(cases[1].width_twips, cases[1].height_twips));
+    ASSERT_TRUE(preview.LoadMovie(Path(text.wstring()), true, true, true));
+    EXPECT_EQ(ContentSize(preview), cases[1].pixels);
+    EXPECT_EQ(player.calls,
+        (std::vector<std::string>{"pause", "resize 549x400", "unload", "load preview.swf 549x400 " + bytes, "play"}));
+
+    // Closing hides and pauses; the window and its movie stay.
+    player.calls.clear();
+    EXPECT_TRUE(preview.OnClose());
+    EXPECT_FALSE(preview.IsVisible());
+    EXPECT_EQ(player.calls, std::vector<std::string>{"pause"});
+    player.calls.clear();
+    ASSERT_TRUE(preview.LoadMovie(Path(text.wstring()), true, true, true));
+    EXPECT_TRUE(preview.IsVisible());
+    EXPECT_EQ(player.calls.back(), "play");
+
+    // No stage: refused with a reason, nothing handed on.
+    player.calls.clear();
+    Write(text, MovieHead(cases[2].width_twips, cases[2].height_twips));
+    EXPECT_FALSE(preview.LoadMovie(Path(text.wstring()), true, true, true));
+    EXPECT_FALSE(preview.GetLastError().empty());
+    EXPECT_EQ(
+        std::count_if(player.calls.begin(), player.calls.end(), [](auto& c) { return c.starts_with("load"); }), 0);
+}
+
+// Bad files never reach the player: they fail with a reason.
+TEST_F(PreviewTest, BadFilesFailWithAReasonBeforeThePlayer)
+{
+    MainWindow main;
+    ASSERT_TRUE(main.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    SwfPreviewWindow& preview = main.GetPreviewWindow();
+    const std::vector<std::vector<std::uint8_t>> bad = {
+        {},
+        {'F', 'W'},
+        {'C', 'W', 'S', 6, 40, 0, 0, 0, 1, 2, 3, 4, 5}, // a compressed body that is not deflate
+        MovieHead(0x3fffffff, 8000, 31), // a stage of 53 million pixels
+        MovieHead(8193 * 20, 8000, 31),
+    };
+    const fs::path file = scratch / "preview.swf";
+    for (size_t i = 0; i < bad.size(); ++i) {
+        Write(file, bad[i]);
+        EXPECT_FALSE(preview.LoadMovie(Path(file.wstring()), true, true, true)) << i;
+        EXPECT_FALSE(preview.GetLastError().empty()) << i;
+    }
+    EXPECT_TRUE(Player(preview).calls.empty());
+}
+
+TEST_F(PreviewTest, ARefusingPlayerGivesAlert106WithItsReason)
+{
+    bool asked = false;
+    AlertInfo info;
+    Headless().Script([&] {
+        asked = GetAlertInfo(FrontWindow(), &info);
+        ClickControl(FrontButton(L"OK"));
+    });
+    MainWindow main;
+    ASSERT_TRUE(main.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    Player(main.GetPreviewWindow()).refusal = "The player is out of order.";
+    EXPECT_FALSE(main.PreviewAll());
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(info.kind, AlertKind::Stop);
+    EXPECT_EQ(info.title, L"Error");
+    EXPECT_NE(info.message.find(L"preview window"), std::wstring::npos) << info.message;
+    EXPECT_NE(info.message.find(L"\nThe player is out of order."), std::wstring::npos) << info.message;
+    EXPECT_FALSE(main.GetPreviewWindow().IsVisible());
+}
+
+TEST_F(PreviewTest, PreviewSelectedWithoutASelectionShows105AndBuildsNothing)
+{
+    MainWindow main;
+    ASSERT_TRUE(main.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    AlertInfo info;
+    Headless().Script([&] {
+        GetAlertInfo(FrontWindow(), &info);
+        ClickControl(FrontButton(L"OK"));
+    });
+    EXPECT_FALSE(main.PreviewSelected());
+    EXPECT_EQ(info.message, L"Select a text in the list to preview it.");
+    std::string preview;
+    main.GetPreviewPath().GetNativePath(preview);
+    EXPECT_FALSE(fs::exists(preview));
+    EXPECT_TRUE(Player(main.GetPreviewWindow()).calls.empty());
+}
+
+TEST_F(PreviewTest, PreviewOfOneTextBuildsAMovieOfThatTextOnly)
+{
+    MainWindow main;
+    ASSERT_TRUE(main.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    text_data& document = main.GetDocument();
+    document.SetCompress(false);
+    for (const wchar_t* text : {L"Kj", L"Mq", L"Vz"}) {
+        auto* item = new text_item();
+        item->SetText(text);
+        document.InsertItem(item, document.ItemCount());
+    }
+    auto holds = [](const std::vector<std::uint8_t>& movie, const char* text) {
+        const std::string bytes(movie.begin(), movie.end());
+        return bytes.find(text) != std::string::npos;
+    };
+    RecordingPlayerHost& player = Player(main.GetPreviewWindow());
+    ASSERT_TRUE(main.PreviewText(2));
+    const std::vector<std::uint8_t> one = player.last_movie;
+    ASSERT_TRUE(main.PreviewAll());
+    const std::vector<std::uint8_t> all = player.last_movie;
+    // Each text plays in its own clip, named by its place in the project.
+    for (const char* name : {"FX_0", "FX_1", "FX_2"})
+        EXPECT_TRUE(holds(all, name)) << name;
+    EXPECT_TRUE(holds(one, "FX_2"));
+    EXPECT_FALSE(holds(one, "FX_0"));
+    EXPECT_FALSE(holds(one, "FX_1"));
+}
+
+} // namespace
+
+namespace {
+
+// The external preview with stand-ins for the player: a copy of the shell,
+// so the process runs a program at a path of ours, given the preview file
+// as its script.
+class StandInMainWindow : public MainWindow {
+public:
+    Path player;
+
+protected:
+    Path ExternalPlayerPath() const override { return player; }
+};
+
+class ExternalPreviewTest : public PreviewTest {
+protected:
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        AppSettings::Get().use_external_preview = true;
+        fs::copy_file("/bin/sh", scratch / "stand-in");
+        main = std::make_unique<StandInMainWindow>();
+        main->player = Path((scratch / "stand-in").wstring());
+        ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    }
+    void TearDown() override
+    {
+        main.reset();
+        PreviewTest::TearDown();
+    }
+    // The "movie" the stand-in runs.
+    void Script(const std::string& text)
+    {
+        std::string preview;
+        main->GetPreviewPath().GetNativePath(preview);
+        std::ofstream(preview) << text;
+    }
+    // Bounded: the stand-ins end at once when asked, or within the wait.
+    static bool Ends(pid_t pid)
+    {
+        for (int i = 0; i < 1000 && Path::IsApplicationRunning(pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !Path::IsApplicationRunning(pid);
+    }
+    std::unique_ptr<StandInMainWindow> main;
+};
+
+constexpr const char* kPlays = "while true; do sleep 0.2; done\n";
+// Says when it has begun to ignore the request.
+std::string IgnoresQuit(const fs::path& ready)
+{
+    return "trap '' TERM\necho x > '" + ready.string() + "'\nwhile true; do sleep 0.2; done\n";
+}
+
+TEST_F(ExternalPreviewTest, ASecondPreviewEndsTheFirstPlayerAndClosingEndsTheLast)
+{
+    Script(kPlays);
+    ASSERT_TRUE(main->ShowPreview());
+    const pid_t first = main->GetPreviewPlayer();
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(Path::IsApplicationRunning(first));
+    EXPECT_FALSE(main->GetPreviewWindow().IsVisible());
+
+    // The next preview ends the first player before it builds and starts
+    // another.
+    ASSERT_TRUE(main->PreviewAll());
+    EXPECT_FALSE(Path::IsApplicationRunning(first));
+    EXPECT_NE(main->GetPreviewPlayer(), first);
+    EXPECT_TRUE(Player(main->GetPreviewWindow()).calls.empty());
+    const pid_t second = main->GetPreviewPlayer();
+    EXPECT_TRUE(main->StopExternalPreview());
+    EXPECT_TRUE(Ends(second));
+
+    Script(kPlays);
+    ASSERT_TRUE(main->ShowPreview());
+    const pid_t last = main->GetPreviewPlayer();
+    EXPECT_TRUE(Path::IsApplicationRunning(last));
+    main.reset();
+    EXPECT_TRUE(Ends(last));
+}
+
+TEST_F(ExternalPreviewTest, APlayerThatIgnoresTheRequestToQuitIsEndedByForce)
+{
+    Script(IgnoresQuit(scratch / "ready"));
+    ASSERT_TRUE(main->ShowPreview());
+    const pid_t stubborn = main->GetPreviewPlayer();
+    ASSERT_TRUE(apptest::WaitForFile(scratch / "ready"));
+    EXPECT_TRUE(main->StopExternalPreview());
+    EXPECT_FALSE(Path::IsApplicationRunning(stubborn));
+    EXPECT_EQ(main->GetPreviewPlayer(), 0);
+}
+
+TEST_F(ExternalPreviewTest, APlayerThatCannotStartShows106AndSignalsNoOne)
+{
+    main->player = Path((scratch / "no-such-player").wstring());
+    AlertInfo info;
+    Headless().Script([&] {
+        GetAlertInfo(FrontWindow(), &info);
+        ClickControl(FrontButton(L"OK"));
+    });
+    Script(kPlays);
+    EXPECT_FALSE(main->ShowPreview());
+    EXPECT_EQ(main->GetPreviewPlayer(), 0);
+    EXPECT_NE(info.message.find(L"could not be started"), std::wstring::npos) << info.message;
+    // A process we did not start is never asked to quit.
+    EXPECT_TRUE(main->StopExternalPreview());
+}
+
+} // namespace

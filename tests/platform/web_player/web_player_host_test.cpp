@@ -1,0 +1,232 @@
+// Ruffle in the web view, offscreen: hand-made movies show their colour at
+// their size, a second movie replaces the first, a movie's URLs reach only
+// the host, nothing reaches the network, and a missing player says why.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWebEngineView>
+
+#include <arpa/inet.h>
+#include <cstdint>
+#include <filesystem>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/player/url_policy.h"
+#include "platform/web_player/web_player_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- hand-made movies
+
+class Bits {
+public:
+    void Put(std::uint32_t value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            if (used_ == 0)
+                bytes.push_back(0);
+            if ((value >> i) & 1)
+                bytes.back() |= std::uint8_t(0x80 >> used_);
+            used_ = (used_ + 1) % 8;
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+
+private:
+    int used_ = 0;
+};
+
+void PutU16(std::vector<std::uint8_t>& out, unsigned v)
+{
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+}
+
+void PutTag(std::vector<std::uint8_t>& out, unsigned code, const std::vector<std::uint8_t>& body)
+{
+    // The long form always: a header the player must read either way.
+    PutU16(out, (code << 6) | 0x3f);
+    const auto n = std::uint32_t(body.size());
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(n >> (8 * i)));
+    out.insert(out.end(), body.begin(), body.end());
+}
+
+// An action that asks for a URL: GetURL (0x83) with the URL and a target.
+std::vector<std::uint8_t> GetUrlAction(const std::string& url, const std::string& target)
+{
+    std::vector<std::uint8_t> a{0x83};
+    PutU16(a, unsigned(url.size() + target.size() + 2));
+    a.insert(a.end(), url.begin(), url.end());
+    a.push_back(0);
+    a.insert(a.end(), target.begin(), target.end());
+    a.push_back(0);
+    return a;
+}
+
+// A movie of one frame: the stage in twips filled with one colour, and the
+// frame's actions, if any.
+std::vector<std::uint8_t> Movie(
+    int width_twips, int height_twips, std::uint32_t rgb, const std::vector<std::vector<std::uint8_t>>& actions = {})
+{
+    Bits rect;
+    rect.Put(15, 5);
+    for (int v : {0, width_twips, 0, height_twips})
+        rect.Put(std::uint32_t(v), 15);
+    std::vector<std::uint8_t> body = rect.bytes;
+    PutU16(body, 24 << 8); // 24 frames a second
+    PutU16(body, 1);
+    PutTag(body, 9, {std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb)});
+    if (!actions.empty()) {
+        std::vector<std::uint8_t> code;
+        for (const auto& a : actions)
+            code.insert(code.end(), a.begin(), a.end());
+        code.push_back(0);
+        PutTag(body, 12, code);
+    }
+    PutTag(body, 1, {});
+    PutTag(body, 0, {});
+    std::vector<std::uint8_t> movie{'F', 'W', 'S', 6};
+    const auto length = std::uint32_t(body.size() + 8);
+    for (int i = 0; i < 4; ++i)
+        movie.push_back(std::uint8_t(length >> (8 * i)));
+    movie.insert(movie.end(), body.begin(), body.end());
+    return movie;
+}
+
+// ---- the web view
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_platform_web_player";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        WebPlayerHost::PrepareProcess();
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+fs::path StagedRuffle() { return fs::path(QUILLET_BINARY_DIR) / "share" / "quillet" / "player" / "ruffle"; }
+
+// Runs the event loop until the condition holds, within the page's load
+// limit; the picture arrives some frames after the movie has loaded.
+template <typename Condition> bool WaitFor(Condition done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > WebPlayerHost::kLoadLimitMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 16 && std::abs(qGreen(a) - qGreen(b)) < 16
+        && std::abs(qBlue(a) - qBlue(b)) < 16;
+}
+
+// True when the view's picture is this colour all over, at points spread
+// across it.
+bool ShowsAllOver(QWebEngineView* view, QRgb colour)
+{
+    const QImage image = view->grab().toImage();
+    if (image.isNull())
+        return false;
+    for (int y = 1; y < 4; ++y)
+        for (int x = 1; x < 4; ++x)
+            if (!Near(image.pixel(image.width() * x / 4, image.height() * y / 4), colour))
+                return false;
+    return true;
+}
+
+class WebPlayerHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ASSERT_TRUE(fs::is_regular_file(StagedRuffle() / "ruffle.js")) << "the build stages Ruffle";
+    }
+};
+
+TEST_F(WebPlayerHostTest, AMovieShowsItsColourAtItsSizeAndTheNextReplacesIt)
+{
+    WebPlayerHost host(StagedRuffle());
+    host.View()->show();
+    std::string reason;
+    ASSERT_TRUE(host.Load(Movie(4000, 2000, 0xff0000), "preview.swf", 200, 100, reason)) << reason;
+    EXPECT_EQ(host.View()->size(), QSize(200, 100));
+    EXPECT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), qRgb(255, 0, 0)); }));
+
+    ASSERT_TRUE(host.Load(Movie(3000, 3000, 0x0000ff), "preview.swf", 150, 150, reason)) << reason;
+    EXPECT_EQ(host.View()->size(), QSize(150, 150));
+    EXPECT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), qRgb(0, 0, 255)); }));
+}
+
+TEST_F(WebPlayerHostTest, UrlsTheMovieAsksForReachOnlyTheHostAndNothingTheNetwork)
+{
+    // A server on this machine that the movie tries to load a movie from.
+    const int server = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+    socklen_t length = sizeof address;
+    getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string local = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/other.swf";
+
+    WebPlayerHost host(StagedRuffle());
+    // The policy between the movie and a launcher that writes down what it
+    // was handed.
+    std::vector<std::string> launched;
+    host.SetUrlHandler([&](const std::string& url) {
+        url_policy::Open(url, [&](const std::string& u) {
+            launched.push_back(u);
+            return true;
+        });
+    });
+    host.View()->show();
+    std::string reason;
+    ASSERT_TRUE(host.Load(Movie(2000, 2000, 0x00ff00,
+                              {GetUrlAction(local, "_level1"), GetUrlAction("http://example.invalid/x", "_blank"),
+                                  GetUrlAction("javascript:alert(1)", "_blank")}),
+        "preview.swf", 100, 100, reason))
+        << reason;
+    EXPECT_TRUE(WaitFor([&] { return !launched.empty() && ShowsAllOver(host.View(), qRgb(0, 255, 0)); }));
+    // A few more frames for anything late.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    EXPECT_EQ(launched, std::vector<std::string>{"http://example.invalid/x"});
+    EXPECT_LT(accept(server, nullptr, nullptr), 0) << "the movie reached the network";
+    close(server);
+}
+
+TEST_F(WebPlayerHostTest, WithoutThePlayersFilesTheLoadSaysWhy)
+{
+    const fs::path empty = fs::temp_directory_path() / "quillet-no-ruffle";
+    fs::create_directories(empty);
+    WebPlayerHost host(empty);
+    std::string reason;
+    EXPECT_FALSE(host.Load(Movie(2000, 2000, 0), "preview.swf", 100, 100, reason));
+    EXPECT_NE(reason.find("missing"), std::string::npos) << reason;
+    fs::remove_all(empty);
+}
+
+} // namespace
