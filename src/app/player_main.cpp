@@ -116,6 +116,9 @@ int main(int argc, char** argv)
     if (!host.Load(movie, name, width, height, reason))
         return Fail(reason);
     host.Play();
+    // Whoever started us learns that the movie is up.
+    std::printf("Playing %s at %d x %d\n", name.c_str(), width, height);
+    std::fflush(stdout);
     app.exec();
     return 0;
 #else
