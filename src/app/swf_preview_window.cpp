@@ -17,13 +17,18 @@ SwfPreviewWindow::~SwfPreviewWindow()
         host->Unload();
 }
 
-bool SwfPreviewWindow::OnInit()
+bool SwfPreviewWindow::OnInit() { return true; }
+
+PlayerHost* SwfPreviewWindow::GetHost()
 {
-    host = MakePlayerHost();
-    // What a movie asks to open goes past the URL policy and never into the
-    // view.
-    host->SetUrlHandler([](const std::string& url) { url_policy::Open(url); });
-    return true;
+    // Made on first use: the web engine starts only when the user previews.
+    if (!host) {
+        host = MakePlayerHost();
+        // What a movie asks to open goes past the URL policy and never into
+        // the view.
+        host->SetUrlHandler([](const std::string& url) { url_policy::Open(url); });
+    }
+    return host.get();
 }
 
 bool SwfPreviewWindow::OnClose()
@@ -61,7 +66,7 @@ bool SwfPreviewWindow::LoadMovie(const Path& path, bool resize, bool show, bool 
 {
     StopTimer();
     last_error.clear();
-    if (!host)
+    if (!GetHost())
         return Fail("The preview has no player.");
 
     int32_t width = 0, height = 0;

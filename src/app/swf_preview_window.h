@@ -40,7 +40,7 @@ public:
 
     // Why the last load failed, for the user.
     const std::string& GetLastError() const { return last_error; }
-    PlayerHost* GetHost() { return host.get(); }
+    PlayerHost* GetHost();
     bool IsPlaying() const { return playing; }
 
 private:
