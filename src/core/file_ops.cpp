@@ -5,6 +5,7 @@
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,9 +121,62 @@ bool ReadWholeFile(const std::string& native, std::string& data, off_t limit)
     return true;
 }
 
+// A new file in folder without a name until it is linked: a save killed
+// while writing it leaves nothing behind. -1 where the file system (or a
+// missing /proc, through which it is linked) cannot make one; a named
+// temporary file then stands in.
+int OpenUnnamedFile(const std::string& folder)
+{
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+#else
+    (void)folder;
+    return -1;
+#endif
+}
+
+// Links the unnamed file behind fd at path; fails when path exists.
+bool LinkUnnamedFile(int fd, const std::string& path)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Links the unnamed file behind fd under a fresh hidden name beside target
+// and renames it over target. Only the moment between the two calls ever
+// shows the file under a name of its own.
+bool LinkUnnamedFileOver(int fd, const std::string& target)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ParentOf(target) + "/." + NameOf(target) + ".";
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        if (!LinkUnnamedFile(fd, name)) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::rename(name.c_str(), target.c_str()) == 0)
+            return true;
+        ::unlink(name.c_str());
+        return false;
+    }
+    return false;
+}
+
 // Writes a small file atomically: beside it, then renamed over it.
 bool WriteFileAtomically(const std::string& native, const std::string& data)
 {
+    const int unnamed = OpenUnnamedFile(ParentOf(native));
+    if (unnamed >= 0) {
+        bool ok = WriteAll(unnamed, data.data(), data.size()) && LinkUnnamedFileOver(unnamed, native);
+        ok = (::close(unnamed) == 0) && ok;
+        return ok;
+    }
     std::string templ = ParentOf(native) + "/.quillet-tmp-XXXXXX";
     const int fd = mkstemp(templ.data());
     if (fd < 0)
@@ -907,10 +961,15 @@ bool AtomicFile::Open(const Path& target, const FileTypeInfo* info, bool replace
     struct stat st;
     if (lstat(native.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || !replace))
         return false;
-    std::string templ = ParentOf(native) + "/." + NameOf(native) + ".XXXXXX";
-    fd_ = mkostemp(templ.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        return false;
+    fd_ = OpenUnnamedFile(ParentOf(native));
+    unnamed_ = fd_ >= 0;
+    std::string templ;
+    if (!unnamed_) {
+        templ = ParentOf(native) + "/." + NameOf(native) + ".XXXXXX";
+        fd_ = mkostemp(templ.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            return false;
+    }
     // mkstemp makes the file private; a saved file gets the usual rights.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -932,10 +991,28 @@ bool AtomicFile::Commit()
     bool ok = !failed_;
     if (ok && ::fsync(fd_) != 0)
         ok = false;
+    const std::string native = Native(target_);
+    if (unnamed_) {
+        // The file gets its name while it is still open: closed unnamed, it
+        // would be gone.
+        if (ok && replace_) {
+            struct stat st;
+            ok = !(lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) && LinkUnnamedFileOver(fd_, native);
+        } else if (ok) {
+            // linkat refuses to replace an item that appeared meanwhile.
+            ok = LinkUnnamedFile(fd_, native);
+        }
+        ok = (::close(fd_) == 0) && ok;
+        fd_ = -1;
+        unnamed_ = false;
+        if (!ok)
+            return false;
+        ::unlink(SidecarOf(native).c_str());
+        return ApplyTypeInfo(native, hasInfo_ ? &info_ : nullptr);
+    }
     if (::close(fd_) != 0)
         ok = false;
     fd_ = -1;
-    const std::string native = Native(target_);
     if (ok) {
         if (replace_) {
             struct stat st;
@@ -961,6 +1038,7 @@ void AtomicFile::Abort()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    unnamed_ = false;
     if (!tempName_.empty())
         ::unlink(tempName_.c_str());
     tempName_.clear();

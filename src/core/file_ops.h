@@ -132,7 +132,9 @@ int CopyObjectTree(const Path& source, const Path& destinationFolder, int duplic
 int DeleteFolderTree(const Path& folder);
 
 // A file written beside its target and renamed over it only when every
-// write succeeded, so a failed save leaves the old file as it was.
+// write succeeded, so a failed save leaves the old file as it was. The file
+// has no name while it is written (where the file system allows), so a save
+// killed half-way leaves nothing beside the target either.
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -154,6 +156,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool unnamed_ = false;
     bool failed_ = false;
     bool replace_ = false;
     bool hasInfo_ = false;

@@ -5,12 +5,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -33,6 +35,75 @@ std::wstring& AppTempFolderName()
 {
     static std::wstring name;
     return name;
+}
+
+// The private temporary folder of this process, held open and locked for as
+// long as the process runs; the system drops the lock however the process
+// ends, so a folder of our name whose lock can be taken is left over.
+int& TempLockDescriptor()
+{
+    static int fd = -1;
+    return fd;
+}
+
+// Opens folder and takes its lock; -1 when someone else holds it.
+int LockFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Takes the lock of a fresh private folder and keeps it for the whole run.
+// Another process clearing left-over folders can take the lock between
+// mkdtemp and here and delete the folder; then the lock is refused, or the
+// folder held is no longer the one of that name, and a new one is made.
+bool LockTempFolder(const std::string& folder)
+{
+    const int fd = LockFolder(folder);
+    if (fd < 0)
+        return false;
+    struct stat held, named;
+    if (::fstat(fd, &held) != 0 || ::lstat(folder.c_str(), &named) != 0 || held.st_dev != named.st_dev
+        || held.st_ino != named.st_ino) {
+        ::close(fd);
+        return false;
+    }
+    if (TempLockDescriptor() >= 0)
+        ::close(TempLockDescriptor());
+    TempLockDescriptor() = fd;
+    return true;
+}
+
+// Deletes the private folders "<prefix>-XXXXXX" in parent that this user's
+// processes left behind: real folders of ours whose lock nobody holds. The
+// lock is kept while the folder is deleted, so its maker, should it still
+// be starting, sees it taken and makes another.
+void RemoveLeftTempFolders(const std::string& parent, const std::string& prefix)
+{
+    DIR* dir = ::opendir(parent.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 7 && name.compare(0, prefix.size() + 1, prefix + "-") == 0)
+            candidates.push_back(parent + "/" + name);
+    }
+    ::closedir(dir);
+    for (const std::string& folder : candidates) {
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        const int fd = LockFolder(folder);
+        if (fd < 0)
+            continue;
+        DeleteFolderTree(Path(Utf8ToWide(folder)));
+        ::close(fd);
+    }
 }
 
 std::wstring EnvFolder(const char* variable, const char* homeFallback)
@@ -632,15 +703,23 @@ bool Path::CreateAppTempFolder(const std::wstring& name)
         if (current.IsFolder())
             return true;
     }
-    std::string templ;
-    if (!Path(existing.text_ + name + L"-XXXXXX").GetNativePath(templ))
+    std::string templ, parent, prefix;
+    if (!Path(existing.text_ + name + L"-XXXXXX").GetNativePath(templ) || !existing.GetNativePath(parent)
+        || !WideToUtf8(name, prefix))
         return false;
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        return false; // mkdtemp makes it 0700
-    AppTempFolderName() = Path(Utf8ToWide(buf.data())).GetFileName();
-    return true;
+    RemoveLeftTempFolders(parent, prefix);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data()))
+            return false; // mkdtemp makes it 0700
+        if (LockTempFolder(buf.data())) {
+            AppTempFolderName() = Path(Utf8ToWide(buf.data())).GetFileName();
+            return true;
+        }
+        ::rmdir(buf.data());
+    }
+    return false;
 }
 
 void Path::RemoveAppTempFolder()
@@ -650,6 +729,9 @@ void Path::RemoveAppTempFolder()
     Path folder(GetTempFolder().text_ + AppTempFolderName());
     DeleteFolderTree(folder);
     AppTempFolderName().clear();
+    if (TempLockDescriptor() >= 0)
+        ::close(TempLockDescriptor());
+    TempLockDescriptor() = -1;
 }
 
 // ---- actions

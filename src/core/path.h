@@ -89,6 +89,9 @@ public:
     bool MakeTempPath(const std::wstring& name, bool inSubfolder);
     // Creates the private temporary folder (mode 0700, a fresh unique name
     // beginning with the given one) where every later temporary file lives.
+    // The folder holds a lock for as long as this process runs; first, the
+    // folders of that name that processes no longer running left behind (a
+    // killed build leaves its temporary movies) are deleted.
     static bool CreateAppTempFolder(const std::wstring& name);
     // Deletes that folder with its contents (at quit; also used by tests).
     static void RemoveAppTempFolder();

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/file_ops.h"
 #include "core/path.h"
 #include "core/text_encoding.h"
+#include "core/xml_writer.h"
 #include "test_support.h"
 
 namespace {
@@ -95,6 +101,73 @@ TEST_F(ScratchTest, FinderInfoMaskSelectsFields)
     ForkRef missing;
     missing.SetPath(At(L"missing"));
     EXPECT_FALSE(SetFileFinderInfo(missing, typeOnly));
+}
+
+namespace {
+
+// Runs save in a child process, which writes a byte to ready once it is
+// half-way through and then waits there; the child is killed with SIGKILL.
+void KillSaveHalfWay(const std::function<void(int ready)>& save)
+{
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(pipefd[0]);
+        save(pipefd[1]);
+        _exit(1); // the save did not reach its middle
+    }
+    close(pipefd[1]);
+    char c = 0;
+    const bool halfWay = read(pipefd[0], &c, 1) == 1;
+    close(pipefd[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(halfWay);
+    EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+void Signal(int ready)
+{
+    if (write(ready, "!", 1) == 1)
+        pause();
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(ScratchTest, AKilledSaveLeavesNothingBesideItsTarget)
+{
+    WriteFile(L"old.qlt", "old");
+    const std::string big(1 << 20, 'x');
+    // Over an old file, and at a new name.
+    for (const wchar_t* name : {L"old.qlt", L"new.qlt"}) {
+        KillSaveHalfWay([&](int ready) {
+            AtomicFile file;
+            if (file.Open(At(name), nullptr, true) && ::write(file.FileDescriptor(), big.data(), big.size()) > 0)
+                Signal(ready);
+        });
+    }
+    // A project written through the XML writer.
+    KillSaveHalfWay([&](int ready) {
+        XmlWriter writer;
+        if (writer.Open(At(L"old.qlt"), XmlWriterOptions(), true)) {
+            writer << L"<quillet>";
+            Signal(ready);
+        }
+    });
+    EXPECT_EQ(Names(NativeAt(L"")), std::vector<std::string>{"old.qlt"});
+    EXPECT_EQ(ReadFile(L"old.qlt"), "old");
 }
 
 TEST_F(ScratchTest, ForksOpenOnlyExistingFilesWithAPermission)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/file_ops.h"
@@ -254,6 +257,84 @@ TEST_F(ScratchTest, PrivateTemporaryFolderIsMadeFreshAndClosed)
     EXPECT_TRUE(temp.CreateFile(nullptr, false));
     Path::RemoveAppTempFolder();
     EXPECT_FALSE(folder.Exists());
+
+    unsetenv("TMPDIR");
+    if (runtime)
+        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+namespace {
+
+// A process that makes its private temporary folder, puts a file in it and
+// waits; reads back the folder's name.
+pid_t StartTempUser(std::string& folder)
+{
+    int pipefd[2];
+    if (pipe(pipefd) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipefd[0]);
+        Path temp;
+        if (temp.MakeTempPath(L"movie.dat", true) && temp.CreateFile(nullptr, false)) {
+            const std::string name = WideToUtf8Lossy(temp.GetParent(false)) + "\n";
+            if (write(pipefd[1], name.data(), name.size()) == static_cast<ssize_t>(name.size()))
+                pause();
+        }
+        _exit(1);
+    }
+    close(pipefd[1]);
+    folder.clear();
+    char c = 0;
+    while (read(pipefd[0], &c, 1) == 1 && c != '\n')
+        folder += c;
+    close(pipefd[0]);
+    return pid;
+}
+
+void Stop(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+} // namespace
+
+TEST_F(ScratchTest, PrivateFoldersOfEndedProcessesGoAtTheNextStart)
+{
+    const std::string tmp = WideToUtf8Lossy(root_);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    // The children start without a folder of their own.
+    Path::RemoveAppTempFolder();
+
+    std::string running, killed, next;
+    const pid_t a = StartTempUser(running);
+    ASSERT_GT(a, 0);
+    const pid_t b = StartTempUser(killed);
+    ASSERT_GT(b, 0);
+    Stop(b); // a build killed half-way
+    ASSERT_FALSE(running.empty());
+    ASSERT_FALSE(killed.empty());
+    EXPECT_TRUE(std::filesystem::exists(killed + "/movie.dat"));
+    // Only folders of the private folder's own name shape are judged.
+    ASSERT_TRUE(At(L"_quillet-abcdefg").CreateFolder());
+    ASSERT_TRUE(At(L"other").CreateFolder());
+
+    // The next process to start clears what the killed one left, and leaves
+    // the folder of the one still running.
+    const pid_t c = StartTempUser(next);
+    ASSERT_GT(c, 0);
+    Stop(c);
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(running + "/movie.dat"));
+    EXPECT_TRUE(std::filesystem::exists(next + "/movie.dat"));
+    EXPECT_TRUE(ExistsAt(L"_quillet-abcdefg"));
+    EXPECT_TRUE(ExistsAt(L"other"));
+    Stop(a);
 
     unsetenv("TMPDIR");
     if (runtime)

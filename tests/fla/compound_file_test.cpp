@@ -388,11 +388,11 @@ TEST_F(CompoundFileTest, DiscardLeavesNoFileAndKeepsTheOldOne)
         SCOPED_TRACE(path.filename().string());
         CompoundFile file;
         ASSERT_TRUE(file.Create(test::AsPath(path), true));
-        // The partial file is there while the document is being made...
-        EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 1);
+        // The partial file has no name beside the target while the document
+        // is being made, nor once it is dropped, before any close.
+        EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
         file.AddStream(L"Contents")->Write("abc", 3, nullptr);
         file.Discard();
-        // ...and gone at once when it is dropped, before any close.
         EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
         EXPECT_FALSE(file.IsOpen());
         EXPECT_FALSE(file.Close()); // nothing was written
