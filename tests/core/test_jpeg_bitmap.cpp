@@ -145,16 +145,73 @@ TEST(JpegBitmap, CmykTruncatedAndCorruptDataFailCleanly)
     EXPECT_FALSE(jpeg.Decode(good.data(), 100));
     EXPECT_EQ(jpeg.GetWidth(), 32u); // the earlier picture is kept
 
-    for (size_t n = 0; n < good.size(); n += 7) {
-        JpegBitmap j;
-        j.Decode(good.data(), n);
+    const std::vector<uint8_t> pixels(jpeg.GetPixels(), jpeg.GetPixels() + 32 * 32 * 3);
+    // Every cut before the end marker fails and keeps the earlier picture.
+    for (size_t n = 0; n + 2 <= good.size() - 2; n += 7) {
+        EXPECT_FALSE(jpeg.Decode(good.data(), n)) << n;
+        EXPECT_EQ(jpeg.GetWidth(), 32u) << n;
+        EXPECT_EQ(std::vector<uint8_t>(jpeg.GetPixels(), jpeg.GetPixels() + pixels.size()), pixels) << n;
     }
+    // A damaged byte may still decode (entropy-coded data has no check); what
+    // decodes is a whole picture of sane size, and a failure keeps the
+    // earlier one.
     for (size_t i = 2; i < good.size(); i += 3) {
         auto flipped = good;
         flipped[i] ^= 0x5A;
         JpegBitmap j;
-        j.Decode(flipped.data(), flipped.size());
+        ASSERT_TRUE(j.Decode(good.data(), good.size()));
+        if (j.Decode(flipped.data(), flipped.size())) {
+            EXPECT_GT(j.GetWidth(), 0u) << i;
+            EXPECT_GT(j.GetHeight(), 0u) << i;
+            EXPECT_GE(j.GetSize(), j.GetWidth() * j.GetHeight() * 3) << i;
+        } else {
+            EXPECT_EQ(j.GetWidth(), 32u) << i;
+            EXPECT_EQ(j.GetHeight(), 32u) << i;
+        }
     }
+}
+
+TEST(JpegBitmap, TheOutputGrowsPastItsFirstBlockAndFollowsTheQuality)
+{
+    // Noise one pixel high: each block of the row is padded to 16 rows, so
+    // at quality 100 the file outgrows the first block (3 bytes a pixel and
+    // 1024 more).
+    std::vector<uint8_t> noise(2000 * 3);
+    uint32_t seed = 12345;
+    for (uint8_t& b : noise) {
+        seed = seed * 1103515245u + 12345u;
+        b = uint8_t(seed >> 16);
+    }
+    JpegBitmap jpeg;
+    jpeg.SetQuality(100);
+    ASSERT_TRUE(jpeg.Encode(2000, 1, 24, noise.data()));
+    EXPECT_GT(jpeg.GetEncodedLength(), 2000u * 3 + 1024);
+    EXPECT_GT(jpeg.GetSize(), 2000u * 3 + 1024);
+    const auto best = Encoded(jpeg);
+    ASSERT_GE(best.size(), 4u);
+    EXPECT_EQ(best[best.size() - 2], 0xFF);
+    EXPECT_EQ(best.back(), 0xD9);
+    ScratchDir dir;
+    ASSERT_TRUE(WriteBytes(dir.path() / "noise.jpg", best));
+    ToolResult ppm = RunTool({"djpeg", "-pnm", (dir.path() / "noise.jpg").string()});
+    ASSERT_EQ(ppm.status, 0);
+    EXPECT_EQ(ppm.output.rfind("P6\n2000 1\n255\n", 0), 0u);
+
+    // The first quantisation table: all ones at quality 100, the standard
+    // luminance table (16 first) at 50, and a smaller file at 10.
+    auto firstTableEntry = [](const std::vector<uint8_t>& bytes) {
+        for (size_t i = 0; i + 5 < bytes.size(); ++i)
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xDB)
+                return int(bytes[i + 5]);
+        return -1;
+    };
+    EXPECT_EQ(firstTableEntry(best), 1);
+    jpeg.SetQuality(50);
+    ASSERT_TRUE(jpeg.Encode(2000, 1, 24, noise.data()));
+    EXPECT_EQ(firstTableEntry(Encoded(jpeg)), 16);
+    jpeg.SetQuality(10);
+    ASSERT_TRUE(jpeg.Encode(2000, 1, 24, noise.data()));
+    EXPECT_LT(jpeg.GetEncodedLength() * 2, best.size());
 }
 
 TEST(FindJpegSpan, FindsTheStreamBetweenTheMarkers)

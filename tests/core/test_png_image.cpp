@@ -142,22 +142,30 @@ TEST(PngImage, BadDataFailsAndKeepsThePreviousPicture)
     EXPECT_EQ(Pixels(image), (std::vector<uint8_t>{255, 0, 0, 0, 0, 255}));
 }
 
-TEST(PngImage, TruncatedAndFlippedDataNeverCrash)
+TEST(PngImage, TruncatedAndFlippedDataFailAndKeepThePicture)
 {
-    auto good = PngBuilder().Header(3, 2, 8, 2).Data(std::vector<uint8_t>(20, 0x11)).End();
+    std::vector<uint8_t> rows(20, 0x11);
+    rows[0] = rows[10] = 0; // no filter
+    auto good = PngBuilder().Header(3, 2, 8, 2).Data(rows).End();
+    PngImage image;
+    ASSERT_TRUE(image.Decode(good.data(), good.size()));
+    const std::vector<uint8_t> pixels = Pixels(image);
     for (size_t n = 0; n < good.size(); ++n) {
-        PngImage image;
-        // Every strict prefix lacks at least IEND's data: the decoder must stop at
-        // the end of what it was given.
+        // Every strict prefix lacks at least IEND's CRC: the decoder must stop
+        // at the end of what it was given and say so.
         std::vector<uint8_t> prefix(good.begin(), good.begin() + long(n));
-        image.Decode(prefix.data(), prefix.size());
+        EXPECT_FALSE(image.Decode(prefix.data(), prefix.size())) << n;
+        EXPECT_EQ(image.GetWidth(), 3u) << n;
+        EXPECT_EQ(Pixels(image), pixels) << n;
     }
+    // Every chunk is critical and checked by its CRC, so a flipped bit
+    // anywhere after the signature is refused.
     for (size_t i = 8; i < good.size(); ++i) {
         for (uint8_t bit : {0x01, 0x80}) {
             auto flipped = good;
             flipped[i] ^= bit;
-            PngImage image;
-            image.Decode(flipped.data(), flipped.size());
+            EXPECT_FALSE(image.Decode(flipped.data(), flipped.size())) << i << " " << int(bit);
+            EXPECT_EQ(Pixels(image), pixels) << i;
         }
     }
 }
