@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 
 #include "core/prefs.h"
@@ -74,14 +73,17 @@ TEST(UpdateCheck, AFailedProbeSendsNoRequest)
 
 TEST(UpdateCheck, ASlowServerHitsTheTimeout)
 {
+    // The server takes the request and would answer "newer" only after two
+    // minutes: a check that waited for it would report a newer version, one
+    // whose timeout works reports none. No clock is read here.
     LocalHttpServer server;
-    server.SetReply({200, "2.0", 3000});
+    server.SetReply({200, "2.0", 120000});
     UpdateCheck check;
     check.SetServiceUrl(server.WideUrl());
     check.SetTimeouts(1000, 1000, 300);
-    auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(check.Check(1722, 1, 121));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(check.IsNewer());
+    EXPECT_EQ(server.Requests().size(), 1u); // it connected and asked
 }
 
 class UpdateCheckPrefs : public ::testing::Test {

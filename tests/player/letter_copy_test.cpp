@@ -111,7 +111,7 @@ TEST_F(LetterCopyPlayer, EveryCopyShowsItsUnitsCharacter)
 
     Picture pic;
     int status = 0;
-    const std::string log = Play("copies.swf", 3000, kWidth, kHeight, pic, status);
+    const std::string log = Play("copies.swf", 3000, kWidth, kHeight, pic, status, {"--movie-time"});
     ASSERT_EQ(status, 0) << log;
     EXPECT_FALSE(HasErrors(log)) << log;
     ASSERT_EQ(pic.width, kWidth);

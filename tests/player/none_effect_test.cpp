@@ -168,7 +168,7 @@ TEST_F(NoneEffectPlayer, EveryLetterOfTheItemShowsInItsBox)
 
     Picture pic;
     int status = 0;
-    const std::string log = Play("none.swf", 4000, kWidth, kHeight, pic, status);
+    const std::string log = Play("none.swf", 4000, kWidth, kHeight, pic, status, {"--movie-time"});
     ASSERT_EQ(status, 0) << log;
     EXPECT_FALSE(HasErrors(log)) << log;
     ASSERT_EQ(pic.width, kWidth);
@@ -185,7 +185,7 @@ TEST_F(NoneEffectPlayer, TheTextShowsAgainAfterTheLoop)
     const auto centres = Write("again.swf", effect, text_fx::kLoopTimes, 26);
     Picture pic;
     int status = 0;
-    const std::string log = Play("again.swf", 6000, kWidth, kHeight, pic, status);
+    const std::string log = Play("again.swf", 6000, kWidth, kHeight, pic, status, {"--movie-time"});
     ASSERT_EQ(status, 0) << log;
     EXPECT_FALSE(HasErrors(log)) << log;
     EXPECT_NE(log.find("fxloop=2"), std::string::npos) << log;

@@ -2,7 +2,6 @@
 // tag loop's framing, sprite bodies, and prepared art from resource movies.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +199,23 @@ TEST(SwfTagLoop, FramingAndFrameLimit)
     }
 }
 
+namespace {
+
+// A reader that counts every byte its primitives look at.
+class CountingReader : public SwfReader {
+public:
+    mutable std::size_t bytesLookedAt = 0;
+
+protected:
+    int ByteAt(std::uint32_t offset) const override
+    {
+        ++bytesLookedAt;
+        return SwfReader::ByteAt(offset);
+    }
+};
+
+} // namespace
+
 TEST(SwfTagLoop, SpriteBodies)
 {
     auto parse = [](const Bytes& bytes) {
@@ -237,16 +253,20 @@ TEST(SwfTagLoop, SpriteBodies)
         EXPECT_EQ(sprite->Tags()[0]->TagCode(), 0);
     }
     // Hundreds of empty sprite headers in a row are read once each, not
-    // once per level of nesting.
+    // once per level of nesting: the bytes looked at stay a few per byte of
+    // input, where reading them again at each level would take some 80,000.
     {
         Bytes many;
         for (int i = 0; i < 400; ++i)
             many.insert(many.end(), {0xC0, 0x09});
         many.insert(many.end(), {0x00, 0x00});
-        const auto start = std::chrono::steady_clock::now();
-        auto r = parse(many);
-        EXPECT_EQ(r->Tags().size(), 401u);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        SwfOutStream s;
+        s.WriteBytes(many);
+        CountingReader r;
+        r.LoadStream(s);
+        r.ParseTags(nullptr, 0);
+        EXPECT_EQ(r.Tags().size(), 401u);
+        EXPECT_LE(r.bytesLookedAt, 8 * many.size());
     }
 }
 
