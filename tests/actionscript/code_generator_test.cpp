@@ -147,6 +147,11 @@ TEST(AsCodeGenerator, Literals)
         {"x = null;", "96 04 00 00 78 00 02 1D"},
         {"x = Key.LEFT;", "96 08 00 00 78 00 07 25 00 00 00 1D"},
         {"x = Math.PI;", "96 0C 00 00 78 00 06 FB 21 09 40 18 2D 44 54 1D"},
+        // Members after a constant apply to its value: no argument, the
+        // constant, the method's name, CallMethod.
+        {"x = Math.PI.toString();",
+            "96 1F 00 00 78 00 06 00 00 00 00 00 00 00 00 06 FB 21 09 40 18 2D 44 54 00 74 6F 53 74 72 69 6E 67 00 52"
+            " 1D"},
         // A name of the same shape that is no constant stays a member read.
         {"x = Foo.LEFT;", "96 08 00 00 78 00 00 46 6F 6F 00 1C 96 06 00 00 4C 45 46 54 00 4E 1D"},
         // A property outside "with" reads the running clip; inside it is a name.

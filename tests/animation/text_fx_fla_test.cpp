@@ -2,12 +2,12 @@
 // and line symbols of whole-line effects.
 #include <gtest/gtest.h>
 
+#include "../effects/support/fx_build_support.h"
 #include "animation/text_fx.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_timeline.h"
 #include "fla_writers/fla_document5.h"
-#include "../effects/support/fx_build_support.h"
 
 namespace {
 
@@ -162,6 +162,87 @@ TEST(EffectFlaBuild, ExitPassExtendsEachUnitLayer)
     EXPECT_EQ(out.instances[0]->x, 300);
     EXPECT_EQ(out.script->lines, (Lines{L"ltr_1.ltr.dummyletter = \"b\";"}));
     EXPECT_EQ(Spans(*layers.back()), (S{26, 1}));
+}
+
+TEST(EffectFlaBuild, ScriptLettersEscapeControlCharacters)
+{
+    FlaDocument5 document;
+    FlaLayer* layer = document.Page(0)->timeline->AddLayer();
+    const std::pair<std::uint32_t, const wchar_t*> cases[] = {
+        {'A', L"A"},
+        {0xE9, L"\u00e9"},
+        {'\t', L"\\t"},
+        {'\n', L"\\n"},
+        {'\r', L"\\r"},
+        {0x01, L"\\x01"},
+        {0x1B, L"\\x1B"},
+        {0x7F, L"\\x7F"},
+    };
+    for (const auto& [c, escaped] : cases) {
+        FlaKeyframe* keyframe = layer->AddKeyframe();
+        text_fx::AddFlaVariableScript(keyframe, L"ltr_0", L"dummyletter", c);
+        EXPECT_EQ(keyframe->script->lines, (Lines{L"ltr_0.dummyletter = \"" + std::wstring(escaped) + L"\";"})) << c;
+    }
+}
+
+TEST(EffectFlaBuild, MatricesCarryTheScaleInTheirRotationTerms)
+{
+    struct Case {
+        double sx, sy, a0, a1;
+        std::int32_t scale_x, skew0, skew1, scale_y;
+    };
+    // 90°: sine 1, cosine a hair below 0; 30°: sine 0.5, cosine 0.8660254.
+    const Case cases[] = {
+        {1.0, 1.0, 0, 0, 65536, 0, 0, 65536},
+        {2.0, 1.0, 90, 30, 0, 131072, -32767, 56756},
+        {0.5, 3.0, 30, 90, 28378, 16384, -196607, 0},
+    };
+    for (const Case& c : cases) {
+        const auto m = text_fx::MakeFlaMatrix(100, -40, c.sx, c.sy, c.a0, c.a1);
+        EXPECT_EQ(m->scale_x, c.scale_x) << c.a0;
+        EXPECT_EQ(m->rotate_skew0, c.skew0) << c.a0;
+        EXPECT_EQ(m->rotate_skew1, c.skew1) << c.a0;
+        EXPECT_EQ(m->scale_y, c.scale_y) << c.a0;
+        EXPECT_EQ(m->translate_x, 100);
+        EXPECT_EQ(m->translate_y, -40);
+    }
+}
+
+TEST(EffectLineBuilds, CentredAndRightAlignedLinesTurnAboutTheirOwnCentre)
+{
+    // The units of a centred or right-aligned text stand left of the item's
+    // anchor; each line symbol still holds its glyphs about its own centre,
+    // exactly as for left alignment.
+    for (const std::uint32_t halign : {1u, 2u}) {
+        SCOPED_TRACE(halign);
+        FontFixture fonts;
+        fonts.fonts.widths[U'W'] = 30;
+        Font font;
+        font.SetSize(20);
+        FxItemFacts facts;
+        facts.text = L"ab\r\rW"; // widths 400, 0 and 600 twips
+        facts.font = &font;
+        facts.halign = halign;
+        facts.glyph_index = [](std::uint32_t c) { return static_cast<std::uint16_t>(c); };
+        text_fx fx;
+        fx.build_item = facts;
+        TextUnitList units;
+        fx.SplitUnits(facts, units);
+        FlaDocument5 document;
+        std::vector<std::uint16_t> symbols;
+        fx.BuildLineSymbolsFla(nullptr, &document, units, symbols);
+        ASSERT_EQ(symbols.size(), 2u);
+        std::vector<std::vector<std::int32_t>> placed;
+        for (std::size_t i = document.symbols.size() - 2; i < document.symbols.size(); ++i) {
+            placed.emplace_back();
+            for (const auto& layer : document.symbols[i]->timeline->layers) {
+                const FlaInstance& glyph = *layer->keyframes[0]->instances[0];
+                placed.back().insert(
+                    placed.back().end(), {static_cast<std::int32_t>(glyph.symbol_id), glyph.x, glyph.y});
+            }
+        }
+        EXPECT_EQ(placed, (std::vector<std::vector<std::int32_t>>{{'a', -100, 0, 'b', 100, 0}, {'W', 0, 800}}));
+    }
 }
 
 TEST(EffectLineBuilds, EachLineTurnsAboutItsOwnWidth)

@@ -170,6 +170,46 @@ TEST_F(ScratchTest, AKilledSaveLeavesNothingBesideItsTarget)
     EXPECT_EQ(ReadFile(L"old.qlt"), "old");
 }
 
+TEST_F(ScratchTest, FolderFinderInfoKeepsItsFieldsInTheSidecar)
+{
+    ASSERT_TRUE(At(L"folder").CreateFolder());
+    ForkRef fork;
+    fork.SetPath(At(L"folder"));
+    FolderFinderInfo set;
+    set.mask = FolderFinderInfo::kWindowBounds | FolderFinderInfo::kLocation;
+    const std::int16_t bounds[4] = {10, 20, 300, 400};
+    std::copy(bounds, bounds + 4, set.windowBounds);
+    set.location[0] = -5;
+    set.location[1] = 7;
+    set.finderFlags = 0xFFFF; // not selected: must stay 0
+    ASSERT_TRUE(SetFolderFinderInfo(fork, set));
+
+    FolderFinderInfo read;
+    ASSERT_TRUE(GetFolderFinderInfo(fork, read));
+    EXPECT_EQ(std::vector<std::int16_t>(read.windowBounds, read.windowBounds + 4),
+        std::vector<std::int16_t>(bounds, bounds + 4));
+    EXPECT_EQ(read.finderFlags, 0);
+    EXPECT_EQ(read.location[0], -5);
+    EXPECT_EQ(read.location[1], 7);
+    // The finder information entry, big-endian: the window's top, left,
+    // bottom and right, the flags, then the location.
+    const std::string sidecar = ReadFile(L"._folder");
+    ASSERT_GE(sidecar.size(), 38u + 14u);
+    EXPECT_EQ(sidecar.substr(38, 14), std::string("\x00\x0A\x00\x14\x01\x2C\x01\x90\x00\x00\xFF\xFB\x00\x07", 14));
+
+    FolderFinderInfo flags;
+    flags.mask = FolderFinderInfo::kFlags;
+    flags.finderFlags = kFinderFlagInvisible;
+    ASSERT_TRUE(SetFolderFinderInfo(fork, flags));
+    ASSERT_TRUE(GetFolderFinderInfo(fork, read));
+    EXPECT_EQ(read.finderFlags, kFinderFlagInvisible);
+    EXPECT_EQ(read.windowBounds[3], 400);
+
+    ForkRef missing;
+    missing.SetPath(At(L"missing"));
+    EXPECT_FALSE(SetFolderFinderInfo(missing, flags));
+}
+
 TEST_F(ScratchTest, ForksOpenOnlyExistingFilesWithAPermission)
 {
     ForkRef fork;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,24 @@ TEST(OctreeQuantizer, ManyColoursStayWithinTheLimits)
     const uint32_t count = uint32_t(r.palette.size() / 4);
     for (uint8_t index : r.indices)
         ASSERT_LT(index, count);
+}
+
+TEST(OctreeQuantizer, TheNodeLimitKeepsEveryPixelsWeight)
+{
+    // 64 × 64 × 64 distinct colours make far more than the 65,536 nodes the
+    // tree may hold, so it is reduced while the pixels come in. Reduced to
+    // one entry, the palette is the average of all of them: red 0, 2 … 126
+    // (63), green 0, 4 … 252 (126), blue 1, 3 … 127 (64), each sum exactly
+    // 262,144 times the mean.
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(64) * 64 * 64 * 3);
+    for (int r = 0; r < 64; ++r)
+        for (int g = 0; g < 64; ++g)
+            for (int b = 0; b < 64; ++b)
+                rgb.insert(rgb.end(), {uint8_t(2 * r), uint8_t(4 * g), uint8_t(2 * b + 1)});
+    Result one = Quantize(rgb, 1);
+    EXPECT_EQ(one.palette, (std::vector<uint8_t>{63, 126, 64, 0}));
+    EXPECT_EQ(std::count(one.indices.begin(), one.indices.end(), 0), 262144);
 }
 
 TEST(OctreeQuantizer, EmptyPicturesAndZeroColoursGiveNothing)
