@@ -26,8 +26,8 @@ TEST(Scramble, BranchOffsetsFollowTheUnitNamesLength)
         {7, {165, 132, 41}},
         {12, {166, 133, 42}},
         {1234, {168, 135, 44}},
-        // Longer names than the original offsets allowed for still branch
-        // over whole actions.
+        // Names longer than fixed offsets would allow for still branch over
+        // whole actions.
         {12345, {169, 136, 45}},
         {4000000000u, {174, 141, 50}},
     };
