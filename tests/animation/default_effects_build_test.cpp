@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../effects/support/fx_build_support.h"
 #include "animation/none_effect.h"
 #include "animation/none_out_effect.h"
 #include "animation/remove_effect.h"
@@ -13,7 +14,6 @@
 #include "fla/fla_script.h"
 #include "fla/fla_timeline.h"
 #include "fla_writers/fla_document8.h"
-#include "../effects/support/fx_build_support.h"
 #include "swf/control_tags.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "../effects/support/fx_build_support.h"
 #include "animation/fx_action_list.h"
 #include "animation/fx_symbols.h"
 #include "animation/fx_table.h"
@@ -14,7 +15,6 @@
 #include "fla/fla_elements.h"
 #include "fla/fla_timeline.h"
 #include "fla_writers/fla_document5.h"
-#include "../effects/support/fx_build_support.h"
 #include "swf/control_tags.h"
 
 namespace {

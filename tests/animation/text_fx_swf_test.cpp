@@ -2,9 +2,9 @@
 // pass, the loop actions, tweens and matrices.
 #include <gtest/gtest.h>
 
+#include "../effects/support/fx_build_support.h"
 #include "animation/text_fx.h"
 #include "core/app_services.h"
-#include "../effects/support/fx_build_support.h"
 #include "swf/control_tags.h"
 
 namespace {
