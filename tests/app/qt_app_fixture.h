@@ -6,33 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "app_fixture.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/toolbox/file_chooser.h"
+#include "qt_app.h"
 
 namespace apptest {
-
-// The one QApplication of the test program, whichever test makes it first.
-inline void EnsureQtApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
 
 class QtAppTest : public AppTest {
 protected:
     void SetUp() override
     {
-        EnsureQtApplication();
+        QtApp();
         QApplication::setQuitOnLastWindowClosed(false);
         AppTest::SetUp();
         session = std::make_unique<qtpeer::Session>();
@@ -69,5 +63,21 @@ protected:
 };
 
 inline QRect QRectOf(const toolbox::Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+// Pixels in the box whose colour is near the colour: a grab of a rendered
+// movie is anti-aliased, so exact colours are rare.
+inline int CountNear(const QImage& image, QRect box, QColor colour)
+{
+    int n = 0;
+    box = box.intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
+                && std::abs(c.blue() - colour.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
 
 } // namespace apptest

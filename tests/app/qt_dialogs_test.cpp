@@ -16,50 +16,18 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app_fixture.h"
-#include "platform/qt/qt_backend.h"
 #include "platform/toolbox/file_chooser.h"
+#include "qt_app_fixture.h"
 
 using namespace toolbox;
-using apptest::AppTest;
 using apptest::FrontButton;
 using apptest::MainWindowRef;
+using apptest::QRectOf;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
-class QtDialogsTest : public AppTest {
+class QtDialogsTest : public apptest::QtAppTest {
 protected:
-    void SetUp() override
-    {
-        App();
-        QApplication::setQuitOnLastWindowClosed(false);
-        AppTest::SetUp();
-        session = std::make_unique<qtpeer::Session>();
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the application did not end";
-            QuitApplicationEventLoop();
-        });
-        watchdog.start(60000);
-    }
-    void TearDown() override
-    {
-        watchdog.stop();
-        ScriptedChooser().Clear();
-        session.reset();
-        AppTest::TearDown();
-    }
     // Runs the step once the window of that layout is up (the main window's
     // for an empty name).
     static void When(const std::string& layout, std::function<void()> step)
@@ -120,9 +88,6 @@ protected:
             }
         }
     }
-
-    std::unique_ptr<qtpeer::Session> session;
-    QTimer watchdog;
 };
 
 } // namespace

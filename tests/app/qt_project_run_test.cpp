@@ -16,26 +16,16 @@
 
 #include "../animation/project_test_support.h"
 #include "app/main_window.h"
-#include "app_fixture.h"
-#include "platform/qt/qt_backend.h"
 #include "platform/toolbox/file_chooser.h"
+#include "qt_app_fixture.h"
 
 using namespace toolbox;
-using apptest::AppTest;
+using apptest::CountNear;
 using apptest::FrontButton;
 using apptest::MainWindowRef;
 namespace fs = std::filesystem;
 
 namespace {
-
-void EnsureQt()
-{
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
 
 // Three texts of one colour each, without effects, each in its own corner.
 const char kThreeTexts[] = R"(<xml version="1.0" encoding="UTF-8">
@@ -57,65 +47,16 @@ const char kThreeTexts[] = R"(<xml version="1.0" encoding="UTF-8">
 </xml>
 )";
 
-class QtProjectRunTest : public AppTest {
+class QtProjectRunTest : public apptest::QtAppTest {
 protected:
-    void SetUp() override
-    {
-        EnsureQt();
-        QApplication::setQuitOnLastWindowClosed(false);
-        AppTest::SetUp();
-        session = std::make_unique<qtpeer::Session>();
-        // The file dialogs answer from the script; the rest is Qt's.
-        SetFileChooser(&ScriptedChooser());
-        ScriptedChooser().Clear();
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the application did not end";
-            QuitApplicationEventLoop();
-        });
-    }
-    void TearDown() override
-    {
-        watchdog.stop();
-        SetFileChooser(nullptr);
-        session.reset();
-        AppTest::TearDown();
-    }
-    // Runs the step once the main window is up.
-    static void Later(std::function<void()> step)
-    {
-        QTimer::singleShot(0, qApp, [step = std::move(step)] {
-            if (Application::Get()->GetMainWindow())
-                step();
-            else
-                Later(step);
-        });
-    }
+    // Each run of the application has the whole watchdog time to itself.
     void Run(const std::vector<Path>& documents)
     {
         watchdog.start(60000);
         RunApplication(documents);
         watchdog.stop();
     }
-
-    std::unique_ptr<qtpeer::Session> session;
-    QTimer watchdog;
 };
-
-// Pixels in the box whose colour is near the colour.
-int Count(const QImage& image, QRect box, QColor colour)
-{
-    int n = 0;
-    box = box.intersected(image.rect());
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
-                && std::abs(c.blue() - colour.blue()) < 40)
-                ++n;
-        }
-    return n;
-}
 
 TEST_F(QtProjectRunTest, AProjectNamedAtStartExportsPlaysAndIsOfferedAtTheNextStart)
 {
@@ -197,12 +138,12 @@ TEST_F(QtProjectRunTest, AProjectNamedAtStartExportsPlaysAndIsOfferedAtTheNextSt
     ASSERT_FALSE(image.isNull());
     ASSERT_EQ(image.width(), 320);
     const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
-    EXPECT_GT(Count(image, QRect(10, 10, 150, 60), red), 300);
-    EXPECT_EQ(Count(image, QRect(170, 0, 150, 240), red), 0);
-    EXPECT_GT(Count(image, QRect(190, 10, 130, 60), green), 300);
-    EXPECT_EQ(Count(image, QRect(0, 0, 180, 240), green), 0);
-    EXPECT_GT(Count(image, QRect(10, 150, 150, 60), blue), 300);
-    EXPECT_EQ(Count(image, QRect(0, 0, 320, 140), blue), 0);
+    EXPECT_GT(CountNear(image, QRect(10, 10, 150, 60), red), 300);
+    EXPECT_EQ(CountNear(image, QRect(170, 0, 150, 240), red), 0);
+    EXPECT_GT(CountNear(image, QRect(190, 10, 130, 60), green), 300);
+    EXPECT_EQ(CountNear(image, QRect(0, 0, 180, 240), green), 0);
+    EXPECT_GT(CountNear(image, QRect(10, 150, 150, 60), blue), 300);
+    EXPECT_EQ(CountNear(image, QRect(0, 0, 320, 140), blue), 0);
 }
 
 } // namespace

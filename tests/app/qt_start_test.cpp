@@ -21,59 +21,17 @@
 #include "animation/swf_tag_helpers.h"
 #include "app/main_window.h"
 #include "app/quit_signals.h"
-#include "app_fixture.h"
-#include "platform/qt/qt_backend.h"
-#include "qt_app.h"
+#include "qt_app_fixture.h"
 #include "ui/ui_utilities.h"
 
 using namespace toolbox;
-using apptest::AppTest;
 using apptest::FrontButton;
 using apptest::MainWindowRef;
+using apptest::QRectOf;
 
 namespace {
 
-QApplication& App() { return apptest::QtApp(); }
-
-class QtStartTest : public AppTest {
-protected:
-    void SetUp() override
-    {
-        App();
-        QApplication::setQuitOnLastWindowClosed(false);
-        AppTest::SetUp();
-        session = std::make_unique<qtpeer::Session>();
-        // A run that goes wrong ends instead of hanging the test.
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the application did not end";
-            QuitApplicationEventLoop();
-        });
-        watchdog.start(60000);
-    }
-    void TearDown() override
-    {
-        watchdog.stop();
-        session.reset();
-        AppTest::TearDown();
-    }
-    // Runs `step` once the event loop runs with the main window up (showing
-    // the splash window already dispatches events during start-up).
-    static void Later(std::function<void()> step)
-    {
-        QTimer::singleShot(0, qApp, [step = std::move(step)] {
-            if (Application::Get()->GetMainWindow())
-                step();
-            else
-                Later(step);
-        });
-    }
-
-    std::unique_ptr<qtpeer::Session> session;
-    QTimer watchdog;
-};
-
-QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+class QtStartTest : public apptest::QtAppTest { };
 
 } // namespace
 

@@ -23,44 +23,22 @@
 #include "../animation/project_test_support.h"
 #include "animation/text_item.h"
 #include "app/main_window.h"
-#include "app_fixture.h"
-#include "platform/qt/qt_backend.h"
 #include "platform/toolbox/file_chooser.h"
-#include "qt_app.h"
+#include "qt_app_fixture.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/swf_reader.h"
 
 using namespace toolbox;
-using apptest::AppTest;
+using apptest::CountNear;
 using apptest::MainWindowRef;
+using apptest::QRectOf;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TextPaneQtTest : public AppTest {
+class TextPaneQtTest : public apptest::QtAppTest {
 protected:
-    void SetUp() override
-    {
-        apptest::QtApp();
-        QApplication::setQuitOnLastWindowClosed(false);
-        AppTest::SetUp();
-        session = std::make_unique<qtpeer::Session>();
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the application did not end";
-            QuitApplicationEventLoop();
-        });
-        watchdog.start(60000);
-    }
-    void TearDown() override
-    {
-        watchdog.stop();
-        SetFileChooser(nullptr);
-        ScriptedChooser().Clear();
-        session.reset();
-        AppTest::TearDown();
-    }
     // Runs `step` inside the application's event loop once the main window
     // is up, with the documents opened at start, then ends the run.
     void Run(std::function<void()> step, const std::vector<Path>& documents = {})
@@ -70,15 +48,6 @@ protected:
             QuitApplicationEventLoop();
         });
         RunApplication(documents);
-    }
-    static void Later(std::function<void()> step)
-    {
-        QTimer::singleShot(0, qApp, [step = std::move(step)] {
-            if (Application::Get()->GetMainWindow())
-                step();
-            else
-                Later(step);
-        });
     }
     static ControlRef Get(const std::string& code)
     {
@@ -94,12 +63,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-
-    std::unique_ptr<qtpeer::Session> session;
-    QTimer watchdog;
 };
-
-QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 } // namespace
 
@@ -251,21 +215,6 @@ const char kTwoTexts[] = R"(<xml version="1.0" encoding="UTF-8">
 </xml>
 )";
 
-// Pixels in the box whose colour is near the colour.
-int Count(const QImage& image, QRect box, QColor colour)
-{
-    int n = 0;
-    box = box.intersected(image.rect());
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
-                && std::abs(c.blue() - colour.blue()) < 40)
-                ++n;
-        }
-    return n;
-}
-
 } // namespace
 
 TEST_F(TextPaneQtTest, AnEditedTextIsExportedWithItsNewTextWhereItsNewXPutsIt)
@@ -335,8 +284,8 @@ TEST_F(TextPaneQtTest, AnEditedTextIsExportedWithItsNewTextWhereItsNewXPutsIt)
     QImage image(QString::fromStdString(shot.string()));
     ASSERT_FALSE(image.isNull());
     const QColor red(255, 0, 0), green(0, 255, 0);
-    EXPECT_GT(Count(image, QRect(150, 150, 170, 60), green), 300);
-    EXPECT_GT(Count(image, QRect(250, 150, 70, 60), green), 50); // past the third letter
-    EXPECT_EQ(Count(image, QRect(0, 140, 140, 100), green), 0);
-    EXPECT_GT(Count(image, QRect(10, 10, 150, 60), red), 300);
+    EXPECT_GT(CountNear(image, QRect(150, 150, 170, 60), green), 300);
+    EXPECT_GT(CountNear(image, QRect(250, 150, 70, 60), green), 50); // past the third letter
+    EXPECT_EQ(CountNear(image, QRect(0, 140, 140, 100), green), 0);
+    EXPECT_GT(CountNear(image, QRect(10, 10, 150, 60), red), 300);
 }
