@@ -25,6 +25,9 @@ constexpr std::uint32_t Mul(std::uint32_t a, std::uint32_t b) { return Saturate3
 // a − b, 0 when b is larger.
 constexpr std::uint32_t Sub(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
 
+// A stored duration below zero counts as no time at all.
+constexpr std::uint32_t NonNegative(std::int32_t ms) { return ms < 0 ? 0 : static_cast<std::uint32_t>(ms); }
+
 constexpr bool Fits16(std::uint64_t value) { return value <= kMax16; }
 
 } // namespace fxlimits

@@ -15,5 +15,5 @@ std::uint32_t SpeedClipEffect::Ms(double value)
 
 std::uint32_t SpeedClipEffect::SpeedTimes(std::uint32_t k) const
 {
-    return fxlimits::Mul(speed < 0 ? 0 : static_cast<std::uint32_t>(speed), k);
+    return fxlimits::Mul(fxlimits::NonNegative(speed), k);
 }

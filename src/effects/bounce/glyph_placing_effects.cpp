@@ -53,10 +53,7 @@ const FxParamTable* BounceSplitEffect::Params() const
 
 std::uint32_t BounceSplitEffect::UnitFrames() const { return MsToFrames(2 * static_cast<std::int64_t>(drop_speed)); }
 
-std::uint32_t BounceSplitEffect::UnitMs() const
-{
-    return fxlimits::Mul(2, drop_speed < 0 ? 0 : static_cast<std::uint32_t>(drop_speed));
-}
+std::uint32_t BounceSplitEffect::UnitMs() const { return fxlimits::Mul(2, fxlimits::NonNegative(drop_speed)); }
 
 FxTable BounceSplitEffect::UnitTable(
     Form form, std::uint32_t, std::uint16_t g, std::uint32_t st, std::int32_t x, std::int32_t y) const
@@ -111,10 +108,7 @@ const FxParamTable* BlowInOutEffect::Params() const
 
 std::uint32_t BlowInOutEffect::UnitFrames() const { return MsToFrames(2 * static_cast<std::int64_t>(blow_speed)); }
 
-std::uint32_t BlowInOutEffect::UnitMs() const
-{
-    return fxlimits::Mul(2, blow_speed < 0 ? 0 : static_cast<std::uint32_t>(blow_speed));
-}
+std::uint32_t BlowInOutEffect::UnitMs() const { return fxlimits::Mul(2, fxlimits::NonNegative(blow_speed)); }
 
 FxTable BlowInOutEffect::UnitTable(
     Form form, std::uint32_t, std::uint16_t g, std::uint32_t st, std::int32_t x, std::int32_t y) const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "animation/fx_limits.h"
 #include "core/font.h"
 
 using namespace fxtable;
@@ -36,7 +37,7 @@ const FxParamTable* BlurOutEffect::Params() const
 
 std::uint32_t BlurOutEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t BlurOutEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t BlurOutEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 std::int32_t BlurOutEffect::Drift() const { return build_item.font && build_item.font->GetSize() <= 9 ? 20 : 40; }
 

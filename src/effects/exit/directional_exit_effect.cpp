@@ -1,4 +1,5 @@
 #include "effects/exit/directional_exit_effect.h"
+#include "animation/fx_limits.h"
 
 #include <cstdint>
 
@@ -32,7 +33,7 @@ const FxParamTable* DirectionalExitEffect::Params() const
 
 std::uint32_t DirectionalExitEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t DirectionalExitEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t DirectionalExitEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 FxTrack DirectionalExitEffect::ExitTrack(const PlacedUnit& state, FxForm form) const
 {

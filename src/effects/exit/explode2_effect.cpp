@@ -1,4 +1,5 @@
 #include "effects/exit/explode2_effect.h"
+#include "animation/fx_limits.h"
 
 #include <cstdint>
 
@@ -44,7 +45,7 @@ const FxParamTable* Explode2Effect::Params() const
 
 std::uint32_t Explode2Effect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t Explode2Effect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t Explode2Effect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 std::vector<FxSymbol> Explode2Effect::Symbols()
 {

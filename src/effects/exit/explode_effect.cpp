@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animation/fx_action_list.h"
+#include "animation/fx_limits.h"
 #include "swf/actions.h"
 #include "swf/do_action_tag.h"
 
@@ -35,7 +36,7 @@ const FxParamTable* ExplodeEffect::Params() const
 
 std::uint32_t ExplodeEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t ExplodeEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t ExplodeEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 std::unique_ptr<DoActionTag> ExplodeEffect::BurstActions()
 {

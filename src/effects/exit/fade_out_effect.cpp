@@ -1,4 +1,5 @@
 #include "effects/exit/fade_out_effect.h"
+#include "animation/fx_limits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,7 +22,7 @@ const FxParamTable* FadeOutEffect::Params() const
 
 std::uint32_t FadeOutEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t FadeOutEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t FadeOutEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 FxTrack FadeOutEffect::ExitTrack(const PlacedUnit& state, FxForm form) const
 {

@@ -1,4 +1,5 @@
 #include "effects/exit/flow_out_effect.h"
+#include "animation/fx_limits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,7 +61,7 @@ const FxParamTable* FlowOutEffect::Params() const
 
 std::uint32_t FlowOutEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t FlowOutEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t FlowOutEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 std::int32_t FlowOutEffect::EndX() const
 {

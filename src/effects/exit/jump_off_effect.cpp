@@ -24,10 +24,7 @@ const FxParamTable* JumpOffEffect::Params() const
 
 std::uint32_t JumpOffEffect::UnitFrames() const { return fxlimits::Mul(2, MsToFrames(speed)); }
 
-std::uint32_t JumpOffEffect::UnitMs() const
-{
-    return speed < 0 ? 0 : fxlimits::Mul(2, static_cast<std::uint32_t>(speed));
-}
+std::uint32_t JumpOffEffect::UnitMs() const { return fxlimits::Mul(2, fxlimits::NonNegative(speed)); }
 
 std::int32_t JumpOffEffect::CrouchY() const
 {

@@ -1,4 +1,5 @@
 #include "effects/exit/single_tween_exit_effect.h"
+#include "animation/fx_limits.h"
 
 #include <cstdint>
 
@@ -68,7 +69,7 @@ const FxParamTable* SingleTweenExitEffect::Params() const
 
 std::uint32_t SingleTweenExitEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t SingleTweenExitEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t SingleTweenExitEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 FxTrack SingleTweenExitEffect::ExitTrack(const PlacedUnit& state, FxForm form) const
 {

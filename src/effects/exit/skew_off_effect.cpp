@@ -1,4 +1,5 @@
 #include "effects/exit/skew_off_effect.h"
+#include "animation/fx_limits.h"
 
 #include <cstdint>
 
@@ -41,7 +42,7 @@ const FxParamTable* SkewOffEffect::Params() const
 
 std::uint32_t SkewOffEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t SkewOffEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t SkewOffEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 std::vector<FxSymbol> SkewOffEffect::Symbols()
 {

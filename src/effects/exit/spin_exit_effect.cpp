@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "animation/fx_limits.h"
 #include "swf/swf_units.h"
 
 namespace {
@@ -82,7 +83,7 @@ const FxParamTable* SpinExitEffect::Params() const
 
 std::uint32_t SpinExitEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t SpinExitEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t SpinExitEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 FxTrack SpinExitEffect::ExitTrack(const PlacedUnit& state, FxForm form) const
 {

@@ -1,4 +1,5 @@
 #include "effects/exit/stretch_fade_exit_effect.h"
+#include "animation/fx_limits.h"
 
 #include <cstdint>
 
@@ -39,7 +40,7 @@ const FxParamTable* StretchFadeExitEffect::Params() const
 
 std::uint32_t StretchFadeExitEffect::UnitFrames() const { return MsToFrames(speed); }
 
-std::uint32_t StretchFadeExitEffect::UnitMs() const { return speed < 0 ? 0 : static_cast<std::uint32_t>(speed); }
+std::uint32_t StretchFadeExitEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
 
 FxTrack StretchFadeExitEffect::ExitTrack(const PlacedUnit& state, FxForm form) const
 {
