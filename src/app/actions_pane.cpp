@@ -25,38 +25,6 @@ constexpr int32_t kTargetItems[] = {133, 0, 134, 0, 129, 130, 131, 132};
 
 constexpr int32_t kMaxMilliseconds = 2147483647;
 
-// Seconds as typed into whole milliseconds, truncated toward zero. The
-// decimal text is read digit by digit, so 0.29 s is 290 ms and not the
-// 289.99… a binary fraction would give; anything that follows the number
-// is ignored, and the result never leaves 0 … 2^31 − 1.
-int32_t SecondsTextToMilliseconds(const std::wstring& text)
-{
-    size_t i = 0;
-    while (i < text.size() && text[i] == L' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+'))
-        negative = text[i++] == L'-';
-    int64_t whole = 0;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
-        whole = std::min<int64_t>(whole * 10 + (text[i] - L'0'), kMaxMilliseconds);
-    int64_t fraction = 0;
-    int digits = 0;
-    if (i < text.size() && text[i] == L'.') {
-        for (++i; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-            if (digits < 3) {
-                fraction = fraction * 10 + (text[i] - L'0');
-                ++digits;
-            }
-        }
-    }
-    for (; digits < 3; ++digits)
-        fraction *= 10;
-    if (negative)
-        return 0;
-    return int32_t(std::min<int64_t>(whole * 1000 + fraction, kMaxMilliseconds));
-}
-
 // The loop count as typed; false when it is no count a movie can carry.
 bool ParseLoopCount(const std::wstring& text, int32_t* count)
 {
@@ -422,7 +390,7 @@ bool ActionsPane::Commit(text_data* doc)
     }
     const std::wstring pause_text = pause_field.GetText();
     if (pause_text != shown_pause)
-        data->SetPauseTime(SecondsTextToMilliseconds(pause_text));
+        data->SetPauseTime(int32_t(EditText::SecondsTextToMilliseconds(pause_text, kMaxMilliseconds)));
 
     constexpr struct {
         RadioButton ActionsPane::*radio;

@@ -54,36 +54,10 @@ std::wstring ShownText(TextPane::Format format, double value)
     }
 }
 
-// Seconds as typed, in whole milliseconds: the decimal value times 1000,
-// truncated toward zero, worked on the decimal digits so that "1.13" gives
-// 1130 and not the 1129 that binary floating point would leave.
-int64_t Milliseconds(const std::wstring& text)
-{
-    const double seconds = WideToDouble(text.c_str());
-    if (!(seconds >= 0.001))
-        return 0; // negative, below a millisecond, or not a number
-    if (seconds >= double(kMaxConvertedMs) / 1000.0)
-        return kMaxConvertedMs;
-    // The shortest decimal form that reads back as the same number.
-    char digits[400];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed);
-    if (ec != std::errc())
-        return 0;
-    int64_t ms = 0;
-    const char* p = digits;
-    for (; p < end && *p != '.'; ++p)
-        ms = ms * 10 + (*p - '0');
-    if (p < end)
-        ++p;
-    for (int place = 0; place < 3; ++place, ++p)
-        ms = ms * 10 + (p < end ? *p - '0' : 0);
-    return std::min(ms, kMaxConvertedMs);
-}
-
 double ReadValue(TextPane::Format format, const std::wstring& text)
 {
     switch (format) {
-    case TextPane::Format::kSeconds: return double(Milliseconds(text));
+    case TextPane::Format::kSeconds: return double(EditText::SecondsTextToMilliseconds(text, kMaxConvertedMs));
     case TextPane::Format::kDegrees: return WideToDouble(text.c_str());
     default:
         // Base 10 in 64 bits, saturating: a number of more than 32 bits stays

@@ -1,5 +1,6 @@
 #include "ui/edit_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cwctype>
@@ -187,6 +188,34 @@ bool EditText::SetFont(const Font& font)
         return false;
     Draw1Control(control);
     return true;
+}
+
+int64_t EditText::SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == L' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'-' || text[i] == L'+'))
+        negative = text[i++] == L'-';
+    int64_t whole = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
+        whole = std::min<int64_t>(whole * 10 + (text[i] - L'0'), max_ms);
+    int64_t fraction = 0;
+    int digits = 0;
+    if (i < text.size() && text[i] == L'.') {
+        for (++i; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+            if (digits < 3) {
+                fraction = fraction * 10 + (text[i] - L'0');
+                ++digits;
+            }
+        }
+    }
+    for (; digits < 3; ++digits)
+        fraction *= 10;
+    if (negative)
+        return 0;
+    return std::min<int64_t>(whole * 1000 + fraction, max_ms);
 }
 
 std::wstring EditText::FormatDouble(double value, int32_t width, int32_t precision)

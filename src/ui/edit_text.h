@@ -54,6 +54,11 @@ public:
     bool FilterKey(char16_t c);
 
     static std::wstring FormatDouble(double value, int32_t width, int32_t precision);
+    // Seconds as typed, in whole milliseconds truncated toward zero, at most
+    // `max_ms`. The decimal digits are read as typed, so "1.13" is 1130 ms and
+    // not the 1129 a binary fraction would leave; a negative time is 0 and
+    // anything after the number is ignored.
+    static int64_t SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms);
 
 protected:
     bool OnePointAllowed();
