@@ -14,8 +14,8 @@
 #include "core/path.h"
 #include "core/text_encoding.h"
 #include "platform/player/player_host.h"
+#include "platform/player/player_movie.h"
 #include "platform/player/url_policy.h"
-#include "swf/swf_file_reader.h"
 
 #ifdef QUILLET_HAVE_WEB_PLAYER
 #include <QWebEngineView>
@@ -26,9 +26,6 @@
 namespace {
 
 int g_quit_pipe[2] = {-1, -1};
-
-// No movie we build comes near this; a larger file is not read.
-constexpr size_t kMaxMovieBytes = size_t{256} << 20;
 
 void OnQuitSignal(int)
 {
@@ -42,27 +39,6 @@ int Fail(const std::string& message)
     return 1;
 }
 
-// The movie whole, within the size any movie of ours can have.
-bool ReadMovie(const Path& path, std::vector<std::uint8_t>& movie)
-{
-    FILE* file = path.OpenFile("rb");
-    if (!file)
-        return false;
-    std::uint8_t buffer[65536];
-    size_t got = 0;
-    bool ok = true;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (movie.size() + got > kMaxMovieBytes) {
-            ok = false;
-            break;
-        }
-        movie.insert(movie.end(), buffer, buffer + got);
-    }
-    ok = ok && !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,19 +49,13 @@ int main(int argc, char** argv)
     }
     const Path path(Utf8ToWide(argv[1]));
     int32_t width = 0, height = 0;
-    {
-        SwfFileReader reader;
-        if (!reader.Open(path, true))
-            return Fail("the file is not an SWF movie.");
-        reader.FrameSize(width, height);
+    switch (player_movie::ReadStage(path, &width, &height)) {
+    case player_movie::StageResult::kNotSwf: return Fail("the file is not an SWF movie.");
+    case player_movie::StageResult::kBadStage: return Fail("the movie's stage size is not one a window can show.");
+    case player_movie::StageResult::kOk: break;
     }
-    width /= 20;
-    height /= 20;
-    constexpr int32_t kMaxStagePixels = 8192;
-    if (width <= 0 || height <= 0 || width > kMaxStagePixels || height > kMaxStagePixels)
-        return Fail("the movie's stage size is not one a window can show.");
     std::vector<std::uint8_t> movie;
-    if (!ReadMovie(path, movie))
+    if (player_movie::ReadBytes(path, &movie) != player_movie::BytesResult::kOk)
         return Fail("the movie cannot be read.");
 
 #ifdef QUILLET_HAVE_WEB_PLAYER

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/text_encoding.h"
+#include "platform/player/player_movie.h"
 #include "platform/player/url_policy.h"
-#include "swf/swf_file_reader.h"
 
 using namespace toolbox;
 
@@ -50,7 +50,7 @@ bool SwfPreviewWindow::OnSize(int32_t width, int32_t height)
 
 bool SwfPreviewWindow::SetSize(int32_t width, int32_t height)
 {
-    if (width <= 0 || height <= 0 || width > kMaxStagePixels || height > kMaxStagePixels)
+    if (width <= 0 || height <= 0 || width > player_movie::kMaxStagePixels || height > player_movie::kMaxStagePixels)
         return false;
     // The window's resize event sizes the pane and the player.
     return Window::SetSize(int16_t(width), int16_t(height));
@@ -70,17 +70,11 @@ bool SwfPreviewWindow::LoadMovie(const Path& path, bool resize, bool show, bool 
         return Fail("The preview has no player.");
 
     int32_t width = 0, height = 0;
-    {
-        SwfFileReader reader;
-        if (!reader.Open(path, true))
-            return Fail("The file is not an SWF movie.");
-        reader.FrameSize(width, height);
+    switch (player_movie::ReadStage(path, &width, &height)) {
+    case player_movie::StageResult::kNotSwf: return Fail("The file is not an SWF movie.");
+    case player_movie::StageResult::kBadStage: return Fail("The movie's stage size is not one the preview can show.");
+    case player_movie::StageResult::kOk: break;
     }
-    // Whole pixels, the fraction dropped.
-    width /= 20;
-    height /= 20;
-    if (width <= 0 || height <= 0 || width > kMaxStagePixels || height > kMaxStagePixels)
-        return Fail("The movie's stage size is not one the preview can show.");
     if (resize)
         SetSize(width, height);
 
@@ -91,26 +85,10 @@ bool SwfPreviewWindow::LoadMovie(const Path& path, bool resize, bool show, bool 
 
     // The movie goes to the player whole, from memory, read once.
     std::vector<std::uint8_t> movie;
-    {
-        FILE* file = path.OpenFile("rb");
-        if (!file)
-            return Fail("The movie file cannot be read.");
-        std::uint8_t buffer[65536];
-        size_t got = 0;
-        bool too_large = false;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            if (movie.size() + got > kMaxMovieBytes) {
-                too_large = true;
-                break;
-            }
-            movie.insert(movie.end(), buffer, buffer + got);
-        }
-        const bool failed = std::ferror(file) != 0;
-        std::fclose(file);
-        if (failed)
-            return Fail("The movie file cannot be read.");
-        if (too_large)
-            return Fail("The movie file is too large to preview.");
+    switch (player_movie::ReadBytes(path, &movie)) {
+    case player_movie::BytesResult::kUnreadable: return Fail("The movie file cannot be read.");
+    case player_movie::BytesResult::kTooLarge: return Fail("The movie file is too large to preview.");
+    case player_movie::BytesResult::kOk: break;
     }
 
     // The view needs a window to live in before its page loads.

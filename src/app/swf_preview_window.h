@@ -15,10 +15,6 @@ class SwfPreviewWindow : public Window {
 public:
     // The user pane that the player's view fills.
     static constexpr toolbox::ControlID kPlayerPane{toolbox::Code("swfv"), 0};
-    // Stage sizes beyond this many pixels are no movie a window can show.
-    static constexpr int32_t kMaxStagePixels = 8192;
-    // No movie we build comes near this; a larger file is not read.
-    static constexpr size_t kMaxMovieBytes = size_t{256} << 20;
 
     SwfPreviewWindow();
     ~SwfPreviewWindow() override;
