@@ -48,22 +48,9 @@ bool MainWindow::PreviewText(std::int32_t itemIndex)
     return ShowPreview();
 }
 
-namespace {
-
-// The Text pane's selected row; a pane without its list yet has none.
-template <typename Pane> int32_t SelectedRow(const Pane& pane)
-{
-    if constexpr (requires { pane.GetSelectedIndex(); })
-        return pane.GetSelectedIndex();
-    else
-        return -1;
-}
-
-} // namespace
-
 bool MainWindow::PreviewSelected()
 {
-    const int32_t selected = SelectedRow(text_pane);
+    const int32_t selected = text_pane.GetSelectedIndex();
     if (selected < 0) {
         AlertBox::ShowFormatted(window, kErrorTitle, kNoTextSelected);
         return false;

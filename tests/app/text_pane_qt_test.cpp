@@ -98,11 +98,12 @@ TEST_F(TextPaneQtTest, EveryControlOfThePaneBindsWithItsKind)
                 EXPECT_TRUE(peer->inherits(e.peer_class)) << peer->metaObject()->className();
                 EXPECT_EQ(peer->geometry(), QRectOf(c->bounds));
                 // Bound edit fields filter their keys; the pane's other
-                // controls start disabled with no text shown.
+                // controls start disabled with no text shown, but for adding
+                // a text and previewing them all.
                 if (c->kind == ControlKind::EditText) {
                     EXPECT_TRUE(bool(c->key_filter));
                 }
-                if (code != "bAdd" && code != "lTxt" && c->kind != ControlKind::StaticText) {
+                if (code != "bAdd" && code != "bPva" && code != "lTxt" && c->kind != ControlKind::StaticText) {
                     EXPECT_FALSE(peer->isEnabled());
                 }
             }
