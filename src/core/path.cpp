@@ -185,15 +185,17 @@ bool NextListed(Path& item, bool* isFolder)
     return false;
 }
 
+// The reaping threads are detached and may finish while the program exits:
+// what they touch is never destroyed, so a late one cannot corrupt the heap.
 std::mutex& LaunchedMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::set<pid_t>& LaunchedProcesses()
 {
-    static std::set<pid_t> pids;
-    return pids;
+    static auto* pids = new std::set<pid_t>;
+    return *pids;
 }
 
 // Starts argv[0] (searched in PATH when searchPath) with no shell; a waiting

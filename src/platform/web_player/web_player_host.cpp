@@ -106,6 +106,11 @@ QString PlainName(const std::string& name)
 WebPlayerHost::WebPlayerHost(std::filesystem::path ruffle_folder)
     : ruffle_folder_(std::move(ruffle_folder))
 {
+    if (const char* seconds = std::getenv(kLoadLimitVariable)) {
+        const long value = std::strtol(seconds, nullptr, 10);
+        if (value >= 1 && value <= 600)
+            load_limit_ms_ = static_cast<int>(value) * 1000;
+    }
     // No storage name: an off-the-record profile, nothing kept on disk.
     profile_ = new QWebEngineProfile();
     handler_ = new PlayerSchemeHandler(ruffle_folder_, profile_);
@@ -191,9 +196,11 @@ bool WebPlayerHost::Load(
     waiting_ = &loop;
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop,
-        [this] { Finish(State::Failed, QStringLiteral("The player did not load the movie within 30 seconds.")); });
-    limit.start(kLoadLimitMs);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [this] {
+        Finish(State::Failed,
+            QStringLiteral("The player did not load the movie within %1 seconds.").arg(load_limit_ms_ / 1000));
+    });
+    limit.start(load_limit_ms_);
     page_->load(QUrl(QString::fromLatin1(PlayerSchemeHandler::kPageUrl)));
     if (state_ == State::Loading)
         loop.exec();

@@ -18,8 +18,11 @@ class RequestBlocker;
 
 class WebPlayerHost : public PlayerHost {
 public:
-    // How long a load may take before it counts as failed.
+    // How long a load may take before it counts as failed. On a very slow
+    // or crowded machine QUILLET_PLAYER_LOAD_SECONDS (1 to 600) in the
+    // environment gives the player longer.
     static constexpr int kLoadLimitMs = 30000;
+    static constexpr const char* kLoadLimitVariable = "QUILLET_PLAYER_LOAD_SECONDS";
 
     explicit WebPlayerHost(std::filesystem::path ruffle_folder);
     ~WebPlayerHost() override;
@@ -57,4 +60,5 @@ private:
     State state_ = State::Idle;
     QString failure_;
     class QEventLoop* waiting_ = nullptr;
+    int load_limit_ms_ = kLoadLimitMs;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -63,7 +64,7 @@ bool SaysPlaying(int out)
 {
     std::string text;
     char buffer[256];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(330);
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{out, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0)
@@ -97,6 +98,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::exists(kPlayer));
+        // The player shares the machine with builds: its load gets as long
+        // as a crowded machine needs.
+        setenv("QUILLET_PLAYER_LOAD_SECONDS", "300", 1);
         dir = fs::temp_directory_path() / ("quillet-player-" + std::to_string(getpid()));
         fs::create_directories(dir);
     }

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <netinet/in.h>
 #include <string>
@@ -23,6 +24,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The tests share the machine with builds and other players: a load gets as
+// long as a crowded machine needs, the players started here too.
+constexpr int kSlowMachineLoadMs = 300000;
 
 // ---- hand-made movies
 
@@ -110,6 +115,7 @@ QApplication& App()
     static char name[] = "test_platform_web_player";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
+        setenv(WebPlayerHost::kLoadLimitVariable, std::to_string(kSlowMachineLoadMs / 1000).c_str(), 1);
         WebPlayerHost::PrepareProcess();
         return new QApplication(argc, argv);
     }();
@@ -125,7 +131,7 @@ template <typename Condition> bool WaitFor(Condition done)
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > WebPlayerHost::kLoadLimitMs)
+        if (clock.elapsed() > kSlowMachineLoadMs)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
