@@ -24,12 +24,13 @@ function(quillet_library name)
   endif()
 endfunction()
 
-# quillet_tests(NAME [LIBS lib...] [LABELS label...])
+# quillet_tests(NAME [LIBS lib...] [LABELS label...] [TIMEOUT seconds])
 #   One GoogleTest executable per folder of tests/, named test_<NAME>, made of
 #   every .cpp in the folder, registered with CTest under the label NAME. It
-#   runs with the staged data tree in place.
+#   runs with the staged data tree in place. TIMEOUT gives each test more time
+#   than CTest's default (movies played in a browser under load).
 function(quillet_tests name)
-  cmake_parse_arguments(QT "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(QT "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(test_${name} ${srcs})
   add_dependencies(test_${name} quillet_data)
@@ -38,7 +39,11 @@ function(quillet_tests name)
     QUILLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUILLET_BINARY_DIR="${PROJECT_BINARY_DIR}"
     QUILLET_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set(props LABELS "${name};${QT_LABELS}")
+  if(QT_TIMEOUT)
+    list(APPEND props TIMEOUT ${QT_TIMEOUT})
+  endif()
   gtest_discover_tests(test_${name}
-    PROPERTIES LABELS "${name};${QT_LABELS}"
+    PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -2,6 +2,8 @@
 
 #include "effects/bounce/bounce_catalogue.h"
 #include "effects/exit/exit_effects.h"
+#include "effects/graphic_a/graphic_a_catalogue.h"
+#include "effects/motion/motion_catalogue.h"
 
 namespace {
 
@@ -9,6 +11,8 @@ namespace {
 constexpr FxFamily kFamilies[] = {
     {.announce = RegisterExitEffects},
     {.announce = RegisterBounceEffects},
+    {.announce = RegisterMotionEffects},
+    {.announce = RegisterGraphicAEffects},
 };
 
 } // namespace
