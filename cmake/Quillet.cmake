@@ -28,7 +28,8 @@ endfunction()
 #   One GoogleTest executable per folder of tests/, named test_<NAME>, made of
 #   every .cpp in the folder, registered with CTest under the label NAME. It
 #   runs with the staged data tree in place. TIMEOUT gives each test more time
-#   than CTest's default (movies played in a browser under load).
+#   than CTest's default (movies played in a browser under load). Listing a
+#   program's tests may take minutes on a crowded machine.
 function(quillet_tests name)
   cmake_parse_arguments(QT "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -45,5 +46,5 @@ function(quillet_tests name)
   endif()
   gtest_discover_tests(test_${name}
     PROPERTIES ${props}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 300)
 endfunction()
