@@ -165,6 +165,17 @@ std::uint32_t SwfFillStyle::Write(SwfOutStream& stream) const
     return stream.byteCount - before;
 }
 
+void SetGradientFillStyle(
+    SwfFillStyle& fill, std::uint8_t type, std::unique_ptr<SwfMatrix> matrix, std::unique_ptr<SwfGradient> gradient)
+{
+    fill.type = type;
+    fill.colour.reset();
+    fill.gradient = std::move(gradient);
+    fill.matrix = std::move(matrix);
+    fill.bitmapId = 0;
+    fill.alphaFlag = false;
+}
+
 SwfLineStyle::SwfLineStyle(std::uint16_t widthValue, std::unique_ptr<SwfRgb> colourValue, bool alpha)
     : width(widthValue)
     , colour(std::move(colourValue))

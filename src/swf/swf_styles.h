@@ -71,6 +71,13 @@ public:
     std::uint16_t bitmapId = 0;
 };
 
+// Makes a fill style a gradient fill of the given type (0x10 linear, 0x12
+// radial): no solid colour, the gradient and matrix owned by the fill from
+// now on, no bitmap, alpha flag 0. The records write their colours by their
+// own type, so SwfRgba records keep their alpha inside a DefineShape3.
+void SetGradientFillStyle(
+    SwfFillStyle& fill, std::uint8_t type, std::unique_ptr<SwfMatrix> matrix, std::unique_ptr<SwfGradient> gradient);
+
 class SwfLineStyle : public SwfRecord {
 public:
     SwfLineStyle(std::uint16_t widthValue = 0, std::unique_ptr<SwfRgb> colourValue = nullptr, bool alpha = false);
