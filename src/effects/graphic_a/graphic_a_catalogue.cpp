@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/graphic_a/diffuse_light_effects.h"
+#include "effects/graphic_a/dot_poof_effect.h"
+#include "effects/graphic_a/dot_trail_effect.h"
+#include "effects/graphic_a/dots_effect.h"
+#include "effects/graphic_a/explode_in_effect.h"
 
 namespace {
 
@@ -11,6 +16,8 @@ template <class Effect> text_fx* Make() { return new Effect; }
 // The family's effects, a group of kindred effects at a time.
 const std::vector<FxFactory> kFactories = {
     // Gradient discs and lights.
+    &Make<DiffuseLightEffect>, &Make<DiffuseLight2Effect>, &Make<DotPoofEffect>, &Make<DotsEffect>,
+    &Make<DotTrailEffect>, &Make<ExplodeInEffect>,
 
     // Scripted loops.
 
