@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/motion/glow_circle_effect.h"
+#include "effects/motion/line_drop_effect.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ const std::vector<FxFactory> kFactories = {
     // The whole text at once.
 
     // Gradient discs.
+    &Make<GlowCircleEffect>,
+    &Make<LineDropEffect>,
 };
 
 } // namespace
