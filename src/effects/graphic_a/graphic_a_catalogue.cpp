@@ -8,6 +8,12 @@
 #include "effects/graphic_a/dot_trail_effect.h"
 #include "effects/graphic_a/dots_effect.h"
 #include "effects/graphic_a/explode_in_effect.h"
+#include "effects/graphic_a/bang_effect.h"
+#include "effects/graphic_a/boggle_effect.h"
+#include "effects/graphic_a/creatures_effect.h"
+#include "effects/graphic_a/dance_beat_effect.h"
+#include "effects/graphic_a/heart_beat_effect.h"
+#include "effects/graphic_a/hickup_effects.h"
 
 namespace {
 
@@ -22,6 +28,8 @@ const std::vector<FxFactory> kFactories = {
     // Scripted loops.
 
     // Copies, beats and gulps.
+    &Make<BangEffect>, &Make<BoggleEffect>, &Make<CreaturesEffect>, &Make<DanceBeatEffect>, &Make<HeartBeatEffect>,
+    &Make<HickupEffect>, &Make<HickupRotateEffect>,
 
     // Ready-made pictures.
 };

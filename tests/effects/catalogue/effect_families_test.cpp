@@ -15,8 +15,10 @@ namespace {
 // The palette's entries among those built so far, in the palette's order
 // (by character code: capitals before "[").
 const std::vector<std::wstring> kEntries = {
+    L"Bang",
     L"Blow In Out",
     L"Blur",
+    L"Boggle",
     L"Bounce",
     L"Bounce Split",
     L"Bounce Stretch",
@@ -26,6 +28,8 @@ const std::vector<std::wstring> kEntries = {
     L"Dot Poof",
     L"Dot Trail",
     L"Dots",
+    L"Creatures",
+    L"Dance Beat",
     L"Double Bounce",
     L"Drop",
     L"Drop Shadow",
@@ -34,6 +38,9 @@ const std::vector<std::wstring> kEntries = {
     L"Flow In",
     L"Glow Circle",
     L"Hard Bounce",
+    L"Heart Beat",
+    L"Hickup",
+    L"Hickup Rotate",
     L"Jiggle",
     L"Line Drop",
     L"Pop Out",

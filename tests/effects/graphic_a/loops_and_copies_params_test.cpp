@@ -1,0 +1,210 @@
+// The parameters of the scripted-loop and copy effects: the catalogue finds
+// and clones each, a new one writes exactly its defaults, elements read
+// back as written, and the panel's own rows stand where they should.
+#include <gtest/gtest.h>
+
+#include "../../animation/fx_file_support.h"
+#include "../../animation/fx_panel_support.h"
+#include "animation/effect_registry.h"
+#include "animation/text_fx.h"
+#include "animation/text_fx_xml.h"
+#include "effects/graphic_a/bang_effect.h"
+#include "effects/graphic_a/boggle_effect.h"
+#include "effects/graphic_a/creatures_effect.h"
+#include "effects/graphic_a/dance_beat_effect.h"
+#include "effects/graphic_a/graphic_a_catalogue.h"
+#include "effects/graphic_a/heart_beat_effect.h"
+#include "effects/graphic_a/hickup_effects.h"
+#include "ui/color_button.h"
+#include "ui/edit_text.h"
+#include "ui/static_text.h"
+
+namespace {
+
+const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n";
+
+std::string Element(const std::string& name, const std::string& attributes)
+{
+    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit
+        + "</text_fx>\n";
+}
+
+struct Case {
+    const char* name;
+    const char* defaults; // the attributes a new effect writes
+    const char* changed; // other values, read and written back unchanged
+};
+
+const Case kCases[] = {
+    {"Bang", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"20\" display=\"random\" speed=\"1250\""},
+    // The zoom's time is never written.
+    {"Boggle", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" shake=\"1000\"",
+        "apply=\"line\" apply_delay=\"0\" display=\"middle_in\" shake=\"0\""},
+    {"Creatures", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"500\"",
+        "apply=\"word\" apply_delay=\"10\" display=\"right_to_left\" speed=\"333\""},
+    {"Dance Beat", "apply=\"word\" apply_delay=\"500\" display=\"left_to_right\" speed=\"400\"",
+        "apply=\"letter\" apply_delay=\"300\" display=\"middle_out\" speed=\"1000\""},
+    {"Heart Beat", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"all\" apply_delay=\"100\" display=\"random\" speed=\"12\""},
+    {"Hickup", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"200\"",
+        "apply=\"word\" apply_delay=\"250\" display=\"middle_in_lr\" speed=\"450\""},
+    {"Hickup Rotate", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"500\"",
+        "apply=\"word\" apply_delay=\"250\" display=\"middle_in_rl\" speed=\"650\""},
+};
+
+class LoopsAndCopiesCatalogueTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        RegisterGraphicAEffects(registry());
+        registry().RegisterAll();
+    }
+
+    std::string Written(text_fx& effect)
+    {
+        const std::string file = scratch.File("out.fx");
+        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
+        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
+        std::string text = ReadWhole(file);
+        if (text.rfind(kHead, 0) == 0)
+            text.erase(0, kHead.size());
+        const std::string tail = "\n</xml>\n";
+        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+            text.erase(text.size() - tail.size());
+        return text;
+    }
+
+    FxScratch scratch;
+};
+
+TEST_F(LoopsAndCopiesCatalogueTest, EveryNameIsFoundAndClonedWithItsDefaults)
+{
+    const auto& entries = registry().Entries();
+    for (const Case& c : kCases) {
+        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
+        std::int32_t index = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->name == name)
+                index = static_cast<std::int32_t>(i);
+        ASSERT_GE(index, 0) << c.name;
+        text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
+        std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));
+        ASSERT_NE(clone, nullptr) << c.name;
+        EXPECT_NE(clone.get(), prototype) << c.name;
+        EXPECT_EQ(clone->alias, name) << c.name;
+        EXPECT_EQ(clone->uses_letter_clip, 1) << c.name;
+        ASSERT_NE(clone->out_fx, nullptr) << c.name;
+        EXPECT_NE(clone->out_fx.get(), prototype->out_fx.get()) << c.name;
+        EXPECT_EQ(Written(*clone), Element(c.name, c.defaults)) << c.name;
+    }
+}
+
+TEST_F(LoopsAndCopiesCatalogueTest, ElementsReadBackAsWritten)
+{
+    for (const Case& c : kCases) {
+        const std::string element = Element(c.name, c.changed);
+        std::unique_ptr<text_fx> effect(ReadEffectText(scratch, element, false));
+        ASSERT_NE(effect, nullptr) << c.name;
+        EXPECT_EQ(Written(*effect), element) << c.name;
+        std::unique_ptr<text_fx> bare(ReadEffectText(scratch, Element(c.name, ""), false));
+        ASSERT_NE(bare, nullptr) << c.name;
+        EXPECT_EQ(Written(*bare), Element(c.name, c.defaults)) << c.name;
+    }
+}
+
+// A negative time from a file counts as none; the zoom keeps its 300 ms
+// through a copy.
+TEST_F(LoopsAndCopiesCatalogueTest, BadTimesAndTheHiddenZoom)
+{
+    std::unique_ptr<text_fx> read(ReadEffectText(scratch, Element("Hickup", "speed=\"-200\""), false));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(static_cast<HickupEffect&>(*read).speed, 0);
+    BoggleEffect boggle;
+    boggle.zoom_speed = 450;
+    std::unique_ptr<text_fx> clone(boggle.Clone());
+    EXPECT_EQ(static_cast<BoggleEffect&>(*clone).zoom_speed, 450);
+    std::unique_ptr<text_fx> fresh(ReadEffectText(scratch, Written(boggle), false));
+    EXPECT_EQ(static_cast<BoggleEffect&>(*fresh).zoom_speed, 300);
+}
+
+template <class Fx> text_fx* Make() { return new Fx; }
+
+// An own control: a label (its text), a field (its key filter and what it
+// shows at the defaults) or a colour button (label and filter empty).
+struct Own {
+    std::uint32_t id;
+    const wchar_t* label;
+    std::int32_t filter;
+    std::int16_t left, top, width;
+    const wchar_t* shown;
+};
+
+std::vector<Own> TimeRow(const wchar_t* label, const wchar_t* shown, std::int32_t filter = 0, std::int16_t width = 50)
+{
+    return {{6000, label, 0, 10, 58, 40, nullptr}, {6001, nullptr, filter, 58, 58, width, shown},
+        {6002, L"sec", 0, static_cast<std::int16_t>(66 + width), 58, 20, nullptr}};
+}
+
+struct PanelCase {
+    const char* name;
+    text_fx* (*make)();
+    std::vector<Own> own;
+    std::int16_t exit_top;
+};
+
+// The own rows start at 58 below "Apply To:" and "Display:"; rows are 16
+// high and 8 apart, as are the controls of a row.
+const PanelCase kPanels[] = {
+    {"Bang", Make<BangEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Boggle", Make<BoggleEffect>, TimeRow(L"Shake:", L"1.00"), 82},
+    {"Creatures", Make<CreaturesEffect>, TimeRow(L"Speed:", L"0.50"), 82},
+    {"Dance Beat", Make<DanceBeatEffect>, TimeRow(L"Speed:", L"0.40"), 82},
+    {"Heart Beat", Make<HeartBeatEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Hickup", Make<HickupEffect>, TimeRow(L"Speed:", L"0.20", kFilterUnsignedDecimal), 82},
+    {"Hickup Rotate", Make<HickupRotateEffect>, TimeRow(L"Speed:", L"0.50", kFilterUnsignedDecimal), 82},
+};
+
+class LoopsAndCopiesPanelTest : public FxPanelTest { };
+
+TEST_F(LoopsAndCopiesPanelTest, OwnRowsStandWhereTheyShould)
+{
+    for (const PanelCase& c : kPanels) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<text_fx> fx(c.make());
+        Show(*fx);
+        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        for (std::size_t i = 0; i < c.own.size(); ++i) {
+            const Own& want = c.own[i];
+            SCOPED_TRACE(want.id);
+            Control& control = *fx->param_controls[i];
+            EXPECT_EQ(control.GetCommandID(), want.id);
+            toolbox::Rect r;
+            control.GetBounds(r);
+            EXPECT_EQ(r.left, want.left);
+            EXPECT_EQ(r.top, want.top);
+            EXPECT_EQ(r.right - r.left, want.width);
+            EXPECT_EQ(r.bottom - r.top, 16);
+            if (want.label) {
+                EXPECT_NE(dynamic_cast<StaticText*>(&control), nullptr);
+                EXPECT_EQ((*control.GetControlHandle())->text, want.label);
+            } else if (want.shown) {
+                auto* field = dynamic_cast<EditText*>(&control);
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(field->GetFilterMode(), want.filter);
+                EXPECT_EQ(field->GetText(), want.shown);
+            } else {
+                EXPECT_NE(dynamic_cast<ColorButton*>(&control), nullptr);
+            }
+        }
+        toolbox::Rect group;
+        fx->out_group.GetBounds(group);
+        EXPECT_EQ(group.top, c.exit_top);
+        EXPECT_TRUE(fx->DestroyControls());
+        EXPECT_TRUE(fx->param_controls.empty());
+    }
+}
+
+} // namespace
