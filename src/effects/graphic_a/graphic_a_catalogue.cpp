@@ -8,12 +8,15 @@
 #include "effects/graphic_a/dot_trail_effect.h"
 #include "effects/graphic_a/dots_effect.h"
 #include "effects/graphic_a/explode_in_effect.h"
+#include "effects/graphic_a/airport_effect.h"
 #include "effects/graphic_a/bang_effect.h"
+#include "effects/graphic_a/bitmap_effect.h"
 #include "effects/graphic_a/boggle_effect.h"
 #include "effects/graphic_a/creatures_effect.h"
 #include "effects/graphic_a/dance_beat_effect.h"
 #include "effects/graphic_a/heart_beat_effect.h"
 #include "effects/graphic_a/hickup_effects.h"
+#include "effects/graphic_a/letter_field_effects.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ const std::vector<FxFactory> kFactories = {
     &Make<DotTrailEffect>, &Make<ExplodeInEffect>,
 
     // Scripted loops.
+    &Make<AirportEffect>, &Make<BitmapEffect>, &Make<LetterFieldEffect>, &Make<LetterFieldSpinEffect>,
 
     // Copies, beats and gulps.
     &Make<BangEffect>, &Make<BoggleEffect>, &Make<CreaturesEffect>, &Make<DanceBeatEffect>, &Make<HeartBeatEffect>,

@@ -15,7 +15,9 @@ namespace {
 // The palette's entries among those built so far, in the palette's order
 // (by character code: capitals before "[").
 const std::vector<std::wstring> kEntries = {
+    L"Airport",
     L"Bang",
+    L"Bitmap",
     L"Blow In Out",
     L"Blur",
     L"Boggle",
@@ -43,6 +45,8 @@ const std::vector<std::wstring> kEntries = {
     L"Hickup Rotate",
     L"Jiggle",
     L"Line Drop",
+    L"Letter Field",
+    L"Letter Field Spin",
     L"Pop Out",
     L"Pulse",
     L"Pulse Out",

@@ -213,6 +213,18 @@ TEST(CopiesBeatsGulps, BoggleDrawsItsOffsetsWhenBuilt)
     }
     EXPECT_EQ(offsets(7).second, first.second);
     EXPECT_NE(offsets(8).first, first.first);
+
+    // The symbol: N = 3 one-frame keyframes, each "ltr" at its own offset,
+    // then the zoom from frame 3.
+    BoggleEffect fx;
+    fx.shake = 250;
+    FlaItem document(fx);
+    const auto lines = fxtest::DescribeLayer(*document.Symbol(fx.effect_clip_id).timeline->layers.at(0));
+    ASSERT_EQ(lines.size(), 6u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lines[i].rfind("1 ['ltr' ", 0), 0u) << lines[i];
+    EXPECT_EQ(Lines(lines.begin() + 3, lines.end()),
+        (Lines{"4 tween2 ['ltr' 0,0]", "4 tween2 ['ltr' 0,0 s1310720,1310720 a51]", "1 [0,0] {stop();}"}));
 }
 
 TEST(CopiesBeatsGulps, HeartBeatLoopsItsBeat)

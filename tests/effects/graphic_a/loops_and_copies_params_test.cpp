@@ -8,13 +8,16 @@
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
+#include "effects/graphic_a/airport_effect.h"
 #include "effects/graphic_a/bang_effect.h"
+#include "effects/graphic_a/bitmap_effect.h"
 #include "effects/graphic_a/boggle_effect.h"
 #include "effects/graphic_a/creatures_effect.h"
 #include "effects/graphic_a/dance_beat_effect.h"
 #include "effects/graphic_a/graphic_a_catalogue.h"
 #include "effects/graphic_a/heart_beat_effect.h"
 #include "effects/graphic_a/hickup_effects.h"
+#include "effects/graphic_a/letter_field_effects.h"
 #include "ui/color_button.h"
 #include "ui/edit_text.h"
 #include "ui/static_text.h"
@@ -37,6 +40,22 @@ struct Case {
 };
 
 const Case kCases[] = {
+    {"Airport", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" flip=\"1000\"",
+        "apply=\"word\" apply_delay=\"50\" display=\"random\" flip=\"2500\""},
+    // White is written unsigned; a colour that fits 31 bits reads back whole.
+    {"Bitmap",
+        "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" fade_speed=\"800\" box_color=\"4294967295\"",
+        "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" fade_speed=\"1200\" box_color=\"16711680\""},
+    {"Letter Field",
+        "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" fade_speed=\"800\" field_color=\"65280\" "
+        "max_field=\"8\"",
+        "apply=\"word\" apply_delay=\"300\" display=\"random\" fade_speed=\"500\" field_color=\"255\" "
+        "max_field=\"20\""},
+    {"Letter Field Spin",
+        "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" fade_speed=\"800\" field_color=\"65280\" "
+        "max_field=\"8\"",
+        "apply=\"word\" apply_delay=\"300\" display=\"random\" fade_speed=\"0\" field_color=\"16777215\" "
+        "max_field=\"1\""},
     {"Bang", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
         "apply=\"word\" apply_delay=\"20\" display=\"random\" speed=\"1250\""},
     // The zoom's time is never written.
@@ -115,10 +134,24 @@ TEST_F(LoopsAndCopiesCatalogueTest, ElementsReadBackAsWritten)
     }
 }
 
-// A negative time from a file counts as none; the zoom keeps its 300 ms
-// through a copy.
-TEST_F(LoopsAndCopiesCatalogueTest, BadTimesAndTheHiddenZoom)
+// A negative time from a file counts as none; the field's count is held
+// within 0 ... 1000; white reads back with its colour bits; the zoom keeps
+// its 300 ms through a copy.
+TEST_F(LoopsAndCopiesCatalogueTest, BadValuesAndTheHiddenZoom)
 {
+    const struct {
+        const char* attributes;
+        std::int32_t max_field;
+    } fields[] = {{"max_field=\"5000\"", 1000}, {"max_field=\"-3\"", 0}, {"max_field=\"\"", 0}};
+    for (const auto& f : fields) {
+        std::unique_ptr<text_fx> field(ReadEffectText(scratch, Element("Letter Field", f.attributes), false));
+        ASSERT_NE(field, nullptr) << f.attributes;
+        EXPECT_EQ(static_cast<LetterFieldEffect&>(*field).max_field, f.max_field) << f.attributes;
+    }
+    std::unique_ptr<text_fx> white(ReadEffectText(scratch, Element("Bitmap", "box_color=\"4294967295\""), false));
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(static_cast<BitmapEffect&>(*white).box_color & 0xFFFFFF, 0xFFFFFFu);
+
     std::unique_ptr<text_fx> read(ReadEffectText(scratch, Element("Hickup", "speed=\"-200\""), false));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(static_cast<HickupEffect&>(*read).speed, 0);
@@ -158,6 +191,26 @@ struct PanelCase {
 // The own rows start at 58 below "Apply To:" and "Display:"; rows are 16
 // high and 8 apart, as are the controls of a row.
 const PanelCase kPanels[] = {
+    {"Airport", Make<AirportEffect>, TimeRow(L"Flip:", L"1.00"), 82},
+    {"Bitmap", Make<BitmapEffect>,
+        [] {
+            auto row = TimeRow(L"Speed:", L"0.80");
+            row.push_back({6003, L"Color:", 0, 10, 82, 40, nullptr});
+            row.push_back({6004, nullptr, 0, 50, 82, 32, nullptr});
+            return row;
+        }(),
+        106},
+    // The count before the colour, its button against the label.
+    {"Letter Field", Make<LetterFieldEffect>,
+        [] {
+            auto row = TimeRow(L"Speed:", L"0.80", kFilterUnsignedDecimal, 40);
+            row.push_back({6003, L"Max Letters:", 0, 10, 82, 60, nullptr});
+            row.push_back({6004, nullptr, kFilterDigits, 78, 82, 40, L"8"});
+            row.push_back({6005, L"Color:", 0, 126, 82, 40, nullptr});
+            row.push_back({6006, nullptr, 0, 166, 82, 32, nullptr});
+            return row;
+        }(),
+        106},
     {"Bang", Make<BangEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Boggle", Make<BoggleEffect>, TimeRow(L"Shake:", L"1.00"), 82},
     {"Creatures", Make<CreaturesEffect>, TimeRow(L"Speed:", L"0.50"), 82},
@@ -205,6 +258,17 @@ TEST_F(LoopsAndCopiesPanelTest, OwnRowsStandWhereTheyShould)
         EXPECT_TRUE(fx->DestroyControls());
         EXPECT_TRUE(fx->param_controls.empty());
     }
+}
+
+// The field's count is held within 0 ... 1000 in the panel too.
+TEST_F(LoopsAndCopiesPanelTest, FieldCountIsHeldInRange)
+{
+    LetterFieldEffect fx;
+    Show(fx);
+    static_cast<EditText&>(*fx.param_controls.at(4)).SetText(L"99999", false);
+    EXPECT_TRUE(fx.ControlsToParams());
+    EXPECT_EQ(fx.max_field, 1000);
+    fx.RemoveControls();
 }
 
 } // namespace
