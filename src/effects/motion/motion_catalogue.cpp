@@ -5,6 +5,7 @@
 #include "animation/effect_registry.h"
 #include "effects/motion/glow_circle_effect.h"
 #include "effects/motion/line_drop_effect.h"
+#include "effects/motion/from_edge_effects.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ template <class Effect> text_fx* Make() { return new Effect; }
 // The family's effects, a group of kindred moves at a time.
 const std::vector<FxFactory> kFactories = {
     // Single moves to the letter's place.
+    &Make<FromLeftEffect>, &Make<FromRightEffect>, &Make<FromTopEffect>, &Make<FromBottomEffect>,
 
     // Jumps, loops and swings.
 

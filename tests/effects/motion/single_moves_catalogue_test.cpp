@@ -1,0 +1,140 @@
+// The single moves in the catalogue: every name is found and cloned, writes
+// its defaults in its own order and reads its element back; what a file
+// leaves out keeps its value, and what it gets wrong is held in range.
+#include "../../animation/fx_file_support.h"
+#include "animation/effect_registry.h"
+#include "animation/speed_clip_effect.h"
+#include "animation/text_fx.h"
+#include "animation/text_fx_xml.h"
+#include "effects/motion/from_edge_effects.h"
+#include "effects/motion/motion_catalogue.h"
+
+namespace {
+
+const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n";
+
+std::string Element(const std::string& name, const std::string& attributes)
+{
+    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit
+        + "</text_fx>\n";
+}
+
+struct Case {
+    const char* name;
+    const char* defaults; // what a new effect writes, in this order
+    const char* changed; // other values, read and written back unchanged
+};
+
+const Case kCases[] = {
+    {"From Left", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"0\" display=\"random\" speed=\"1239\""},
+    {"From Right", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"line\" apply_delay=\"40\" display=\"middle_in\" speed=\"0\""},
+    {"From Top", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"all\" apply_delay=\"100\" display=\"right_to_left\" speed=\"2500\""},
+    {"From Bottom", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"paragraph\" apply_delay=\"900\" display=\"middle_out_rl\" speed=\"1\""},
+};
+
+class SingleMovesCatalogueTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        RegisterMotionEffects(registry());
+        registry().RegisterAll();
+    }
+
+    // The element an effect writes as a preset, checked by xmllint.
+    std::string Written(text_fx& effect)
+    {
+        const std::string file = scratch.File("out.fx");
+        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
+        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
+        std::string text = ReadWhole(file);
+        if (text.rfind(kHead, 0) == 0)
+            text.erase(0, kHead.size());
+        const std::string tail = "\n</xml>\n";
+        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+            text.erase(text.size() - tail.size());
+        return text;
+    }
+
+    std::unique_ptr<text_fx> Read(const std::string& element)
+    {
+        return std::unique_ptr<text_fx>(ReadEffectText(scratch, element, false));
+    }
+
+    FxScratch scratch;
+};
+
+TEST_F(SingleMovesCatalogueTest, EveryNameIsFoundAndClonedWithItsDefaults)
+{
+    const auto& entries = registry().Entries();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
+        std::int32_t index = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->name == name)
+                index = static_cast<std::int32_t>(i);
+        ASSERT_GE(index, 0);
+        text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
+        std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));
+        ASSERT_NE(clone, nullptr);
+        EXPECT_NE(clone.get(), prototype);
+        EXPECT_EQ(clone->alias, name);
+        EXPECT_EQ(clone->uses_letter_clip, 1);
+        ASSERT_NE(clone->out_fx, nullptr);
+        EXPECT_EQ(clone->out_fx->name, L"[None]");
+        EXPECT_NE(clone->out_fx.get(), prototype->out_fx.get());
+        EXPECT_EQ(Written(*clone), Element(c.name, c.defaults));
+    }
+}
+
+TEST_F(SingleMovesCatalogueTest, ElementsReadBackAsWritten)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string element = Element(c.name, c.changed);
+        auto effect = Read(element);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(Written(*effect), element);
+        // A preset that carries only apply and display keeps every own
+        // parameter at its default.
+        auto bare = Read(Element(c.name, "apply=\"word\" display=\"random\""));
+        ASSERT_NE(bare, nullptr);
+        const std::string defaults = Written(*bare);
+        const std::string own = c.defaults;
+        EXPECT_NE(defaults.find(own.substr(own.find("speed="))), std::string::npos) << defaults;
+    }
+}
+
+TEST_F(SingleMovesCatalogueTest, ANegativeSpeedInAFileCountsAsNoTime)
+{
+    auto effect = Read(Element("From Left", "speed=\"-1500\""));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(static_cast<SpeedClipEffect&>(*effect).speed, 0);
+    EXPECT_EQ(effect->UnitMs(), 0u);
+}
+
+TEST_F(SingleMovesCatalogueTest, ACloneOwnsItsExitEffect)
+{
+    FromLeftEffect original;
+    original.speed = 750;
+    text_fx* exit = original.out_fx.get();
+    ASSERT_NE(exit, nullptr);
+    std::unique_ptr<text_fx> clone(original.Clone());
+    EXPECT_EQ(static_cast<FromLeftEffect&>(*clone).speed, 750);
+    ASSERT_NE(clone->out_fx, nullptr);
+    EXPECT_NE(clone->out_fx.get(), exit);
+    clone.reset();
+    // The original's exit effect is still whole and its own.
+    EXPECT_EQ(original.out_fx.get(), exit);
+    EXPECT_EQ(exit->name, L"[None]");
+    EXPECT_EQ(Written(original),
+        Element("From Left", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"750\""));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The single moves' own panel rows: ids, labels, widths, key filters and
+// places, the exit rows below them, and the values shown and read back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../animation/fx_panel_support.h"
+#include "effects/motion/from_edge_effects.h"
+#include "ui/edit_text.h"
+#include "ui/static_text.h"
+
+namespace {
+
+using toolbox::Rect;
+
+template <class Fx> text_fx* Make() { return new Fx; }
+
+// One own control as it should stand: a label (its text) or a field (its
+// key filter and the text it shows at the defaults).
+struct Own {
+    std::uint32_t id;
+    const wchar_t* label; // null for a field
+    std::int32_t filter;
+    std::int16_t left, top, width;
+    const wchar_t* shown;
+};
+
+// The speed row at the top of the own rows, then the rows in `more`.
+std::vector<Own> SpeedRow(const wchar_t* shown, std::int32_t filter = 0, std::vector<Own> more = {})
+{
+    std::vector<Own> row = {{6000, L"Speed:", 0, 10, 58, 40, nullptr}, {6001, nullptr, filter, 58, 58, 50, shown},
+        {6002, L"sec", 0, 116, 58, 20, nullptr}};
+    row.insert(row.end(), more.begin(), more.end());
+    return row;
+}
+
+struct PanelCase {
+    const char* name;
+    text_fx* (*make)();
+    std::vector<Own> own;
+    std::int16_t exit_top;
+};
+
+// The panel starts at (10, 10): "Apply To:" at 10, "Display:" at 34, the own
+// rows from 58, 16 high and 8 apart; the exit rows 8 below the last.
+const PanelCase kPanels[] = {
+    // Any text may be typed into the speed.
+    {"From Left", Make<FromLeftEffect>, SpeedRow(L"1.00"), 82},
+    {"From Bottom", Make<FromBottomEffect>, SpeedRow(L"1.00"), 82},
+};
+
+class SingleMovesPanelTest : public FxPanelTest {
+protected:
+    static EditText& Field(text_fx& fx, std::size_t index) { return static_cast<EditText&>(*fx.param_controls[index]); }
+};
+
+TEST_F(SingleMovesPanelTest, OwnRowsStandWhereTheyShould)
+{
+    for (const PanelCase& c : kPanels) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<text_fx> fx(c.make());
+        Show(*fx);
+        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        for (std::size_t i = 0; i < c.own.size(); ++i) {
+            const Own& want = c.own[i];
+            SCOPED_TRACE(want.id);
+            Control& control = *fx->param_controls[i];
+            EXPECT_EQ(control.GetCommandID(), want.id);
+            Rect r;
+            control.GetBounds(r);
+            EXPECT_EQ(r.left, want.left);
+            EXPECT_EQ(r.top, want.top);
+            EXPECT_EQ(r.right - r.left, want.width);
+            EXPECT_EQ(r.bottom - r.top, 16);
+            EXPECT_EQ((*control.GetControlHandle())->embedder, *pane.GetControlHandle());
+            if (want.label) {
+                EXPECT_NE(dynamic_cast<StaticText*>(&control), nullptr);
+                EXPECT_EQ((*control.GetControlHandle())->text, want.label);
+            } else {
+                auto* field = dynamic_cast<EditText*>(&control);
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(field->GetFilterMode(), want.filter);
+                EXPECT_EQ(field->GetText(), want.shown);
+            }
+        }
+        Rect group;
+        fx->out_group.GetBounds(group);
+        EXPECT_EQ(group.top, c.exit_top);
+        EXPECT_EQ(group.left, 10);
+        fx->RemoveControls();
+    }
+}
+
+// Seconds typed become whole milliseconds; a negative time, which the
+// unfiltered field lets through, counts as none.
+TEST_F(SingleMovesPanelTest, TypedSecondsReadBackAsMilliseconds)
+{
+    struct Typed {
+        const wchar_t* text;
+        std::int32_t ms;
+        const wchar_t* shown_again;
+    } const cases[] = {
+        {L"1.239", 1239, L"1.24"},
+        {L"", 0, L"0.00"},
+        {L"-1.5", 0, L"0.00"},
+    };
+    for (const Typed& t : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(t.text)));
+        FromLeftEffect fx;
+        Show(fx);
+        Field(fx, 1).SetText(t.text, false);
+        EXPECT_TRUE(fx.ControlsToParams());
+        EXPECT_EQ(fx.speed, t.ms);
+        fx.ParamsToControls();
+        EXPECT_EQ(Field(fx, 1).GetText(), t.shown_again);
+        fx.RemoveControls();
+    }
+}
+
+} // namespace

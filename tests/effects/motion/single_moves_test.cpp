@@ -1,0 +1,184 @@
+// The single moves to the letter's place, built into real movies and FLA
+// documents: timing, the clip's length and Stop, what the letter shows in
+// chosen frames, the keyframes of the symbol, and the shortest speeds.
+#include <set>
+
+#include "effects/motion/from_edge_effects.h"
+#include "single_moves_support.h"
+
+namespace {
+
+using namespace movetest;
+using Lines = std::vector<std::string>;
+
+// What a frame of the clip shows: x, y, the scale pair, the rotate pair, alpha.
+struct Spot {
+    int frame;
+    Shown state;
+};
+
+struct ClipCase {
+    Make make;
+    std::int32_t speed; // -1: the default
+    std::uint32_t unit_frames;
+    std::uint32_t unit_ms;
+    std::uint16_t clip_frames;
+    int stop;
+    std::vector<Spot> spots;
+    float rate = 12;
+    std::uint32_t size = 24;
+    std::uint16_t depth = 1;
+};
+
+constexpr std::int32_t kFull = 65536;
+
+TEST(SingleMoves, TimingClipsAndSpotStates)
+{
+    // 12 fps, 24-point letters (480 twips), a stage of 11000 x 8000 twips.
+    const ClipCase cases[] = {
+        // n = 12: from one stage width away, easing out as it fades in.
+        {New<FromLeftEffect>, -1, 12, 1000, 13, 12,
+            {{0, {-11000, 0, kFull, kFull, 0, 0, 0}}, {6, {-2750, 0, kFull, kFull, 0, 0, 192}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        {New<FromRightEffect>, -1, 12, 1000, 13, 12,
+            {{0, {11000, 0, kFull, kFull, 0, 0, 0}}, {6, {2750, 0, kFull, kFull, 0, 0, 192}}}},
+        // The vertical members use the stage height.
+        {New<FromTopEffect>, -1, 12, 1000, 13, 12,
+            {{0, {0, -8000, kFull, kFull, 0, 0, 0}}, {6, {0, -2000, kFull, kFull, 0, 0, 192}}}},
+        {New<FromBottomEffect>, 2000, 24, 2000, 25, 24,
+            {{0, {0, 8000, kFull, kFull, 0, 0, 0}}, {12, {0, 2000, kFull, kFull, 0, 0, 192}},
+                {24, {0, 0, kFull, kFull, 0, 0, 256}}}},
+    };
+    for (const ClipCase& c : cases) {
+        auto fx = c.make();
+        if (c.speed >= 0)
+            fx->speed = c.speed;
+        const std::string what = What(*fx, fx->speed);
+        ClipMovie built(*fx, c.rate, c.size);
+        ASSERT_NE(built.clip, nullptr) << what << ": " << fxtest::Narrow(fx->build_error);
+        EXPECT_EQ(fx->UnitFrames(), c.unit_frames) << what;
+        EXPECT_EQ(fx->UnitMs(), c.unit_ms) << what;
+        EXPECT_EQ(built.clip->frame_count(), c.clip_frames) << what;
+        EXPECT_EQ(fxtest::StopFrame(*built.clip), c.stop) << what;
+        // The letter clip is placed once, named "ltr", at the letter's depth.
+        const auto* first = static_cast<const PlaceObject2Tag*>(built.clip->Tags().at(0));
+        EXPECT_EQ(first->characterId, 1) << what;
+        EXPECT_EQ(first->name, L"ltr") << what;
+        EXPECT_EQ(first->depth, c.depth) << what;
+        for (const Spot& spot : c.spots) {
+            const Shown s = built.At(spot.frame, c.depth);
+            const std::string at = what + ", frame " + std::to_string(spot.frame);
+            EXPECT_EQ(s.x, spot.state.x) << at;
+            EXPECT_EQ(s.y, spot.state.y) << at;
+            EXPECT_EQ(s.sx, spot.state.sx) << at;
+            EXPECT_EQ(s.sy, spot.state.sy) << at;
+            EXPECT_EQ(s.r0, spot.state.r0) << at;
+            EXPECT_EQ(s.r1, spot.state.r1) << at;
+            EXPECT_EQ(s.alpha, spot.state.alpha) << at;
+        }
+        std::string log;
+        EXPECT_TRUE(SwfParserReads(built.File(), log)) << what << ": " << log;
+    }
+}
+
+struct SymbolCase {
+    Make make;
+    const wchar_t* name;
+    Lines keyframes; // DumpKeyframe lines: stored span, tween, kind, ease, instance, script
+    std::int32_t speed = -1;
+};
+
+TEST(SingleMoves, KeyframesOfTheSymbols)
+{
+    // The item is the project's fourth (index 3); letters are symbol 40.
+    const SymbolCase cases[] = {
+        // The tween keeps the keyframe's default kind; its colour transform
+        // is a whole one.
+        {New<FromLeftEffect>, L"FromLeft_FX3",
+            {"d11 tween ease-80 | c40 'ltr' @-11000,0 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+        {New<FromBottomEffect>, L"FromBottom_FX3",
+            {"d11 tween ease-80 | c40 'ltr' @0,8000 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+    };
+    for (const SymbolCase& c : cases) {
+        auto fx = c.make();
+        if (c.speed >= 0)
+            fx->speed = c.speed;
+        const std::string what = What(*fx, fx->speed);
+        ClipSymbol built(*fx);
+        ASSERT_NE(built.item, 0) << what << ": " << fxtest::Narrow(fx->build_error);
+        ASSERT_NE(built.Layer(), nullptr) << what;
+        EXPECT_EQ(built.symbol->name, c.name) << what;
+        EXPECT_EQ(built.Layer()->name, L"Letter") << what;
+        EXPECT_EQ(fxtest::DumpLayer(*built.Layer()), c.keyframes) << what;
+    }
+}
+
+// Every effect at speed 0 and at the speeds that leave one of its runs
+// without frames: the clip still ends with the letter at rest under the
+// Stop, and the symbol stores no keyframe of no frames.
+struct ShortCase {
+    Make make;
+    std::vector<std::int32_t> speeds;
+    std::uint16_t depth = 1;
+};
+
+TEST(SingleMoves, ShortestSpeedsEndAtRest)
+{
+    const ShortCase cases[] = {
+        {New<FromLeftEffect>, {0, 41, 42}},
+        {New<FromRightEffect>, {0}},
+        {New<FromTopEffect>, {0}},
+        {New<FromBottomEffect>, {0}},
+    };
+    for (const ShortCase& c : cases)
+        for (const std::int32_t speed : c.speeds) {
+            auto fx = c.make();
+            fx->speed = speed;
+            const std::string what = What(*fx, speed);
+            ClipMovie built(*fx);
+            ASSERT_NE(built.clip, nullptr) << what << ": " << fxtest::Narrow(fx->build_error);
+            const int last = built.clip->frame_count() - 1;
+            EXPECT_EQ(fxtest::StopFrame(*built.clip), last) << what;
+            const auto shown = fxtest::ShownAt(*built.clip, last);
+            ASSERT_EQ(shown.size(), 1u) << what;
+            const Shown& rest = shown.begin()->second;
+            EXPECT_EQ(shown.begin()->first, c.depth) << what;
+            EXPECT_EQ(rest.x, 0) << what;
+            EXPECT_EQ(rest.y, 0) << what;
+            EXPECT_EQ(rest.sx, kFull) << what;
+            EXPECT_EQ(rest.sy, kFull) << what;
+            EXPECT_EQ(rest.r0, 0) << what;
+            EXPECT_EQ(rest.r1, 0) << what;
+            EXPECT_EQ(rest.alpha, 256) << what;
+            // No depth is moved twice in one frame.
+            int frame = 0;
+            std::set<std::uint16_t> placed;
+            for (const SwfTag* tag : built.clip->Tags()) {
+                if (tag->TagCode() == 1) {
+                    ++frame;
+                    placed.clear();
+                } else if (tag->TagCode() == 26) {
+                    EXPECT_TRUE(placed.insert(static_cast<const PlaceObject2Tag*>(tag)->depth).second)
+                        << what << ": frame " << frame;
+                }
+            }
+
+            auto again = c.make();
+            again->speed = speed;
+            ClipSymbol symbol(*again);
+            ASSERT_NE(symbol.Layer(), nullptr) << what << ": " << fxtest::Narrow(again->build_error);
+            const auto& keys = symbol.Layer()->keyframes;
+            ASSERT_FALSE(keys.empty()) << what;
+            std::int64_t frames = 0;
+            for (const auto& key : keys)
+                frames += key->duration + 1;
+            // The symbol lasts as long as the clip; the first keyframe kept
+            // carries the name, the last one the Stop.
+            EXPECT_EQ(frames, last + 1) << what;
+            ASSERT_FALSE(keys.front()->instances.empty()) << what;
+            EXPECT_EQ(keys.front()->instances.front()->name, L"ltr") << what;
+            EXPECT_EQ(fxtest::DumpKeyframe(*keys.back()).find("{stop();}") != std::string::npos, true) << what;
+        }
+}
+
+} // namespace
