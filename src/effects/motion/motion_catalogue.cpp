@@ -5,7 +5,10 @@
 #include "animation/effect_registry.h"
 #include "effects/motion/glow_circle_effect.h"
 #include "effects/motion/line_drop_effect.h"
+#include "effects/motion/bump_effect.h"
+#include "effects/motion/come_in_effect.h"
 #include "effects/motion/from_edge_effects.h"
+#include "effects/motion/mini_drop_effect.h"
 
 namespace {
 
@@ -14,7 +17,8 @@ template <class Effect> text_fx* Make() { return new Effect; }
 // The family's effects, a group of kindred moves at a time.
 const std::vector<FxFactory> kFactories = {
     // Single moves to the letter's place.
-    &Make<FromLeftEffect>, &Make<FromRightEffect>, &Make<FromTopEffect>, &Make<FromBottomEffect>,
+    &Make<FromLeftEffect>, &Make<FromRightEffect>, &Make<FromTopEffect>, &Make<FromBottomEffect>, &Make<BumpEffect>,
+    &Make<ComeInEffect>, &Make<MiniDropEffect>,
 
     // Jumps, loops and swings.
 

@@ -35,6 +35,12 @@ const Case kCases[] = {
         "apply=\"all\" apply_delay=\"100\" display=\"right_to_left\" speed=\"2500\""},
     {"From Bottom", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
         "apply=\"paragraph\" apply_delay=\"900\" display=\"middle_out_rl\" speed=\"1\""},
+    {"Bump", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"500\"",
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"1700\""},
+    {"Come In", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" speed=\"83\""},
+    {"Mini Drop", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"200\"",
+        "apply=\"all\" apply_delay=\"250\" display=\"middle_in_lr\" speed=\"400\""},
 };
 
 class SingleMovesCatalogueTest : public CatalogueTest {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "../../animation/fx_panel_support.h"
+#include "effects/motion/bump_effect.h"
+#include "effects/motion/come_in_effect.h"
 #include "effects/motion/from_edge_effects.h"
+#include "effects/motion/mini_drop_effect.h"
 #include "ui/edit_text.h"
 #include "ui/static_text.h"
 
@@ -48,6 +51,9 @@ const PanelCase kPanels[] = {
     // Any text may be typed into the speed.
     {"From Left", Make<FromLeftEffect>, SpeedRow(L"1.00"), 82},
     {"From Bottom", Make<FromBottomEffect>, SpeedRow(L"1.00"), 82},
+    {"Bump", Make<BumpEffect>, SpeedRow(L"0.50"), 82},
+    {"Come In", Make<ComeInEffect>, SpeedRow(L"1.00"), 82},
+    {"Mini Drop", Make<MiniDropEffect>, SpeedRow(L"0.20"), 82},
 };
 
 class SingleMovesPanelTest : public FxPanelTest {

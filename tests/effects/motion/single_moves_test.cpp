@@ -1,15 +1,20 @@
 // The single moves to the letter's place, built into real movies and FLA
 // documents: timing, the clip's length and Stop, what the letter shows in
 // chosen frames, the keyframes of the symbol, and the shortest speeds.
+#include <algorithm>
 #include <set>
 
+#include "effects/motion/bump_effect.h"
+#include "effects/motion/come_in_effect.h"
 #include "effects/motion/from_edge_effects.h"
+#include "effects/motion/mini_drop_effect.h"
 #include "single_moves_support.h"
 
 namespace {
 
-using namespace movetest;
 using Lines = std::vector<std::string>;
+
+using namespace movetest;
 
 // What a frame of the clip shows: x, y, the scale pair, the rotate pair, alpha.
 struct Spot {
@@ -25,6 +30,7 @@ struct ClipCase {
     std::uint16_t clip_frames;
     int stop;
     std::vector<Spot> spots;
+    Lines has = {}; // tags the clip holds, as DumpSprite writes them
     float rate = 12;
     std::uint32_t size = 24;
     std::uint16_t depth = 1;
@@ -48,6 +54,31 @@ TEST(SingleMoves, TimingClipsAndSpotStates)
         {New<FromBottomEffect>, 2000, 24, 2000, 25, 24,
             {{0, {0, 8000, kFull, kFull, 0, 0, 0}}, {12, {0, 2000, kFull, kFull, 0, 0, 192}},
                 {24, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // F = 6, A = 4, B = 2, d = 288: a hold to frame 4, 40 past its place at 8,
+        // home at 10. No colour transform at all.
+        {New<BumpEffect>, -1, 10, 850, 11, 10,
+            {{0, {-288, 0, kFull, kFull, 0, 0, 256}}, {4, {-288, 0, kFull, kFull, 0, 0, 256}},
+                {5, {-206, 0, kFull, kFull, 0, 0, 256}}, {8, {40, 0, kFull, kFull, 0, 0, 256}},
+                {10, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t-288,0"}},
+        // F = 1 (A = 0, B = 1): no hold and no push; home in frame 1.
+        {New<BumpEffect>, 83, 1, 141, 2, 1,
+            {{0, {-288, 0, kFull, kFull, 0, 0, 256}}, {1, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // N = 13: small, slanted by -80 degrees and half transparent, one font
+        // size right and half a size up.
+        {New<ComeInEffect>, -1, 13, 1000, 14, 13,
+            {{0, {480, -240, 52429, 9104, 0, 51632, 128}}, {1, {443, -221, 53437, 14867, 0, 51327, 138}},
+                {13, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // Even no time has a step.
+        {New<ComeInEffect>, 0, 1, 0, 2, 1, {{1, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // n = 3: 192 twips up, then 48 right and tilted by 15 degrees (no scale
+        // pair), and the snap to the identity with its scale pair in frame 4.
+        {New<MiniDropEffect>, -1, 3, 400, 5, 4,
+            {{0, {0, -192, kFull, kFull, 0, 0, 0}}, {3, {48, 0, kFull, kFull, 16962, -16961, 256}},
+                {4, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"3: move d1 t48,0 r16962,-16961 a256", "4: move d1 t0,0 s65536,65536", "4: do [Stop]"}},
+        {New<MiniDropEffect>, 0, 1, 0, 3, 2,
+            {{1, {48, 0, kFull, kFull, 16962, -16961, 256}}, {2, {0, 0, kFull, kFull, 0, 0, 256}}}},
     };
     for (const ClipCase& c : cases) {
         auto fx = c.make();
@@ -76,6 +107,10 @@ TEST(SingleMoves, TimingClipsAndSpotStates)
             EXPECT_EQ(s.r1, spot.state.r1) << at;
             EXPECT_EQ(s.alpha, spot.state.alpha) << at;
         }
+        const Lines lines = fxtest::DumpSprite(*built.clip);
+        for (const std::string& line : c.has)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+                << what << ": no " << line << " in " << ::testing::PrintToString(lines);
         std::string log;
         EXPECT_TRUE(SwfParserReads(built.File(), log)) << what << ": " << log;
     }
@@ -86,6 +121,7 @@ struct SymbolCase {
     const wchar_t* name;
     Lines keyframes; // DumpKeyframe lines: stored span, tween, kind, ease, instance, script
     std::int32_t speed = -1;
+    std::uint32_t size = 24;
 };
 
 TEST(SingleMoves, KeyframesOfTheSymbols)
@@ -98,13 +134,26 @@ TEST(SingleMoves, KeyframesOfTheSymbols)
             {"d11 tween ease-80 | c40 'ltr' @-11000,0 ct3:0", "d0 | c40 @0,0 {stop();}"}},
         {New<FromBottomEffect>, L"FromBottom_FX3",
             {"d11 tween ease-80 | c40 'ltr' @0,8000 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+        // The hold is a keyframe without tween; the push and the settling keep
+        // the default kind.
+        {New<BumpEffect>, L"Bump_FX3",
+            {"d3 | c40 'ltr' @-288,0", "d3 tween | c40 @-288,0", "d1 tween | c40 @40,0", "d0 | c40 @0,0 {stop();}"}},
+        // No hold and no push: the settling starts where the letter waits.
+        {New<BumpEffect>, L"Bump_FX3", {"d0 tween | c40 'ltr' @-288,0", "d0 | c40 @0,0 {stop();}"}, 83},
+        // The start takes the alpha setting, not a whole colour transform.
+        {New<ComeInEffect>, L"ComeIn_FX3",
+            {"d12 tween kind6 | c40 'ltr' @480,-240 m52429,9104,0,51632 ct4:128", "d0 | c40 @0,0 {stop();}"}},
+        // The keyframe before the snap spans one frame without tween.
+        {New<MiniDropEffect>, L"MiniDrop_FX3",
+            {"d2 tween | c40 'ltr' @0,-192 ct3:0", "d0 | c40 @48,0 m63303,63303,16962,-16961",
+                "d0 | c40 @0,0 {stop();}"}},
     };
     for (const SymbolCase& c : cases) {
         auto fx = c.make();
         if (c.speed >= 0)
             fx->speed = c.speed;
         const std::string what = What(*fx, fx->speed);
-        ClipSymbol built(*fx);
+        ClipSymbol built(*fx, 12, c.size);
         ASSERT_NE(built.item, 0) << what << ": " << fxtest::Narrow(fx->build_error);
         ASSERT_NE(built.Layer(), nullptr) << what;
         EXPECT_EQ(built.symbol->name, c.name) << what;
@@ -129,6 +178,10 @@ TEST(SingleMoves, ShortestSpeedsEndAtRest)
         {New<FromRightEffect>, {0}},
         {New<FromTopEffect>, {0}},
         {New<FromBottomEffect>, {0}},
+        // F = 1 empties the hold and the push, F = 2 neither.
+        {New<BumpEffect>, {0, 41, 42, 83, 125}},
+        {New<ComeInEffect>, {0, 41}},
+        {New<MiniDropEffect>, {0, 41}},
     };
     for (const ShortCase& c : cases)
         for (const std::int32_t speed : c.speeds) {
