@@ -9,6 +9,9 @@
 #include "effects/motion/come_in_effect.h"
 #include "effects/motion/from_edge_effects.h"
 #include "effects/motion/mini_drop_effect.h"
+#include "effects/motion/square_zig_zag_effect.h"
+#include "effects/motion/stitch_effect.h"
+#include "effects/motion/up_down_effect.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ template <class Effect> text_fx* Make() { return new Effect; }
 const std::vector<FxFactory> kFactories = {
     // Single moves to the letter's place.
     &Make<FromLeftEffect>, &Make<FromRightEffect>, &Make<FromTopEffect>, &Make<FromBottomEffect>, &Make<BumpEffect>,
-    &Make<ComeInEffect>, &Make<MiniDropEffect>,
+    &Make<ComeInEffect>, &Make<MiniDropEffect>, &Make<StitchEffect>, &Make<SquareZigZagEffect>, &Make<UpDownEffect>,
 
     // Jumps, loops and swings.
 

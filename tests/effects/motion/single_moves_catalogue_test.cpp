@@ -8,6 +8,8 @@
 #include "animation/text_fx_xml.h"
 #include "effects/motion/from_edge_effects.h"
 #include "effects/motion/motion_catalogue.h"
+#include "effects/motion/square_zig_zag_effect.h"
+#include "effects/motion/up_down_effect.h"
 
 namespace {
 
@@ -41,6 +43,12 @@ const Case kCases[] = {
         "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" speed=\"83\""},
     {"Mini Drop", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"200\"",
         "apply=\"all\" apply_delay=\"250\" display=\"middle_in_lr\" speed=\"400\""},
+    {"Stitch", "apply=\"letter\" apply_delay=\"400\" display=\"left_to_right\" speed=\"400\"",
+        "apply=\"word\" apply_delay=\"100\" display=\"random\" speed=\"650\""},
+    {"Square Zig Zag", "apply=\"letter\" apply_delay=\"300\" display=\"left_to_right\" speed=\"500\" distance=\"30\"",
+        "apply=\"line\" apply_delay=\"50\" display=\"middle_out_lr\" speed=\"250\" distance=\"-12\""},
+    {"Up Down", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" distance=\"50\"",
+        "apply=\"paragraph\" apply_delay=\"0\" display=\"right_to_left\" speed=\"1200\" distance=\"0\""},
 };
 
 class SingleMovesCatalogueTest : public CatalogueTest {
@@ -123,6 +131,18 @@ TEST_F(SingleMovesCatalogueTest, ANegativeSpeedInAFileCountsAsNoTime)
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(static_cast<SpeedClipEffect&>(*effect).speed, 0);
     EXPECT_EQ(effect->UnitMs(), 0u);
+}
+
+// Distances are held within 100000 pixels either way, so their twips and
+// the sums of a path never pass 32 bits.
+TEST_F(SingleMovesCatalogueTest, DistancesAreHeldInRange)
+{
+    auto zigzag = Read(Element("Square Zig Zag", "distance=\"5000000\""));
+    ASSERT_NE(zigzag, nullptr);
+    EXPECT_EQ(static_cast<SquareZigZagEffect&>(*zigzag).distance, 100000);
+    auto updown = Read(Element("Up Down", "distance=\"-2147483648\""));
+    ASSERT_NE(updown, nullptr);
+    EXPECT_EQ(static_cast<UpDownEffect&>(*updown).distance, -100000);
 }
 
 TEST_F(SingleMovesCatalogueTest, ACloneOwnsItsExitEffect)

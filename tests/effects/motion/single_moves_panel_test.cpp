@@ -10,6 +10,9 @@
 #include "effects/motion/come_in_effect.h"
 #include "effects/motion/from_edge_effects.h"
 #include "effects/motion/mini_drop_effect.h"
+#include "effects/motion/square_zig_zag_effect.h"
+#include "effects/motion/stitch_effect.h"
+#include "effects/motion/up_down_effect.h"
 #include "ui/edit_text.h"
 #include "ui/static_text.h"
 
@@ -54,6 +57,16 @@ const PanelCase kPanels[] = {
     {"Bump", Make<BumpEffect>, SpeedRow(L"0.50"), 82},
     {"Come In", Make<ComeInEffect>, SpeedRow(L"1.00"), 82},
     {"Mini Drop", Make<MiniDropEffect>, SpeedRow(L"0.20"), 82},
+    {"Stitch", Make<StitchEffect>, SpeedRow(L"0.40"), 82},
+    // The speed takes an unsigned decimal, the distance digits only.
+    {"Square Zig Zag", Make<SquareZigZagEffect>,
+        SpeedRow(L"0.50", kFilterUnsignedDecimal,
+            {{6003, L"Distance:", 0, 10, 82, 50, nullptr}, {6004, nullptr, kFilterDigits, 68, 82, 40, L"30"}}),
+        106},
+    // Neither field filters its keys.
+    {"Up Down", Make<UpDownEffect>,
+        SpeedRow(L"1.00", 0, {{6003, L"Distance:", 0, 10, 82, 50, nullptr}, {6004, nullptr, 0, 68, 82, 40, L"50"}}),
+        106},
 };
 
 class SingleMovesPanelTest : public FxPanelTest {

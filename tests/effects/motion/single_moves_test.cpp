@@ -8,6 +8,9 @@
 #include "effects/motion/come_in_effect.h"
 #include "effects/motion/from_edge_effects.h"
 #include "effects/motion/mini_drop_effect.h"
+#include "effects/motion/square_zig_zag_effect.h"
+#include "effects/motion/stitch_effect.h"
+#include "effects/motion/up_down_effect.h"
 #include "single_moves_support.h"
 
 namespace {
@@ -79,6 +82,26 @@ TEST(SingleMoves, TimingClipsAndSpotStates)
             {"3: move d1 t48,0 r16962,-16961 a256", "4: move d1 t0,0 s65536,65536", "4: do [Stop]"}},
         {New<MiniDropEffect>, 0, 1, 0, 3, 2,
             {{1, {48, 0, kFull, kFull, 16962, -16961, 256}}, {2, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // n = 5, s = 480: from 2400 up at a fifth of its width, swinging
+        // between 480 below and 480 above; the fade ends with the first stroke.
+        {New<StitchEffect>, -1, 20, 1600, 21, 20,
+            {{0, {0, -2400, 13107, kFull, 0, 0, 0}}, {5, {0, 480, 13107, kFull, 0, 0, 256}},
+                {10, {0, -480, 13107, kFull, 0, 0, 256}}, {15, {0, 480, 13107, kFull, 0, 0, 256}},
+                {20, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"6: move d1 t0,288 s13107,65536"}},
+        // Four times the frames of one stroke: n = 15 at 15 fps.
+        {New<StitchEffect>, 1000, 60, 4000, 61, 60, {{60, {0, 0, kFull, kFull, 0, 0, 256}}}, {}, 15},
+        // N = 6, D = 600, H = 300: near, far, near... clockwise from above.
+        {New<SquareZigZagEffect>, -1, 96, 8000, 97, 96,
+            {{0, {0, -300, 49152, 49152, 0, 0, 230}}, {6, {0, -600, 16384, 16384, 0, 0, 128}},
+                {12, {300, -300, 49152, 49152, 0, 0, 230}}, {30, {600, 0, 16384, 16384, 0, 0, 128}},
+                {66, {-600, 600, 16384, 16384, 0, 0, 128}}, {96, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // n = 12, D = 1000, at depth 2: up, turned over, down, turned back, home.
+        {New<UpDownEffect>, -1, 72, 6000, 73, 72,
+            {{0, {0, 0, kFull, kFull, 0, 0, 0}}, {12, {0, -1000, kFull, kFull, 0, 0, 256}},
+                {24, {0, -1000, -65535, -65535, 0, 0, 256}}, {48, {0, 1000, -65535, -65535, 0, 0, 256}},
+                {60, {0, 1000, kFull, kFull, 0, 0, 256}}, {72, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d2 c1 'ltr' t0,0 s65536,65536 a0", "1: move d2 t0,-159 a41", "72: move d2 t0,0"}, 12, 24, 2},
     };
     for (const ClipCase& c : cases) {
         auto fx = c.make();
@@ -147,6 +170,36 @@ TEST(SingleMoves, KeyframesOfTheSymbols)
         {New<MiniDropEffect>, L"MiniDrop_FX3",
             {"d2 tween | c40 'ltr' @0,-192 ct3:0", "d0 | c40 @48,0 m63303,63303,16962,-16961",
                 "d0 | c40 @0,0 {stop();}"}},
+        // Only the last stroke names its tween kind; the start takes the alpha
+        // setting.
+        {New<StitchEffect>, L"Stitch_FX3",
+            {"d4 tween | c40 'ltr' @0,-2400 m13107,65536,0,0 ct4:0", "d4 tween | c40 @0,480 m13107,65536,0,0",
+                "d4 tween | c40 @0,-480 m13107,65536,0,0", "d4 tween kind2 | c40 @0,480 m13107,65536,0,0",
+                "d0 | c40 @0,0 {stop();}"}},
+        // Every keyframe of the path is named "ltr" and carries a whole colour
+        // transform.
+        {New<SquareZigZagEffect>, L"SquareZigZag_FX3",
+            {"d5 tween kind2 | c40 'ltr' @0,-300 m49152,49152,0,0 ct3:230",
+                "d5 tween kind2 | c40 'ltr' @0,-600 m16384,16384,0,0 ct3:128",
+                "d5 tween kind2 | c40 'ltr' @300,-300 m49152,49152,0,0 ct3:230",
+                "d5 tween kind2 | c40 'ltr' @600,-600 m16384,16384,0,0 ct3:128",
+                "d5 tween kind2 | c40 'ltr' @300,0 m49152,49152,0,0 ct3:230",
+                "d5 tween kind2 | c40 'ltr' @600,0 m16384,16384,0,0 ct3:128",
+                "d5 tween kind2 | c40 'ltr' @300,300 m49152,49152,0,0 ct3:230",
+                "d5 tween kind2 | c40 'ltr' @600,600 m16384,16384,0,0 ct3:128",
+                "d5 tween kind2 | c40 'ltr' @0,300 m49152,49152,0,0 ct3:230",
+                "d5 tween kind2 | c40 'ltr' @0,600 m16384,16384,0,0 ct3:128",
+                "d5 tween kind2 | c40 'ltr' @-300,300 m49152,49152,0,0 ct3:230",
+                "d5 tween kind2 | c40 'ltr' @-600,600 m16384,16384,0,0 ct3:128",
+                "d5 tween kind2 | c40 'ltr' @-300,0 m49152,49152,0,0 ct3:230",
+                "d5 tween kind2 | c40 'ltr' @-600,0 m16384,16384,0,0 ct3:128",
+                "d5 tween kind2 | c40 'ltr' @-300,-300 m49152,49152,0,0 ct3:230",
+                "d5 tween kind2 | c40 'ltr' @-600,-600 m16384,16384,0,0 ct3:128", "d0 | c40 @0,0 {stop();}"}},
+        // The moves ease; the fall and the last rise name kind 4.
+        {New<UpDownEffect>, L"UpDown_FX3",
+            {"d11 tween ease-100 | c40 'ltr' @0,0 ct4:0", "d11 tween | c40 @0,-1000",
+                "d23 tween ease-100 | c40 @0,-1000 m-65535,-65535,0,0", "d11 tween | c40 @0,1000 m-65535,-65535,0,0",
+                "d11 tween ease-100 | c40 @0,1000", "d0 | c40 @0,0 {stop();}"}},
     };
     for (const SymbolCase& c : cases) {
         auto fx = c.make();
@@ -182,6 +235,9 @@ TEST(SingleMoves, ShortestSpeedsEndAtRest)
         {New<BumpEffect>, {0, 41, 42, 83, 125}},
         {New<ComeInEffect>, {0, 41}},
         {New<MiniDropEffect>, {0, 41}},
+        {New<StitchEffect>, {0, 41}},
+        {New<SquareZigZagEffect>, {0, 41}},
+        {New<UpDownEffect>, {0, 41}, 2},
     };
     for (const ShortCase& c : cases)
         for (const std::int32_t speed : c.speeds) {
@@ -232,6 +288,43 @@ TEST(SingleMoves, ShortestSpeedsEndAtRest)
             EXPECT_EQ(keys.front()->instances.front()->name, L"ltr") << what;
             EXPECT_EQ(fxtest::DumpKeyframe(*keys.back()).find("{stop();}") != std::string::npos, true) << what;
         }
+}
+
+// A speed whose clip would pass 65535 frames fails the item's build before
+// the clip or the item is written, in the movie and in the document alike.
+TEST(SingleMoves, AClipPastTheFrameLimitFailsTheBuild)
+{
+    struct Case {
+        Make make;
+        std::int32_t speed;
+    } const cases[] = {
+        {New<FromLeftEffect>, 5500000}, // 66000 frames
+        {New<SquareZigZagEffect>, 400000}, // 16 × 4800
+        {New<UpDownEffect>, 1000000}, // 6 × 12000
+        {New<UpDownEffect>, 2147483647},
+    };
+    for (const Case& c : cases) {
+        auto fx = c.make();
+        fx->speed = c.speed;
+        const std::string what = What(*fx, c.speed);
+        FontFixture fonts;
+        Font font;
+        font.SetSize(24);
+        fxtest::ItemMovie movie;
+        EXPECT_EQ(movie.Build(*fx, fxtest::ItemFacts(font, L"ab", 0, 0)), 0) << what;
+        EXPECT_FALSE(fx->build_error.empty()) << what;
+        movie.writer.AddTag(std::make_unique<ShowFrameTag>());
+        movie.writer.AddTag(std::make_unique<EndTag>());
+        ASSERT_GT(movie.writer.End(), 0u) << what;
+        for (const auto& tag : fxtest::ReadMovieTags(movie.dir.path / "item.swf"))
+            EXPECT_NE(tag->TagCode(), 39) << what << ": a sprite was written";
+
+        auto again = c.make();
+        again->speed = c.speed;
+        ClipSymbol symbol(*again);
+        EXPECT_EQ(symbol.item, 0) << what;
+        EXPECT_FALSE(again->build_error.empty()) << what;
+    }
 }
 
 } // namespace
