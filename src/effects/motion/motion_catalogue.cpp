@@ -11,7 +11,9 @@
 #include "effects/motion/mini_drop_effect.h"
 #include "effects/motion/square_zig_zag_effect.h"
 #include "effects/motion/stitch_effect.h"
+#include "effects/motion/u_turn_effect.h"
 #include "effects/motion/up_down_effect.h"
+#include "effects/motion/wall_bang_effect.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ const std::vector<FxFactory> kFactories = {
     // Single moves to the letter's place.
     &Make<FromLeftEffect>, &Make<FromRightEffect>, &Make<FromTopEffect>, &Make<FromBottomEffect>, &Make<BumpEffect>,
     &Make<ComeInEffect>, &Make<MiniDropEffect>, &Make<StitchEffect>, &Make<SquareZigZagEffect>, &Make<UpDownEffect>,
+    &Make<UTurnEffect>, &Make<WallBangEffect>,
 
     // Jumps, loops and swings.
 

@@ -49,6 +49,10 @@ const Case kCases[] = {
         "apply=\"line\" apply_delay=\"50\" display=\"middle_out_lr\" speed=\"250\" distance=\"-12\""},
     {"Up Down", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" distance=\"50\"",
         "apply=\"paragraph\" apply_delay=\"0\" display=\"right_to_left\" speed=\"1200\" distance=\"0\""},
+    {"U Turn", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"600\" display=\"middle_in_rl\" speed=\"1500\""},
+    {"Wall Bang", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"500\"",
+        "apply=\"line\" apply_delay=\"150\" display=\"middle_out\" speed=\"90\""},
 };
 
 class SingleMovesCatalogueTest : public CatalogueTest {

@@ -12,7 +12,9 @@
 #include "effects/motion/mini_drop_effect.h"
 #include "effects/motion/square_zig_zag_effect.h"
 #include "effects/motion/stitch_effect.h"
+#include "effects/motion/u_turn_effect.h"
 #include "effects/motion/up_down_effect.h"
+#include "effects/motion/wall_bang_effect.h"
 #include "ui/edit_text.h"
 #include "ui/static_text.h"
 
@@ -67,6 +69,8 @@ const PanelCase kPanels[] = {
     {"Up Down", Make<UpDownEffect>,
         SpeedRow(L"1.00", 0, {{6003, L"Distance:", 0, 10, 82, 50, nullptr}, {6004, nullptr, 0, 68, 82, 40, L"50"}}),
         106},
+    {"U Turn", Make<UTurnEffect>, SpeedRow(L"1.00"), 82},
+    {"Wall Bang", Make<WallBangEffect>, SpeedRow(L"0.50"), 82},
 };
 
 class SingleMovesPanelTest : public FxPanelTest {

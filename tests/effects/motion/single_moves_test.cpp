@@ -10,7 +10,9 @@
 #include "effects/motion/mini_drop_effect.h"
 #include "effects/motion/square_zig_zag_effect.h"
 #include "effects/motion/stitch_effect.h"
+#include "effects/motion/u_turn_effect.h"
 #include "effects/motion/up_down_effect.h"
+#include "effects/motion/wall_bang_effect.h"
 #include "single_moves_support.h"
 
 namespace {
@@ -102,6 +104,22 @@ TEST(SingleMoves, TimingClipsAndSpotStates)
                 {24, {0, -1000, -65535, -65535, 0, 0, 256}}, {48, {0, 1000, -65535, -65535, 0, 0, 256}},
                 {60, {0, 1000, kFull, kFull, 0, 0, 256}}, {72, {0, 0, kFull, kFull, 0, 0, 256}}},
             {"0: place d2 c1 'ltr' t0,0 s65536,65536 a0", "1: move d2 t0,-159 a41", "72: move d2 t0,0"}, 12, 24, 2},
+        // n = 12, s = 480: mirrored and faint above its place, edge-on at the
+        // far end of the U, turned about there in a frame of its own, home one
+        // frame after the unit's time.
+        {New<UTurnEffect>, -1, 24, 2000, 26, 25,
+            {{0, {0, -960, -65535, kFull, 0, 0, 51}}, {12, {1920, -480, -654, kFull, 0, 0, 128}},
+                {13, {1920, -480, 655, kFull, 0, 0, 179}}, {25, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,-960 s-65535,65536 r0,0 a51", "13: move d1 t1920,-480 s655,65536 a179",
+                "25: do [Stop]"}},
+        // 30 points (s = 600, h = 300), n = 6: stretched and slanted in from
+        // the right, against the wall, rebounding half transparent, landing
+        // squashed without a colour transform, springing back.
+        {New<WallBangEffect>, -1, 24, 2000, 25, 24,
+            {{0, {1800, 0, kFull, 83090, 0, -178186, 0}}, {6, {-1200, -600, kFull, 83090, 0, 178187, 256}},
+                {12, {600, 300, kFull, 55393, 0, -118791, 128}}, {18, {0, 0, 32768, kFull, 0, 0, 128}},
+                {24, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"18: move d1 t0,0 s32768,65536 r0,0", "24: move d1 t0,0 s65536,65536 a256"}, 12, 30},
     };
     for (const ClipCase& c : cases) {
         auto fx = c.make();
@@ -200,6 +218,18 @@ TEST(SingleMoves, KeyframesOfTheSymbols)
             {"d11 tween ease-100 | c40 'ltr' @0,0 ct4:0", "d11 tween | c40 @0,-1000",
                 "d23 tween ease-100 | c40 @0,-1000 m-65535,-65535,0,0", "d11 tween | c40 @0,1000 m-65535,-65535,0,0",
                 "d11 tween ease-100 | c40 @0,1000", "d0 | c40 @0,0 {stop();}"}},
+        // The keyframe before the turn-about spans one frame without tween.
+        {New<UTurnEffect>, L"UTurn_FX3",
+            {"d11 tween kind2 | c40 'ltr' @0,-960 m-65535,65536,0,0 ct4:51",
+                "d0 | c40 @1920,-480 m-654,65536,0,0 ct4:128",
+                "d11 tween kind2 | c40 @1920,-480 m655,65536,0,0 ct4:179", "d0 | c40 @0,0 {stop();}"}},
+        // The landing keyframe is opaque, unlike the clip.
+        {New<WallBangEffect>, L"WallBang_FX3",
+            {"d5 tween kind6 | c40 'ltr' @1800,0 m65536,83090,0,-178186 ct4:0",
+                "d5 tween kind6 | c40 @-1200,-600 m65536,83090,0,178187",
+                "d5 tween kind6 | c40 @600,300 m65536,55393,0,-118791 ct4:128",
+                "d5 tween kind2 | c40 @0,0 m32768,65536,0,0", "d0 | c40 @0,0 {stop();}"},
+            -1, 30},
     };
     for (const SymbolCase& c : cases) {
         auto fx = c.make();
@@ -238,6 +268,8 @@ TEST(SingleMoves, ShortestSpeedsEndAtRest)
         {New<StitchEffect>, {0, 41}},
         {New<SquareZigZagEffect>, {0, 41}},
         {New<UpDownEffect>, {0, 41}, 2},
+        {New<UTurnEffect>, {0, 41}},
+        {New<WallBangEffect>, {0, 41}},
     };
     for (const ShortCase& c : cases)
         for (const std::int32_t speed : c.speeds) {
