@@ -24,6 +24,14 @@ const char* const kEffects[] = {
     "name=\"From Right\" speed=\"400\"",
     "name=\"From Top\" speed=\"400\"",
     "name=\"From Bottom\" speed=\"400\"",
+    "name=\"Bump\" speed=\"300\"",
+    "name=\"Come In\" speed=\"400\"",
+    "name=\"Mini Drop\" speed=\"200\"",
+    "name=\"Stitch\" speed=\"250\"",
+    "name=\"Square Zig Zag\" speed=\"100\"",
+    "name=\"Up Down\" speed=\"250\" distance=\"20\"",
+    "name=\"U Turn\" speed=\"400\"",
+    "name=\"Wall Bang\" speed=\"250\"",
 };
 constexpr int kCount = static_cast<int>(std::size(kEffects));
 
@@ -76,12 +84,18 @@ TEST_F(SingleMovesPlayer, EveryItemComesToRestAsWithNone)
         EXPECT_NEAR(got.right, want.right, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.top, want.top, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
-        // Pixel by pixel: only the edges of the letters may differ.
+        // Pixel by pixel: only the edges of the letters may differ, and the
+        // letters are as bright: none is left half transparent.
         int differ = 0;
+        long light = 0, light_want = 0;
         for (int y = top; y < top + kCellHeight; ++y)
-            for (int x = left; x < left + kCellWidth; ++x)
-                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+            for (int x = left; x < left + kCellWidth; ++x) {
+                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 64 ? 1 : 0;
+                light += Level(effects, x, y);
+                light_want += Level(none, x, y);
+            }
         EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
+        EXPECT_NEAR(light, light_want, light_want / 20);
     }
     // Halfway, the text is still a quarter of the stage to the left of its
     // place: its own cell holds little of its ink.
