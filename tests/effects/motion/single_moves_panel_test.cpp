@@ -55,6 +55,8 @@ struct PanelCase {
 const PanelCase kPanels[] = {
     // Any text may be typed into the speed.
     {"From Left", Make<FromLeftEffect>, SpeedRow(L"1.00"), 82},
+    {"From Right", Make<FromRightEffect>, SpeedRow(L"1.00"), 82},
+    {"From Top", Make<FromTopEffect>, SpeedRow(L"1.00"), 82},
     {"From Bottom", Make<FromBottomEffect>, SpeedRow(L"1.00"), 82},
     {"Bump", Make<BumpEffect>, SpeedRow(L"0.50"), 82},
     {"Come In", Make<ComeInEffect>, SpeedRow(L"1.00"), 82},
