@@ -119,6 +119,9 @@ struct FxEnd {
     bool tween = false;
     std::uint8_t tween_kind = 0;
     std::int16_t ease = 0;
+    // The kind and ease above are set on the last keyframe even without a
+    // tween, a kind of 0 included (a keyframe otherwise keeps its default).
+    bool keeps_kind_and_ease = false;
 };
 
 // A clip action of a placement: the events (SwfClipAction flags) and its actions.

@@ -30,6 +30,7 @@ struct KeySpec {
     bool tween = false;
     std::uint8_t tween_kind = 0;
     std::int16_t ease = 0;
+    bool own_kind_and_ease = false; // set even without a tween
     std::uint8_t rotation = 0;
     std::uint16_t rotation_count = 0;
     std::wstring label;
@@ -192,6 +193,7 @@ std::vector<KeySpec> TrackKeys::Make()
     last.tween = track_.end.tween;
     last.tween_kind = track_.end.tween_kind;
     last.ease = track_.end.ease;
+    last.own_kind_and_ease = track_.end.keeps_kind_and_ease;
     last.label = label.empty() ? track_.end.label : label;
     script.insert(script.end(), track_.end.script.begin(), track_.end.script.end());
     if (track_.end.stop)
@@ -241,6 +243,10 @@ void Realise(FlaLayer& layer, const std::vector<KeySpec>& keys)
                 keyframe->SetRotation(key.rotation);
             if (key.rotation_count != 0)
                 keyframe->SetRotationCount(key.rotation_count);
+        }
+        if (key.own_kind_and_ease) {
+            keyframe->SetTweenKind(key.tween_kind);
+            keyframe->SetEase(key.ease);
         }
         if (!key.label.empty())
             keyframe->SetLabel(key.label);
