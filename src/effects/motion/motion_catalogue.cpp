@@ -14,6 +14,12 @@
 #include "effects/motion/u_turn_effect.h"
 #include "effects/motion/up_down_effect.h"
 #include "effects/motion/wall_bang_effect.h"
+#include "effects/motion/flag_effect.h"
+#include "effects/motion/floater_effect.h"
+#include "effects/motion/jump_fall_in_effect.h"
+#include "effects/motion/leapfrog_effect.h"
+#include "effects/motion/surfin_effect.h"
+#include "effects/motion/sway_effect.h"
 
 namespace {
 
@@ -27,6 +33,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<UTurnEffect>, &Make<WallBangEffect>,
 
     // Jumps, loops and swings.
+    &Make<JumpFallInEffect>, &Make<LeapfrogEffect>, &Make<FlagEffect>, &Make<FloaterEffect>, &Make<SurfinEffect>,
+    &Make<SwayEffect>,
 
     // Letters shown more than once.
 
