@@ -69,6 +69,7 @@ enum class FxColour : std::uint8_t {
 enum class FxFlaColour : std::uint8_t {
     kTransform, // a colour transform of its own, below alpha 1.0
     kPlain, // the instance's alpha setting, below alpha 1.0
+    kPlainFirst, // as kPlain on the first keyframe, as kTransform after it
     kTransformFirst, // as kTransform, and on the first keyframe also at 1.0
     kTransformAlways, // a colour transform on every keyframe, also at 1.0
     kTint, // a colour transform of the tint, from the first keyframe that differs on

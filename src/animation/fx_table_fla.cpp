@@ -69,6 +69,19 @@ void Show(FlaInstance& instance, const InstanceSpec& spec)
         if (s.alpha < 1.0)
             instance.SetAlpha(s.alpha);
         return;
+    case FxFlaColour::kPlainFirst:
+        if (!(s.alpha < 1.0))
+            return;
+        if (spec.first) {
+            instance.SetAlpha(s.alpha);
+            return;
+        }
+        {
+            auto* transform = new FlaColorTransform;
+            transform->SetAlpha(s.alpha);
+            instance.SetColorTransform(transform);
+        }
+        return;
     case FxFlaColour::kTransform:
     case FxFlaColour::kTransformFirst:
     case FxFlaColour::kTransformAlways: {

@@ -119,7 +119,8 @@ std::uint16_t WholeTextEffect::BuildFla(text_item* item, FlaDocument* document)
         units[i]->layer = layer_of[exit.track];
         fla_units[units[i]->layer] = std::make_unique<PlacedUnit>(exit.placed);
     }
-    BuildOutFxFla(item, units);
+    if (exit_pass != ExitPass::kNone)
+        BuildOutFxFla(item, units);
     FreeUnits(units);
     if (!BuildFailed())
         AddLoopScriptFla(item, timeline);

@@ -52,6 +52,7 @@ protected:
     enum class ExitPass : std::uint8_t {
         kBoth, // both builds run the exit pass
         kFlaOnly, // only the FLA build runs it
+        kNone, // neither build runs it: the exit effect is kept but never built
     };
     WholeTextEffect();
 
