@@ -14,12 +14,15 @@
 #include "effects/motion/u_turn_effect.h"
 #include "effects/motion/up_down_effect.h"
 #include "effects/motion/wall_bang_effect.h"
+#include "effects/motion/elevator_effect.h"
 #include "effects/motion/flag_effect.h"
 #include "effects/motion/floater_effect.h"
 #include "effects/motion/jump_fall_in_effect.h"
 #include "effects/motion/leapfrog_effect.h"
+#include "effects/motion/silent_effect.h"
 #include "effects/motion/surfin_effect.h"
 #include "effects/motion/sway_effect.h"
+#include "effects/motion/ticker_effects.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ const std::vector<FxFactory> kFactories = {
     // Moves driven by frame actions.
 
     // The whole text at once.
+    &Make<ElevatorEffect>, &Make<SilentEffect>, &Make<TickerFromLeftEffect>, &Make<TickerFromRightEffect>,
 
     // Gradient discs.
     &Make<GlowCircleEffect>,
