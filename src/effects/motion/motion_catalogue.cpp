@@ -23,6 +23,9 @@
 #include "effects/motion/surfin_effect.h"
 #include "effects/motion/sway_effect.h"
 #include "effects/motion/ticker_effects.h"
+#include "effects/motion/come_together_effect.h"
+#include "effects/motion/come_together_step_effect.h"
+#include "effects/motion/zipper_effect.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ const std::vector<FxFactory> kFactories = {
     &Make<SwayEffect>,
 
     // Letters shown more than once.
+    &Make<ComeTogetherEffect>, &Make<ComeTogetherStepEffect>, &Make<ZipperEffect>,
 
     // Moves driven by frame actions.
 

@@ -34,6 +34,8 @@ const std::vector<std::wstring> kEntries = {
     L"Dance Beat",
     L"Bump",
     L"Come In",
+    L"Come Together",
+    L"Come Together Step",
     L"Double Bounce",
     L"Drop",
     L"Drop Shadow",
@@ -81,6 +83,7 @@ const std::vector<std::wstring> kEntries = {
     L"Vibrations",
     L"Wall Bang",
     L"X Fade In",
+    L"Zipper",
     L"Zoom In",
     L"[None]",
 };

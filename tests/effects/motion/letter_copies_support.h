@@ -1,0 +1,120 @@
+#pragma once
+// Fixtures of the tests of the effects that show a letter more than once:
+// an effect's clip or symbol built at a frame rate, a style size and a
+// stage width, and the lines of a clip that stand in one frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/fx_build_support.h"
+#include "../support/fx_fla_layers.h"
+#include "../support/fx_movie_replay.h"
+#include "animation/clip_track_effect.h"
+#include "animation/speed_clip_effect.h"
+#include "core/font.h"
+#include "fla/fla_document.h"
+#include "fla/fla_elements.h"
+#include "fla/fla_timeline.h"
+#include "fla_writers/fla_document5.h"
+#include "swf/define_sprite_tag.h"
+
+namespace copiestest {
+
+constexpr std::uint16_t kLetterClip = 40;
+using Lines = std::vector<std::string>;
+using Maker = std::function<std::unique_ptr<ClipTrackEffect>()>;
+
+template <class E> std::unique_ptr<ClipTrackEffect> Make() { return std::make_unique<E>(); }
+
+// An effect made with some of its parameters changed.
+template <class E> Maker MakeWith(std::function<void(E&)> set)
+{
+    return [set] {
+        auto fx = std::make_unique<E>();
+        set(*fx);
+        return std::unique_ptr<ClipTrackEffect>(std::move(fx));
+    };
+}
+template <class E> Maker AtSpeed(std::int32_t ms)
+{
+    return MakeWith<E>([ms](E& e) { e.speed = ms; });
+}
+
+// The clip DefineSwfSymbols would hand the writer (24-point style on a
+// 550-pixel stage unless told); ok is false when the table failed.
+struct SwfClip {
+    std::unique_ptr<SwfFileWriter> writer = std::make_unique<SwfFileWriter>();
+    Font font;
+    DefineSpriteTag clip;
+    bool ok = false;
+
+    SwfClip(ClipTrackEffect& fx, float rate = 12, std::uint32_t size = 24, std::int32_t width = 11000)
+    {
+        writer->SetMovie(width, 8000, rate, 6);
+        font.SetSize(size);
+        fx.fla_document = nullptr;
+        fx.swf_writer = writer.get();
+        fx.build_item.font = &font;
+        fx.letter_clip_id = kLetterClip;
+        ok = fx.Tracks(ClipTrackEffect::Form::kSwf).BuildSwf(clip);
+    }
+    // The clip's tag lines standing in one frame, in order.
+    Lines Frame(int frame) const
+    {
+        Lines lines;
+        const std::string prefix = std::to_string(frame) + ": ";
+        for (const std::string& line : fxtest::DumpSprite(clip))
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line.substr(prefix.size()));
+        return lines;
+    }
+    // The last frame that holds a tag.
+    int LastFrame() const
+    {
+        int last = -1;
+        for (const std::string& line : fxtest::DumpSprite(clip))
+            last = std::max(last, std::stoi(line));
+        return last;
+    }
+};
+
+// The effect's FLA symbol in a fresh document (item 3, 24-point style).
+struct FlaSymbolBuild {
+    FlaDocument5 document;
+    Font font;
+    const FlaSymbol* symbol = nullptr;
+
+    FlaSymbolBuild(ClipTrackEffect& fx, std::uint8_t rate = 12, std::uint32_t size = 24, std::int32_t width = 11000)
+    {
+        document.SetFrameRate(rate);
+        document.SetSize(width, 8000, FlaDocument::kTwips);
+        font.SetSize(size);
+        fx.swf_writer = nullptr;
+        fx.fla_document = &document;
+        fx.build_item.font = &font;
+        fx.build_item.index = 3;
+        fx.build_item.letter_symbol_id = [] { return kLetterClip; };
+        EXPECT_TRUE(fx.DefineFlaSymbols(nullptr, &document)) << fxtest::Narrow(fx.name);
+        symbol = document.symbols.back().get();
+    }
+    std::vector<Lines> Layers() const
+    {
+        std::vector<Lines> layers;
+        for (const auto& layer : symbol->timeline->layers)
+            layers.push_back(fxtest::DescribeLayer(*layer));
+        return layers;
+    }
+    std::vector<std::wstring> LayerNames() const
+    {
+        std::vector<std::wstring> names;
+        for (const auto& layer : symbol->timeline->layers)
+            names.push_back(layer->name);
+        return names;
+    }
+};
+
+} // namespace copiestest
