@@ -25,6 +25,14 @@
 #include "effects/motion/ticker_effects.h"
 #include "effects/motion/come_together_effect.h"
 #include "effects/motion/come_together_step_effect.h"
+#include "effects/motion/dimension_effect.h"
+#include "effects/motion/fall_split_effects.h"
+#include "effects/motion/lift_shadow_effect.h"
+#include "effects/motion/multi_fly_in_effect.h"
+#include "effects/motion/shadow_trail_effects.h"
+#include "effects/motion/shocked_effects.h"
+#include "effects/motion/side_split_effects.h"
+#include "effects/motion/sprint_effects.h"
 #include "effects/motion/zipper_effect.h"
 
 namespace {
@@ -43,7 +51,11 @@ const std::vector<FxFactory> kFactories = {
     &Make<SwayEffect>,
 
     // Letters shown more than once.
-    &Make<ComeTogetherEffect>, &Make<ComeTogetherStepEffect>, &Make<ZipperEffect>,
+    &Make<ComeTogetherEffect>, &Make<ComeTogetherStepEffect>, &Make<ZipperEffect>, &Make<LiftShadowEffect>,
+    &Make<DimensionEffect>, &Make<ShadowTrailEffect>, &Make<ShadowTrailScaledEffect>, &Make<MultiFlyInEffect>,
+    &Make<FallSplitOffEffect>, &Make<FallSplitThruEffect>, &Make<SideSplitLeftEffect>, &Make<SideSplitRightEffect>,
+    &Make<ShockedLeftEffect>, &Make<ShockedRightEffect>, &Make<SprintFromLeftEffect>, &Make<SprintFromRightEffect>,
+    &Make<SprintToMiddleEffect>, &Make<SprintToMiddleHangEffect>,
 
     // Moves driven by frame actions.
 

@@ -21,6 +21,7 @@
 #include "fla/fla_timeline.h"
 #include "fla_writers/fla_document5.h"
 #include "swf/define_sprite_tag.h"
+#include "swf/display_list_tags.h"
 
 namespace copiestest {
 
@@ -116,5 +117,57 @@ struct FlaSymbolBuild {
         return names;
     }
 };
+
+// The depth of the clip's instance named "ltr"; 0 when none.
+inline std::uint16_t LetterDepth(const DefineSpriteTag& clip)
+{
+    for (const SwfTag* tag : clip.Tags())
+        if (tag->TagCode() == 26) {
+            const auto* p = static_cast<const PlaceObject2Tag*>(tag);
+            if (p->hasName && p->name == L"ltr")
+                return p->depth;
+        }
+    return 0;
+}
+
+// The spans of a layer's keyframes, in frames.
+inline std::vector<int> Spans(const FlaLayer& layer)
+{
+    std::vector<int> spans;
+    for (const auto& k : layer.keyframes)
+        spans.push_back(k->duration + 1);
+    return spans;
+}
+
+// The alpha multiplier of each keyframe's first instance; -1 for none and
+// 256 for an instance without a colour transform.
+inline std::vector<int> Alphas(const FlaLayer& layer)
+{
+    std::vector<int> alphas;
+    for (const auto& k : layer.keyframes) {
+        if (k->instances.empty())
+            alphas.push_back(-1);
+        else if (const auto& i = k->instances.front(); i->color_transform)
+            alphas.push_back(i->color_transform->alpha_multiplier);
+        else
+            alphas.push_back(256);
+    }
+    return alphas;
+}
+
+// Whether lines holds line.
+inline bool Has(const Lines& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// What depth shows after frame; fails the test where nothing stands there.
+inline fxtest::Shown At(const SwfClip& build, int frame, std::uint16_t depth)
+{
+    const auto shown = fxtest::ShownAt(build.clip, frame);
+    const auto it = shown.find(depth);
+    EXPECT_NE(it, shown.end()) << "nothing at depth " << depth << " after frame " << frame;
+    return it == shown.end() ? fxtest::Shown{} : it->second;
+}
 
 } // namespace copiestest
