@@ -83,3 +83,40 @@ TEST(CopiesAtRest, ShortSpeedsEndWithTheLetterAlone)
 }
 
 } // namespace
+
+// Every action of every clip decodes with the independent decoder as our
+// reader reads it.
+TEST(CopiesAtRest, EveryClipActionDecodes)
+{
+    const Maker makers[] = {Make<ComeTogetherEffect>, Make<ComeTogetherStepEffect>, Make<ZipperEffect>,
+        Make<LiftShadowEffect>, Make<DimensionEffect>, Make<FallSplitOffEffect>, Make<FallSplitThruEffect>,
+        Make<MultiFlyInEffect>, Make<ShadowTrailEffect>, Make<ShadowTrailScaledEffect>, Make<ShockedLeftEffect>,
+        Make<ShockedRightEffect>, Make<SideSplitLeftEffect>, Make<SideSplitRightEffect>, Make<SprintFromLeftEffect>,
+        Make<SprintFromRightEffect>, Make<SprintToMiddleEffect>, Make<SprintToMiddleHangEffect>};
+    for (const Maker& make : makers) {
+        auto fx = make();
+        const std::string what = fxtest::Narrow(fx->name);
+        SwfClip build(*fx);
+        ASSERT_TRUE(build.ok) << what;
+        // One list of all the clip's actions: one run of the decoder.
+        std::vector<std::uint8_t> bytes;
+        int lists = 0;
+        for (const SwfTag* tag : build.clip.Tags())
+            if (tag->TagCode() == 12) {
+                const auto more = fxtest::ActionBytes(static_cast<const DoActionTag&>(*tag));
+                bytes.insert(bytes.end(), more.begin(), more.end());
+                ++lists;
+            }
+        EXPECT_GE(lists, 2) << what;
+        std::string listing;
+        EXPECT_EQ(fxtest::DecodeActions(bytes, listing), 0) << what << "\n" << listing;
+        const auto count = [&listing](const std::string& name) {
+            std::size_t n = 0;
+            for (std::size_t at = listing.find(name); at != std::string::npos; at = listing.find(name, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("SetVariable"), static_cast<std::size_t>(lists - 1)) << what << "\n" << listing;
+        EXPECT_EQ(count("Stop"), 1u) << what << "\n" << listing;
+    }
+}
