@@ -36,6 +36,8 @@ FxTable ClipTrackEffect::Tracks(Form) const { return {}; }
 
 const wchar_t* ClipTrackEffect::SymbolPrefix() const { return L""; }
 
+FxUnitExtras ClipTrackEffect::UnitExtras(Form, std::uint32_t, std::int32_t) const { return {}; }
+
 FxTable ClipTrackEffect::UnitTable(Form, std::uint32_t, std::uint16_t, std::uint32_t, std::int32_t, std::int32_t) const
 {
     return {};
@@ -46,7 +48,7 @@ std::uint16_t ClipTrackEffect::PlaceUnitSwf(text_item* item, std::uint32_t index
 {
     FxTable table = UnitTable(Form::kSwf, index, glyph, start, x, y);
     if (table.tracks.empty())
-        return standard_fx::PlaceUnitSwf(item, index, glyph, start, x, y, writer);
+        return PlaceLetterSwf(item, index, glyph, start, x, y, writer, false, UnitExtras(Form::kSwf, index, x));
     if (!sprite || table.unit_track >= table.tracks.size())
         return 0;
     for (FxTrack& track : table.tracks)
@@ -72,7 +74,7 @@ FlaLayer* ClipTrackEffect::PlaceUnitFla(text_item* item, std::uint32_t index, st
 {
     FxTable table = UnitTable(Form::kFla, index, glyph, start, x, y);
     if (table.tracks.empty())
-        return standard_fx::PlaceUnitFla(item, index, glyph, start, x, y, timeline);
+        return PlaceLetterFla(item, index, glyph, start, x, y, timeline, false, UnitExtras(Form::kFla, index, x));
     if (!timeline || table.unit_track >= table.tracks.size())
         return nullptr;
     table.stop = FxTable::Stop::kNone;

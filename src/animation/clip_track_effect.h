@@ -42,6 +42,9 @@ public:
     // (new layers of the item symbol, which hold their last state up to the
     // item's end of hold), and its unit_track is the unit. No tracks: the
     // standard placement.
+    // What the standard placement of unit `index` at x adds: variables of
+    // the instance and an x of its own. None by default.
+    virtual FxUnitExtras UnitExtras(Form form, std::uint32_t index, std::int32_t x) const;
     virtual FxTable UnitTable(
         Form form, std::uint32_t index, std::uint16_t glyph, std::uint32_t start, std::int32_t x, std::int32_t y) const;
 };

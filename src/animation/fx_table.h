@@ -166,6 +166,8 @@ struct FxTrack {
     FxMatrix place_matrix = FxMatrix::kAsNeeded;
     FxColour place_colour = FxColour::kWhenFading;
     std::uint32_t solid_colour = 0; // 0x00BBGGRR
+    // The placement's ratio (a copy placed anew in a later section); -1 for none.
+    std::int32_t place_ratio = -1;
     // The first run writes its first frame in the placement's frame.
     bool moves_with_placement = false;
     // Where runs have no frames their change is carried into the placement

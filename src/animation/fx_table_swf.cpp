@@ -141,6 +141,10 @@ std::unique_ptr<PlaceObject2Tag> TrackWriter::Placement(const FxState& state, bo
     place->SetCharacterId(track_.character);
     if (!track_.name.empty())
         PlaceObject2::SetName(*place, track_.name);
+    if (track_.place_ratio >= 0) {
+        place->hasRatio = true;
+        place->ratio = static_cast<std::uint16_t>(std::min(track_.place_ratio, 65535));
+    }
     // A placement that shows where the track ends (its runs had no frames)
     // carries whatever that state needs.
     FxMatrix matrix = track_.place_matrix;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,20 @@ struct PlacedUnit {
         angle0 = a0;
         angle1 = a1;
     }
+};
+
+// What a unit's placement adds for an effect whose clip reads values of
+// the item: whole-number variables of the unit's instance, set after its
+// letter in the same frame action (SWF) or script (FLA), and an x of the
+// instance's own where the clip itself moves it sideways. The recorded
+// unit keeps its real x either way.
+struct FxUnitExtras {
+    struct Variable {
+        std::wstring name;
+        std::int32_t value = 0;
+    };
+    std::vector<Variable> variables;
+    std::optional<std::int32_t> x;
 };
 
 // What a build reads of its item. Filled from the text_item at each build
@@ -228,7 +243,7 @@ public:
     std::uint16_t BuildItemSwf(const FxItemFacts& facts, text_item* item, SwfFileWriter* writer,
         std::uint16_t* id_counter, std::uint16_t* movie_depth_counter);
     std::uint16_t PlaceLetterSwf(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, SwfFileWriter* writer, bool clip_is_letter);
+        std::int32_t x, std::int32_t y, SwfFileWriter* writer, bool clip_is_letter, const FxUnitExtras& extras = {});
     void PlaceOutLetterSwf(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
     void BuildOutFxSwf(text_item* item, TextUnitList& units, SwfFileWriter* writer, std::uint16_t* id_counter,
         std::uint16_t* movie_depth_counter);
@@ -249,7 +264,7 @@ public:
     std::uint16_t BuildItemFla(text_item* item, FlaDocument* document);
     std::uint16_t BuildItemFla(const FxItemFacts& facts, text_item* item, FlaDocument* document);
     FlaLayer* PlaceLetterFla(text_item* item, std::uint32_t index, std::uint16_t glyph, std::uint32_t start,
-        std::int32_t x, std::int32_t y, FlaTimeline* timeline, bool symbol_is_letter);
+        std::int32_t x, std::int32_t y, FlaTimeline* timeline, bool symbol_is_letter, const FxUnitExtras& extras = {});
     void PlaceOutLetterFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed);
     // An exit's first step on a unit's layer: the entry's last keyframe (or
     // an empty one) covers the frames up to the exit, which starts at the

@@ -72,7 +72,7 @@ std::uint16_t text_fx::BuildFla(text_item* item, FlaDocument* document)
 }
 
 FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t, std::uint32_t start, std::int32_t x,
-    std::int32_t y, FlaTimeline* timeline, bool symbol_is_letter)
+    std::int32_t y, FlaTimeline* timeline, bool symbol_is_letter, const FxUnitExtras& extras)
 {
     if (!timeline)
         return nullptr;
@@ -88,7 +88,7 @@ FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t
     }
     FlaInstance* instance = keyframe->AddInstance();
     instance->symbol_id = effect_clip_id;
-    instance->SetX(x);
+    instance->SetX(extras.x.value_or(x));
     instance->SetY(y);
     const std::wstring name = UnitName(index);
     instance->SetName(name);
@@ -104,6 +104,8 @@ FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t
     }
     for (const auto& path : paths)
         AddFlaVariableScript(keyframe, path.c_str(), L"dummyletter", current_char);
+    for (const auto& variable : extras.variables)
+        keyframe->AppendScript(name + L"." + variable.name + L" = " + std::to_wstring(variable.value) + L";");
     if (in_frames > start)
         keyframe->SetDuration(static_cast<std::uint16_t>(in_frames - start));
     auto placed = std::make_unique<PlacedUnit>();

@@ -162,7 +162,7 @@ std::uint16_t text_fx::PlaceUnitSwf(
 }
 
 std::uint16_t text_fx::PlaceLetterSwf(text_item*, std::uint32_t index, std::uint16_t, std::uint32_t start,
-    std::int32_t x, std::int32_t y, SwfFileWriter*, bool clip_is_letter)
+    std::int32_t x, std::int32_t y, SwfFileWriter*, bool clip_is_letter, const FxUnitExtras& extras)
 {
     const std::uint16_t depth = NextDepth();
     if (!depth || !sprite)
@@ -181,11 +181,17 @@ std::uint16_t text_fx::PlaceLetterSwf(text_item*, std::uint32_t index, std::uint
     auto letter = std::make_unique<DoActionTag>();
     for (const auto& path : paths)
         AddLetterAssignment(*letter, path, current_char);
+    for (const auto& variable : extras.variables) {
+        auto push = std::make_unique<ActionPush>(name + L":" + variable.name);
+        push->AddInteger(variable.value, 0xFFFFFFFF);
+        letter->AddAction(std::move(push));
+        letter->AddAction(std::make_unique<ActionSetVariable>());
+    }
     bool ok = sprite->AddTag(std::move(letter), frame);
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = depth;
     place->SetCharacterId(effect_clip_id);
-    place->SetMatrix(Translate(x, y));
+    place->SetMatrix(Translate(extras.x.value_or(x), y));
     PlaceObject2::SetName(*place, name);
     ok = sprite->AddTag(std::move(place), frame) && ok;
     const std::uint64_t end = static_cast<std::uint64_t>(start) + UnitFrames();

@@ -4,9 +4,12 @@
 // table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "../effects/support/fx_build_support.h"
+#include "../effects/support/fx_fla_layers.h"
+#include "animation/clip_track_effect.h"
 #include "animation/fx_action_list.h"
 #include "animation/fx_symbols.h"
 #include "animation/fx_table.h"
@@ -345,6 +348,77 @@ TEST(FxTable, ItemPlacementsSetTheLettersOfFirstFrameCopies)
     const FlaKeyframe& first = *symbol.timeline->layers[0]->keyframes[0];
     EXPECT_EQ(first.script->lines,
         (std::vector<std::wstring>{L"ltr_0.ltr.dummyletter = \"Q\";", L"ltr_0.ltr2.dummyletter = \"Q\";"}));
+}
+
+// A clip that reads a value the item hands each unit, and whose instances
+// stand at x 0 because the clip moves itself sideways.
+class UnitValueFx : public ClipTrackEffect {
+public:
+    UnitValueFx() { uses_letter_clip = 1; }
+    std::uint32_t UnitFrames() const override { return 2; }
+    FxTable Tracks(Form) const override
+    {
+        return {.tracks = {{.character = letter_clip_id, .name = L"ltr", .steps = {{.frames = 2}}}}};
+    }
+    FxUnitExtras UnitExtras(Form, std::uint32_t index, std::int32_t x) const override
+    {
+        return {.variables = {{L"side", static_cast<std::int32_t>(index % 2)}, {L"dist", x / -20}}, .x = 0};
+    }
+};
+
+TEST(FxTable, UnitPlacementsCarryVariablesAndAnXOfTheirOwn)
+{
+    FontFixture fonts; // letters 10 points wide at size 20: units at x 100 and 300
+    Font font;
+    font.SetSize(20);
+    UnitValueFx fx;
+    fx.SetOutFx(new text_fx);
+    fxtest::ItemMovie movie;
+    const std::uint16_t item = movie.Build(fx, fxtest::ItemFacts(font, L"ab", 1000, 0));
+    ASSERT_NE(item, 0) << fxtest::Narrow(fx.build_error);
+    const V lines = movie.Finish(item);
+    // The letter first, then the values, in one action ahead of the placement.
+    EXPECT_EQ(lines[0],
+        "0: do [Push \"ltr_0/ltr:dummyletter\", \"a\"] [SetVariable] [Push \"ltr_0:side\", 0] [SetVariable] "
+        "[Push \"ltr_0:dist\", -5] [SetVariable]");
+    EXPECT_EQ(lines[1], "0: place d1 c2 'ltr_0' t0,200");
+    const auto unit1 = std::find(lines.begin(), lines.end(), "6: place d2 c2 'ltr_1' t0,200");
+    ASSERT_NE(unit1, lines.end());
+    EXPECT_EQ(*(unit1 - 1),
+        "6: do [Push \"ltr_1/ltr:dummyletter\", \"b\"] [SetVariable] [Push \"ltr_1:side\", 1] [SetVariable] "
+        "[Push \"ltr_1:dist\", -15] [SetVariable]");
+    ASSERT_NE(fx.FindSwfUnit(2), nullptr);
+    EXPECT_EQ(fx.FindSwfUnit(2)->x, 300) << "the unit keeps its real x";
+
+    fxtest::ItemDocument document;
+    UnitValueFx fla;
+    fla.SetOutFx(new text_fx);
+    const std::uint16_t symbol = document.Build(fla, fxtest::ItemFacts(font, L"ab"));
+    ASSERT_NE(symbol, 0) << fxtest::Narrow(fla.build_error);
+    const FlaSymbol* built = fxtest::FindSymbol(document.document, symbol);
+    const FlaLayer& second = *built->timeline->layers[1];
+    ASSERT_EQ(second.keyframes.size(), 2u);
+    const FlaKeyframe& key = *second.keyframes[1];
+    EXPECT_EQ(key.instances[0]->x, 0);
+    EXPECT_EQ(key.script->lines,
+        (std::vector<std::wstring>{L"ltr_1.ltr.dummyletter = \"b\";", L"ltr_1.side = 1;", L"ltr_1.dist = -15;"}));
+    EXPECT_EQ(fla.FindFlaUnit(built->timeline->layers[1].get())->x, 300);
+}
+
+TEST(FxTable, APlacementCarriesItsRatio)
+{
+    const FxTable table{.tracks = {{.depth = 2, .character = 40, .start_frame = 13, .place_ratio = 13},
+                            {.depth = 3, .character = 40, .start_frame = 13}},
+        .stop = FxTable::Stop::kNone};
+    DefineSpriteTag clip;
+    ASSERT_TRUE(table.BuildSwf(clip));
+    std::vector<std::pair<bool, int>> ratios;
+    for (const SwfTag* tag : clip.Tags())
+        if (tag->TagCode() == 26) {
+            const auto* place = static_cast<const PlaceObject2Tag*>(tag);
+            ratios.emplace_back(place->hasRatio, place->ratio);
+        }
+    EXPECT_EQ(ratios, (std::vector<std::pair<bool, int>>{{true, 13}, {false, 0}}));
 }
 
 } // namespace
