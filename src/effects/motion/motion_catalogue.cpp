@@ -34,6 +34,13 @@
 #include "effects/motion/side_split_effects.h"
 #include "effects/motion/sprint_effects.h"
 #include "effects/motion/zipper_effect.h"
+#include "effects/motion/alternate_effect.h"
+#include "effects/motion/alternate_random_effect.h"
+#include "effects/motion/collision_effect.h"
+#include "effects/motion/criss_cross_effect.h"
+#include "effects/motion/earthquake_effect.h"
+#include "effects/motion/from_anywhere_effect.h"
+#include "effects/motion/unravel_effect.h"
 
 namespace {
 
@@ -58,6 +65,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<SprintToMiddleEffect>, &Make<SprintToMiddleHangEffect>,
 
     // Moves driven by frame actions.
+    &Make<AlternateEffect>, &Make<AlternateRandomEffect>, &Make<CollisionEffect>, &Make<CrissCrossEffect>,
+    &Make<EarthquakeEffect>, &Make<FromAnywhereEffect>, &Make<UnravelEffect>,
 
     // The whole text at once.
     &Make<ElevatorEffect>, &Make<SilentEffect>, &Make<TickerFromLeftEffect>, &Make<TickerFromRightEffect>,
