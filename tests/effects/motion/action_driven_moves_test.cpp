@@ -290,6 +290,25 @@ TEST(ActionDrivenMoves, ClipsRunTheirActionsInOrder)
     }
 }
 
+TEST(ActionDrivenMoves, EarthquakeShakesEveryTwoFramesAtLeast)
+{
+    // 100 ms is one frame at 12 fps and 0 ms none: both shake every 2
+    // frames; 500 ms every 6. The shake clip is one period long.
+    const struct {
+        std::int32_t speed;
+        std::uint32_t frames;
+    } cases[] = {{100, 2}, {0, 2}, {500, 6}};
+    for (const auto& c : cases) {
+        EarthquakeEffect fx;
+        fx.speed = c.speed;
+        Movie movie(fx);
+        EXPECT_EQ(fx.UnitFrames(), c.frames) << c.speed;
+        const DefineSpriteTag& shake = movie.Clip(fx.shake_clip_id);
+        EXPECT_EQ(shake.frame_count(), c.frames) << c.speed;
+        EXPECT_EQ(Frame(shake, static_cast<int>(c.frames) - 1).back(), "do [GotoFrame 0] [Play]") << c.speed;
+    }
+}
+
 TEST(ActionDrivenMoves, CrissCrossCopiesTakeTheLetterAndGoAtEachSectionsEnd)
 {
     CrissCrossEffect fx;
