@@ -27,6 +27,10 @@ class EffectRegistry;
 struct FxFamily {
     // Announces the family's effects (EffectRegistry::AddBuiltIn).
     void (*announce)(EffectRegistry& registry) = nullptr;
+    // The folder of the installed preset tree that holds one preset per
+    // entry effect of the family; null for a family without one (the exit
+    // effects, which are chosen inside an entry effect).
+    const wchar_t* folder = nullptr;
 };
 
 class EffectRegistry {

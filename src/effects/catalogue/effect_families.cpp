@@ -10,9 +10,9 @@ namespace {
 // One row a family; each family added to the application adds its row.
 constexpr FxFamily kFamilies[] = {
     {.announce = RegisterExitEffects},
-    {.announce = RegisterBounceEffects},
-    {.announce = RegisterMotionEffects},
-    {.announce = RegisterGraphicAEffects},
+    {.announce = RegisterBounceEffects, .folder = L"Bounce"},
+    {.announce = RegisterMotionEffects, .folder = L"Motion"},
+    {.announce = RegisterGraphicAEffects, .folder = L"Graphic"},
 };
 
 } // namespace
