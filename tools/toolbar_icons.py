@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the main window's icons (resources/icons/<number>.png): the tool bar
-(1000 to 1009), the Text tab's move buttons (2400 down, 2401 up) and its
+(1000 to 1009), the effect palette's rows (2100 built-in, 2101 preset), the Text tab's move buttons (2400 down, 2401 up) and its
 alignment buttons (3000 to 3005): 24 x 24 RGBA pictograms, each pixel the
 average of 4 x 4 samples. Run it again after changing a drawing; the PNGs are
 kept in the tree."""
@@ -148,6 +148,30 @@ ICONS[2400] = [  # move down: an arrow pointing down
 ICONS[2401] = [  # move up: an arrow pointing up
     (rect(9.5, 11, 14.5, 21), ARROW),
     (poly((4, 12), (20, 12), (12, 3)), ARROW),
+]
+
+SPARK = (240, 180, 30)
+SPARK_EDGE = (150, 100, 10)
+
+
+def sparkle(cx, cy, big, small):
+    return [(cx + (big if i % 2 == 0 else small) * math.cos(math.radians(-90 + 45 * i)),
+             cy + (big if i % 2 == 0 else small) * math.sin(math.radians(-90 + 45 * i))) for i in range(8)]
+
+
+ICONS[2100] = [  # a built-in effect: a sparkle over a letter A
+    (poly((4, 21), (9.5, 5), (14.5, 5), (20, 21), (16.5, 21), (15, 17), (9, 17), (7.5, 21)), (70, 110, 190)),
+    (poly((10, 14), (14, 14), (12, 8)), (250, 250, 250)),
+    (poly(*sparkle(18, 6, 5.5, 1.8)), SPARK),
+    (outline(sparkle(18, 6, 5.5, 1.8), 0.8), SPARK_EDGE),
+]
+ICONS[2101] = [  # a preset: a page with a folded corner and a sparkle
+    (poly((4, 3), (13, 3), (18, 8), (18, 22), (4, 22)), PAPER),
+    (outline([(4, 3), (13, 3), (18, 8), (18, 22), (4, 22)], 1.2), INK),
+    (line((7, 12), (15, 12), 1.0), (140, 140, 150)), (line((7, 15.5), (15, 15.5), 1.0), (140, 140, 150)),
+    (line((7, 19), (12, 19), 1.0), (140, 140, 150)),
+    (poly(*sparkle(17.5, 6.5, 5.5, 1.8)), SPARK),
+    (outline(sparkle(17.5, 6.5, 5.5, 1.8), 0.8), SPARK_EDGE),
 ]
 
 

@@ -40,7 +40,8 @@ constexpr int32_t kQuitQuestion = 110;
 } // namespace
 
 MainWindow::MainWindow()
-    : text_pane(this, &document)
+    : effect_palette(this)
+    , text_pane(this, &document)
     , actions_pane(&document)
 {
     publish_settings.SetBuildCallback(&MainWindow::BuildCallback, this);
@@ -49,6 +50,7 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow()
 {
     StopExternalPreview();
+    effect_palette.ForgetEffects();
     EffectRegistry::Get().Clear();
     if (!previewPath.IsEmpty())
         previewPath.DeleteFile(false);
@@ -83,8 +85,11 @@ bool MainWindow::OnInit()
     EffectRegistry& catalogue = EffectRegistry::Get();
     UseEffectFamilies(catalogue);
     catalogue.RegisterAll();
+    // The palette answers false by design; the window exists all the same.
+    effect_palette.CreateFromNib(GetNibRef(), "IDD_EFFECTS", window, 2000);
 
     previewPath.MakeTempPath(L"preview.swf", true);
+    OnEffectChosen(nullptr);
     // Without its player the window still exists; its loads then say why.
     preview_window.CreateFromNib(GetNibRef(), "IDD_SWF_PREVIEW", window, 0);
 
@@ -96,6 +101,7 @@ bool MainWindow::OnInit()
         {settings.main_window_x, settings.main_window_y, settings.main_window_width, settings.main_window_height},
         layout_width, layout_height);
     MoveTo(int16_t(place.x), int16_t(place.y));
+    PlacePalettes();
 
     RefreshPanes();
     document.after_resize.Add(this, &MainWindow::DocumentResized);
@@ -155,7 +161,9 @@ bool MainWindow::OnSize(int32_t width, int32_t height)
 void MainWindow::EnableCommands()
 {
     for (const Command& c : Commands()) {
-        const bool available = c.operation != nullptr && (c.code != Code("mPvt") || preview_text_enabled);
+        bool available = c.operation != nullptr && (c.code != Code("mPvt") || preview_text_enabled);
+        if (c.code == Code("mFxd") || c.code == Code("mFxs"))
+            available = available && effect_chosen;
         for (MenuRef menu : MenuBarMenus()) {
             if (FindMenuItemWithCommand(menu, c.code) != 0)
                 EnableMenuCommand(menu, c.code, available);
@@ -223,6 +231,7 @@ bool MainWindow::Quit()
     StorePlaces();
     recent_projects.CopyTo(AppSettings::Get().recent_projects);
     StopExternalPreview();
+    effect_palette.ForgetEffects();
     EffectRegistry::Get().Clear();
     QuitApplicationEventLoop();
     return true;
@@ -233,6 +242,12 @@ void MainWindow::StorePlaces()
     AppSettings& settings = AppSettings::Get();
     GetPosition(settings.main_window_x, settings.main_window_y);
     GetSize(settings.main_window_width, settings.main_window_height);
+    effect_palette.GetPosition(settings.text_fx_window_x, settings.text_fx_window_y);
+    effect_palette.GetSize(settings.text_fx_window_width, settings.text_fx_window_height);
+    settings.text_fx_window_visible = effect_palette.IsVisible();
+    DockingPalette& properties = effect_palette.GetPropertiesPalette();
+    properties.GetPosition(settings.text_fx_properties_window_x, settings.text_fx_properties_window_y);
+    settings.text_fx_properties_window_visible = properties.IsVisible();
 }
 
 bool MainWindow::ShowHelpBook() { return ShowHelp(nullptr, nullptr); }

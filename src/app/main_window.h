@@ -10,6 +10,7 @@
 #include "animation/text_data.h"
 #include "app/actions_pane.h"
 #include "app/document_pane.h"
+#include "app/effect_palette.h"
 #include "app/recent_projects.h"
 #include "app/swf_preview_window.h"
 #include "app/text_pane.h"
@@ -56,10 +57,29 @@ public:
     // Whether the command that previews the selected text is offered: only
     // while the Text pane shows a text.
     void EnablePreviewText(bool enable);
-    // The effect chosen in the effect palette, and the palette showing an
-    // item's effect. There is no palette yet: no effect is chosen.
-    text_fx* GetSelectedEffect() { return nullptr; }
-    void ShowEffectInPalette(text_fx*) { }
+    // The effect palette's choice changed (none for a folder row): the
+    // effect commands follow it, the current text takes a clone of the
+    // effect, and the automatic preview runs as the settings say.
+    virtual void OnEffectChosen(text_fx* effect);
+    // The palette selects and shows an item's effect, never previewing.
+    bool ShowEffectInPalette(text_fx* effect);
+    // The effect chosen in the palette with the values typed into its
+    // properties; null when none is chosen.
+    text_fx* GetSelectedEffect();
+    // 'mFxd': the chosen effect back to its defaults, shown in the palette.
+    bool ResetEffectDefaults();
+    // 'mFxs': asks for a name and saves the chosen effect as a new preset
+    // in the user's preset tree; false when it could not be saved.
+    bool SaveEffectAsPreset();
+    // 'mFxl' and 'mFxp': show the palettes.
+    bool ShowEffectPalette();
+    bool ShowPropertiesPalette();
+    // The file a new preset named so goes to, in the folder; empty when
+    // every numbered name is taken.
+    static Path NewPresetFile(const Path& folder, const std::wstring& name);
+    // The folder of the user's tree that mirrors the folder of the preset
+    // the effect was read from (its top for an effect without one).
+    static Path PresetFolderFor(const text_fx& effect);
 
     bool RefreshPanes();
     // Commits the Text, Document and Actions panes in that order; the first
@@ -140,6 +160,7 @@ public:
     TextPane& GetTextPane() { return text_pane; }
     DocumentPane& GetDocumentPane() { return document_pane; }
     ActionsPane& GetActionsPane() { return actions_pane; }
+    EffectPalette& GetEffectPalette() { return effect_palette; }
     const Path& GetPreviewPath() const { return previewPath; }
     SwfPreviewWindow& GetPreviewWindow() { return preview_window; }
     pid_t GetPreviewPlayer() const { return preview_player; }
@@ -147,9 +168,12 @@ public:
 protected:
     // The window's places go into the settings (at quit).
     void StorePlaces();
+    // The palettes where the settings put them, shown as they were.
+    void PlacePalettes();
     // The program the external preview runs: quillet-player beside ours.
     virtual Path ExternalPlayerPath() const;
 
+    EffectPalette effect_palette;
     RadioGroup tool_bar;
     TabControl tab_control;
     TextPane text_pane;
@@ -166,6 +190,8 @@ protected:
     Path previewPath;
     Path projectPath;
     bool preview_text_enabled = false;
+    // Whether the palette's selection is an effect ('mFxd', 'mFxs').
+    bool effect_chosen = false;
     // The layout as the window's file made it, recorded at the end of OnInit:
     // the window's content, the tab control and the Text pane.
     struct Layout {

@@ -58,6 +58,7 @@ bool TreeList::OnAttached()
 int32_t TreeList::CompareItems(TreeItemHandle, TreeItemHandle) { return 1; }
 void TreeList::OnItemSelected(TreeItemHandle) { }
 void TreeList::OnItemHook(TreeItemHandle) { }
+bool TreeList::SortsBefore(const TreeItem* a, const TreeItem* b) const { return TextBefore(a, b); }
 
 int32_t TreeList::AddIcon(IconRef icon)
 {
@@ -295,7 +296,8 @@ std::vector<TreeItem*> TreeList::ShownOrder(const std::vector<std::unique_ptr<Tr
         if (browser_ids.count(item->id))
             order.push_back(item.get());
     if (sorted)
-        std::stable_sort(order.begin(), order.end(), TextBefore);
+        std::stable_sort(
+            order.begin(), order.end(), [this](const TreeItem* a, const TreeItem* b) { return SortsBefore(a, b); });
     return order;
 }
 

@@ -68,6 +68,9 @@ public:
     virtual int32_t CompareItems(TreeItemHandle a, TreeItemHandle b);
     virtual void OnItemSelected(TreeItemHandle item);
     virtual void OnItemHook(TreeItemHandle item);
+    // The order of a sorted list's siblings: by text, ignoring case, unless
+    // the list knows better.
+    virtual bool SortsBefore(const TreeItem* a, const TreeItem* b) const;
 
     int32_t AddIcon(toolbox::IconRef icon);
     TreeItemHandle InsertItem(const TreeListInsert& insert);

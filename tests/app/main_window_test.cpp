@@ -156,8 +156,8 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableReachesItsOperationOrNothing)
     apptest::ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
 
     // The commands that work so far, and how each shows that it ran.
-    const std::set<std::string> built = {
-        "new ", "open", "save", "svas", "pref", "quit", "mPub", "mPbs", "mPva", "mPvt", "mExs", "mExf", "abou", "help"};
+    const std::set<std::string> built = {"new ", "open", "save", "svas", "pref", "quit", "mPub", "mPbs", "mPva", "mPvt",
+        "mExs", "mExf", "mFxl", "mFxp", "mFxd", "mFxs", "abou", "help"};
     std::wstring quit_title;
     Start({[&] {
                WindowRef w = MainWindowRef();

@@ -47,6 +47,9 @@ protected:
         main = std::make_unique<MainWindow>();
         ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
         main->Show(true);
+        // Without the application object a menu command reaches only the
+        // front window, which must be the main window, not a palette.
+        main->BringToFront();
     }
     // Quit and exit as the application does them: the list goes into the
     // settings, which are saved; then the next start.

@@ -1,11 +1,13 @@
 #include "platform/qt/qt_browser_peers.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
@@ -235,7 +237,15 @@ public:
         }
         if (role == Qt::DecorationRole && index.column() == 0) {
             IconRef icon = source->BrowserIcon(node->id);
-            if (!icon || icon->file.empty())
+            if (!icon)
+                return {};
+            // Folders are drawn as the desktop draws them.
+            if (icon->file.empty() && (icon->type == Code("fldr") || icon->type == Code("ofld"))) {
+                const bool open = icon->type == Code("ofld");
+                return QIcon::fromTheme(open ? QStringLiteral("folder-open") : QStringLiteral("folder"),
+                    QApplication::style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
+            }
+            if (icon->file.empty())
                 return {};
             auto [it, fresh] = icons_.try_emplace(icon->file);
             if (fresh)

@@ -1,0 +1,236 @@
+#include "app/effect_palette.h"
+
+#include <algorithm>
+#include <map>
+
+#include "animation/effect_registry.h"
+#include "animation/text_fx.h"
+#include "app/app_settings.h"
+#include "app/main_window.h"
+#include "core/wide_string.h"
+#include "ui/nib_file.h"
+
+using namespace toolbox;
+
+namespace {
+
+// Titles are formatted into this many wide characters at most.
+constexpr size_t kTitleLength = 32;
+
+const wchar_t* const kAutoPreviewItems[] = {L"None", L"Current Text", L"All Text"};
+
+// One name of a folder's merged listing: a file or a folder, with the
+// places it stands in each tree.
+struct ListedEntry {
+    bool folder = false;
+    std::vector<Path> paths;
+};
+
+// Names order without case first, so that numbers read naturally, then by
+// character code, so that the order is the same on every machine.
+struct NameOrder {
+    bool operator()(const std::pair<bool, std::wstring>& a, const std::pair<bool, std::wstring>& b) const
+    {
+        const int order = CompareNoCase(a.second.c_str(), b.second.c_str());
+        if (order != 0)
+            return order < 0;
+        if (a.second != b.second)
+            return a.second < b.second;
+        return a.first < b.first;
+    }
+};
+
+} // namespace
+
+EffectPalette::EffectPalette(MainWindow* owner)
+    : main_window(owner)
+{
+}
+
+EffectPalette::~EffectPalette() { ForgetEffects(); }
+
+Path EffectPalette::InstalledTree()
+{
+    Path path;
+    path.InApplicationFolder(L"FX");
+    return path;
+}
+
+Path EffectPalette::UserTree()
+{
+    Path path = Path::GetUserDataFolder();
+    path.AddTrailingSlash();
+    return Path(path.GetText() + L"FX");
+}
+
+bool EffectPalette::OnInit()
+{
+    BindControl(Code("tFxl"), &tree);
+    BindControl(Code("dAut"), &popup);
+    properties.CreateFromNib(GetNibRef(), "IDD_FX_PROPERTIES", parent_window, 0);
+    properties.SetTarget(this);
+    FillTree();
+    tree.Listeners().Add(this, &EffectPalette::OnTreeSelection);
+    GetBounds(initial_bounds);
+    tree.GetBounds(initial_tree_bounds);
+
+    popup.RemoveAll();
+    for (const wchar_t* item : kAutoPreviewItems)
+        popup.AppendItem(item);
+    const int32_t mode = AppSettings::Get().auto_preview;
+    popup.SetSelected(mode == kAutoPreviewText || mode == kAutoPreviewAllText ? mode : kAutoPreviewNone);
+    return false;
+}
+
+bool EffectPalette::OnClose()
+{
+    Hide();
+    return true;
+}
+
+bool EffectPalette::OnCommand(uint32_t command, Event*)
+{
+    if (command != Code("dAut"))
+        return false;
+    const int32_t selected = popup.GetSelected();
+    if (selected >= kAutoPreviewNone && selected <= kAutoPreviewAllText)
+        AppSettings::Get().auto_preview = selected;
+    return true;
+}
+
+bool EffectPalette::OnSize(int32_t width, int32_t height)
+{
+    // The tree keeps the margins the layout gave it.
+    const int32_t window_width = initial_bounds.right - initial_bounds.left;
+    const int32_t window_height = initial_bounds.bottom - initial_bounds.top;
+    const int32_t tree_width = initial_tree_bounds.right - initial_tree_bounds.left;
+    const int32_t tree_height = initial_tree_bounds.bottom - initial_tree_bounds.top;
+    if (window_width > 0 && window_height > 0)
+        tree.SetSize(int16_t(std::max(0, width - window_width + tree_width)),
+            int16_t(std::max(0, height - window_height + tree_height)));
+    if (properties.IsDocked())
+        properties.FollowTarget();
+    return false;
+}
+
+bool EffectPalette::OnMove(int32_t, int32_t)
+{
+    if (properties.IsDocked())
+        properties.FollowTarget();
+    return false;
+}
+
+text_fx* EffectPalette::GetSelectedEffect()
+{
+    text_fx* effect = tree.GetEffect(tree.GetSelectedItem());
+    // Only the effect whose controls are up has values to read back; a row
+    // whose controls were taken down would read empty fields.
+    if (effect && effect == properties.GetShownEffect())
+        effect->ControlsToParams();
+    return effect;
+}
+
+text_fx* EffectPalette::ShowItemEffect(text_fx* effect)
+{
+    current = effect ? tree.SelectEffect(effect) : nullptr;
+    properties.ShowEffect(current);
+    return current;
+}
+
+bool EffectPalette::AddPreset(text_fx* effect)
+{
+    ++effect_count;
+    listed.push_back(effect);
+    tree.AddEffect(effect, effect_count, nullptr);
+    return true;
+}
+
+void EffectPalette::OnTreeSelection(uint32_t key)
+{
+    if (current && current == properties.GetShownEffect())
+        current->ControlsToParams();
+    const EffectsListRow* row = tree.RowDataForKey(key);
+    if (row && row->Effect()) {
+        current = row->Effect();
+        properties.ShowEffect(current);
+        if (main_window)
+            main_window->OnEffectChosen(current);
+        return;
+    }
+    if (row && main_window)
+        main_window->OnEffectChosen(nullptr);
+    current = nullptr;
+    properties.ShowEffect(nullptr);
+}
+
+bool EffectPalette::FillTree()
+{
+    effect_count = 0;
+    listed.clear();
+    std::vector<Path> roots;
+    for (const Path& root : {InstalledTree(), UserTree()})
+        if (root.IsFolder())
+            roots.push_back(root);
+    if (roots.empty())
+        return false;
+    ScanFolder(roots, nullptr, 0);
+    tree.Sort();
+    effect_count += int32_t(EffectRegistry::Get().Exits().size());
+    std::wstring title = L"Effects: " + std::to_wstring(effect_count);
+    if (title.size() > kTitleLength - 1)
+        title.resize(kTitleLength - 1);
+    SetTitle(title);
+    return true;
+}
+
+bool EffectPalette::ScanFolder(const std::vector<Path>& folders, TreeItemHandle parent, int depth)
+{
+    // Each listing is taken whole before anything is loaded or entered, as
+    // only one listing runs at a time. Hidden items (such as the "._name"
+    // sidecars) are skipped; linked folders are listed as neither folder
+    // nor file and so are not entered.
+    std::map<std::pair<bool, std::wstring>, ListedEntry, NameOrder> entries;
+    for (const Path& folder : folders) {
+        Path item;
+        bool is_folder = false;
+        for (bool more = folder.FindFirstItem(item, &is_folder); more; more = Path::FindNextItem(item, &is_folder)) {
+            const std::wstring leaf = item.GetFileName();
+            if (leaf.empty() || leaf[0] == L'.')
+                continue;
+            if (!is_folder && !item.IsRegularFile())
+                continue;
+            ListedEntry& entry = entries[{is_folder, leaf}];
+            entry.folder = is_folder;
+            // A file in the user's tree stands in for the installed one.
+            if (!is_folder)
+                entry.paths.clear();
+            entry.paths.push_back(item);
+        }
+        CloseFolderIterator();
+    }
+
+    EffectRegistry& catalogue = EffectRegistry::Get();
+    for (auto& [key, entry] : entries) {
+        if (entry.folder) {
+            TreeItemHandle row = tree.AddFolder(std::make_unique<FxFolder>(entry.paths.front()), parent);
+            if (row && depth + 1 <= kMaxFolderDepth)
+                ScanFolder(entry.paths, row, depth + 1);
+            continue;
+        }
+        text_fx* effect = catalogue.LoadPresets(entry.paths.front());
+        if (!effect || std::find(listed.begin(), listed.end(), effect) != listed.end())
+            continue;
+        ++effect_count;
+        listed.push_back(effect);
+        tree.AddEffect(effect, effect_count, parent);
+    }
+    return true;
+}
+
+void EffectPalette::ForgetEffects()
+{
+    properties.ForgetEffect();
+    current = nullptr;
+    listed.clear();
+    tree.DeleteAll();
+}

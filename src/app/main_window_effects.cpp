@@ -1,0 +1,217 @@
+// The main window's effect commands: the effect palette's choice reaching
+// the Text pane (with the automatic preview), the palette queries the Text
+// pane makes, resetting the chosen effect and saving it as a new preset.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "animation/effect_registry.h"
+#include "animation/preset_file_name.h"
+#include "animation/text_fx.h"
+#include "animation/text_fx_xml.h"
+#include "app/app_settings.h"
+#include "app/main_window.h"
+#include "app/save_new_effect_dialog.h"
+#include "app/window_placement.h"
+#include "core/text_encoding.h"
+#include "ui/alert_box.h"
+#include "ui/nib_file.h"
+
+using namespace toolbox;
+
+namespace {
+
+constexpr int32_t kErrorTitle = 10000;
+constexpr int32_t kNoEffectChosen = 114;
+constexpr int32_t kNameTaken = 115;
+constexpr int32_t kNoFreeFileName = 4120;
+constexpr int32_t kPresetNotSaved = 4121;
+
+// Numbered names are tried up to this number.
+constexpr int kLastPresetNumber = 999;
+
+// The components of a path below a root, or nothing when it is not below it.
+std::optional<std::filesystem::path> Below(const Path& root, const Path& path)
+{
+    std::string root_native, native;
+    if (!root.GetNativePath(root_native) || !path.GetNativePath(native))
+        return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(root_native, ec);
+    if (ec)
+        return std::nullopt;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(native, ec);
+    if (ec)
+        return std::nullopt;
+    const std::filesystem::path relative = full.lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..")
+        return std::nullopt;
+    return relative;
+}
+
+} // namespace
+
+void MainWindow::OnEffectChosen(text_fx* effect)
+{
+    effect_chosen = effect != nullptr;
+    for (FourCharCode code : {Code("mFxd"), Code("mFxs")}) {
+        const bool available = effect_chosen && IsAvailable(code);
+        for (MenuRef menu : MenuBarMenus())
+            if (FindMenuItemWithCommand(menu, code) != 0)
+                EnableMenuCommand(menu, code, available);
+        tool_bar.EnableItem(code, available);
+    }
+    if (!effect)
+        return;
+    text_pane.ApplyEffect(effect);
+    switch (AppSettings::Get().auto_preview) {
+    case kAutoPreviewText: PreviewSelected(); break;
+    case kAutoPreviewAllText: PreviewAll(); break;
+    default: break;
+    }
+}
+
+bool MainWindow::ShowEffectInPalette(text_fx* effect)
+{
+    AppSettings& settings = AppSettings::Get();
+    const int32_t mode = settings.auto_preview;
+    settings.auto_preview = kAutoPreviewNone;
+    text_fx* shown = effect_palette.ShowItemEffect(effect);
+    settings.auto_preview = mode;
+    return shown != nullptr;
+}
+
+text_fx* MainWindow::GetSelectedEffect() { return effect_palette.GetSelectedEffect(); }
+
+bool MainWindow::ResetEffectDefaults()
+{
+    text_fx* effect = GetSelectedEffect();
+    if (!effect)
+        return true;
+    effect->InitDefaults();
+    if (effect == effect_palette.GetPropertiesPalette().GetShownEffect())
+        effect->ParamsToControls();
+    return true;
+}
+
+bool MainWindow::ShowEffectPalette() { return effect_palette.Show(true); }
+
+bool MainWindow::ShowPropertiesPalette() { return effect_palette.GetPropertiesPalette().Show(true); }
+
+void MainWindow::PlacePalettes()
+{
+    const AppSettings& settings = AppSettings::Get();
+    int32_t layout_width = 0, layout_height = 0;
+    effect_palette.GetSize(layout_width, layout_height);
+    const WindowPlace place = FitOnScreens({settings.text_fx_window_x, settings.text_fx_window_y,
+                                               settings.text_fx_window_width, settings.text_fx_window_height},
+        1, 1);
+    effect_palette.MoveTo(int16_t(place.x), int16_t(place.y));
+    effect_palette.SetSize(int16_t(place.width), int16_t(place.height));
+    if (settings.text_fx_window_visible)
+        effect_palette.Show(true);
+    DockingPalette& properties = effect_palette.GetPropertiesPalette();
+    int32_t width = 0, height = 0;
+    properties.GetSize(width, height);
+    const WindowPlace properties_place = FitOnScreens(
+        {settings.text_fx_properties_window_x, settings.text_fx_properties_window_y, width, height}, width, height);
+    properties.MoveTo(int16_t(properties_place.x), int16_t(properties_place.y));
+    if (settings.text_fx_properties_window_visible)
+        properties.Show(true);
+}
+
+Path MainWindow::PresetFolderFor(const text_fx& effect)
+{
+    std::filesystem::path folder;
+    std::string user_native;
+    const Path user = EffectPalette::UserTree();
+    if (!user.GetNativePath(user_native))
+        return Path();
+    folder = user_native;
+    if (!effect.preset_path.IsEmpty()) {
+        for (const Path& root : {EffectPalette::InstalledTree(), user}) {
+            if (auto relative = Below(root, effect.preset_path)) {
+                // The preset's own folder, below the same root.
+                folder /= relative->parent_path();
+                break;
+            }
+        }
+    }
+    Path result(Utf8ToWide(folder.string()));
+    result.AddTrailingSlash();
+    return result;
+}
+
+Path MainWindow::NewPresetFile(const Path& folder, const std::wstring& name)
+{
+    Path base(folder);
+    base.AddTrailingSlash();
+    const std::wstring stem = base.GetText() + L"my_" + PresetFileComponent(name);
+    Path file(stem + L".fx");
+    if (!file.Exists())
+        return file;
+    for (int n = 0; n <= kLastPresetNumber; ++n) {
+        file.Assign(stem + std::to_wstring(n) + L".fx");
+        if (!file.Exists())
+            return file;
+    }
+    return Path();
+}
+
+bool MainWindow::SaveEffectAsPreset()
+{
+    text_fx* effect = GetSelectedEffect();
+    if (!effect) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kNoEffectChosen);
+        return false;
+    }
+    SaveNewEffectDialog dialog(effect);
+    if (dialog.DoModal(GetNibRef(), "IDD_SAVE_NEW_EFFECT", window, 2004) != int32_t(Code("ok  ")))
+        return true;
+
+    effect = GetSelectedEffect();
+    if (!effect)
+        return false;
+    EffectRegistry& catalogue = EffectRegistry::Get();
+    std::unique_ptr<text_fx> clone(effect->Clone());
+    if (!clone)
+        return false;
+    clone->SetName(dialog.GetName(), false);
+
+    // Saved presets go to the user's own tree, in the folder that mirrors
+    // the one the user started from; the installed tree is read-only.
+    const Path folder = PresetFolderFor(*effect);
+    std::string native;
+    if (folder.IsEmpty() || !folder.GetNativePath(native)) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kPresetNotSaved);
+        return false;
+    }
+    const Path file = NewPresetFile(folder, dialog.GetName());
+    if (file.IsEmpty()) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kNoFreeFileName);
+        return false;
+    }
+    clone->SetPresetPath(file);
+    clone->SetAlias(effect->alias);
+    clone->is_preset = 1;
+
+    text_fx* preset = clone.get();
+    if (!catalogue.AddEffect(preset)) {
+        AlertBox::ShowFormatted(window, kErrorTitle, kNameTaken);
+        return false;
+    }
+    clone.release();
+    std::error_code ec;
+    std::filesystem::create_directories(native, ec);
+    if (!WritePresetFile(*preset, file, false)) {
+        // A preset without its file would be gone at the next start.
+        auto& entries = catalogue.List(FxList::kEntry);
+        entries.erase(std::remove(entries.begin(), entries.end(), preset), entries.end());
+        delete preset;
+        AlertBox::ShowFormatted(window, kErrorTitle, kPresetNotSaved);
+        return false;
+    }
+    return effect_palette.AddPreset(preset);
+}
