@@ -123,9 +123,13 @@ bool EffectPalette::OnMove(int32_t, int32_t)
 text_fx* EffectPalette::GetSelectedEffect()
 {
     text_fx* effect = tree.GetEffect(tree.GetSelectedItem());
-    // Only the effect whose controls are up has values to read back; a row
-    // whose controls were taken down would read empty fields.
-    if (effect && effect == properties.GetShownEffect())
+    // A text whose effect has no row empties the palette but leaves the
+    // tree's selection: that row is not what the text shows, and handing it
+    // out would replace the text's effect at its next commit.
+    if (!effect || effect != current)
+        return nullptr;
+    // Only the effect whose controls are up has values to read back.
+    if (effect == properties.GetShownEffect())
         effect->ControlsToParams();
     return effect;
 }

@@ -34,7 +34,8 @@ public:
     bool OnMove(int32_t left, int32_t top) override;
 
     // The selected row's effect, with the values typed into the properties
-    // palette read back into it; null for a folder row or no selection.
+    // palette read back into it; null for a folder row, no selection, or
+    // while the palette shows no effect.
     text_fx* GetSelectedEffect();
     // Selects the row of the item's effect (by name), silently, and shows
     // its values; with no such row the properties palette empties and the

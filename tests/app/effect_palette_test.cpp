@@ -386,8 +386,9 @@ TEST_F(EffectPaletteTest, ShowingAnItemsEffectSelectsItsPresetWithoutPreviewing)
     EXPECT_FALSE(main->ShowEffectInPalette(other.get()));
     EXPECT_EQ(palette.GetPropertiesPalette().GetShownEffect(), nullptr);
     EXPECT_EQ(tree.GetSelectedItem(), RowNamed(tree, L"  3 - Gamma"));
-    // Nor is the hidden preset's value read from its removed controls.
-    EXPECT_EQ(main->GetSelectedEffect(), gamma);
+    // That row is not the text's effect: nothing is handed out to replace
+    // it, and the row keeps its values.
+    EXPECT_EQ(main->GetSelectedEffect(), nullptr);
     EXPECT_EQ(gamma->apply_delay, 1234u);
     EXPECT_TRUE(player.last_movie.empty());
 }
@@ -625,6 +626,17 @@ TEST_F(EffectPaletteTest, SavingRefusesTakenNamesAndKeepsFilesInsideTheUsersTree
         ++entries;
     }
     EXPECT_FALSE(fs::exists(scratch / "data" / "quillet" / "x"));
+
+    // Every numbered name taken: an alert, nothing overwritten or added.
+    WriteText(User() / "my_Full.fx", "taken");
+    for (int n = 0; n <= 999; ++n)
+        WriteText(User() / ("my_Full" + std::to_string(n) + ".fx"), "taken");
+    AnswerSaveDialog(L"Full");
+    AnswerAlert(&message);
+    EXPECT_FALSE(main->SaveEffectAsPreset());
+    EXPECT_EQ(message, L"Every file name for this preset is taken. Choose another name.");
+    EXPECT_EQ(ReadText(User() / "my_Full999.fx"), "taken");
+    EXPECT_EQ(EffectRegistry::Get().Entries().size(), entries);
 
     // A user tree that cannot be written (a file stands in its place): an
     // alert, and no entry is left in the catalogue.
