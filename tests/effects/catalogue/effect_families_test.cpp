@@ -3,6 +3,7 @@
 // by name, in the order of the effect palette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,21 @@
 
 namespace {
 
-// The palette's entries among those built so far, in the palette's order
-// (by character code: capitals before "[").
-const std::vector<std::wstring> kEntries = {
+// The palette shows its effects by character code (capitals before "["),
+// whatever order a list here names them in.
+std::vector<std::wstring> PaletteOrder(std::vector<std::wstring> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The palette's entries among those built so far.
+const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Airport",
-    L"Bang",
-    L"Bitmap",
     L"Alternate",
     L"Alternate Random",
+    L"Bang",
+    L"Bitmap",
     L"Blow In Out",
     L"Blur",
     L"Boggle",
@@ -27,74 +35,62 @@ const std::vector<std::wstring> kEntries = {
     L"Bounce Split",
     L"Bounce Stretch",
     L"Bouncy",
-    L"Diffuse Light",
-    L"Diffuse Light 2",
-    L"Dot Poof",
-    L"Dot Trail",
-    L"Dots",
-    L"Creatures",
-    L"Dance Beat",
     L"Bump",
+    L"Collision",
     L"Come In",
     L"Come Together",
     L"Come Together Step",
-    L"Dimension",
-    L"Double Bounce",
-    L"Drop",
-    L"Drop Shadow",
-    L"Explode In",
-    L"Elevator",
-    L"Collision",
+    L"Creatures",
     L"Criss Cross",
+    L"Dance Beat",
+    L"Diffuse Light",
+    L"Diffuse Light 2",
+    L"Dimension",
+    L"Dot Poof",
+    L"Dot Trail",
+    L"Dots",
     L"Double Bounce",
     L"Drop",
     L"Drop Shadow",
     L"Earthquake",
+    L"Elevator",
+    L"Explode In",
     L"Fade In",
-    L"Flag",
-    L"Floater",
     L"Fall Split Off",
     L"Fall Split Thru",
+    L"Flag",
+    L"Floater",
     L"Flow In",
-    L"Glow Circle",
+    L"From Anywhere",
     L"From Bottom",
     L"From Left",
     L"From Right",
     L"From Top",
-    L"From Anywhere",
+    L"Glow Circle",
     L"Hard Bounce",
     L"Heart Beat",
     L"Hickup",
     L"Hickup Rotate",
     L"Jiggle",
-    L"Line Drop",
-    L"Letter Field",
-    L"Letter Field Spin",
-    L"Mini Drop",
     L"Jump Fall In",
     L"Leapfrog",
+    L"Letter Field",
+    L"Letter Field Spin",
     L"Lift Shadow",
+    L"Line Drop",
+    L"Mini Drop",
     L"Multi Fly In",
     L"Pop Out",
     L"Pulse",
     L"Pulse Out",
     L"Scramble",
-    L"Silent",
-    L"Split",
-    L"Split Tall",
-    L"Split Wide",
-    L"Square Zig Zag",
-    L"Stitch",
-    L"Surfin",
-    L"Sway",
-    L"Ticker From Left",
-    L"Ticker From Right",
     L"Shadow Trail",
     L"Shadow Trail Scaled",
     L"Shocked Left",
     L"Shocked Right",
     L"Side Split Left",
     L"Side Split Right",
+    L"Silent",
     L"Split",
     L"Split Tall",
     L"Split Wide",
@@ -102,11 +98,17 @@ const std::vector<std::wstring> kEntries = {
     L"Sprint From Right",
     L"Sprint To Middle",
     L"Sprint To Middle Hang",
+    L"Square Zig Zag",
+    L"Stitch",
+    L"Surfin",
+    L"Sway",
+    L"Ticker From Left",
+    L"Ticker From Right",
     L"Triangle Bounce",
     L"Triple Mirror",
     L"U Turn",
-    L"Up Down",
     L"Unravel",
+    L"Up Down",
     L"Vibe",
     L"Vibrations",
     L"Wall Bang",
@@ -114,10 +116,10 @@ const std::vector<std::wstring> kEntries = {
     L"Zipper",
     L"Zoom In",
     L"[None]",
-};
+});
 
 // All 23 exit effects.
-const std::vector<std::wstring> kExits = {
+const std::vector<std::wstring> kExits = PaletteOrder({
     L"Blow Out",
     L"Blur Out",
     L"Exit Down",
@@ -141,7 +143,7 @@ const std::vector<std::wstring> kExits = {
     L"Spin Away",
     L"Spin Out",
     L"[None]",
-};
+});
 
 std::vector<std::wstring> Names(const std::vector<text_fx*>& list)
 {
