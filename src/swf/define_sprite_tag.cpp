@@ -143,20 +143,20 @@ bool DefineSpriteTag::ShiftIds(std::uint16_t idDelta, std::uint16_t, std::uint16
 
 std::uint32_t DefineSpriteTag::Write(SwfOutStream& stream) const
 {
+    // The children go straight into the stream behind room for the header,
+    // so a nested sprite's bytes are written once, whatever its depth.
     const std::uint32_t before = stream.byteCount;
-    SwfOutStream body(stream.version);
-    for (const auto& f : frames_)
-        for (const auto& t : f)
-            t->Write(body);
-    for (const auto& t : tail_)
-        t->Write(body);
-    if (!LastIsEnd())
-        EndTag().Write(body);
-    body.FlushBits();
-    WriteHeader(stream, body.byteCount + 4, false);
+    const std::uint32_t at = stream.OpenTag();
     stream.WriteU16(GetId());
     stream.WriteU16(frameCount_);
-    stream.Append(body);
+    for (const auto& f : frames_)
+        for (const auto& t : f)
+            t->Write(stream);
+    for (const auto& t : tail_)
+        t->Write(stream);
+    if (!LastIsEnd())
+        EndTag().Write(stream);
+    stream.CloseTag(at, TagCode(), false);
     return stream.byteCount - before;
 }
 

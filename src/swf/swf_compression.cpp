@@ -5,14 +5,16 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 #include "core/file_ops.h"
 
 namespace {
 
-// Movies stream through small buffers: no more of a file is held in memory.
-constexpr std::size_t kChunk = 64;
+// Movies stream through buffers of a fixed size: no more of a file is held
+// in memory, and large enough that a movie takes few reads and writes.
+constexpr std::size_t kChunk = 64 * 1024;
 
 struct FileCloser {
     void operator()(FILE* f) const
@@ -91,8 +93,10 @@ bool CompressSwf(const Path& source, const Path& destination, bool replace)
     z_stream z{};
     if (deflateInit(&z, 9) != Z_OK)
         return false;
-    std::uint8_t inBuf[kChunk];
-    std::uint8_t outBuf[kChunk];
+    std::vector<std::uint8_t> inBuffer(kChunk);
+    std::vector<std::uint8_t> outBuffer(kChunk);
+    std::uint8_t* const inBuf = inBuffer.data();
+    std::uint8_t* const outBuf = outBuffer.data();
     bool ok = true;
     int flush = Z_NO_FLUSH;
     int rc = Z_OK;
@@ -137,8 +141,10 @@ bool DecompressSwf(const Path& source, const Path& destination, bool replace, st
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
-    std::uint8_t inBuf[kChunk];
-    std::uint8_t outBuf[kChunk];
+    std::vector<std::uint8_t> inBuffer(kChunk);
+    std::vector<std::uint8_t> outBuffer(kChunk);
+    std::uint8_t* const inBuf = inBuffer.data();
+    std::uint8_t* const outBuf = outBuffer.data();
     bool ended = false;
     bool ok = true;
     while (ok && !ended) {

@@ -1,6 +1,24 @@
 #include "swf/swf_out_stream.h"
 
+#include <algorithm>
+
 #include "swf/swf_record.h"
+
+namespace {
+
+// Buffers given back by streams that went, for the next streams of this
+// thread. A few are enough for the nesting of tags; a very large one is
+// released rather than kept for the rest of the program.
+constexpr std::size_t kKeptBuffers = 32;
+constexpr std::size_t kLargestKeptBuffer = 1u << 20;
+
+std::vector<std::vector<std::uint8_t>>& SpareBuffers()
+{
+    thread_local std::vector<std::vector<std::uint8_t>> spare;
+    return spare;
+}
+
+} // namespace
 
 std::uint32_t SwfBitsNeeded(std::uint32_t value, bool isSigned)
 {
@@ -26,6 +44,19 @@ std::string SwfNarrow(const std::wstring& text)
 SwfOutStream::SwfOutStream(std::uint8_t v)
     : version(v)
 {
+    auto& spare = SpareBuffers();
+    if (!spare.empty()) {
+        buffer_ = std::move(spare.back());
+        spare.pop_back();
+        buffer_.clear();
+    }
+}
+
+SwfOutStream::~SwfOutStream()
+{
+    auto& spare = SpareBuffers();
+    if (buffer_.capacity() != 0 && buffer_.capacity() <= kLargestKeptBuffer && spare.size() < kKeptBuffers)
+        spare.push_back(std::move(buffer_));
 }
 
 void SwfOutStream::Reset()
@@ -37,7 +68,13 @@ void SwfOutStream::Reset()
     valueTooLarge_ = false;
 }
 
-void SwfOutStream::Reserve(std::uint32_t n) { buffer_.reserve(n); }
+void SwfOutStream::Reserve(std::uint32_t n)
+{
+    // Growing by at least half keeps writers that reserve before every
+    // addition from copying the whole buffer each time.
+    if (n > buffer_.capacity())
+        buffer_.reserve(std::max<std::size_t>(n, buffer_.capacity() + buffer_.capacity() / 2));
+}
 
 std::uint32_t SwfOutStream::Capacity() const { return static_cast<std::uint32_t>(buffer_.capacity()); }
 
@@ -60,18 +97,28 @@ void SwfOutStream::WriteBits(std::uint32_t value, std::int32_t count)
         MarkValueTooLarge();
         count = 32;
     }
-    for (std::int32_t i = count - 1; i >= 0; --i) {
-        // A full pending byte waits for the next bit, so a writer that reads
-        // byteCount right after filling a byte must flush first.
-        if (pendingBits_ == 8) {
-            PushByte(pending_);
-            pending_ = 0;
-            pendingBits_ = 0;
-        }
-        if ((value >> i) & 1u)
-            pending_ |= static_cast<std::uint8_t>(1u << (7 - pendingBits_));
-        ++pendingBits_;
+    if (count <= 0)
+        return;
+    // A full pending byte waits for the next bit, so a writer that reads
+    // byteCount right after filling a byte must flush first.
+    if (pendingBits_ == 8) {
+        PushByte(pending_);
+        pending_ = 0;
+        pendingBits_ = 0;
     }
+    // Whole bytes at a time: fill the pending byte, then push every byte the
+    // field completes; the field's last bits stay pending, a full byte too.
+    std::int32_t room = 8 - pendingBits_;
+    while (count > room) {
+        count -= room;
+        pending_ |= static_cast<std::uint8_t>((value >> count) & ((1u << room) - 1));
+        PushByte(pending_);
+        pending_ = 0;
+        pendingBits_ = 0;
+        room = 8;
+    }
+    pending_ |= static_cast<std::uint8_t>((value & ((1u << count) - 1)) << (room - count));
+    pendingBits_ += count;
 }
 
 void SwfOutStream::FlushBits()
@@ -141,3 +188,32 @@ void SwfOutStream::WriteString(const std::string& text)
 void SwfOutStream::WriteWideString(const std::wstring& text) { WriteString(SwfNarrow(text)); }
 
 std::uint32_t SwfOutStream::WriteRecord(const SwfRecord* record) { return record ? record->Write(*this) : 0; }
+
+std::uint32_t SwfOutStream::OpenTag()
+{
+    FlushBits();
+    const auto at = static_cast<std::uint32_t>(buffer_.size());
+    buffer_.insert(buffer_.end(), 6, 0);
+    byteCount += 6;
+    return at;
+}
+
+void SwfOutStream::CloseTag(std::uint32_t at, std::uint16_t code, bool forceLong)
+{
+    FlushBits();
+    const auto length = static_cast<std::uint32_t>(buffer_.size() - at - 6);
+    const auto word = static_cast<std::uint16_t>(code << 6);
+    if (length > 62 || forceLong) {
+        const std::uint16_t first = word | 0x3F;
+        const std::uint8_t header[6] = {static_cast<std::uint8_t>(first & 0xFF), static_cast<std::uint8_t>(first >> 8),
+            static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+            static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+        std::copy(header, header + 6, buffer_.begin() + at);
+        return;
+    }
+    const std::uint16_t first = word | static_cast<std::uint16_t>(length);
+    buffer_[at] = static_cast<std::uint8_t>(first & 0xFF);
+    buffer_[at + 1] = static_cast<std::uint8_t>(first >> 8);
+    buffer_.erase(buffer_.begin() + at + 2, buffer_.begin() + at + 6);
+    byteCount -= 4;
+}

@@ -12,10 +12,13 @@ std::uint32_t SwfBitsNeeded(std::uint32_t value, bool isSigned);
 
 // The one writer of SWF bytes: bit fields most significant bit first, integers
 // little-endian. A tag measures its body by writing it into a stream of its
-// own before writing its header.
+// own before writing its header. Those streams come and go by the thousand
+// in a movie build, so a stream takes its buffer from the ones its
+// predecessors on this thread gave back, and gives its own back when it goes.
 class SwfOutStream {
 public:
     explicit SwfOutStream(std::uint8_t version = 4);
+    ~SwfOutStream();
     SwfOutStream(const SwfOutStream&) = delete;
     SwfOutStream& operator=(const SwfOutStream&) = delete;
 
@@ -37,6 +40,13 @@ public:
     void WriteString(const std::string& text);
     void WriteWideString(const std::wstring& text);
     std::uint32_t WriteRecord(const SwfRecord* record);
+
+    // A tag whose body is written straight into this stream: OpenTag leaves
+    // room for a long header and gives its place; CloseTag writes the header
+    // there for the bytes written since, in the short form when the length
+    // allows it and forceLong is false. The body is never copied elsewhere.
+    std::uint32_t OpenTag();
+    void CloseTag(std::uint32_t at, std::uint16_t code, bool forceLong);
 
     std::uint32_t PendingBitCount() const { return static_cast<std::uint32_t>(pendingBits_); }
 

@@ -34,7 +34,13 @@ std::vector<std::uint8_t> SwfTag::HeaderBytes(std::uint32_t length, bool forceLo
 
 void SwfTag::WriteHeader(SwfOutStream& stream, std::uint32_t length, bool forceLong) const
 {
-    stream.WriteBytes(HeaderBytes(length, forceLong));
+    const std::uint16_t c = static_cast<std::uint16_t>(TagCode() << 6);
+    if (length > 62 || forceLong) {
+        stream.WriteU16(c | 0x3F);
+        stream.WriteU32(length);
+    } else {
+        stream.WriteU16(c | static_cast<std::uint16_t>(length));
+    }
 }
 
 std::uint32_t SwfTag::WriteWithBody(SwfOutStream& stream, SwfOutStream& body, bool forceLong) const

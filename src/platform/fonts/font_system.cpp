@@ -305,10 +305,11 @@ bool GetLineMetrics(int16_t family, uint16_t style, uint32_t size, LineMetrics* 
     return true;
 }
 
-bool GetGlyphMetrics(int16_t family, uint16_t style, uint32_t size, char32_t c, GlyphMetrics* out)
+namespace {
+
+bool MeasureGlyph(Face* face, uint32_t size, char32_t c, GlyphMetrics* out)
 {
-    Face* face = FontSystem::Get().FaceFor(family, style);
-    if (face == nullptr || out == nullptr || !LoadGlyph(face->face, c))
+    if (!LoadGlyph(face->face, c))
         return false;
     FT_Face f = face->face;
     const int upem = f->units_per_EM;
@@ -323,6 +324,35 @@ bool GetGlyphMetrics(int16_t family, uint16_t style, uint32_t size, char32_t c, 
         out->boundsLeft = int32_t(std::floor(double(box.xMin) * scale));
         out->boundsRight = int32_t(std::ceil(double(box.xMax) * scale));
     }
+    return true;
+}
+
+} // namespace
+
+bool GetGlyphMetrics(int16_t family, uint16_t style, uint32_t size, char32_t c, GlyphMetrics* out)
+{
+    Face* face = FontSystem::Get().FaceFor(family, style);
+    if (face == nullptr || out == nullptr)
+        return false;
+    // A build measures the same few characters of a font over and over, and
+    // a family's face, once found, never changes: each answer, a missing glyph
+    // too, is kept. The table is emptied when it grows past any real text's
+    // needs rather than held without bound.
+    using Key = std::tuple<int16_t, uint16_t, uint32_t, char32_t>;
+    static std::map<Key, std::pair<bool, GlyphMetrics>> known;
+    constexpr std::size_t kMostKept = 1u << 16;
+    const Key key{family, style, size, c};
+    auto it = known.find(key);
+    if (it == known.end()) {
+        if (known.size() >= kMostKept)
+            known.clear();
+        GlyphMetrics metrics;
+        const bool found = MeasureGlyph(face, size, c, &metrics);
+        it = known.emplace(key, std::make_pair(found, metrics)).first;
+    }
+    if (!it->second.first)
+        return false;
+    *out = it->second.second;
     return true;
 }
 
