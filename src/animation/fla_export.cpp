@@ -19,6 +19,8 @@
 #include "fla/fla_value_records.h"
 #include "fla_writers/fla_document5.h"
 #include "fla_writers/fla_document8.h"
+#include "fla_writers/fla_entry_records.h"
+#include "fla_writers/fla_writer_status.h"
 #include "platform/media/qt_movie.h"
 #include "swf/swf_units.h"
 
@@ -367,8 +369,31 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     return fla;
 }
 
+namespace {
+
+// Every item with an effect adds a library symbol of its own beside the main
+// symbol, or fails the export. When those alone already number more classes
+// than a one-byte class reference can name, the document cannot be written:
+// it is refused before anything is built, with the writer's own reason.
+bool FitsClassReferences(text_data& doc)
+{
+    std::size_t symbols = 1;
+    for (std::int32_t i = 0; i < doc.ItemCount(); ++i)
+        if (const text_item* item = doc.ItemAt(i); item && item->effect)
+            ++symbols;
+    if (FlaColorDefIndex(symbols, 0, 0) <= 0xFF)
+        return true;
+    ResetFlaWriterStatus();
+    FlaClassIndexByte(FlaColorDefIndex(symbols, 0, 0));
+    return false;
+}
+
+} // namespace
+
 bool ExportFla(text_data& doc, const Path& path, std::int32_t version)
 {
+    if (!FitsClassReferences(doc))
+        return false;
     std::unique_ptr<FlaDocument> fla = BuildFlaDocument(doc, version);
     if (!fla)
         return false;

@@ -8,6 +8,7 @@
 #include "animation/fla_export.h"
 #include "animation/swf_data.h"
 #include "animation/text_data.h"
+#include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
@@ -15,6 +16,7 @@
 #include "fla/fla_timeline.h"
 #include "fla_writers/fla_document5.h"
 #include "fla_writers/fla_document8.h"
+#include "fla_writers/fla_writer_status.h"
 #include "project_test_support.h"
 
 using qltest::Scratch;
@@ -241,6 +243,27 @@ TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing)
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"old.fla"});
+}
+
+TEST_F(FlaExport, TooManyItemsForAOneByteClassReferenceAreRefusedBeforeAnyBuild)
+{
+    // Each item's own symbol, the main symbol and the document's three
+    // classes: 252 items number 256 classes, one more than a one-byte class
+    // reference can name, and the export refuses them with the writer's
+    // reason, leaving no file. A few items still export.
+    text_data fits, over;
+    for (int i = 0; i < 20; ++i)
+        AddItem(fits, L"a", 0);
+    for (int i = 0; i < 252; ++i)
+        AddItem(over, L"a", 0);
+    for (int version : {5, 7}) {
+        EXPECT_TRUE(ExportFla(fits, dir.At("fits.fla"), version)) << version;
+        EXPECT_FALSE(ExportFla(over, dir.At("over.fla"), version)) << version;
+        EXPECT_NE(FlaWriterError().find("one-byte class reference"), std::string::npos) << FlaWriterError();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "over.fla"));
+    // Refused before anything was built: no item's effect ran.
+    EXPECT_EQ(over.ItemAt(0)->effect->build_item.text, L"");
 }
 
 TEST_F(FlaExport, AnItemThatCannotBeBuiltFailsTheExport)
