@@ -127,11 +127,32 @@ double Median(std::vector<double> values)
 }
 
 // What a measuring child hands back: a number (seconds, or -1 when the work
-// failed), and its own peak memory.
+// failed), its own peak memory, and how far the work itself raised it above
+// what the process held before (the project read in, for a build).
 struct Measure {
     double seconds = -1;
     double peak_mib = 0;
+    double work_mib = 0;
 };
+
+// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
+double StatusMib(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(field) + 1) / 1024.0;
+    return 0;
+}
+
+// The memory the work about to start begins from: the peak is reset to what
+// the process holds now.
+double g_before_mib = 0;
+void MarkMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    g_before_mib = StatusMib("VmRSS");
+}
 
 // Runs work in a child process; its result and the child's peak memory.
 template <class Work> Measure InChild(Work work)
@@ -143,15 +164,18 @@ template <class Work> Measure InChild(Work work)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        const double seconds = work();
-        const ssize_t written = ::write(fds[1], &seconds, sizeof seconds);
-        ::_exit(written == sizeof seconds ? 0 : 1);
+        g_before_mib = 0;
+        const double result[2] = {work(), g_before_mib > 0 ? StatusMib("VmHWM") - g_before_mib : 0};
+        const ssize_t written = ::write(fds[1], result, sizeof result);
+        ::_exit(written == sizeof result ? 0 : 1);
     }
     ::close(fds[1]);
     Measure m;
-    double seconds = -1;
-    if (pid > 0 && ::read(fds[0], &seconds, sizeof seconds) == sizeof seconds)
-        m.seconds = seconds;
+    double result[2] = {-1, 0};
+    if (pid > 0 && ::read(fds[0], result, sizeof result) == sizeof result) {
+        m.seconds = result[0];
+        m.work_mib = result[1];
+    }
     ::close(fds[0]);
     int status = 0;
     struct rusage usage { };
@@ -167,6 +191,7 @@ double BuildMedian(const fs::path& project, const fs::path& movie, bool compress
     if (!ReadProject(project, doc))
         return -1;
     doc.SetCompress(compressed);
+    MarkMemory();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -206,6 +231,7 @@ double ExportFla(const fs::path& project, const fs::path& fla)
     text_data doc;
     if (!ReadProject(project, doc))
         return -1;
+    MarkMemory();
     const auto start = std::chrono::steady_clock::now();
     const bool ok = ExportFla(doc, Path(fla.wstring()), 7);
     const double seconds = Seconds(start);
@@ -251,8 +277,8 @@ int main(int argc, char** argv)
     UseEffectFamilies();
     EffectRegistry::Get().RegisterAll();
 
-    std::printf("%6s %7s | %9s %9s %9s | %7s %7s | %9s | %9s %9s\n", "scale", "items", "plain s", "compr s", "zlib9 s",
-        "pl/zlib", "cw/zlib", "peak MiB", "FLA s", "FLA MiB");
+    std::printf("%6s %7s | %9s %9s %9s | %7s %7s | %9s %9s | %9s %9s\n", "scale", "items", "plain s", "compr s",
+        "zlib9 s", "pl/zlib", "cw/zlib", "peak MiB", "build MiB", "FLA s", "FLA MiB");
     for (int scale : options.scales) {
         const fs::path project = options.dir / ("gallery-x" + std::to_string(scale) + ".qlt");
         const fs::path plain = options.dir / ("gallery-x" + std::to_string(scale) + ".swf");
@@ -273,11 +299,14 @@ int main(int argc, char** argv)
             std::snprintf(flaTime, sizeof flaTime, "%9.3f", flaExport.seconds);
         else
             std::snprintf(flaTime, sizeof flaTime, "ref %5.3f", -flaExport.seconds - 1);
-        std::printf("%6d %7zu | %9.3f %9.3f %9.3f | %7.3f %7.3f | %9.1f | %9s %9.1f\n", scale, items, build.seconds,
-            compressed.seconds, zlib, plainRatio, packedRatio, build.peak_mib, flaTime, flaExport.peak_mib);
+        std::printf("%6d %7zu | %9.3f %9.3f %9.3f | %7.3f %7.3f | %9.1f %9.1f | %9s %9.1f\n", scale, items,
+            build.seconds, compressed.seconds, zlib, plainRatio, packedRatio, build.peak_mib, build.work_mib, flaTime,
+            flaExport.peak_mib);
         std::fflush(stdout);
     }
-    std::printf("(\"ref\": the FLA export refused the project after that many seconds)\n");
+    std::printf("(peak MiB: the plain build's process at its peak, the project read in; build MiB: how far the\n"
+                " builds raised it above the project; \"ref\": the FLA export refused the project after that many\n"
+                " seconds)\n");
     if (!keep)
         fs::remove_all(options.dir);
     return 0;

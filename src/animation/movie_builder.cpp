@@ -92,6 +92,12 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
     if (!fx)
         return 0;
     const std::uint16_t spriteId = fx->BuildItemSwf(item, &writer, ids, depths);
+    // The item's sprite is written: where its units were placed is needed no
+    // more, and a large project would otherwise hold it for every item until
+    // the end of the build.
+    fx->ClearPlacedUnits();
+    if (fx->out_fx)
+        fx->out_fx->ClearPlacedUnits();
     if (spriteId == 0 && fx->BuildFailed()) {
         if (error)
             *error = fx->build_error;
