@@ -258,6 +258,31 @@ TEST(CopiesBeatsGulps, HeartBeatLoopsItsBeat)
     EXPECT_EQ(none.Dump(still.beat_anim_id), (Lines{"0: place d1 c1 'ltr'"}));
 }
 
+// The symbols the effect clips place: Bang's copies skew the other way for
+// copies 3 and 4 (cos 80 is 11380, sin 80 64540 in 16.16, and trunc(x + 0.5)
+// makes sin -80 -64539), Heart Beat's
+// beat starts at 150 % and ends transparent, one frame longer than its clip.
+TEST(CopiesBeatsGulps, CopyAndBeatSymbols)
+{
+    BangEffect bang;
+    FlaItem bang_built(bang, 20);
+    const char* const ends[] = {"-800,-600 s11380,65536 r64540,0 a0", "-800,600 s11380,65536 r64540,0 a0",
+        "400,-400 s11380,65536 r-64539,0 a0", "400,400 s11380,65536 r-64539,0 a0"};
+    for (int k = 0; k < 4; ++k) {
+        const FlaSymbol& copy = bang_built.Symbol(bang.anim_ids[k]);
+        EXPECT_EQ(copy.name, L"Bang_Anim" + std::to_wstring(k + 1) + L"FX0");
+        EXPECT_EQ(fxtest::DescribeLayer(*copy.timeline->layers.at(0)),
+            (Lines{"12 tween6 ['ltr' 0,0]", std::string("1 [") + ends[k] + "] {stop();}"}))
+            << k;
+    }
+    HeartBeatEffect heart;
+    FlaItem heart_built(heart);
+    const FlaSymbol& beat = heart_built.Symbol(heart.beat_anim_id);
+    EXPECT_EQ(beat.name, L"HeartBeatAnim_FX0");
+    EXPECT_EQ(fxtest::DescribeLayer(*beat.timeline->layers.at(0)),
+        (Lines{"12 tween2 ['ltr' 0,0 s98304,98304]", "1 [0,0 a0]"}));
+}
+
 struct SymbolCase {
     const char* what;
     Maker make;
