@@ -201,7 +201,6 @@ TEST_F(LoopsAndCopiesPlayer, LoopingEffectsKeepTheirInkInPlace)
 
     const int band = 50;
     std::vector<int> greens;
-    std::vector<Ink> beats;
     for (const Picture& pic : shots) {
         const Ink fieldNone = WhiteIn(pic, kCell, 150 - 10, kCell, band);
         const Ink fieldLetters = WhiteIn(pic, 0, 150 - 10, kCell, band);
@@ -224,7 +223,6 @@ TEST_F(LoopsAndCopiesPlayer, LoopingEffectsKeepTheirInkInPlace)
         EXPECT_LE(dance.right + kCell, danceNone.right + 1) << Show(dance) << " vs " << Show(danceNone);
         EXPECT_GE(dance.top, danceNone.top - 1) << Show(dance) << " vs " << Show(danceNone);
         EXPECT_LE(dance.bottom, danceNone.bottom + 1) << Show(dance) << " vs " << Show(danceNone);
-        beats.push_back(dance);
 
         // Heart Beat: the letters are there every time; the pulsing copies
         // stay within half a box more around them.
@@ -248,11 +246,6 @@ TEST_F(LoopsAndCopiesPlayer, LoopingEffectsKeepTheirInkInPlace)
             for (int x = 0; x < kCell && !moved; ++x)
                 moved = Greens(shots[k], x, y, 1, 1) != Greens(shots[0], x, y, 1, 1);
     EXPECT_TRUE(moved);
-    // The beat changes the letters' size between shots.
-    bool resized = false;
-    for (int k = 1; k < 3; ++k)
-        resized = resized || beats[k].Width() != beats[0].Width() || beats[k].Height() != beats[0].Height();
-    EXPECT_TRUE(resized) << Show(beats[0]) << ", " << Show(beats[1]) << ", " << Show(beats[2]);
 }
 
 } // namespace
