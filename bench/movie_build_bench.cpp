@@ -6,8 +6,8 @@
 //
 //   quillet-bench [--runs N] [--scales 1,10,100] [--keep DIR]
 //
-// For each scale it prints the median of N builds of the plain and of the
-// compressed movie, the time zlib level 9 takes to deflate the plain movie's
+// For each scale it prints the median processor time of N builds of the
+// plain and of the compressed movie, the time zlib level 9 takes to deflate the plain movie's
 // body in memory, the two ratios, the plain build's peak memory, and the
 // FLA export's time and peak memory (or that it refused the project).
 #include <sys/resource.h>
@@ -16,10 +16,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -115,10 +115,17 @@ bool ReadProject(const fs::path& file, text_data& doc)
     return false;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
+// The processor time this process has used, user and system: a build and
+// zlib run on one thread, and on a busy machine their processor time says
+// far more than the wall clock does.
+double CpuNow()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+
+double Seconds(double since) { return CpuNow() - since; }
 
 double Median(std::vector<double> values)
 {
@@ -194,7 +201,7 @@ double BuildMedian(const fs::path& project, const fs::path& movie, bool compress
     MarkMemory();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuNow();
         SwfBuildResult result;
         if (!BuildSwfMovie(doc, Path(movie.wstring()), -1, false, &result)) {
             std::fprintf(stderr, "build failed: %s\n", Narrow(result.error).c_str());
@@ -217,7 +224,7 @@ double DeflateMedian(const fs::path& movie, int runs)
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         uLongf size = static_cast<uLongf>(out.size());
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuNow();
         if (compress2(out.data(), &size, bytes.data() + 8, body, 9) != Z_OK)
             return -1;
         times.push_back(Seconds(start));
@@ -232,7 +239,7 @@ double ExportFla(const fs::path& project, const fs::path& fla)
     if (!ReadProject(project, doc))
         return -1;
     MarkMemory();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuNow();
     const bool ok = ExportFla(doc, Path(fla.wstring()), 7);
     const double seconds = Seconds(start);
     return ok ? seconds : -seconds - 1;
