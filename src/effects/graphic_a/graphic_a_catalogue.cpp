@@ -17,6 +17,10 @@
 #include "effects/graphic_a/heart_beat_effect.h"
 #include "effects/graphic_a/hickup_effects.h"
 #include "effects/graphic_a/letter_field_effects.h"
+#include "effects/graphic_a/ball_effect.h"
+#include "effects/graphic_a/blast_effect.h"
+#include "effects/graphic_a/fence_effect.h"
+#include "effects/graphic_a/fire_effect.h"
 
 namespace {
 
@@ -36,6 +40,10 @@ const std::vector<FxFactory> kFactories = {
     &Make<HickupEffect>, &Make<HickupRotateEffect>,
 
     // Ready-made pictures.
+    &Make<BallEffect>,
+    &Make<BlastEffect>,
+    &Make<FenceEffect>,
+    &Make<FireEffect>,
 };
 
 } // namespace

@@ -28,6 +28,11 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Alternate Random",
     L"Bang",
     L"Bitmap",
+// The palette's entries among those built so far, in the palette's order
+// (by character code: capitals before "[").
+const std::vector<std::wstring> kEntries = {
+    L"Ball",
+    L"Blast",
     L"Blow In Out",
     L"Blur",
     L"Boggle",
@@ -60,6 +65,8 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Fall Split Thru",
     L"Flag",
     L"Floater",
+    L"Fence",
+    L"Fire",
     L"Flow In",
     L"From Anywhere",
     L"From Bottom",
