@@ -376,3 +376,29 @@ TEST(ReadyPictureTint, ActionsBindAColorAndSetItsTransform)
 }
 
 } // namespace
+
+namespace {
+
+// A clip that would pass 65535 frames fails the build with the base's
+// error rather than wrap: Ball's 2F, Fire's 6F.
+TEST(ReadyPictureMovies, ClipsPastSixteenBitsFailTheBuild)
+{
+    BallEffect ball;
+    ball.speed = 3000000; // F 36000, clip 72000 frames
+    FireEffect fire;
+    fire.speed = 1000000; // F 12000, clip 72001 frames
+    for (text_fx* fx : std::initializer_list<text_fx*>{&ball, &fire}) {
+        SCOPED_TRACE(fxtest::Narrow(fx->name));
+        FontFixture fonts;
+        Font font;
+        font.SetSize(24);
+        fxtest::ItemMovie movie;
+        EXPECT_EQ(
+            fx->BuildItemSwf(fxtest::ItemFacts(font, L"a"), nullptr, &movie.writer, &movie.ids, &movie.depths), 0);
+        EXPECT_FALSE(fx->build_error.empty());
+        fxtest::ItemDocument doc;
+        EXPECT_EQ(doc.Build(*fx, fxtest::ItemFacts(font, L"a")), 0);
+    }
+}
+
+} // namespace
