@@ -174,8 +174,9 @@ TEST_F(FxPanelTest, ReadyPictureRowsStandWhereTheyShould)
             EXPECT_EQ(r.top, want.top);
             EXPECT_EQ(r.right - r.left, want.width);
             EXPECT_EQ(r.bottom - r.top, 16);
-            if (want.label)
+            if (want.label) {
                 EXPECT_EQ((*control.GetControlHandle())->text, want.label);
+            }
         }
         auto& field = dynamic_cast<EditText&>(*fx->param_controls[1]);
         EXPECT_EQ(field.GetFilterMode(), kFilterUnsignedDecimal);

@@ -86,8 +86,9 @@ TEST_F(DamagedPictures, EachEffectBuildsItsLetterAlone)
             const Lines lines = m.Dump(clip_id);
             for (const std::string& line : lines) {
                 EXPECT_EQ(line.find("ConstantPool"), std::string::npos) << line;
-                if (line.find("place") != std::string::npos)
+                if (line.find("place") != std::string::npos) {
                     EXPECT_NE(line.find("'ltr'"), std::string::npos) << line;
+                }
             }
             const DefineSpriteTag& clip = m.Sprite(clip_id);
             const int stop = fxtest::StopFrame(clip);
