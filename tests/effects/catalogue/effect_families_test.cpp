@@ -28,9 +28,6 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Alternate Random",
     L"Bang",
     L"Bitmap",
-// The palette's entries among those built so far, in the palette's order
-// (by character code: capitals before "[").
-const std::vector<std::wstring> kEntries = {
     L"Ball",
     L"Blast",
     L"Blow In Out",
