@@ -156,6 +156,21 @@ int Greens(const Picture& pic, int x0, int y0, int w, int h)
     return count;
 }
 
+// How many white pixels of the "[None]" column's box stay bright one column
+// over, in the effect's column. A random field copy may fall across the
+// effect's letters, but it is bright green: a covered letter still counts.
+int KeptBright(const Picture& pic, int x0, int y0, int w, int h)
+{
+    int kept = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const auto c = pic.At(x, y);
+            if (std::min({c.r, c.g, c.b}) > 128 && Level(pic, x - kCell, y) > 128)
+                ++kept;
+        }
+    return kept;
+}
+
 Ink WhiteIn(const Picture& pic, int x0, int y0, int w, int h, int threshold = 128)
 {
     Ink ink;
@@ -203,12 +218,10 @@ TEST_F(LoopsAndCopiesPlayer, LoopingEffectsKeepTheirInkInPlace)
     std::vector<int> greens;
     for (const Picture& pic : shots) {
         const Ink fieldNone = WhiteIn(pic, kCell, 150 - 10, kCell, band);
-        const Ink fieldLetters = WhiteIn(pic, 0, 150 - 10, kCell, band);
         // The letters themselves stand as with "[None]".
         ASSERT_GT(fieldNone.count, 100) << Show(fieldNone);
-        EXPECT_NEAR(fieldLetters.count, fieldNone.count, fieldNone.count / 5)
-            << Show(fieldLetters) << " vs " << Show(fieldNone);
-        EXPECT_NEAR(fieldLetters.left + kCell, fieldNone.left, 2);
+        const int fieldKept = KeptBright(pic, kCell, 150 - 10, kCell, band);
+        EXPECT_GE(fieldKept * 100, fieldNone.count * 95) << fieldKept << " of " << Show(fieldNone);
         // Field copies fall somewhere in the effect's column, never in the other.
         greens.push_back(Greens(pic, 0, 0, kCell, height));
         EXPECT_EQ(Greens(pic, kCell, 0, kCell, height), 0);
@@ -228,9 +241,9 @@ TEST_F(LoopsAndCopiesPlayer, LoopingEffectsKeepTheirInkInPlace)
         // stay within half a box more around them.
         const Ink heartNone = WhiteIn(pic, kCell, 300 - 10, kCell, band + 10);
         const Ink heart = WhiteIn(pic, 0, 300 - 20, kCell, band + 30, 24);
-        const Ink heartLetters = WhiteIn(pic, 0, 300 - 10, kCell, band + 10);
+        const int heartKept = KeptBright(pic, kCell, 300 - 10, kCell, band + 10);
         ASSERT_GT(heartNone.count, 100) << Show(heartNone);
-        EXPECT_GE(heartLetters.count, heartNone.count * 9 / 10) << Show(heartLetters) << " vs " << Show(heartNone);
+        EXPECT_GE(heartKept * 10, heartNone.count * 9) << heartKept << " of " << Show(heartNone);
         const int w = heartNone.Width(), h = heartNone.Height();
         EXPECT_GE(heart.left + kCell, heartNone.left - w / 4 - 2) << Show(heart) << " vs " << Show(heartNone);
         EXPECT_LE(heart.right + kCell, heartNone.right + w / 4 + 2) << Show(heart) << " vs " << Show(heartNone);
