@@ -1,8 +1,8 @@
 #include "effects/motion/alternate_effect.h"
 
 #include "animation/fx_action_list.h"
-#include "swf/do_action_tag.h"
 #include "swf/actions.h"
+#include "swf/do_action_tag.h"
 
 using namespace fxtable;
 

@@ -151,19 +151,19 @@ TEST_F(SingleMovesCatalogueTest, DistancesAreHeldInRange)
 
 TEST_F(SingleMovesCatalogueTest, ACloneOwnsItsExitEffect)
 {
-    FromLeftEffect original;
-    original.speed = 750;
-    text_fx* exit = original.out_fx.get();
+    FromLeftEffect source;
+    source.speed = 750;
+    text_fx* exit = source.out_fx.get();
     ASSERT_NE(exit, nullptr);
-    std::unique_ptr<text_fx> clone(original.Clone());
+    std::unique_ptr<text_fx> clone(source.Clone());
     EXPECT_EQ(static_cast<FromLeftEffect&>(*clone).speed, 750);
     ASSERT_NE(clone->out_fx, nullptr);
     EXPECT_NE(clone->out_fx.get(), exit);
     clone.reset();
-    // The original's exit effect is still whole and its own.
-    EXPECT_EQ(original.out_fx.get(), exit);
+    // The exit effect of the effect it was cloned from is still whole and its own.
+    EXPECT_EQ(source.out_fx.get(), exit);
     EXPECT_EQ(exit->name, L"[None]");
-    EXPECT_EQ(Written(original),
+    EXPECT_EQ(Written(source),
         Element("From Left", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"750\""));
 }
 
