@@ -365,12 +365,6 @@ bool FxTable::BuildSwf(DefineSpriteTag& target) const
         tag->AddAction(std::make_unique<ActionStop>());
         scratch.AddTag(std::move(tag), static_cast<std::int32_t>(SwfStopFrame()));
     }
-    std::int32_t frame = 0;
-    for (auto& tag : scratch.TakeTags()) {
-        if (tag->TagCode() == 1)
-            ++frame;
-        else
-            target.AddTag(std::move(tag), frame);
-    }
+    scratch.MoveTagsTo(target);
     return true;
 }

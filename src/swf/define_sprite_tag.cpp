@@ -5,13 +5,15 @@
 #include "swf/swf_out_stream.h"
 #include "swf/swf_reader.h"
 
+#include <algorithm>
+
 DefineSpriteTag::DefineSpriteTag(std::uint16_t id, std::uint16_t frameCount)
     : frameCount_(frameCount)
 {
     SetId(id);
 }
 
-DefineSpriteTag::~DefineSpriteTag() = default;
+DefineSpriteTag::~DefineSpriteTag() { ClearTags(); }
 
 bool DefineSpriteTag::Accepts(std::uint16_t code)
 {
@@ -35,11 +37,68 @@ bool DefineSpriteTag::Accepts(std::uint16_t code)
     }
 }
 
-bool DefineSpriteTag::LastIsEnd() const
+namespace {
+// Stands for the ShowFrames the sprite adds itself, which own no object.
+const ShowFrameTag kShowFrame;
+} // namespace
+
+void DefineSpriteTag::Push(std::uint32_t slot, std::unique_ptr<SwfTag> tag)
 {
-    if (!tail_.empty())
-        return tail_.back()->TagCode() == 0;
-    return false;
+    if (!children_.empty() && children_.back().slot > slot)
+        ordered_ = false;
+    children_.push_back({slot, nullptr});
+    children_.back().tag = tag.release();
+}
+
+void DefineSpriteTag::PushShowFrame(std::unique_ptr<SwfTag> show)
+{
+    Push(2 * shown_ + 1, std::move(show));
+    ++shown_;
+    // The tail has become a frame, and the new tail is empty.
+    tailEnds_ = false;
+}
+
+void DefineSpriteTag::PushTail(std::unique_ptr<SwfTag> tag)
+{
+    tailEnds_ = tag->TagCode() == 0;
+    Push(2 * shown_, std::move(tag));
+}
+
+void DefineSpriteTag::DropTailEnd()
+{
+    // The tail's last child is the last child in the list with the tail's
+    // slot: tags come into the tail only at the end of the list, and sorting
+    // keeps the tail, the highest slot, last.
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        if (children_[i].slot == 2 * shown_) {
+            delete children_[i].tag;
+            children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    tailEnds_ = false;
+}
+
+void DefineSpriteTag::Order() const
+{
+    if (ordered_)
+        return;
+    // A counting sort: slots are bounded by twice the frame count and every
+    // frame has a child, so this is linear, and it keeps the order in which
+    // the tags of one slot came.
+    std::uint32_t top = 0;
+    for (const Child& child : children_)
+        top = std::max(top, child.slot);
+    std::vector<std::uint32_t> next(static_cast<std::size_t>(top) + 2, 0);
+    for (const Child& child : children_)
+        ++next[child.slot + 1];
+    for (std::size_t i = 1; i < next.size(); ++i)
+        next[i] += next[i - 1];
+    std::vector<Child> sorted(children_.size());
+    for (const Child& child : children_)
+        sorted[next[child.slot]++] = child;
+    children_.swap(sorted);
+    ordered_ = true;
 }
 
 std::unique_ptr<SwfTag> DefineSpriteTag::AppendTag(std::unique_ptr<SwfTag> tag)
@@ -50,12 +109,10 @@ std::unique_ptr<SwfTag> DefineSpriteTag::AppendTag(std::unique_ptr<SwfTag> tag)
         if (frameCount_ == 0xFFFF)
             return tag;
         ++frameCount_;
-        tail_.push_back(std::move(tag));
-        frames_.push_back(std::move(tail_));
-        tail_.clear();
+        PushShowFrame(std::move(tag));
         return nullptr;
     }
-    tail_.push_back(std::move(tag));
+    PushTail(std::move(tag));
     return nullptr;
 }
 
@@ -65,62 +122,82 @@ bool DefineSpriteTag::AddTag(std::unique_ptr<SwfTag> tag, std::int32_t frame)
         return frame < 0 && !tag;
     if (static_cast<std::uint32_t>(frame) + 1 > frameCount_) {
         const std::uint32_t pad = static_cast<std::uint32_t>(frame) + 1 - frameCount_;
-        if (LastIsEnd())
-            tail_.pop_back();
+        if (tailEnds_)
+            DropTailEnd();
         for (std::uint32_t i = 0; i < pad; ++i) {
             ++frameCount_;
-            tail_.push_back(std::make_unique<ShowFrameTag>());
-            frames_.push_back(std::move(tail_));
-            tail_.clear();
+            PushShowFrame(nullptr);
         }
     }
     if (!tag)
         return true;
-    if (static_cast<std::size_t>(frame) < frames_.size()) {
-        auto& f = frames_[static_cast<std::size_t>(frame)];
-        f.insert(f.end() - 1, std::move(tag));
-    } else {
+    if (static_cast<std::uint32_t>(frame) < shown_)
+        Push(2 * static_cast<std::uint32_t>(frame), std::move(tag));
+    else
         // A read sprite whose frame count exceeds its ShowFrames: keep the
         // tag at the end rather than lose it.
-        tail_.push_back(std::move(tag));
-    }
+        PushTail(std::move(tag));
     return true;
 }
 
 void DefineSpriteTag::ClearTags()
 {
-    frames_.clear();
-    tail_.clear();
+    for (const Child& child : children_)
+        delete child.tag;
+    children_.clear();
+    shown_ = 0;
+    tailEnds_ = false;
+    ordered_ = true;
     frameCount_ = 0;
 }
 
 std::vector<std::unique_ptr<SwfTag>> DefineSpriteTag::TakeTags()
 {
+    Order();
     std::vector<std::unique_ptr<SwfTag>> out;
-    for (auto& f : frames_)
-        for (auto& t : f)
-            out.push_back(std::move(t));
-    for (auto& t : tail_)
-        out.push_back(std::move(t));
+    out.reserve(children_.size());
+    for (Child& child : children_) {
+        if (child.tag) {
+            out.emplace_back(child.tag);
+            child.tag = nullptr;
+        } else {
+            out.push_back(std::make_unique<ShowFrameTag>());
+        }
+    }
     ClearTags();
     return out;
 }
 
 std::vector<const SwfTag*> DefineSpriteTag::Tags() const
 {
+    Order();
     std::vector<const SwfTag*> out;
-    for (const auto& f : frames_)
-        for (const auto& t : f)
-            out.push_back(t.get());
-    for (const auto& t : tail_)
-        out.push_back(t.get());
+    out.reserve(children_.size());
+    for (const Child& child : children_)
+        out.push_back(child.tag ? child.tag : &kShowFrame);
     return out;
+}
+
+void DefineSpriteTag::MoveTagsTo(DefineSpriteTag& target)
+{
+    Order();
+    std::int32_t frame = 0;
+    for (Child& child : children_) {
+        if (!child.tag || child.tag->TagCode() == 1) {
+            ++frame;
+        } else {
+            std::unique_ptr<SwfTag> tag(child.tag);
+            child.tag = nullptr;
+            target.AddTag(std::move(tag), frame);
+        }
+    }
+    ClearTags();
 }
 
 bool DefineSpriteTag::ShiftIds(std::uint16_t idDelta, std::uint16_t, std::uint16_t frameDelta)
 {
     bool ok = SwfCharacterTag::ShiftIds(idDelta, 0, 0);
-    auto shift = [&](const std::unique_ptr<SwfTag>& t) {
+    auto shift = [&](SwfTag* t) {
         switch (t->TagCode()) {
         case 3:
         case 4:
@@ -133,11 +210,9 @@ bool DefineSpriteTag::ShiftIds(std::uint16_t idDelta, std::uint16_t, std::uint16
         default: break;
         }
     };
-    for (const auto& f : frames_)
-        for (const auto& t : f)
-            shift(t);
-    for (const auto& t : tail_)
-        shift(t);
+    for (const Child& child : children_)
+        if (child.tag)
+            shift(child.tag);
     return ok;
 }
 
@@ -149,12 +224,10 @@ std::uint32_t DefineSpriteTag::Write(SwfOutStream& stream) const
     const std::uint32_t at = stream.OpenTag();
     stream.WriteU16(GetId());
     stream.WriteU16(frameCount_);
-    for (const auto& f : frames_)
-        for (const auto& t : f)
-            t->Write(stream);
-    for (const auto& t : tail_)
-        t->Write(stream);
-    if (!LastIsEnd())
+    Order();
+    for (const Child& child : children_)
+        (child.tag ? *child.tag : static_cast<const SwfTag&>(kShowFrame)).Write(stream);
+    if (!tailEnds_)
         EndTag().Write(stream);
     stream.CloseTag(at, TagCode(), false);
     return stream.byteCount - before;
@@ -174,13 +247,10 @@ std::uint32_t DefineSpriteTag::Read(SwfReader& reader)
         for (auto& t : nested.TakeTags()) {
             // Children go in as read; a code a sprite cannot hold stays in the
             // list so that the sprite writes back what it read.
-            if (t->TagCode() == 1) {
-                tail_.push_back(std::move(t));
-                frames_.push_back(std::move(tail_));
-                tail_.clear();
-            } else {
-                tail_.push_back(std::move(t));
-            }
+            if (t->TagCode() == 1)
+                PushShowFrame(std::move(t));
+            else
+                PushTail(std::move(t));
         }
     }
     frameCount_ = declared;

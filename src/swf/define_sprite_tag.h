@@ -7,12 +7,16 @@
 #include "swf/swf_tag.h"
 
 // A movie clip: a character with a timeline of its own. Children are kept
-// frame by frame so that adding a tag to any frame costs the same however
-// long the sprite already is.
+// in one list in the order they came, each marked with its place in the
+// timeline, and put in timeline order only when the timeline is read or
+// written, so adding a tag to any frame costs the same however long the
+// sprite already is, and a frame costs no allocation of its own.
 class DefineSpriteTag : public SwfCharacterTag {
 public:
     DefineSpriteTag(std::uint16_t id = 1, std::uint16_t frameCount = 0);
     ~DefineSpriteTag() override;
+    DefineSpriteTag(const DefineSpriteTag&) = delete;
+    DefineSpriteTag& operator=(const DefineSpriteTag&) = delete;
 
     std::uint32_t Read(SwfReader& reader) override;
     std::uint32_t Write(SwfOutStream& stream) const override;
@@ -32,6 +36,9 @@ public:
     std::vector<std::unique_ptr<SwfTag>> TakeTags();
     // The children in timeline order.
     std::vector<const SwfTag*> Tags() const;
+    // Removes every child but the ShowFrames and puts each into target at
+    // its own frame, in timeline order.
+    void MoveTagsTo(DefineSpriteTag& target);
     std::uint16_t frame_count() const { return frameCount_; }
 
     static bool Accepts(std::uint16_t code);
@@ -39,11 +46,29 @@ public:
     static constexpr std::uint32_t kMaxNesting = 32;
 
 private:
-    bool LastIsEnd() const;
+    // Slot 2k holds a tag of frame k and slot 2k + 1 the ShowFrame that ends
+    // it; slot 2 * shown_ is the tail, what follows the last ShowFrame (an
+    // End tag, or tags appended after it). A null tag is a ShowFrame added
+    // here to pad the timeline.
+    // The sprite owns tag and deletes it; a plain pointer keeps a child
+    // trivially movable, so growing and sorting the list copies bytes.
+    struct Child {
+        std::uint32_t slot;
+        SwfTag* tag;
+    };
+
+    void Push(std::uint32_t slot, std::unique_ptr<SwfTag> tag);
+    void PushShowFrame(std::unique_ptr<SwfTag> show);
+    void PushTail(std::unique_ptr<SwfTag> tag);
+    void DropTailEnd();
+    void Order() const;
 
     std::uint16_t frameCount_;
-    // frames_[k] holds the tags of frame k, its ShowFrame last; tail_ holds
-    // what follows the last ShowFrame (an End tag, or tags appended after it).
-    std::vector<std::vector<std::unique_ptr<SwfTag>>> frames_;
-    std::vector<std::unique_ptr<SwfTag>> tail_;
+    std::uint32_t shown_ = 0;
+    // The last child of the tail is an End tag.
+    bool tailEnds_ = false;
+    // Sorting by slot, stably, keeps the order in which tags came within a
+    // frame; it changes no child, so a const read may do it.
+    mutable bool ordered_ = true;
+    mutable std::vector<Child> children_;
 };

@@ -1,6 +1,7 @@
 #include "swf/swf_out_stream.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "swf/swf_record.h"
 
@@ -22,11 +23,7 @@ std::vector<std::vector<std::uint8_t>>& SpareBuffers()
 
 std::uint32_t SwfBitsNeeded(std::uint32_t value, bool isSigned)
 {
-    std::uint32_t bits = 0;
-    while (value != 0) {
-        ++bits;
-        value >>= 1;
-    }
+    const auto bits = static_cast<std::uint32_t>(std::bit_width(value));
     return isSigned ? bits + 1 : bits;
 }
 
@@ -84,12 +81,6 @@ const std::vector<std::uint8_t>& SwfOutStream::Bytes()
     return buffer_;
 }
 
-void SwfOutStream::PushByte(std::uint8_t b)
-{
-    buffer_.push_back(b);
-    ++byteCount;
-}
-
 void SwfOutStream::WriteBits(std::uint32_t value, std::int32_t count)
 {
     // No field is wider than the 32 bits of its value.
@@ -120,30 +111,6 @@ void SwfOutStream::WriteBits(std::uint32_t value, std::int32_t count)
     pending_ |= static_cast<std::uint8_t>((value & ((1u << count) - 1)) << (room - count));
     pendingBits_ += count;
 }
-
-void SwfOutStream::FlushBits()
-{
-    if (pendingBits_ != 0) {
-        PushByte(pending_);
-        pending_ = 0;
-        pendingBits_ = 0;
-    }
-}
-
-void SwfOutStream::WriteU8(std::uint8_t value)
-{
-    FlushBits();
-    PushByte(value);
-}
-
-void SwfOutStream::WriteU16(std::uint16_t value)
-{
-    FlushBits();
-    PushByte(static_cast<std::uint8_t>(value & 0xFF));
-    PushByte(static_cast<std::uint8_t>(value >> 8));
-}
-
-void SwfOutStream::WriteS16(std::int16_t value) { WriteU16(static_cast<std::uint16_t>(value)); }
 
 void SwfOutStream::WriteU32(std::uint32_t value)
 {

@@ -28,11 +28,29 @@ public:
     const std::vector<std::uint8_t>& Bytes();
 
     void WriteBits(std::uint32_t value, std::int32_t count);
-    void FlushBits();
+    // The byte writers are small and run for nearly every byte of a movie,
+    // so they live here where every caller can inline them.
+    void FlushBits()
+    {
+        if (pendingBits_ != 0) {
+            PushByte(pending_);
+            pending_ = 0;
+            pendingBits_ = 0;
+        }
+    }
 
-    void WriteU8(std::uint8_t value);
-    void WriteU16(std::uint16_t value);
-    void WriteS16(std::int16_t value);
+    void WriteU8(std::uint8_t value)
+    {
+        FlushBits();
+        PushByte(value);
+    }
+    void WriteU16(std::uint16_t value)
+    {
+        FlushBits();
+        PushByte(static_cast<std::uint8_t>(value & 0xFF));
+        PushByte(static_cast<std::uint8_t>(value >> 8));
+    }
+    void WriteS16(std::int16_t value) { WriteU16(static_cast<std::uint16_t>(value)); }
     void WriteU32(std::uint32_t value);
     std::uint32_t WriteBytes(const std::vector<std::uint8_t>& bytes);
     std::uint32_t Append(SwfOutStream& other);
@@ -60,7 +78,11 @@ public:
     std::uint8_t version = 4;
 
 private:
-    void PushByte(std::uint8_t b);
+    void PushByte(std::uint8_t b)
+    {
+        buffer_.push_back(b);
+        ++byteCount;
+    }
 
     std::vector<std::uint8_t> buffer_;
     std::uint8_t pending_ = 0;
