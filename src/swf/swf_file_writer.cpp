@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::int32_t kMinimumStageWidth = 25600;
 constexpr std::int32_t kMinimumStageHeight = 19200;
+// Few writes for a movie, and little of it held in memory.
+constexpr std::uint32_t kFlushBytes = 256 * 1024;
 
 bool WriteAt(int fd, const std::uint8_t* bytes, std::size_t count, off_t offset)
 {
@@ -71,12 +73,30 @@ bool SwfFileWriter::WriteAll(const std::vector<std::uint8_t>& bytes)
 {
     if (!file_ || !file_->IsOpen() || failed_)
         return false;
-    if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(length_))) {
+    if (!Flush())
+        return false;
+    if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
         failed_ = true;
         file_->SetFailed();
         return false;
     }
-    length_ += bytes.size();
+    written_ += bytes.size();
+    length_ = written_;
+    return true;
+}
+
+bool SwfFileWriter::Flush()
+{
+    if (buffer_.byteCount == 0)
+        return true;
+    const std::vector<std::uint8_t>& bytes = buffer_.Bytes();
+    if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
+        failed_ = true;
+        file_->SetFailed();
+        return false;
+    }
+    written_ += bytes.size();
+    buffer_.Reset();
     return true;
 }
 
@@ -85,6 +105,8 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
     path_ = path;
     frameCount = 0;
     length_ = 0;
+    written_ = 0;
+    buffer_.Reset();
     failed_ = false;
     valueTooLarge_ = false;
     std::int64_t width = std::int64_t{xmax_} - xmin_;
@@ -139,20 +161,32 @@ std::uint32_t SwfFileWriter::AddTag(SwfTag* tag, bool keep)
             labels_.push_back(label->label);
         }
     }
-    SwfOutStream s(4);
-    s.version = version_;
-    tag->Write(s);
-    if (s.ValueTooLarge()) {
-        // A wrapped or cut field would place or size things wrongly in the
-        // player: the movie is refused.
+    // A wrapped or cut field would place or size things wrongly in the
+    // player: the movie is refused.
+    if (!file_ || !file_->IsOpen() || failed_) {
+        SwfOutStream s(version_);
+        tag->Write(s);
+        if (s.ValueTooLarge()) {
+            valueTooLarge_ = true;
+            failed_ = true;
+        }
+        return 0;
+    }
+    const std::uint32_t before = buffer_.byteCount;
+    buffer_.version = version_;
+    tag->Write(buffer_);
+    // Every tag starts on a byte of its own.
+    buffer_.FlushBits();
+    if (buffer_.ValueTooLarge()) {
         valueTooLarge_ = true;
         failed_ = true;
         return 0;
     }
-    const auto& bytes = s.Bytes();
-    if (!WriteAll(bytes))
+    const std::uint32_t added = buffer_.byteCount - before;
+    length_ += added;
+    if (buffer_.byteCount >= kFlushBytes && !Flush())
         return 0;
-    return static_cast<std::uint32_t>(bytes.size());
+    return added;
 }
 
 std::uint32_t SwfFileWriter::End()
@@ -160,7 +194,10 @@ std::uint32_t SwfFileWriter::End()
     ClearLabels();
     if (!file_)
         return 0;
+    if (!failed_)
+        Flush();
     std::unique_ptr<AtomicFile> file = std::move(file_);
+    buffer_.Reset();
     // The length and frame count fields are 32 and 16 bits: a movie that
     // outgrows them cannot be written at all.
     if (failed_ || length_ > 0xFFFFFFFFu || frameCount > 0xFFFF) {

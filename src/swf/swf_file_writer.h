@@ -7,14 +7,16 @@
 
 #include "core/path.h"
 #include "swf/callback_set.h"
+#include "swf/swf_out_stream.h"
 
 class AtomicFile;
 class SwfHeader;
 class SwfTag;
 
 // Streams one movie into a file: Begin writes a header with placeholders,
-// AddTag writes each tag the moment it comes, End patches the real length
-// and frame count. The movie is written beside its target and takes the
+// AddTag writes each tag as it comes into a buffer that goes to the file
+// whenever it holds a few hundred KiB, End writes the rest and patches the
+// real length and frame count. The movie is written beside its target and takes the
 // target's place only when End succeeds, so a failed build never leaves a
 // half-written movie (or a temporary file) behind.
 class SwfFileWriter : public CallbackSet {
@@ -49,6 +51,11 @@ public:
 
 private:
     bool WriteAll(const std::vector<std::uint8_t>& bytes);
+    bool Flush();
+
+    // Tags written since the last flush; written_ bytes are in the file.
+    SwfOutStream buffer_;
+    std::uint64_t written_ = 0;
 
     std::vector<std::wstring> labels_;
     std::unique_ptr<AtomicFile> file_;

@@ -97,19 +97,17 @@ void SwfOutStream::WriteBits(std::uint32_t value, std::int32_t count)
         pending_ = 0;
         pendingBits_ = 0;
     }
-    // Whole bytes at a time: fill the pending byte, then push every byte the
-    // field completes; the field's last bits stay pending, a full byte too.
-    std::int32_t room = 8 - pendingBits_;
-    while (count > room) {
-        count -= room;
-        pending_ |= static_cast<std::uint8_t>((value >> count) & ((1u << room) - 1));
-        PushByte(pending_);
-        pending_ = 0;
-        pendingBits_ = 0;
-        room = 8;
+    // The pending bits and the field side by side in one word; every whole
+    // byte but the last goes out, the last (a full byte too) stays pending.
+    const std::uint64_t field = count == 32 ? value : value & ((1u << count) - 1);
+    const std::uint64_t word = (static_cast<std::uint64_t>(pending_) >> (8 - pendingBits_)) << count | field;
+    std::int32_t bits = pendingBits_ + count;
+    while (bits > 8) {
+        bits -= 8;
+        PushByte(static_cast<std::uint8_t>(word >> bits));
     }
-    pending_ |= static_cast<std::uint8_t>((value & ((1u << count) - 1)) << (room - count));
-    pendingBits_ += count;
+    pending_ = static_cast<std::uint8_t>((word & ((1u << bits) - 1)) << (8 - bits));
+    pendingBits_ = bits;
 }
 
 void SwfOutStream::WriteU32(std::uint32_t value)

@@ -120,6 +120,41 @@ TEST_F(SwfFiles, WriterCountsFramesDropsRepeatedLabelsAndFires)
     EXPECT_EQ(r.Tags().size(), 5u); // two labels, two frames, End
 }
 
+TEST_F(SwfFiles, AMovieLongerThanTheWriteBufferComesOutWhole)
+{
+    // Tags go to the file in batches of a few hundred KiB: a movie several
+    // batches long must come out with every tag where it belongs and the
+    // header patched over the first batch.
+    SwfFileWriter w(false);
+    w.SetMovie(2000, 2000, 12.0f, 6);
+    ASSERT_TRUE(w.Begin(At("long.swf"), false));
+    std::uint64_t written = w.headerLength;
+    for (int frame = 0; frame < 3000; ++frame) {
+        written += w.AddTag(
+            std::make_unique<FrameLabelTag>((L"frame " + std::to_wstring(frame) + std::wstring(300, L'x')).c_str()));
+        written += w.AddTag(std::make_unique<ShowFrameTag>());
+    }
+    written += w.AddTag(std::make_unique<EndTag>());
+    const std::uint32_t length = w.End();
+    ASSERT_GT(length, 3u * 256 * 1024);
+    EXPECT_EQ(length, written);
+
+    const Bytes file = Read("long.swf");
+    ASSERT_EQ(file.size(), length);
+    SwfReader r;
+    ASSERT_TRUE(r.OpenMemory(file.data(), file.size(), true, 0, true));
+    EXPECT_EQ(r.header.fileLength, length);
+    EXPECT_EQ(r.header.frameCount, 3000);
+    const auto& tags = r.Tags();
+    ASSERT_EQ(tags.size(), 6001u);
+    for (int frame : {0, 1234, 2999}) {
+        const auto* label = dynamic_cast<const FrameLabelTag*>(tags[2 * frame].get());
+        ASSERT_NE(label, nullptr) << frame;
+        EXPECT_EQ(label->label, L"frame " + std::to_wstring(frame) + std::wstring(300, L'x'));
+        EXPECT_EQ(tags[2 * frame + 1]->TagCode(), 1);
+    }
+}
+
 TEST_F(SwfFiles, MinimumStage)
 {
     struct Case {
