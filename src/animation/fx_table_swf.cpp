@@ -352,19 +352,29 @@ bool FxTable::BuildSwf(DefineSpriteTag& target) const
     for (const FxTrack& track : tracks)
         if (track.character != 0 && track.depth == 0)
             return false;
+    // Within each frame a sprite keeps its tags in the order they came, so
+    // the tracks may write straight into a sprite that shows every frame it
+    // counts (every sprite built here): the frames come out the same as if
+    // laid out first and handed over in timeline order. A sprite read from a
+    // file may count frames it never shows, and tags past its last ShowFrame
+    // keep the order they come in; it gets the table in timeline order from
+    // a scratch sprite. A table that fails leaves the target part-written:
+    // its build has failed.
     DefineSpriteTag scratch;
+    DefineSpriteTag& out = target.ShowsEveryFrame() ? target : scratch;
     std::vector<Deferred> after_table;
     for (const FxTrack& track : tracks)
-        if (!TrackWriter(track, scratch, after_table).Write())
+        if (!TrackWriter(track, out, after_table).Write())
             return false;
     // Letters and removals that wait until every track stands.
     for (Deferred& deferred : after_table)
-        scratch.AddTag(std::move(deferred.tag), static_cast<std::int32_t>(deferred.frame));
+        out.AddTag(std::move(deferred.tag), static_cast<std::int32_t>(deferred.frame));
     if (stop == Stop::kAtEnd) {
         auto tag = std::make_unique<DoActionTag>();
         tag->AddAction(std::make_unique<ActionStop>());
-        scratch.AddTag(std::move(tag), static_cast<std::int32_t>(SwfStopFrame()));
+        out.AddTag(std::move(tag), static_cast<std::int32_t>(SwfStopFrame()));
     }
-    scratch.MoveTagsTo(target);
+    if (&out == &scratch)
+        scratch.MoveTagsTo(target);
     return true;
 }

@@ -124,6 +124,9 @@ bool DefineSpriteTag::AddTag(std::unique_ptr<SwfTag> tag, std::int32_t frame)
         const std::uint32_t pad = static_cast<std::uint32_t>(frame) + 1 - frameCount_;
         if (tailEnds_)
             DropTailEnd();
+        // Room for the padding at once, still growing geometrically.
+        if (children_.size() + pad > children_.capacity())
+            children_.reserve(std::max(children_.size() + pad, 2 * children_.capacity()));
         for (std::uint32_t i = 0; i < pad; ++i) {
             ++frameCount_;
             PushShowFrame(nullptr);

@@ -40,6 +40,9 @@ public:
     // its own frame, in timeline order.
     void MoveTagsTo(DefineSpriteTag& target);
     std::uint16_t frame_count() const { return frameCount_; }
+    // Every frame counted ends with a ShowFrame (always so for a sprite built
+    // here; a sprite read from a file may count more frames than it shows).
+    bool ShowsEveryFrame() const { return frameCount_ == shown_; }
 
     static bool Accepts(std::uint16_t code);
     // How deeply sprites may nest when read from a file.
