@@ -6,9 +6,9 @@
 //
 //   quillet-bench [--runs N] [--scales 1,10,100] [--keep DIR]
 //
-// For each scale it prints the median processor time of N builds of the
-// plain and of the compressed movie, the time zlib level 9 takes to deflate the plain movie's
-// body in memory, the two ratios, the plain build's peak memory, and the
+// For each scale it prints the median processor time of N rounds of a plain
+// build, a compressed build and zlib level 9 deflating the plain movie's body
+// in memory, the two ratios to zlib, the plain build's peak memory, and the
 // FLA export's time and peak memory (or that it refused the project).
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,11 +134,13 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// What a measuring child hands back: a number (seconds, or -1 when the work
-// failed), its own peak memory, and how far the work itself raised it above
-// what the process held before (the project read in, for a build).
+// What a measuring child hands back: up to three numbers (seconds, or -1
+// when the work failed), its own peak memory, and how far the work itself
+// raised it above what the process held before (the project read in, for a
+// build).
+using Numbers = std::array<double, 3>;
 struct Measure {
-    double seconds = -1;
+    Numbers values{-1, -1, -1};
     double peak_mib = 0;
     double work_mib = 0;
 };
@@ -172,16 +175,18 @@ template <class Work> Measure InChild(Work work)
     if (pid == 0) {
         ::close(fds[0]);
         g_before_mib = 0;
-        const double result[2] = {work(), g_before_mib > 0 ? StatusMib("VmHWM") - g_before_mib : 0};
+        const Numbers values = work();
+        const double result[4]
+            = {values[0], values[1], values[2], g_before_mib > 0 ? StatusMib("VmHWM") - g_before_mib : 0};
         const ssize_t written = ::write(fds[1], result, sizeof result);
         ::_exit(written == sizeof result ? 0 : 1);
     }
     ::close(fds[1]);
     Measure m;
-    double result[2] = {-1, 0};
+    double result[4] = {-1, -1, -1, 0};
     if (pid > 0 && ::read(fds[0], result, sizeof result) == sizeof result) {
-        m.seconds = result[0];
-        m.work_mib = result[1];
+        m.values = {result[0], result[1], result[2]};
+        m.work_mib = result[3];
     }
     ::close(fds[0]);
     int status = 0;
@@ -191,29 +196,18 @@ template <class Work> Measure InChild(Work work)
     return m;
 }
 
-// Median seconds of runs builds of the project, plain or compressed.
-double BuildMedian(const fs::path& project, const fs::path& movie, bool compressed, int runs)
+bool Build(text_data& doc, const fs::path& movie, bool compressed)
 {
-    text_data doc;
-    if (!ReadProject(project, doc))
-        return -1;
     doc.SetCompress(compressed);
-    MarkMemory();
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = CpuNow();
-        SwfBuildResult result;
-        if (!BuildSwfMovie(doc, Path(movie.wstring()), -1, false, &result)) {
-            std::fprintf(stderr, "build failed: %s\n", Narrow(result.error).c_str());
-            return -1;
-        }
-        times.push_back(Seconds(start));
-    }
-    return Median(times);
+    SwfBuildResult result;
+    if (BuildSwfMovie(doc, Path(movie.wstring()), -1, false, &result))
+        return true;
+    std::fprintf(stderr, "build failed: %s\n", Narrow(result.error).c_str());
+    return false;
 }
 
-// Median seconds zlib level 9 takes to deflate the movie's body in memory.
-double DeflateMedian(const fs::path& movie, int runs)
+// Seconds zlib level 9 takes to deflate the movie's body in memory.
+double Deflate(const fs::path& movie)
 {
     std::ifstream in(movie, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -221,28 +215,61 @@ double DeflateMedian(const fs::path& movie, int runs)
         return -1;
     const uLong body = static_cast<uLong>(bytes.size() - 8);
     std::vector<unsigned char> out(compressBound(body));
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        uLongf size = static_cast<uLongf>(out.size());
-        const double start = CpuNow();
-        if (compress2(out.data(), &size, bytes.data() + 8, body, 9) != Z_OK)
-            return -1;
-        times.push_back(Seconds(start));
-    }
-    return Median(times);
+    uLongf size = static_cast<uLongf>(out.size());
+    const double start = CpuNow();
+    if (compress2(out.data(), &size, bytes.data() + 8, body, 9) != Z_OK)
+        return -1;
+    return Seconds(start);
 }
 
-// Seconds of one FLA export, or -1 when the export refused the project.
-double ExportFla(const fs::path& project, const fs::path& fla)
+// Medians of runs rounds, each building the plain movie, building the
+// compressed movie and deflating the plain movie's body, one right after
+// the other, so that the three meet the same load on a shared machine and
+// their ratios hold even when the times themselves wander.
+Numbers TimeRounds(const fs::path& project, const fs::path& plain, const fs::path& packed, int runs)
 {
     text_data doc;
     if (!ReadProject(project, doc))
-        return -1;
+        return {-1, -1, -1};
+    std::vector<double> plainTimes, packedTimes, zlibTimes;
+    for (int i = 0; i < runs; ++i) {
+        double start = CpuNow();
+        if (!Build(doc, plain, false))
+            return {-1, -1, -1};
+        plainTimes.push_back(Seconds(start));
+        start = CpuNow();
+        if (!Build(doc, packed, true))
+            return {-1, -1, -1};
+        packedTimes.push_back(Seconds(start));
+        zlibTimes.push_back(Deflate(plain));
+    }
+    return {Median(plainTimes), Median(packedTimes), Median(zlibTimes)};
+}
+
+// Builds the plain movie runs times in a process of its own, for its memory.
+Numbers MemoryBuilds(const fs::path& project, const fs::path& plain, int runs)
+{
+    text_data doc;
+    if (!ReadProject(project, doc))
+        return {-1, -1, -1};
+    MarkMemory();
+    for (int i = 0; i < runs; ++i)
+        if (!Build(doc, plain, false))
+            return {-1, -1, -1};
+    return {0, -1, -1};
+}
+
+// Seconds of one FLA export, or -1 when the export refused the project.
+Numbers ExportFla(const fs::path& project, const fs::path& fla)
+{
+    text_data doc;
+    if (!ReadProject(project, doc))
+        return {-1, -1, -1};
     MarkMemory();
     const double start = CpuNow();
     const bool ok = ExportFla(doc, Path(fla.wstring()), 7);
     const double seconds = Seconds(start);
-    return ok ? seconds : -seconds - 1;
+    return {ok ? seconds : -seconds - 1, -1, -1};
 }
 
 Options ParseOptions(int argc, char** argv)
@@ -294,21 +321,22 @@ int main(int argc, char** argv)
         std::ofstream(project) << GalleryXml(scale);
         const std::size_t items = EffectRegistry::Get().Entries().size() * static_cast<std::size_t>(scale);
 
-        const Measure build = InChild([&] { return BuildMedian(project, plain, false, options.runs); });
-        const Measure compressed = InChild([&] { return BuildMedian(project, packed, true, options.runs); });
-        const double zlib = DeflateMedian(plain, options.runs);
+        const Measure times = InChild([&] { return TimeRounds(project, plain, packed, options.runs); });
+        const Measure memory = InChild([&] { return MemoryBuilds(project, plain, options.runs); });
         const Measure flaExport = InChild([&] { return ExportFla(project, fla); });
+        const double plainTime = times.values[0];
+        const double packedTime = times.values[1];
+        const double zlib = times.values[2];
 
-        const double plainRatio = zlib > 0 ? build.seconds / zlib : 0;
-        const double packedRatio = zlib > 0 ? compressed.seconds / zlib : 0;
+        const double plainRatio = zlib > 0 ? plainTime / zlib : 0;
+        const double packedRatio = zlib > 0 ? packedTime / zlib : 0;
         char flaTime[32];
-        if (flaExport.seconds >= 0)
-            std::snprintf(flaTime, sizeof flaTime, "%9.3f", flaExport.seconds);
+        if (flaExport.values[0] >= 0)
+            std::snprintf(flaTime, sizeof flaTime, "%9.3f", flaExport.values[0]);
         else
-            std::snprintf(flaTime, sizeof flaTime, "ref %5.3f", -flaExport.seconds - 1);
-        std::printf("%6d %7zu | %9.3f %9.3f %9.3f | %7.3f %7.3f | %9.1f %9.1f | %9s %9.1f\n", scale, items,
-            build.seconds, compressed.seconds, zlib, plainRatio, packedRatio, build.peak_mib, build.work_mib, flaTime,
-            flaExport.peak_mib);
+            std::snprintf(flaTime, sizeof flaTime, "ref %5.3f", -flaExport.values[0] - 1);
+        std::printf("%6d %7zu | %9.3f %9.3f %9.3f | %7.3f %7.3f | %9.1f %9.1f | %9s %9.1f\n", scale, items, plainTime,
+            packedTime, zlib, plainRatio, packedRatio, memory.peak_mib, memory.work_mib, flaTime, flaExport.peak_mib);
         std::fflush(stdout);
     }
     std::printf("(peak MiB: the plain build's process at its peak, the project read in; build MiB: how far the\n"
