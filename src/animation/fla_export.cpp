@@ -292,6 +292,36 @@ std::int32_t PlaceItemFla(
     return static_cast<std::int32_t>(end);
 }
 
+namespace {
+
+// Every item with an effect adds at least one library symbol of its own to
+// those the document holds (the main symbol, the button, the background
+// picture, the letters of every font, the items built so far). When those
+// alone number more classes than a one-byte class reference can name, the
+// document cannot be written: it is refused at once, before any further item
+// is built, with the writer's own reason.
+bool FitsClassReferences(const FlaDocument& fla, std::size_t items_to_come)
+{
+    const std::uint32_t index
+        = FlaColorDefIndex(fla.symbols.size() + items_to_come, fla.bitmaps.size(), fla.sounds.size());
+    if (index <= 0xFF)
+        return true;
+    ResetFlaWriterStatus();
+    FlaClassIndexByte(index);
+    return false;
+}
+
+std::size_t ItemsWithEffect(const text_data& doc)
+{
+    std::size_t count = 0;
+    for (std::int32_t i = 0; i < doc.ItemCount(); ++i)
+        if (const text_item* item = doc.ItemAt(i); item && item->effect)
+            ++count;
+    return count;
+}
+
+} // namespace
+
 std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t version)
 {
     doc.current_registry = &doc.font_registry;
@@ -327,6 +357,9 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     // the wrong symbols, so the document cannot be exported.
     if (!doc.CurrentFontRegistry()->BuildFlaSymbols(fla.get()))
         return nullptr;
+    std::size_t to_come = ItemsWithEffect(doc);
+    if (!FitsClassReferences(*fla, to_come))
+        return nullptr;
 
     std::int32_t E = 0;
     for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
@@ -335,6 +368,8 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
         // document while the export reported success; the SWF build fails too.
         const text_item* item = doc.ItemAt(i);
         if (item && item->effect && !item->effect->build_error.empty())
+            return nullptr;
+        if (item && item->effect && !FitsClassReferences(*fla, --to_come))
             return nullptr;
     }
     // Items that end before the longest one stay on stage up to its end.
@@ -369,31 +404,8 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     return fla;
 }
 
-namespace {
-
-// Every item with an effect adds a library symbol of its own beside the main
-// symbol, or fails the export. When those alone already number more classes
-// than a one-byte class reference can name, the document cannot be written:
-// it is refused before anything is built, with the writer's own reason.
-bool FitsClassReferences(text_data& doc)
-{
-    std::size_t symbols = 1;
-    for (std::int32_t i = 0; i < doc.ItemCount(); ++i)
-        if (const text_item* item = doc.ItemAt(i); item && item->effect)
-            ++symbols;
-    if (FlaColorDefIndex(symbols, 0, 0) <= 0xFF)
-        return true;
-    ResetFlaWriterStatus();
-    FlaClassIndexByte(FlaColorDefIndex(symbols, 0, 0));
-    return false;
-}
-
-} // namespace
-
 bool ExportFla(text_data& doc, const Path& path, std::int32_t version)
 {
-    if (!FitsClassReferences(doc))
-        return false;
     std::unique_ptr<FlaDocument> fla = BuildFlaDocument(doc, version);
     if (!fla)
         return false;

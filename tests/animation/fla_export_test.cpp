@@ -247,10 +247,11 @@ TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing)
 
 TEST_F(FlaExport, TooManyItemsForAOneByteClassReferenceAreRefusedBeforeAnyBuild)
 {
-    // Each item's own symbol, the main symbol and the document's three
-    // classes: 252 items number 256 classes, one more than a one-byte class
-    // reference can name, and the export refuses them with the writer's
-    // reason, leaving no file. A few items still export.
+    // Each item's own symbol, the main symbol, the letter and glyph symbols
+    // of the font and the document's three classes: 252 items number 258
+    // classes, more than a one-byte class reference can name, and the export
+    // refuses them with the writer's reason, leaving no file. A few items
+    // still export.
     text_data fits, over;
     for (int i = 0; i < 20; ++i)
         AddItem(fits, L"a", 0);
@@ -264,6 +265,44 @@ TEST_F(FlaExport, TooManyItemsForAOneByteClassReferenceAreRefusedBeforeAnyBuild)
     EXPECT_FALSE(std::filesystem::exists(dir / "over.fla"));
     // Refused before anything was built: no item's effect ran.
     EXPECT_EQ(over.ItemAt(0)->effect->build_item.text, L"");
+}
+
+TEST_F(FlaExport, ItemsWhoseEffectsAddSeveralSymbolsStopTheBuildOnceOverTheLimit)
+{
+    // Before the items are built, each can only be counted as one symbol.
+    // An effect that adds more shows the project over the limit after its
+    // first item; the export stops there rather than building the rest.
+    auto symbols = [&](const text_fx& effect, int items) {
+        text_data doc;
+        for (int i = 0; i < items; ++i)
+            AddItem(doc, L"a", 0)->SetFx(effect.Clone());
+        auto fla = BuildFlaDocument(doc, 7);
+        return fla ? static_cast<int>(fla->symbols.size()) : -1;
+    };
+    const text_fx* several = nullptr;
+    int per = 0, base = 0;
+    for (const text_fx* effect : EffectRegistry::Get().Entries()) {
+        const int one = symbols(*effect, 1);
+        const int two = symbols(*effect, 2);
+        if (one > 0 && two - one >= 2) {
+            several = effect;
+            per = two - one;
+            base = one - per;
+            break;
+        }
+    }
+    ASSERT_NE(several, nullptr) << "no effect adds more than one symbol per item";
+    // The most items a first count of one symbol each lets through.
+    const int items = 252 - base;
+    ASSERT_GT(base + per * items + 3, 255);
+    text_data doc;
+    for (int i = 0; i < items; ++i)
+        AddItem(doc, L"a", 0)->SetFx(several->Clone());
+    EXPECT_FALSE(ExportFla(doc, dir.At("over.fla"), 7));
+    EXPECT_NE(FlaWriterError().find("one-byte class reference"), std::string::npos) << FlaWriterError();
+    EXPECT_FALSE(std::filesystem::exists(dir / "over.fla"));
+    EXPECT_EQ(doc.ItemAt(0)->effect->build_item.text, L"a");
+    EXPECT_EQ(doc.ItemAt(items - 1)->effect->build_item.text, L"");
 }
 
 TEST_F(FlaExport, AnItemThatCannotBeBuiltFailsTheExport)
