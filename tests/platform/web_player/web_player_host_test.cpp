@@ -233,6 +233,14 @@ TEST_F(WebPlayerHostTest, WithoutThePlayersFilesTheLoadSaysWhy)
     EXPECT_FALSE(host.Load(Movie(2000, 2000, 0), "preview.swf", 100, 100, reason));
     EXPECT_NE(reason.find("missing"), std::string::npos) << reason;
     fs::remove_all(empty);
+    // The process may end right after this test, and a web engine torn down
+    // while its GPU thread is still starting can crash in the GL driver: let
+    // the view show a page first, as the other tests here do.
+    bool shown = false;
+    QObject::connect(host.View(), &QWebEngineView::loadFinished, [&](bool) { shown = true; });
+    host.View()->show();
+    host.View()->setHtml(QStringLiteral("<p>"));
+    EXPECT_TRUE(WaitFor([&] { return shown; }));
 }
 
 } // namespace
