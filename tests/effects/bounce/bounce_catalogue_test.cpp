@@ -1,6 +1,7 @@
 // The family in the catalogue: every display name is found and cloned, and
 // every effect writes its defaults to XML and reads its element back.
 #include "../../animation/fx_file_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
@@ -9,21 +10,8 @@
 
 namespace {
 
-const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
-const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n";
-
-// An effect's element with its own attributes, the exit "[None]" inside.
-std::string Element(const std::string& name, const std::string& attributes)
-{
-    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit
-        + "</text_fx>\n";
-}
-
-struct Case {
-    const char* name;
-    const char* defaults; // the attributes a new effect writes
-    const char* changed; // other values, read and written back unchanged
-};
+using Case = fxtest::XmlCase;
+using fxtest::Element;
 
 const Case kCases[] = {
     {"Bounce", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1500\"",
@@ -82,43 +70,14 @@ const Case kCases[] = {
         "apply=\"word\" apply_delay=\"300\" display=\"middle_in\" speed=\"750\""},
 };
 
-class BounceCatalogueTest : public CatalogueTest {
-protected:
-    void SetUp() override
-    {
-        CatalogueTest::SetUp();
-        RegisterBounceEffects(registry());
-        registry().RegisterAll();
-    }
-
-    std::string Written(text_fx& effect)
-    {
-        const std::string file = scratch.File("out.fx");
-        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
-        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
-        std::string text = ReadWhole(file);
-        // The element alone, between the pseudo-root's lines.
-        if (text.rfind(kHead, 0) == 0)
-            text.erase(0, kHead.size());
-        const std::string tail = "\n</xml>\n";
-        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-            text.erase(text.size() - tail.size());
-        return text;
-    }
-
-    FxScratch scratch;
-};
+using BounceCatalogueTest = fxtest::FamilyFileTest<RegisterBounceEffects>;
 
 TEST_F(BounceCatalogueTest, EveryNameIsFoundAndClonedWithItsDefaults)
 {
     ASSERT_EQ(std::size(kCases), 25u);
-    const auto& entries = registry().Entries();
     for (const Case& c : kCases) {
-        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-        std::int32_t index = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i]->name == name)
-                index = static_cast<std::int32_t>(i);
+        const std::wstring name = fxtest::Wide(c.name);
+        const std::int32_t index = fxtest::EntryIndex(registry(), name);
         ASSERT_GE(index, 0) << c.name;
         text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
         std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));

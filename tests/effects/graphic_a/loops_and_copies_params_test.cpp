@@ -5,6 +5,7 @@
 
 #include "../../animation/fx_file_support.h"
 #include "../../animation/fx_panel_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
@@ -24,20 +25,8 @@
 
 namespace {
 
-const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
-const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n";
-
-std::string Element(const std::string& name, const std::string& attributes)
-{
-    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit
-        + "</text_fx>\n";
-}
-
-struct Case {
-    const char* name;
-    const char* defaults; // the attributes a new effect writes
-    const char* changed; // other values, read and written back unchanged
-};
+using Case = fxtest::XmlCase;
+using fxtest::Element;
 
 const Case kCases[] = {
     {"Airport", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" flip=\"1000\"",
@@ -73,41 +62,13 @@ const Case kCases[] = {
         "apply=\"word\" apply_delay=\"250\" display=\"middle_in_rl\" speed=\"650\""},
 };
 
-class LoopsAndCopiesCatalogueTest : public CatalogueTest {
-protected:
-    void SetUp() override
-    {
-        CatalogueTest::SetUp();
-        RegisterGraphicAEffects(registry());
-        registry().RegisterAll();
-    }
-
-    std::string Written(text_fx& effect)
-    {
-        const std::string file = scratch.File("out.fx");
-        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
-        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
-        std::string text = ReadWhole(file);
-        if (text.rfind(kHead, 0) == 0)
-            text.erase(0, kHead.size());
-        const std::string tail = "\n</xml>\n";
-        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-            text.erase(text.size() - tail.size());
-        return text;
-    }
-
-    FxScratch scratch;
-};
+using LoopsAndCopiesCatalogueTest = fxtest::FamilyFileTest<RegisterGraphicAEffects>;
 
 TEST_F(LoopsAndCopiesCatalogueTest, EveryNameIsFoundAndClonedWithItsDefaults)
 {
-    const auto& entries = registry().Entries();
     for (const Case& c : kCases) {
-        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-        std::int32_t index = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i]->name == name)
-                index = static_cast<std::int32_t>(i);
+        const std::wstring name = fxtest::Wide(c.name);
+        const std::int32_t index = fxtest::EntryIndex(registry(), name);
         ASSERT_GE(index, 0) << c.name;
         text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
         std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));
@@ -163,30 +124,10 @@ TEST_F(LoopsAndCopiesCatalogueTest, BadValuesAndTheHiddenZoom)
     EXPECT_EQ(static_cast<BoggleEffect&>(*fresh).zoom_speed, 300);
 }
 
-template <class Fx> text_fx* Make() { return new Fx; }
-
-// An own control: a label (its text), a field (its key filter and what it
-// shows at the defaults) or a colour button (label and filter empty).
-struct Own {
-    std::uint32_t id;
-    const wchar_t* label;
-    std::int32_t filter;
-    std::int16_t left, top, width;
-    const wchar_t* shown;
-};
-
-std::vector<Own> TimeRow(const wchar_t* label, const wchar_t* shown, std::int32_t filter = 0, std::int16_t width = 50)
-{
-    return {{6000, label, 0, 10, 58, 40, nullptr}, {6001, nullptr, filter, 58, 58, width, shown},
-        {6002, L"sec", 0, static_cast<std::int16_t>(66 + width), 58, 20, nullptr}};
-}
-
-struct PanelCase {
-    const char* name;
-    text_fx* (*make)();
-    std::vector<Own> own;
-    std::int16_t exit_top;
-};
+using fxtest::Make;
+using fxtest::Own;
+using fxtest::PanelCase;
+using fxtest::TimeRow;
 
 // The own rows start at 58 below "Apply To:" and "Display:"; rows are 16
 // high and 8 apart, as are the controls of a row.

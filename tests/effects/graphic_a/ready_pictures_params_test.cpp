@@ -3,6 +3,7 @@
 // written and read back, and their own rows with the exit rows 20 below.
 #include "../../animation/fx_file_support.h"
 #include "../../animation/fx_panel_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
@@ -17,20 +18,8 @@
 
 namespace {
 
-const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
-const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n";
-
-std::string Element(const std::string& name, const std::string& attributes)
-{
-    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit
-        + "</text_fx>\n";
-}
-
-struct Case {
-    const char* name;
-    const char* defaults; // what a new effect writes
-    const char* changed; // other values, read and written back unchanged
-};
+using Case = fxtest::XmlCase;
+using fxtest::Element;
 
 // Colours are written unsigned: the default all-bits-set white is 4294967295.
 const Case kCases[] = {
@@ -45,39 +34,13 @@ const Case kCases[] = {
         "apply=\"word\" apply_delay=\"250\" display=\"middle_out\" speed=\"420\""},
 };
 
-class ReadyPictureCatalogueTest : public CatalogueTest {
-protected:
-    void SetUp() override
-    {
-        CatalogueTest::SetUp();
-        RegisterGraphicAEffects(registry());
-        registry().RegisterAll();
-    }
-    std::string Written(text_fx& effect)
-    {
-        const std::string file = scratch.File("out.fx");
-        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
-        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
-        std::string text = ReadWhole(file);
-        if (text.rfind(kHead, 0) == 0)
-            text.erase(0, kHead.size());
-        const std::string tail = "\n</xml>\n";
-        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-            text.erase(text.size() - tail.size());
-        return text;
-    }
-    FxScratch scratch;
-};
+using ReadyPictureCatalogueTest = fxtest::FamilyFileTest<RegisterGraphicAEffects>;
 
 TEST_F(ReadyPictureCatalogueTest, FoundClonedAndWrittenWithTheirDefaults)
 {
-    const auto& entries = registry().Entries();
     for (const Case& c : kCases) {
-        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-        std::int32_t index = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i]->name == name)
-                index = static_cast<std::int32_t>(i);
+        const std::wstring name = fxtest::Wide(c.name);
+        const std::int32_t index = fxtest::EntryIndex(registry(), name);
         ASSERT_GE(index, 0) << c.name;
         text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
         std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));
@@ -128,7 +91,7 @@ struct Own {
     std::int16_t left, top, width;
 };
 
-template <class Fx> text_fx* Make() { return new Fx; }
+using fxtest::Make;
 
 struct PanelCase {
     const char* name;

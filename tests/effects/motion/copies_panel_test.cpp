@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../animation/fx_panel_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "effects/motion/come_together_effect.h"
 #include "effects/motion/fall_split_effects.h"
 #include "effects/motion/lift_shadow_effect.h"
@@ -21,7 +22,7 @@ namespace {
 
 using toolbox::Rect;
 
-template <class Fx> text_fx* Make() { return new Fx; }
+using fxtest::Make;
 
 enum class Kind { kLabel, kField, kColour };
 

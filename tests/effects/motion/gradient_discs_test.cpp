@@ -7,6 +7,7 @@
 #include "../../animation/fx_file_support.h"
 #include "../../animation/fx_panel_support.h"
 #include "../graphic_a/gradient_discs_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "animation/text_fx_xml.h"
 #include "effects/motion/glow_circle_effect.h"
 #include "effects/motion/line_drop_effect.h"
@@ -283,37 +284,9 @@ TEST_F(GradientDiscMotionPanel, RowsStandWhereTheyShould)
 
 // ---- files
 
-const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+using fxtest::Element;
 
-std::string Element(const std::string& name, const std::string& attributes)
-{
-    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes
-        + " >\n<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n</text_fx>\n";
-}
-
-class GradientDiscMotionFiles : public CatalogueTest {
-protected:
-    void SetUp() override
-    {
-        CatalogueTest::SetUp();
-        RegisterMotionEffects(registry());
-        registry().RegisterAll();
-    }
-    std::string Written(text_fx& effect)
-    {
-        const std::string file = scratch.File("out.fx");
-        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
-        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
-        std::string text = ReadWhole(file);
-        if (text.rfind(kHead, 0) == 0)
-            text.erase(0, kHead.size());
-        const std::string tail = "\n</xml>\n";
-        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-            text.erase(text.size() - tail.size());
-        return text;
-    }
-    FxScratch scratch;
-};
+using GradientDiscMotionFiles = fxtest::FamilyFileTest<RegisterMotionEffects>;
 
 TEST_F(GradientDiscMotionFiles, DefaultsAndRoundTrips)
 {

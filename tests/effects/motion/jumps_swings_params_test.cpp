@@ -6,6 +6,7 @@
 
 #include "../../animation/fx_file_support.h"
 #include "../../animation/fx_panel_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
@@ -21,20 +22,8 @@
 
 namespace {
 
-const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
-const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n";
-
-std::string Element(const std::string& name, const std::string& attributes)
-{
-    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit
-        + "</text_fx>\n";
-}
-
-struct Case {
-    const char* name;
-    const char* defaults;
-    const char* changed;
-};
+using Case = fxtest::XmlCase;
+using fxtest::Element;
 
 const Case kCases[] = {
     {"Jump Fall In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
@@ -56,41 +45,13 @@ const Case kCases[] = {
         "apply=\"line\" apply_delay=\"50\" display=\"middle_in_lr\" speed=\"1200\" sway_count=\"1\""},
 };
 
-class JumpsSwingsFileTest : public CatalogueTest {
-protected:
-    void SetUp() override
-    {
-        CatalogueTest::SetUp();
-        RegisterMotionEffects(registry());
-        registry().RegisterAll();
-    }
-
-    std::string Written(text_fx& effect)
-    {
-        const std::string file = scratch.File("out.fx");
-        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
-        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
-        std::string text = ReadWhole(file);
-        if (text.rfind(kHead, 0) == 0)
-            text.erase(0, kHead.size());
-        const std::string tail = "\n</xml>\n";
-        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-            text.erase(text.size() - tail.size());
-        return text;
-    }
-
-    FxScratch scratch;
-};
+using JumpsSwingsFileTest = fxtest::FamilyFileTest<RegisterMotionEffects>;
 
 TEST_F(JumpsSwingsFileTest, EveryNameIsFoundAndClonedWithItsDefaults)
 {
-    const auto& entries = registry().Entries();
     for (const Case& c : kCases) {
-        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-        std::int32_t index = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i]->name == name)
-                index = static_cast<std::int32_t>(i);
+        const std::wstring name = fxtest::Wide(c.name);
+        const std::int32_t index = fxtest::EntryIndex(registry(), name);
         ASSERT_GE(index, 0) << c.name;
         text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
         std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));
@@ -150,39 +111,19 @@ TEST_F(JumpsSwingsFileTest, TheRunAndTheJumpAreCopiedButNeverSaved)
 
 // ---- the panel
 
-template <class Fx> text_fx* Make() { return new Fx; }
-
-struct Own {
-    std::uint32_t id;
-    const wchar_t* label; // null for a field
-    std::int32_t filter;
-    std::int16_t left, top, width;
-    const wchar_t* shown;
-};
+using fxtest::Make;
+using fxtest::Own;
+using fxtest::PanelCase;
+using fxtest::Plus;
+using fxtest::TimeRow;
 
 std::vector<Own> SpeedRow(const wchar_t* shown, std::int32_t filter, std::vector<Own> more = {})
 {
-    std::vector<Own> row = {{6000, L"Speed:", 0, 10, 58, 40, nullptr}, {6001, nullptr, filter, 58, 58, 50, shown},
-        {6002, L"sec", 0, 116, 58, 20, nullptr}};
-    row.insert(row.end(), more.begin(), more.end());
-    return row;
+    return Plus(TimeRow(L"Speed:", shown, filter), more);
 }
 
 const std::vector<Own> kCountRow
     = {{6003, L"Count:", 0, 10, 82, 40, nullptr}, {6004, nullptr, kFilterDigits, 58, 82, 40, L"2"}};
-
-std::vector<Own> Plus(std::vector<Own> a, const std::vector<Own>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-struct PanelCase {
-    const char* name;
-    text_fx* (*make)();
-    std::vector<Own> own;
-    std::int16_t exit_top;
-};
 
 // Origin (10, 10): the base rows at 10 and 34, the own rows from 58, 16
 // high and 8 apart.

@@ -2,6 +2,7 @@
 // its defaults in its own order and reads its element back; what a file
 // leaves out keeps its value, and what it gets wrong is held in range.
 #include "../../animation/fx_file_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "animation/effect_registry.h"
 #include "animation/speed_clip_effect.h"
 #include "animation/text_fx.h"
@@ -13,20 +14,8 @@
 
 namespace {
 
-const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
-const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n";
-
-std::string Element(const std::string& name, const std::string& attributes)
-{
-    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n" + kExit
-        + "</text_fx>\n";
-}
-
-struct Case {
-    const char* name;
-    const char* defaults; // what a new effect writes, in this order
-    const char* changed; // other values, read and written back unchanged
-};
+using Case = fxtest::XmlCase;
+using fxtest::Element;
 
 const Case kCases[] = {
     {"From Left", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
@@ -55,48 +44,20 @@ const Case kCases[] = {
         "apply=\"line\" apply_delay=\"150\" display=\"middle_out\" speed=\"90\""},
 };
 
-class SingleMovesCatalogueTest : public CatalogueTest {
+class SingleMovesCatalogueTest : public fxtest::FamilyFileTest<RegisterMotionEffects> {
 protected:
-    void SetUp() override
-    {
-        CatalogueTest::SetUp();
-        RegisterMotionEffects(registry());
-        registry().RegisterAll();
-    }
-
-    // The element an effect writes as a preset, checked by xmllint.
-    std::string Written(text_fx& effect)
-    {
-        const std::string file = scratch.File("out.fx");
-        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
-        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
-        std::string text = ReadWhole(file);
-        if (text.rfind(kHead, 0) == 0)
-            text.erase(0, kHead.size());
-        const std::string tail = "\n</xml>\n";
-        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-            text.erase(text.size() - tail.size());
-        return text;
-    }
-
     std::unique_ptr<text_fx> Read(const std::string& element)
     {
         return std::unique_ptr<text_fx>(ReadEffectText(scratch, element, false));
     }
-
-    FxScratch scratch;
 };
 
 TEST_F(SingleMovesCatalogueTest, EveryNameIsFoundAndClonedWithItsDefaults)
 {
-    const auto& entries = registry().Entries();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-        std::int32_t index = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i]->name == name)
-                index = static_cast<std::int32_t>(i);
+        const std::wstring name = fxtest::Wide(c.name);
+        const std::int32_t index = fxtest::EntryIndex(registry(), name);
         ASSERT_GE(index, 0);
         text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
         std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));

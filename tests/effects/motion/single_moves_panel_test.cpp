@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../animation/fx_panel_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "effects/motion/bump_effect.h"
 #include "effects/motion/come_in_effect.h"
 #include "effects/motion/from_edge_effects.h"
@@ -22,33 +23,17 @@ namespace {
 
 using toolbox::Rect;
 
-template <class Fx> text_fx* Make() { return new Fx; }
-
-// One own control as it should stand: a label (its text) or a field (its
-// key filter and the text it shows at the defaults).
-struct Own {
-    std::uint32_t id;
-    const wchar_t* label; // null for a field
-    std::int32_t filter;
-    std::int16_t left, top, width;
-    const wchar_t* shown;
-};
+using fxtest::Make;
+using fxtest::Own;
+using fxtest::PanelCase;
+using fxtest::Plus;
+using fxtest::TimeRow;
 
 // The speed row at the top of the own rows, then the rows in `more`.
 std::vector<Own> SpeedRow(const wchar_t* shown, std::int32_t filter = 0, std::vector<Own> more = {})
 {
-    std::vector<Own> row = {{6000, L"Speed:", 0, 10, 58, 40, nullptr}, {6001, nullptr, filter, 58, 58, 50, shown},
-        {6002, L"sec", 0, 116, 58, 20, nullptr}};
-    row.insert(row.end(), more.begin(), more.end());
-    return row;
+    return Plus(TimeRow(L"Speed:", shown, filter), more);
 }
-
-struct PanelCase {
-    const char* name;
-    text_fx* (*make)();
-    std::vector<Own> own;
-    std::int16_t exit_top;
-};
 
 // The panel starts at (10, 10): "Apply To:" at 10, "Display:" at 34, the own
 // rows from 58, 16 high and 8 apart; the exit rows 8 below the last.

@@ -5,6 +5,7 @@
 
 #include "../../animation/fx_file_support.h"
 #include "../../animation/fx_panel_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
-const std::string kExit = "<text_fx name=\"[None]\" version_major=\"1\" version_minor=\"0\" >\n</text_fx>\n";
-
-std::string Element(const std::string& name, const std::string& attributes, bool exit = true)
-{
-    return "<text_fx name=\"" + name + "\" version_major=\"1\" version_minor=\"0\" " + attributes + " >\n"
-        + (exit ? kExit : "") + "</text_fx>\n";
-}
+using fxtest::Element;
 
 struct Case {
     const char* name;
@@ -39,41 +33,13 @@ const Case kCases[] = {
     {"Ticker From Right", "speed=\"5000\"", "speed=\"2500\"", true},
 };
 
-class WholeTextFileTest : public CatalogueTest {
-protected:
-    void SetUp() override
-    {
-        CatalogueTest::SetUp();
-        RegisterMotionEffects(registry());
-        registry().RegisterAll();
-    }
-
-    std::string Written(text_fx& effect)
-    {
-        const std::string file = scratch.File("out.fx");
-        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
-        EXPECT_TRUE(XmllintAccepts(file)) << ReadWhole(file);
-        std::string text = ReadWhole(file);
-        if (text.rfind(kHead, 0) == 0)
-            text.erase(0, kHead.size());
-        const std::string tail = "\n</xml>\n";
-        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-            text.erase(text.size() - tail.size());
-        return text;
-    }
-
-    FxScratch scratch;
-};
+using WholeTextFileTest = fxtest::FamilyFileTest<RegisterMotionEffects>;
 
 TEST_F(WholeTextFileTest, EveryNameIsFoundAndClonedWithItsDefaults)
 {
-    const auto& entries = registry().Entries();
     for (const Case& c : kCases) {
-        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-        std::int32_t index = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i]->name == name)
-                index = static_cast<std::int32_t>(i);
+        const std::wstring name = fxtest::Wide(c.name);
+        const std::int32_t index = fxtest::EntryIndex(registry(), name);
         ASSERT_GE(index, 0) << c.name;
         text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
         std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));
