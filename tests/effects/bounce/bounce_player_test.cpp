@@ -5,17 +5,13 @@
 // character: an item "." then holds far less ink than the same effect's item
 // "W", which it would not if a copy showed the letter clip's initial "W".
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../support/fx_player_support.h"
-#include "animation/effect_registry.h"
-#include "animation/text_fx.h"
 
 using fxtest::Ink;
 using fxtest::InkIn;
-using fxtest::Level;
 using fxtest::Show;
 using playertest::Picture;
 
@@ -60,18 +56,11 @@ constexpr int kColumns = 5, kCellWidth = 160, kCellHeight = 90;
 constexpr int kRestWidth = kColumns * kCellWidth, kRestHeight = 5 * kCellHeight;
 const std::string kRestText = "Hip"; // distinct letters, one with a descender
 
+const fxtest::CellGrid kRestGrid{kColumns, kCellWidth, kCellHeight};
+
 std::vector<Item> RestItems(bool none)
 {
-    std::vector<Item> items;
-    for (int i = 0; i < kEffectCount; ++i) {
-        Item item;
-        item.text = kRestText;
-        item.x = i % kColumns * kCellWidth + 30;
-        item.y = i / kColumns * kCellHeight + 20;
-        item.fx = std::string("name=\"") + (none ? "[None]" : kEffects[i]) + "\"";
-        items.push_back(item);
-    }
-    return items;
+    return fxtest::GridItems(kRestGrid, kRestText, 30, 20, fxtest::NamedFxs(kEffects), none);
 }
 
 TEST_F(BouncePlayer, EveryItemComesToRestAsWithNone)
@@ -80,14 +69,7 @@ TEST_F(BouncePlayer, EveryItemComesToRestAsWithNone)
     // the longest text, and some more, as Scramble's letters change by the
     // clock rather than by frames.
     std::uint32_t longest = 0;
-    for (const char* name : kEffects) {
-        const text_fx* fx = nullptr;
-        for (const text_fx* entry : EffectRegistry::Get().Entries())
-            if (entry->name == std::wstring(name, name + std::char_traits<char>::length(name)))
-                fx = entry;
-        ASSERT_NE(fx, nullptr) << name;
-        longest = std::max(longest, fx->TextMs(std::wstring(kRestText.begin(), kRestText.end()), false));
-    }
+    ASSERT_NO_FATAL_FAILURE(fxtest::LongestTextMs(kEffects, kRestText, longest));
     EXPECT_GE(longest, 8400u); // "Hard Bounce" alone takes 8.4 s a letter
     const int wait = static_cast<int>(longest) + 4000;
 
@@ -97,11 +79,11 @@ TEST_F(BouncePlayer, EveryItemComesToRestAsWithNone)
 
     for (int i = 0; i < kEffectCount; ++i) {
         SCOPED_TRACE(kEffects[i]);
-        const int left = i % kColumns * kCellWidth, top = i / kColumns * kCellHeight;
+        const int left = kRestGrid.Left(i), top = kRestGrid.Top(i);
         // Ink down to a tenth of the text's brightness, so that a copy left
         // behind half faded still counts.
-        const Ink want = InkIn(none, left, top, kCellWidth, kCellHeight, 24);
-        const Ink got = InkIn(effects, left, top, kCellWidth, kCellHeight, 24);
+        const Ink want = kRestGrid.InkOf(none, i, 24);
+        const Ink got = kRestGrid.InkOf(effects, i, 24);
         // The reference shows the whole text, within its cell.
         ASSERT_GT(want.count, 300) << Show(want);
         EXPECT_GT(want.Width(), 35) << Show(want);
@@ -114,10 +96,7 @@ TEST_F(BouncePlayer, EveryItemComesToRestAsWithNone)
         EXPECT_NEAR(got.top, want.top, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
         // Pixel by pixel: only the edges of the letters may differ.
-        int differ = 0;
-        for (int y = top; y < top + kCellHeight; ++y)
-            for (int x = left; x < left + kCellWidth; ++x)
-                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+        const int differ = fxtest::DifferingPixels(effects, none, left, top, kCellWidth, kCellHeight, 128);
         EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
     }
 }
@@ -129,10 +108,7 @@ TEST_F(BouncePlayer, EveryItemComesToRestAsWithNone)
 // are well apart from the letter or larger than it. The movie runs on the
 // page's own clock, so the screenshot falls on that moment; still, each
 // moment lies in the middle of a window of three seconds or more.
-struct CopyCase {
-    const char* fx;
-    int at_ms;
-};
+using fxtest::CopyCase;
 const CopyCase kCopyCases[] = {
     {"name=\"X Fade In\" speed=\"6000\"", 2500}, // diagonal ghosts, letter still faint
     {"name=\"Blur\" speed=\"9000\"", 4800}, // a copy on each side
@@ -150,38 +126,19 @@ const CopyCase kCopyCases[] = {
 constexpr int kCopyCount = static_cast<int>(std::size(kCopyCases));
 constexpr int kCopyColumns = 7, kCopyCell = 160;
 constexpr int kCopyWidth = kCopyColumns * kCopyCell, kCopyHeight = 4 * kCopyCell;
+const fxtest::CellGrid kCopyGrid{kCopyColumns, kCopyCell, kCopyCell};
 
 TEST_F(BouncePlayer, EveryCopyShowsItsUnitsCharacter)
 {
     // Cell 2k holds effect k with ".", cell 2k + 1 with "W"; the last two
     // cells hold "." and "W" with "[None]". Each item starts so that its
     // chosen moment falls on the screenshot.
-    int capture = 0;
-    for (const CopyCase& c : kCopyCases)
-        capture = std::max(capture, c.at_ms);
-    std::vector<Item> items;
-    auto add = [&](const std::string& text, const std::string& fx, int start) {
-        const int cell = static_cast<int>(items.size());
-        Item item;
-        item.text = text;
-        item.x = cell % kCopyColumns * kCopyCell + 70;
-        item.y = cell / kCopyColumns * kCopyCell + 50;
-        item.start_ms = start;
-        item.fx = fx;
-        items.push_back(item);
-    };
-    for (const CopyCase& c : kCopyCases)
-        for (const char* text : {".", "W"})
-            add(text, c.fx, capture - c.at_ms);
-    for (const char* text : {".", "W"})
-        add(text, "name=\"[None]\"", 0);
-
+    const int capture = fxtest::LatestMoment(kCopyCases);
     Picture pic;
-    BuildAndPlay("copies", kCopyWidth, kCopyHeight, 24, items, capture, pic);
+    BuildAndPlay(
+        "copies", kCopyWidth, kCopyHeight, 24, fxtest::CopyItems(kCopyGrid, 70, 50, kCopyCases, capture), capture, pic);
     // Faint copies count too.
-    auto cellInk = [&](int cell) {
-        return InkIn(pic, cell % kCopyColumns * kCopyCell, cell / kCopyColumns * kCopyCell, kCopyCell, kCopyCell, 40);
-    };
+    auto cellInk = [&](int cell) { return kCopyGrid.InkOf(pic, cell, 40); };
     const Ink restDot = cellInk(2 * kCopyCount), restW = cellInk(2 * kCopyCount + 1);
     ASSERT_GT(restDot.count, 10) << Show(restDot);
     ASSERT_GT(restW.count, restDot.count * 5) << Show(restW) << " vs " << Show(restDot);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,130 @@ inline std::string Show(const Ink& ink)
 {
     return std::to_string(ink.count) + " px in (" + std::to_string(ink.left) + "," + std::to_string(ink.top) + ")-("
         + std::to_string(ink.right) + "," + std::to_string(ink.bottom) + ")";
+}
+
+// How many pixels of a box differ in level by more than `threshold`
+// between two pictures.
+inline int DifferingPixels(const Picture& a, const Picture& b, int x0, int y0, int w, int h, int threshold)
+{
+    int differ = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            differ += std::abs(Level(a, x, y) - Level(b, x, y)) > threshold ? 1 : 0;
+    return differ;
+}
+
+// A stage cut into cells of one size, numbered left to right, then top to
+// bottom.
+struct CellGrid {
+    int columns;
+    int cell_width, cell_height;
+
+    int Left(int cell) const { return cell % columns * cell_width; }
+    int Top(int cell) const { return cell / columns * cell_height; }
+    Ink InkOf(const Picture& pic, int cell, int threshold) const
+    {
+        return InkIn(pic, Left(cell), Top(cell), cell_width, cell_height, threshold);
+    }
+};
+
+inline const std::string kNoneFx = "name=\"[None]\"";
+
+// An effect's element attributes that give its name alone.
+inline std::string NamedFx(const std::string& name) { return "name=\"" + name + "\""; }
+
+inline std::vector<std::string> NamedFxs(std::span<const char* const> names)
+{
+    std::vector<std::string> fxs;
+    for (const char* name : names)
+        fxs.push_back(NamedFx(name));
+    return fxs;
+}
+
+// One item a cell: `text` at (dx, dy) within its cell, with each of `fxs`
+// in turn, or with "[None]" throughout for the reference.
+inline std::vector<PlayedItem> GridItems(
+    const CellGrid& grid, const std::string& text, int dx, int dy, std::span<const std::string> fxs, bool none)
+{
+    std::vector<PlayedItem> items;
+    for (std::size_t i = 0; i < fxs.size(); ++i) {
+        const int cell = static_cast<int>(i);
+        PlayedItem item;
+        item.text = text;
+        item.x = grid.Left(cell) + dx;
+        item.y = grid.Top(cell) + dy;
+        item.fx = none ? kNoneFx : fxs[i];
+        items.push_back(item);
+    }
+    return items;
+}
+
+inline std::vector<PlayedItem> GridItems(
+    const CellGrid& grid, const std::string& text, int dx, int dy, std::span<const char* const> fxs, bool none)
+{
+    const std::vector<std::string> elements(fxs.begin(), fxs.end());
+    return GridItems(grid, text, dx, dy, elements, none);
+}
+
+// The entry effect of that name in the catalogue, or null.
+inline const text_fx* FindEntry(const std::string& name)
+{
+    for (const text_fx* entry : EffectRegistry::Get().Entries())
+        if (entry->name == std::wstring(name.begin(), name.end()))
+            return entry;
+    return nullptr;
+}
+
+// The time the longest of the named effects takes to play `text`; a fatal
+// failure where the catalogue lacks one of them.
+inline void LongestTextMs(std::span<const char* const> names, const std::string& text, std::uint32_t& longest)
+{
+    longest = 0;
+    for (const char* name : names) {
+        const text_fx* fx = FindEntry(name);
+        ASSERT_NE(fx, nullptr) << name;
+        longest = std::max(longest, fx->TextMs(std::wstring(text.begin(), text.end()), false));
+    }
+}
+
+// An effect slowed down so its copies show for seconds, and a moment (ms
+// after the item's start) at which they stand apart from the letter.
+struct CopyCase {
+    const char* fx;
+    int at_ms;
+};
+
+inline int LatestMoment(std::span<const CopyCase> cases)
+{
+    int latest = 0;
+    for (const CopyCase& c : cases)
+        latest = std::max(latest, c.at_ms);
+    return latest;
+}
+
+// Cell 2k holds case k with ".", cell 2k + 1 with "W", each at (dx, dy)
+// within its cell and started so that its moment falls at `capture`; the
+// last two cells hold "." and "W" with "[None]" from the start.
+inline std::vector<PlayedItem> CopyItems(
+    const CellGrid& grid, int dx, int dy, std::span<const CopyCase> cases, int capture)
+{
+    std::vector<PlayedItem> items;
+    auto add = [&](const std::string& text, const std::string& fx, int start) {
+        const int cell = static_cast<int>(items.size());
+        PlayedItem item;
+        item.text = text;
+        item.x = grid.Left(cell) + dx;
+        item.y = grid.Top(cell) + dy;
+        item.start_ms = start;
+        item.fx = fx;
+        items.push_back(item);
+    };
+    for (const CopyCase& c : cases)
+        for (const char* text : {".", "W"})
+            add(text, c.fx, capture - c.at_ms);
+    for (const char* text : {".", "W"})
+        add(text, kNoneFx, 0);
+    return items;
 }
 
 // A scratch folder and the catalogue of every family, as the application

@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "../../support/fx_player_support.h"
-#include "animation/effect_registry.h"
-#include "animation/text_fx.h"
 
 using fxtest::Ink;
 using fxtest::InkIn;
-using fxtest::Level;
 using fxtest::Show;
 using playertest::Picture;
 
@@ -39,32 +36,14 @@ using GradientDiscPlayer = fxtest::EffectPlayerTest;
 constexpr int kColumns = 4, kCellWidth = 200, kCellHeight = 130;
 constexpr int kWidth = kColumns * kCellWidth, kHeight = 2 * kCellHeight;
 const std::string kText = "Hip";
+const fxtest::CellGrid kGrid{kColumns, kCellWidth, kCellHeight};
 
-std::vector<Item> Items(bool none)
-{
-    std::vector<Item> items;
-    for (int i = 0; i < kEffectCount; ++i) {
-        Item item;
-        item.text = kText;
-        item.x = i % kColumns * kCellWidth + 70;
-        item.y = i / kColumns * kCellHeight + 45;
-        item.fx = std::string("name=\"") + (none ? "[None]" : kEffects[i]) + "\"";
-        items.push_back(item);
-    }
-    return items;
-}
+std::vector<Item> Items(bool none) { return fxtest::GridItems(kGrid, kText, 70, 45, fxtest::NamedFxs(kEffects), none); }
 
 TEST_F(GradientDiscPlayer, EveryItemComesToRestAsWithNone)
 {
     std::uint32_t longest = 0;
-    for (const char* name : kEffects) {
-        const text_fx* fx = nullptr;
-        for (const text_fx* entry : EffectRegistry::Get().Entries())
-            if (entry->name == std::wstring(name, name + std::char_traits<char>::length(name)))
-                fx = entry;
-        ASSERT_NE(fx, nullptr) << name;
-        longest = std::max(longest, fx->TextMs(std::wstring(kText.begin(), kText.end()), false));
-    }
+    ASSERT_NO_FATAL_FAILURE(fxtest::LongestTextMs(kEffects, kText, longest));
     EXPECT_GE(longest, 4200u); // "Dot Poof": five phases of 0.8 s and two delays of 0.1 s
     const int wait = static_cast<int>(longest) + 3000;
 
@@ -74,21 +53,18 @@ TEST_F(GradientDiscPlayer, EveryItemComesToRestAsWithNone)
 
     for (int i = 0; i < kEffectCount; ++i) {
         SCOPED_TRACE(kEffects[i]);
-        const int left = i % kColumns * kCellWidth, top = i / kColumns * kCellHeight;
+        const int left = kGrid.Left(i), top = kGrid.Top(i);
         // Ink down to a tenth of the text's brightness, so that a disc left
         // behind half faded still counts.
-        const Ink want = InkIn(none, left, top, kCellWidth, kCellHeight, 24);
-        const Ink got = InkIn(effects, left, top, kCellWidth, kCellHeight, 24);
+        const Ink want = kGrid.InkOf(none, i, 24);
+        const Ink got = kGrid.InkOf(effects, i, 24);
         ASSERT_GT(want.count, 300) << Show(want);
         EXPECT_NEAR(got.count, want.count, want.count / 10) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.left, want.left, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.right, want.right, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.top, want.top, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
-        int differ = 0;
-        for (int y = top; y < top + kCellHeight; ++y)
-            for (int x = left; x < left + kCellWidth; ++x)
-                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+        const int differ = fxtest::DifferingPixels(effects, none, left, top, kCellWidth, kCellHeight, 128);
         EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
     }
 }

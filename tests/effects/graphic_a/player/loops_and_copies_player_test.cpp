@@ -41,20 +41,9 @@ const char* const kResting[] = {
 };
 constexpr int kRestCount = static_cast<int>(std::size(kResting));
 constexpr int kRestColumns = 4;
+const fxtest::CellGrid kRestGrid{kRestColumns, kCell, kCellHeight};
 
-std::vector<Item> RestItems(bool none)
-{
-    std::vector<Item> items;
-    for (int i = 0; i < kRestCount; ++i) {
-        Item item;
-        item.text = "Hip";
-        item.x = i % kRestColumns * kCell + 30;
-        item.y = i / kRestColumns * kCellHeight + 20;
-        item.fx = none ? "name=\"[None]\"" : kResting[i];
-        items.push_back(item);
-    }
-    return items;
-}
+std::vector<Item> RestItems(bool none) { return fxtest::GridItems(kRestGrid, "Hip", 30, 20, kResting, none); }
 
 TEST_F(LoopsAndCopiesPlayer, StoppedEffectsComeToRestAsWithNone)
 {
@@ -64,19 +53,16 @@ TEST_F(LoopsAndCopiesPlayer, StoppedEffectsComeToRestAsWithNone)
     BuildAndPlay("none", width, height, 28, RestItems(true), 6000, none);
     for (int i = 0; i < kRestCount; ++i) {
         SCOPED_TRACE(kResting[i]);
-        const int left = i % kRestColumns * kCell, top = i / kRestColumns * kCellHeight;
-        const Ink want = InkIn(none, left, top, kCell, kCellHeight, 24);
-        const Ink got = InkIn(effects, left, top, kCell, kCellHeight, 24);
+        const int left = kRestGrid.Left(i), top = kRestGrid.Top(i);
+        const Ink want = kRestGrid.InkOf(none, i, 24);
+        const Ink got = kRestGrid.InkOf(effects, i, 24);
         ASSERT_GT(want.count, 300) << Show(want);
         EXPECT_NEAR(got.count, want.count, want.count / 10) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.left, want.left, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.right, want.right, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.top, want.top, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
-        int differ = 0;
-        for (int y = top; y < top + kCellHeight; ++y)
-            for (int x = left; x < left + kCell; ++x)
-                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+        const int differ = fxtest::DifferingPixels(effects, none, left, top, kCell, kCellHeight, 128);
         EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
     }
 }
@@ -85,44 +71,22 @@ TEST_F(LoopsAndCopiesPlayer, StoppedEffectsComeToRestAsWithNone)
 
 // Slowed down so the copies show for seconds; the moment lies well inside
 // their time.
-struct CopyCase {
-    const char* fx;
-    int at_ms;
-};
+using fxtest::CopyCase;
 const CopyCase kCopyCases[] = {
     {"name=\"Bang\" speed=\"6000\"", 2000}, // four copies flying out
     {"name=\"Creatures\" speed=\"3000\"", 1500}, // the first pair straightening
 };
 constexpr int kCopyCount = static_cast<int>(std::size(kCopyCases));
 constexpr int kCopyColumns = 3, kCopyCell = 200;
+const fxtest::CellGrid kCopyGrid{kCopyColumns, kCopyCell, kCopyCell};
 
 TEST_F(LoopsAndCopiesPlayer, EveryCopyShowsItsUnitsCharacter)
 {
-    int capture = 0;
-    for (const CopyCase& c : kCopyCases)
-        capture = std::max(capture, c.at_ms);
-    std::vector<Item> items;
-    auto add = [&](const std::string& text, const std::string& fx, int start) {
-        const int cell = static_cast<int>(items.size());
-        Item item;
-        item.text = text;
-        item.x = cell % kCopyColumns * kCopyCell + 90;
-        item.y = cell / kCopyColumns * kCopyCell + 80;
-        item.start_ms = start;
-        item.fx = fx;
-        items.push_back(item);
-    };
-    for (const CopyCase& c : kCopyCases)
-        for (const char* text : {".", "W"})
-            add(text, c.fx, capture - c.at_ms);
-    for (const char* text : {".", "W"})
-        add(text, "name=\"[None]\"", 0);
-
+    const int capture = fxtest::LatestMoment(kCopyCases);
     Picture pic;
-    BuildAndPlay("copies", kCopyColumns * kCopyCell, 2 * kCopyCell, 24, items, capture, pic);
-    auto cellInk = [&](int cell) {
-        return InkIn(pic, cell % kCopyColumns * kCopyCell, cell / kCopyColumns * kCopyCell, kCopyCell, kCopyCell, 40);
-    };
+    BuildAndPlay("copies", kCopyColumns * kCopyCell, 2 * kCopyCell, 24,
+        fxtest::CopyItems(kCopyGrid, 90, 80, kCopyCases, capture), capture, pic);
+    auto cellInk = [&](int cell) { return kCopyGrid.InkOf(pic, cell, 40); };
     const Ink restDot = cellInk(2 * kCopyCount), restW = cellInk(2 * kCopyCount + 1);
     ASSERT_GT(restDot.count, 10) << Show(restDot);
     ASSERT_GT(restW.count, restDot.count * 5) << Show(restW) << " vs " << Show(restDot);

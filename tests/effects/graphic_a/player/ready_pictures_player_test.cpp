@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "../../support/fx_player_support.h"
-#include "animation/effect_registry.h"
-#include "animation/text_fx.h"
 
 using fxtest::Ink;
 using fxtest::InkIn;
-using fxtest::Level;
 using fxtest::Show;
 using playertest::Picture;
 
@@ -25,32 +22,17 @@ using ReadyPicturePlayer = fxtest::EffectPlayerTest;
 const char* const kEffects[] = {"Ball", "Blast", "Fence", "Fire"};
 constexpr int kCellWidth = 200, kCellHeight = 90;
 constexpr int kRestWidth = 2 * kCellWidth, kRestHeight = 2 * kCellHeight;
+const fxtest::CellGrid kRestGrid{2, kCellWidth, kCellHeight};
 
 std::vector<Item> RestItems(bool none)
 {
-    std::vector<Item> items;
-    for (int i = 0; i < 4; ++i) {
-        Item item;
-        item.text = "Hip";
-        item.x = i % 2 * kCellWidth + 40;
-        item.y = i / 2 * kCellHeight + 20;
-        item.fx = std::string("name=\"") + (none ? "[None]" : kEffects[i]) + "\"";
-        items.push_back(item);
-    }
-    return items;
+    return fxtest::GridItems(kRestGrid, "Hip", 40, 20, fxtest::NamedFxs(kEffects), none);
 }
 
 TEST_F(ReadyPicturePlayer, EveryItemComesToRestAsWithNone)
 {
     std::uint32_t longest = 0;
-    for (const char* name : kEffects) {
-        const text_fx* fx = nullptr;
-        for (const text_fx* entry : EffectRegistry::Get().Entries())
-            if (entry->name == std::wstring(name, name + std::char_traits<char>::length(name)))
-                fx = entry;
-        ASSERT_NE(fx, nullptr) << name;
-        longest = std::max(longest, fx->TextMs(L"Hip", false));
-    }
+    ASSERT_NO_FATAL_FAILURE(fxtest::LongestTextMs(kEffects, "Hip", longest));
     EXPECT_GE(longest, 4400u); // "Fence" gives each letter 4 s, 0.2 s apart
     const int wait = static_cast<int>(longest) + 3000;
 
@@ -59,19 +41,16 @@ TEST_F(ReadyPicturePlayer, EveryItemComesToRestAsWithNone)
     BuildAndPlay("none", kRestWidth, kRestHeight, 28, RestItems(true), wait, none);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(kEffects[i]);
-        const int left = i % 2 * kCellWidth, top = i / 2 * kCellHeight;
-        const Ink want = InkIn(none, left, top, kCellWidth, kCellHeight, 24);
-        const Ink got = InkIn(effects, left, top, kCellWidth, kCellHeight, 24);
+        const int left = kRestGrid.Left(i), top = kRestGrid.Top(i);
+        const Ink want = kRestGrid.InkOf(none, i, 24);
+        const Ink got = kRestGrid.InkOf(effects, i, 24);
         ASSERT_GT(want.count, 300) << Show(want);
         EXPECT_NEAR(got.count, want.count, want.count / 10) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.left, want.left, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.right, want.right, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.top, want.top, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
-        int differ = 0;
-        for (int y = top; y < top + kCellHeight; ++y)
-            for (int x = left; x < left + kCellWidth; ++x)
-                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+        const int differ = fxtest::DifferingPixels(effects, none, left, top, kCellWidth, kCellHeight, 128);
         EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
     }
 }

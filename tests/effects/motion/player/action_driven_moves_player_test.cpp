@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "../../support/fx_player_support.h"
-#include "animation/effect_registry.h"
-#include "animation/text_fx.h"
 
 using fxtest::Ink;
 using fxtest::InkIn;
-using fxtest::Level;
 using fxtest::Show;
 using playertest::Picture;
 
@@ -21,14 +18,6 @@ namespace {
 
 using Item = fxtest::PlayedItem;
 using ActionDrivenPlayer = fxtest::EffectPlayerTest;
-
-const text_fx* Entry(const std::string& name)
-{
-    for (const text_fx* entry : EffectRegistry::Get().Entries())
-        if (entry->name == std::wstring(name.begin(), name.end()))
-            return entry;
-    return nullptr;
-}
 
 // ---- at rest
 
@@ -39,29 +28,17 @@ constexpr int kResting_count = static_cast<int>(std::size(kResting));
 constexpr int kColumns = 3, kCellWidth = 200, kCellHeight = 100;
 constexpr int kRestWidth = kColumns * kCellWidth, kRestHeight = 2 * kCellHeight;
 const std::string kRestText = "Hip";
+const fxtest::CellGrid kRestGrid{kColumns, kCellWidth, kCellHeight};
 
 std::vector<Item> RestItems(bool none)
 {
-    std::vector<Item> items;
-    for (int i = 0; i < kResting_count; ++i) {
-        Item item;
-        item.text = kRestText;
-        item.x = i % kColumns * kCellWidth + 40;
-        item.y = i / kColumns * kCellHeight + 25;
-        item.fx = std::string("name=\"") + (none ? "[None]" : kResting[i]) + "\"";
-        items.push_back(item);
-    }
-    return items;
+    return fxtest::GridItems(kRestGrid, kRestText, 40, 25, fxtest::NamedFxs(kResting), none);
 }
 
 TEST_F(ActionDrivenPlayer, EveryItemComesToRestAsWithNone)
 {
     std::uint32_t longest = 0;
-    for (const char* name : kResting) {
-        const text_fx* fx = Entry(name);
-        ASSERT_NE(fx, nullptr) << name;
-        longest = std::max(longest, fx->TextMs(std::wstring(kRestText.begin(), kRestText.end()), false));
-    }
+    ASSERT_NO_FATAL_FAILURE(fxtest::LongestTextMs(kResting, kRestText, longest));
     EXPECT_GE(longest, 3000u); // Alternate: two delays of 0.5 s and 2 s a letter
     const int wait = static_cast<int>(longest) + 3000;
 
@@ -71,9 +48,9 @@ TEST_F(ActionDrivenPlayer, EveryItemComesToRestAsWithNone)
 
     for (int i = 0; i < kResting_count; ++i) {
         SCOPED_TRACE(kResting[i]);
-        const int left = i % kColumns * kCellWidth, top = i / kColumns * kCellHeight;
-        const Ink want = InkIn(none, left, top, kCellWidth, kCellHeight, 24);
-        const Ink got = InkIn(effects, left, top, kCellWidth, kCellHeight, 24);
+        const int left = kRestGrid.Left(i), top = kRestGrid.Top(i);
+        const Ink want = kRestGrid.InkOf(none, i, 24);
+        const Ink got = kRestGrid.InkOf(effects, i, 24);
         ASSERT_GT(want.count, 300) << Show(want);
         // The same ink in the same box; Collision stops up to 19 twips
         // short of each letter's place, under a pixel.
@@ -82,10 +59,7 @@ TEST_F(ActionDrivenPlayer, EveryItemComesToRestAsWithNone)
         EXPECT_NEAR(got.right, want.right, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.top, want.top, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
-        int differ = 0;
-        for (int y = top; y < top + kCellHeight; ++y)
-            for (int x = left; x < left + kCellWidth; ++x)
-                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+        const int differ = fxtest::DifferingPixels(effects, none, left, top, kCellWidth, kCellHeight, 128);
         EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
     }
 }
@@ -163,10 +137,7 @@ TEST_F(ActionDrivenPlayer, EarthquakeShakesWithinTwoPixelsUpAndLeft)
             EXPECT_LE(got.bottom, still.bottom + 1) << Show(got) << " vs " << Show(still);
         }
         if (s > 0) {
-            int differ = 0;
-            for (int y = 0; y < kCell; ++y)
-                for (int x = 0; x < width; ++x)
-                    differ += std::abs(Level(shots[s], x, y) - Level(shots[0], x, y)) > 96 ? 1 : 0;
+            const int differ = fxtest::DifferingPixels(shots[s], shots[0], 0, 0, width, kCell, 96);
             differing_shots += differ > 10 ? 1 : 0;
         }
     }

@@ -12,7 +12,6 @@
 
 using fxtest::Ink;
 using fxtest::InkIn;
-using fxtest::Level;
 using fxtest::Show;
 using playertest::Picture;
 
@@ -46,20 +45,9 @@ constexpr int kRestCount = static_cast<int>(std::size(kRestEffects));
 constexpr int kColumns = 6, kCellWidth = 160, kCellHeight = 90;
 constexpr int kRestWidth = kColumns * kCellWidth, kRestHeight = 3 * kCellHeight;
 const std::string kRestText = "Hip";
+const fxtest::CellGrid kRestGrid{kColumns, kCellWidth, kCellHeight};
 
-std::vector<Item> RestItems(bool none)
-{
-    std::vector<Item> items;
-    for (int i = 0; i < kRestCount; ++i) {
-        Item item;
-        item.text = kRestText;
-        item.x = i % kColumns * kCellWidth + 30;
-        item.y = i / kColumns * kCellHeight + 20;
-        item.fx = none ? "name=\"[None]\"" : kRestEffects[i];
-        items.push_back(item);
-    }
-    return items;
-}
+std::vector<Item> RestItems(bool none) { return fxtest::GridItems(kRestGrid, kRestText, 30, 20, kRestEffects, none); }
 
 TEST_F(CopiesPlayer, EveryItemComesToRestAsWithNone)
 {
@@ -71,9 +59,9 @@ TEST_F(CopiesPlayer, EveryItemComesToRestAsWithNone)
 
     for (int i = 0; i < kRestCount; ++i) {
         SCOPED_TRACE(kRestEffects[i]);
-        const int left = i % kColumns * kCellWidth, top = i / kColumns * kCellHeight;
-        const Ink want = InkIn(none, left, top, kCellWidth, kCellHeight, 24);
-        const Ink got = InkIn(effects, left, top, kCellWidth, kCellHeight, 24);
+        const int left = kRestGrid.Left(i), top = kRestGrid.Top(i);
+        const Ink want = kRestGrid.InkOf(none, i, 24);
+        const Ink got = kRestGrid.InkOf(effects, i, 24);
         ASSERT_GT(want.count, 300) << Show(want);
         const bool shadow = i == kRestCount - 1;
         // The shadow widens the box by its offset, right and down.
@@ -86,20 +74,14 @@ TEST_F(CopiesPlayer, EveryItemComesToRestAsWithNone)
             continue;
         }
         EXPECT_NEAR(got.count, want.count, want.count / 10) << Show(got) << " vs " << Show(want);
-        int differ = 0;
-        for (int y = top; y < top + kCellHeight; ++y)
-            for (int x = left; x < left + kCellWidth; ++x)
-                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+        const int differ = fxtest::DifferingPixels(effects, none, left, top, kCellWidth, kCellHeight, 128);
         EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
     }
 }
 
 // Slowed down so each copy shows for seconds, and a moment (ms after the
 // item's start) at which the copies stand apart from the letter.
-struct CopyCase {
-    const char* fx;
-    int at_ms;
-};
+using fxtest::CopyCase;
 const CopyCase kCopyCases[] = {
     {"name=\"Come Together\" speed=\"6000\"", 5500}, // two copies a few pixels apart
     {"name=\"Come Together Step\" speed=\"6000\"", 2000}, // copies rising on either side
@@ -117,36 +99,17 @@ const CopyCase kCopyCases[] = {
 constexpr int kCopyCount = static_cast<int>(std::size(kCopyCases));
 constexpr int kCopyColumns = 7, kCopyCell = 160;
 constexpr int kCopyWidth = kCopyColumns * kCopyCell, kCopyHeight = 4 * kCopyCell;
+const fxtest::CellGrid kCopyGrid{kCopyColumns, kCopyCell, kCopyCell};
 
 TEST_F(CopiesPlayer, EveryCopyShowsItsUnitsCharacter)
 {
     // Cell 2k holds effect k with ".", cell 2k + 1 with "W"; the last two
     // cells hold "." and "W" with "[None]".
-    int capture = 0;
-    for (const CopyCase& c : kCopyCases)
-        capture = std::max(capture, c.at_ms);
-    std::vector<Item> items;
-    auto add = [&](const std::string& text, const std::string& fx, int start) {
-        const int cell = static_cast<int>(items.size());
-        Item item;
-        item.text = text;
-        item.x = cell % kCopyColumns * kCopyCell + 70;
-        item.y = cell / kCopyColumns * kCopyCell + 50;
-        item.start_ms = start;
-        item.fx = fx;
-        items.push_back(item);
-    };
-    for (const CopyCase& c : kCopyCases)
-        for (const char* text : {".", "W"})
-            add(text, c.fx, capture - c.at_ms);
-    for (const char* text : {".", "W"})
-        add(text, "name=\"[None]\"", 0);
-
+    const int capture = fxtest::LatestMoment(kCopyCases);
     Picture pic;
-    BuildAndPlay("copies", kCopyWidth, kCopyHeight, 24, items, capture, pic);
-    auto cellInk = [&](int cell) {
-        return InkIn(pic, cell % kCopyColumns * kCopyCell, cell / kCopyColumns * kCopyCell, kCopyCell, kCopyCell, 40);
-    };
+    BuildAndPlay(
+        "copies", kCopyWidth, kCopyHeight, 24, fxtest::CopyItems(kCopyGrid, 70, 50, kCopyCases, capture), capture, pic);
+    auto cellInk = [&](int cell) { return kCopyGrid.InkOf(pic, cell, 40); };
     const Ink restDot = cellInk(2 * kCopyCount), restW = cellInk(2 * kCopyCount + 1);
     ASSERT_GT(restDot.count, 10) << Show(restDot);
     ASSERT_GT(restW.count, restDot.count * 5) << Show(restW) << " vs " << Show(restDot);

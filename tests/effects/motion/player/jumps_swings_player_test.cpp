@@ -8,7 +8,6 @@
 
 using fxtest::Ink;
 using fxtest::InkIn;
-using fxtest::Level;
 using fxtest::Show;
 using playertest::Picture;
 
@@ -25,20 +24,9 @@ const char* const kEffects[] = {
 };
 constexpr int kCount = static_cast<int>(std::size(kEffects));
 constexpr int kColumns = 3, kCellWidth = 180, kCellHeight = 110;
+const fxtest::CellGrid kGrid{kColumns, kCellWidth, kCellHeight};
 
-std::vector<fxtest::PlayedItem> Items(bool none)
-{
-    std::vector<fxtest::PlayedItem> items;
-    for (int i = 0; i < kCount; ++i) {
-        fxtest::PlayedItem item;
-        item.text = "Hip";
-        item.x = i % kColumns * kCellWidth + 40;
-        item.y = i / kColumns * kCellHeight + 30;
-        item.fx = none ? "name=\"[None]\"" : kEffects[i];
-        items.push_back(item);
-    }
-    return items;
-}
+std::vector<fxtest::PlayedItem> Items(bool none) { return fxtest::GridItems(kGrid, "Hip", 40, 30, kEffects, none); }
 
 using JumpsSwingsPlayer = fxtest::EffectPlayerTest;
 
@@ -53,19 +41,16 @@ TEST_F(JumpsSwingsPlayer, EveryItemComesToRestAsWithNone)
     BuildAndPlay("none", width, height, 28, Items(true), wait, none);
     for (int i = 0; i < kCount; ++i) {
         SCOPED_TRACE(kEffects[i]);
-        const int left = i % kColumns * kCellWidth, top = i / kColumns * kCellHeight;
-        const Ink want = InkIn(none, left, top, kCellWidth, kCellHeight, 24);
-        const Ink got = InkIn(effects, left, top, kCellWidth, kCellHeight, 24);
+        const int left = kGrid.Left(i), top = kGrid.Top(i);
+        const Ink want = kGrid.InkOf(none, i, 24);
+        const Ink got = kGrid.InkOf(effects, i, 24);
         ASSERT_GT(want.count, 300) << Show(want);
         EXPECT_NEAR(got.count, want.count, want.count / 10) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.left, want.left, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.right, want.right, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.top, want.top, 2) << Show(got) << " vs " << Show(want);
         EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
-        int differ = 0;
-        for (int y = top; y < top + kCellHeight; ++y)
-            for (int x = left; x < left + kCellWidth; ++x)
-                differ += std::abs(Level(effects, x, y) - Level(none, x, y)) > 128 ? 1 : 0;
+        const int differ = fxtest::DifferingPixels(effects, none, left, top, kCellWidth, kCellHeight, 128);
         EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
     }
 }

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "../../support/fx_player_support.h"
-#include "animation/effect_registry.h"
-#include "animation/text_fx.h"
 
 using fxtest::Ink;
 using fxtest::InkIn;
@@ -44,19 +42,13 @@ const std::string kText = "Hip"; // distinct letters, one with a descender
 // three seconds for the three letters at these speeds.
 constexpr int kWait = 6000;
 
+const fxtest::CellGrid kGrid{kColumns, kCellWidth, kCellHeight};
+
 std::vector<fxtest::PlayedItem> Items(bool none)
 {
-    std::vector<fxtest::PlayedItem> items;
-    for (int i = 0; i <= kCount; ++i) {
-        fxtest::PlayedItem item;
-        item.text = kText;
-        item.x = i % kColumns * kCellWidth + 30;
-        item.y = i / kColumns * kCellHeight + 20;
-        item.fx = none   ? "name=\"[None]\""
-            : i < kCount ? kEffects[i]
-                         : "name=\"From Left\" speed=\"4000\" apply=\"all\"";
-        items.push_back(item);
-    }
+    std::vector<std::string> fxs(std::begin(kEffects), std::end(kEffects));
+    fxs.push_back("name=\"From Left\" speed=\"4000\" apply=\"all\"");
+    std::vector<fxtest::PlayedItem> items = fxtest::GridItems(kGrid, kText, 30, 20, fxs, none);
     // Halfway through its four seconds when the screenshot is taken.
     items.back().start_ms = kWait - 2000;
     return items;
@@ -70,12 +62,10 @@ TEST_F(SingleMovesPlayer, EveryItemComesToRestAsWithNone)
     BuildAndPlay("effects", kWidth, kHeight, 28, Items(false), kWait, effects);
     BuildAndPlay("none", kWidth, kHeight, 28, Items(true), kWait, none);
 
-    auto cell = [&](const Picture& pic, int i) {
-        return InkIn(pic, i % kColumns * kCellWidth, i / kColumns * kCellHeight, kCellWidth, kCellHeight, 24);
-    };
+    auto cell = [&](const Picture& pic, int i) { return kGrid.InkOf(pic, i, 24); };
     for (int i = 0; i < kCount; ++i) {
         SCOPED_TRACE(kEffects[i]);
-        const int left = i % kColumns * kCellWidth, top = i / kColumns * kCellHeight;
+        const int left = kGrid.Left(i), top = kGrid.Top(i);
         const Ink want = cell(none, i);
         const Ink got = cell(effects, i);
         ASSERT_GT(want.count, 300) << Show(want);
