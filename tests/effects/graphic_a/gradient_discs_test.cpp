@@ -7,6 +7,7 @@
 #include "../../animation/fx_file_support.h"
 #include "../../animation/fx_panel_support.h"
 #include "../support/fx_catalogue_support.h"
+#include "../support/gradient_discs_support.h"
 #include "animation/text_fx_xml.h"
 #include "effects/graphic_a/diffuse_light_effects.h"
 #include "effects/graphic_a/dot_poof_effect.h"
@@ -14,7 +15,6 @@
 #include "effects/graphic_a/dots_effect.h"
 #include "effects/graphic_a/explode_in_effect.h"
 #include "effects/graphic_a/graphic_a_catalogue.h"
-#include "gradient_discs_support.h"
 #include "ui/color_button.h"
 #include "ui/edit_text.h"
 
@@ -22,7 +22,10 @@ namespace {
 
 using disctest::Frame;
 using disctest::ItemBuild;
+using disctest::PanelControl;
+using disctest::ShortCase;
 using disctest::V;
+using disctest::WithSpeed;
 
 using fxtest::Make;
 
@@ -300,21 +303,6 @@ TEST(ExplodeIn, SpotsAreTruncatedAfterADoubleProduct)
 
 // ---- short speeds: the letter at rest at the Stop, the decorations gone
 
-struct ShortCase {
-    const char* name;
-    text_fx* (*make)(std::int32_t speed);
-    std::int32_t speed;
-    std::uint16_t clip; // the effect clip's id
-    int stop;
-};
-
-template <class Fx> text_fx* WithSpeed(std::int32_t speed)
-{
-    auto* fx = new Fx;
-    fx->speed = speed;
-    return fx;
-}
-
 const ShortCase kShort[] = {
     {"Diffuse Light at 0", WithSpeed<DiffuseLightEffect>, 0, 3, 1},
     {"Diffuse Light at U 1", WithSpeed<DiffuseLightEffect>, 100, 3, 1},
@@ -342,8 +330,9 @@ TEST(GradientDiscs, ShortSpeedsEndAtRest)
         EXPECT_EQ((std::vector<int>{letter.x, letter.y, letter.sx, letter.sy, letter.r0, letter.r1, letter.alpha}),
             (std::vector<int>{0, 0, 65536, 65536, 0, 0, 256}));
         // Explode In's blast clip empties itself; the others' decorations are gone.
-        if (std::string(c.name).rfind("Explode", 0) != 0)
+        if (std::string(c.name).rfind("Explode", 0) != 0) {
             EXPECT_EQ(shown.size(), 1u);
+        }
         EXPECT_TRUE(b.NoEmptySpans());
     }
     // Every section of Explode In at 0 shows the letter home.
@@ -361,11 +350,6 @@ TEST(GradientDiscs, ShortSpeedsEndAtRest)
 // ---- panels
 
 class GradientDiscPanel : public FxPanelTest { };
-
-struct PanelControl {
-    std::uint32_t id;
-    std::int16_t left, top, width;
-};
 
 TEST_F(GradientDiscPanel, RowsStandWhereTheyShould)
 {
@@ -453,11 +437,7 @@ TEST_F(GradientDiscFiles, DefaultsAndRoundTrips)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-        text_fx* prototype = nullptr;
-        for (text_fx* entry : registry().Entries())
-            if (entry->name == name)
-                prototype = entry;
+        text_fx* prototype = fxtest::EntryNamed(registry(), fxtest::Wide(c.name));
         ASSERT_NE(prototype, nullptr);
         std::unique_ptr<text_fx> fresh(prototype->Clone());
         EXPECT_EQ(Written(*fresh), Element(c.name, c.defaults));

@@ -6,8 +6,8 @@
 
 #include "../../animation/fx_file_support.h"
 #include "../../animation/fx_panel_support.h"
-#include "../graphic_a/gradient_discs_support.h"
 #include "../support/fx_catalogue_support.h"
+#include "../support/gradient_discs_support.h"
 #include "animation/text_fx_xml.h"
 #include "effects/motion/glow_circle_effect.h"
 #include "effects/motion/line_drop_effect.h"
@@ -21,8 +21,11 @@ namespace {
 using disctest::Frame;
 using disctest::ItemBuild;
 using disctest::Join;
+using disctest::PanelControl;
+using disctest::ShortCase;
 using disctest::Times;
 using disctest::V;
+using disctest::WithSpeed;
 
 const V kSetFromVariables = Times(5, {"Push", "GetVariable", "SetProperty"});
 
@@ -179,21 +182,6 @@ TEST(LineDrop, LineClipAndEffectClip)
 
 // ---- short speeds: the letter at rest, the decorations gone, no empty span
 
-struct ShortCase {
-    const char* name;
-    text_fx* (*make)(std::int32_t speed);
-    std::int32_t speed;
-    std::uint16_t clip; // the effect clip's id
-    int stop; // its Stop frame
-};
-
-template <class Fx> text_fx* WithSpeed(std::int32_t speed)
-{
-    auto* fx = new Fx;
-    fx->speed = speed;
-    return fx;
-}
-
 const ShortCase kShort[] = {
     {"Glow Circle at n 1", WithSpeed<GlowCircleEffect>, 100, 4, 1},
     {"Glow Circle at n 0", WithSpeed<GlowCircleEffect>, 0, 4, 1},
@@ -234,11 +222,6 @@ TEST(GradientDiscMotion, ShortSpeedsEndAtRest)
 // ---- panels
 
 class GradientDiscMotionPanel : public FxPanelTest { };
-
-struct PanelControl {
-    std::uint32_t id;
-    std::int16_t left, top, width;
-};
 
 TEST_F(GradientDiscMotionPanel, RowsStandWhereTheyShould)
 {
@@ -316,11 +299,7 @@ TEST_F(GradientDiscMotionFiles, DefaultsAndRoundTrips)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-        text_fx* prototype = nullptr;
-        for (text_fx* entry : registry().Entries())
-            if (entry->name == name)
-                prototype = entry;
+        text_fx* prototype = fxtest::EntryNamed(registry(), fxtest::Wide(c.name));
         ASSERT_NE(prototype, nullptr);
         std::unique_ptr<text_fx> fresh(prototype->Clone());
         EXPECT_EQ(Written(*fresh), Element(c.name, c.defaults));

@@ -49,6 +49,13 @@ inline std::int32_t EntryIndex(EffectRegistry& registry, const std::wstring& nam
     return index;
 }
 
+// The member of that name among the catalogue's entries, or null.
+inline text_fx* EntryNamed(EffectRegistry& registry, const std::wstring& name)
+{
+    const std::int32_t index = EntryIndex(registry, name);
+    return index < 0 ? nullptr : registry.Entries()[static_cast<std::size_t>(index)];
+}
+
 // A catalogue filled with the family that `Register` adds, and a scratch
 // folder for the preset files its effects write.
 template <void (*Register)(EffectRegistry&)> class FamilyFileTest : public CatalogueTest {

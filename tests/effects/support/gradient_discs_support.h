@@ -2,7 +2,8 @@
 // Fixtures of the gradient-disc effects' tests (both families): an item
 // built into a real movie and into a document at 12 fps with a 24-point
 // font, so one font size is 480 twips, and short descriptions of the discs,
-// frames and actions they hold.
+// frames and actions they hold, and the tables of their short speeds and
+// panel rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "../support/fx_build_support.h"
-#include "../support/fx_fla_layers.h"
-#include "../support/fx_movie_replay.h"
 #include "animation/text_fx.h"
 #include "core/font.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_shape.h"
 #include "fla/fla_timeline.h"
+#include "fx_build_support.h"
+#include "fx_fla_layers.h"
+#include "fx_movie_replay.h"
 #include "swf/define_shape_tag.h"
 #include "swf/swf_styles.h"
 
@@ -210,5 +211,28 @@ inline V Join(std::initializer_list<V> parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
+
+// An effect at a short speed, built: its effect clip and the frame of the
+// clip's Stop.
+struct ShortCase {
+    const char* name;
+    text_fx* (*make)(std::int32_t speed);
+    std::int32_t speed;
+    std::uint16_t clip; // the effect clip's id
+    int stop; // its Stop frame
+};
+
+template <class Fx> text_fx* WithSpeed(std::int32_t speed)
+{
+    auto* fx = new Fx;
+    fx->speed = speed;
+    return fx;
+}
+
+// One own control of the panel: its command and where it stands.
+struct PanelControl {
+    std::uint32_t id;
+    std::int16_t left, top, width;
+};
 
 } // namespace disctest
