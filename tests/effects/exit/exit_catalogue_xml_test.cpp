@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../animation/fx_file_support.h"
+#include "../support/fx_catalogue_support.h"
 #include "animation/effect_registry.h"
 #include "animation/none_effect.h"
 #include "animation/text_fx.h"
@@ -17,32 +18,10 @@
 
 namespace {
 
-class ExitCatalogueTest : public ::testing::Test {
+class ExitCatalogueTest : public fxtest::FamilyFileTest<RegisterExitEffects> {
 protected:
-    void SetUp() override
-    {
-        EffectRegistry::Get().Reset();
-        RegisterExitEffects(EffectRegistry::Get());
-        EffectRegistry::Get().RegisterAll();
-    }
-    void TearDown() override { EffectRegistry::Get().Reset(); }
-
-    // The element of the effect as a preset file writes it, checked by
-    // xmllint, without the pseudo-root around it.
-    std::string Element(text_fx& effect)
-    {
-        const std::string file = scratch.File("out.fx");
-        EXPECT_TRUE(WritePresetFile(effect, FxScratch::AsPath(file), true));
-        EXPECT_TRUE(XmllintAccepts(file));
-        std::string text = ReadWhole(file);
-        const std::string head = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
-        const std::string tail = "\n</xml>\n";
-        if (text.rfind(head, 0) == 0 && text.size() >= head.size() + tail.size())
-            text = text.substr(head.size(), text.size() - head.size() - tail.size());
-        return text;
-    }
-
-    FxScratch scratch;
+    // The element of the effect as a preset file writes it.
+    std::string Element(text_fx& effect) { return Written(effect); }
 };
 
 TEST_F(ExitCatalogueTest, ExitListInOrder)

@@ -254,9 +254,8 @@ protected:
     void BuildAndPlay(const std::string& name, int width, int height, int size, const std::vector<PlayedItem>& items,
         int ms, Picture& pic)
     {
-        std::ofstream(dir_ / (name + ".qlt")) << ProjectXml(width, height, size, items);
         text_data doc;
-        ASSERT_TRUE(playertest::ReadProject(dir_ / (name + ".qlt"), doc));
+        ASSERT_NO_FATAL_FAILURE(ReadBack(name, ProjectXml(width, height, size, items), doc));
         ASSERT_EQ(doc.ItemCount(), static_cast<int>(items.size()));
         for (int i = 0; i < doc.ItemCount(); ++i) {
             ASSERT_NE(doc.ItemAt(i)->Fx(), nullptr);
@@ -264,6 +263,21 @@ protected:
             EXPECT_NE(items[i].fx.find("name=\"" + std::string(fx.begin(), fx.end()) + "\""), std::string::npos)
                 << items[i].fx;
         }
+        BuildAndPlayDocument(doc, name, width, height, ms, pic);
+    }
+
+    // Writes a project file of the scratch folder and reads it back as the
+    // application would.
+    void ReadBack(const std::string& name, const std::string& xml, text_data& doc)
+    {
+        std::ofstream(dir_ / (name + ".qlt")) << xml;
+        ASSERT_TRUE(playertest::ReadProject(dir_ / (name + ".qlt"), doc));
+    }
+
+    // Builds the project's movie and plays it for ms milliseconds of movie
+    // time.
+    void BuildAndPlayDocument(text_data& doc, const std::string& name, int width, int height, int ms, Picture& pic)
+    {
         SwfBuildResult result;
         ASSERT_TRUE(BuildSwfMovie(doc, At(name + ".swf"), -1, false, &result))
             << std::string(result.error.begin(), result.error.end());

@@ -1,6 +1,5 @@
 // "Elevator", "Silent" and the tickers played in Ruffle: caught where each
 // line's first movement ends, and once everything has played.
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,14 +42,10 @@ protected:
         std::string xml = fxtest::ProjectXml(kWidth, kHeight, 28, Items(none));
         const std::string left = "halign=\"left\"";
         xml.replace(xml.find(left), left.size(), "halign=\"center\"");
-        std::ofstream(dir_ / (name + ".qlt")) << xml;
         text_data doc;
-        ASSERT_TRUE(playertest::ReadProject(dir_ / (name + ".qlt"), doc));
+        ASSERT_NO_FATAL_FAILURE(ReadBack(name, xml, doc));
         ASSERT_EQ(doc.ItemCount(), 4);
-        SwfBuildResult result;
-        ASSERT_TRUE(BuildSwfMovie(doc, At(name + ".swf"), -1, false, &result))
-            << std::string(result.error.begin(), result.error.end());
-        PlayAtMovieTime(name + ".swf", ms, kWidth, kHeight, pic);
+        BuildAndPlayDocument(doc, name, kWidth, kHeight, ms, pic);
     }
     static Ink Band(const Picture& pic, int i, int threshold = 24)
     {
