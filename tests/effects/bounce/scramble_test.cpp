@@ -8,14 +8,7 @@ namespace {
 using namespace bouncetest;
 using Lines = std::vector<std::string>;
 
-std::vector<std::int16_t> BranchOffsets(const DoActionTag& tag)
-{
-    std::vector<std::int16_t> offsets;
-    for (const auto& a : tag.Actions())
-        if (a->ActionCode() == 0x9D || a->ActionCode() == 0x99)
-            offsets.push_back(static_cast<const ActionBranch&>(*a).offset);
-    return offsets;
-}
+using fxtest::BranchOffsets;
 
 TEST(Scramble, BranchOffsetsFollowTheUnitNamesLength)
 {

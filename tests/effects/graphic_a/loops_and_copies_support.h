@@ -83,14 +83,7 @@ inline std::vector<std::uint16_t> DepthsAt(const DefineSpriteTag& clip, int at)
     return depths;
 }
 
-inline std::vector<std::int16_t> BranchOffsets(const DoActionTag& tag)
-{
-    std::vector<std::int16_t> offsets;
-    for (const auto& a : tag.Actions())
-        if (a->ActionCode() == 0x9D || a->ActionCode() == 0x99)
-            offsets.push_back(static_cast<const ActionBranch&>(*a).offset);
-    return offsets;
-}
+using fxtest::BranchOffsets;
 
 // An action list a line per action, every pushed value typed: 'text',
 // integer, f float, d double, c constant.

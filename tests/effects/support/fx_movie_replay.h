@@ -1,8 +1,9 @@
 #pragma once
 // Built movies read back for the effect tests of every family: the tags of
 // a movie file, a sprite's tags one line each, what each depth shows after
-// a frame (the display list replayed), the frame of the first Stop, and
-// action bytes decoded by the independent AVM1 decoder.
+// a frame (the display list replayed), the frame of the first Stop, the
+// offsets of the branches, and action bytes decoded by the independent AVM1
+// decoder.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -156,6 +157,16 @@ inline int DecodeActions(const std::vector<std::uint8_t>& bytes, std::string& li
     const int status = RunProgram({"node", (playertest::Harness() / "avm1.mjs").string(), bin.string()}, out);
     listing = Slurp(out);
     return status;
+}
+
+// The offsets of an action list's If and Jump, in order.
+inline std::vector<std::int16_t> BranchOffsets(const DoActionTag& tag)
+{
+    std::vector<std::int16_t> offsets;
+    for (const auto& a : tag.Actions())
+        if (a->ActionCode() == 0x9D || a->ActionCode() == 0x99)
+            offsets.push_back(static_cast<const ActionBranch&>(*a).offset);
+    return offsets;
 }
 
 // The frame of a sprite's first Stop; -1 when it has none.
