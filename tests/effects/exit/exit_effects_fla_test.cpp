@@ -131,19 +131,6 @@ TEST(ExitFla, ExitOfOneFrameKeepsNoEmptySpan)
 
 namespace {
 
-std::vector<Lines> SymbolLayers(exittest::ItemDocument& doc, const std::wstring& name)
-{
-    for (auto& symbol : doc.document.symbols)
-        if (symbol->name == name) {
-            std::vector<Lines> out;
-            for (const auto& layer : symbol->timeline->layers)
-                out.push_back(exittest::DumpLayer(*layer));
-            return out;
-        }
-    ADD_FAILURE() << "no symbol " << fxtest::Narrow(name);
-    return {};
-}
-
 // Builds "ab" through letter clips; the unit layer of "a". The entry owns
 // the exit effect and deletes it on return, so its clip id is handed out.
 Lines BuildFla(exittest::ItemDocument& doc, text_fx* exit, std::uint16_t* exit_clip_id = nullptr)
@@ -167,7 +154,7 @@ TEST(ExitFlaClips, BlurOutLayers)
     ASSERT_EQ(unit.size(), 2u);
     EXPECT_EQ(unit[1], "d11 | c" + std::to_string(clip_id) + " 'ltr_0' @100,200 {ltr_0.ltr.dummyletter = \"a\";}");
     // n = 12: b − 2 = 3 and a − 1 = 6 stored; the centre copy n − 2 = 10.
-    EXPECT_EQ(SymbolLayers(doc, L"BlurOut_0"),
+    EXPECT_EQ(doc.Layers(L"BlurOut_0"),
         (std::vector<Lines>{
             {"d3 tween | c40 'ltr' @0,0", "d6 tween | c40 @40,0 ct4:128", "d0 | c40 @40,0 ct4:0", "d0"},
             {"d3 tween | c40 'ltr2' @0,0 {ltr2.dummyletter = ltr.dummyletter;}", "d6 tween | c40 @-40,0 ct4:128",
@@ -181,9 +168,9 @@ TEST(ExitFlaClips, ExplodeSymbols)
     exittest::ItemDocument doc;
     BuildFla(doc, new ExplodeEffect);
     // n = 24; half a turn at 0.4: cos π × 0.4 → −26213, no rotate terms.
-    EXPECT_EQ(SymbolLayers(doc, L"Explode_Tween0"),
+    EXPECT_EQ(doc.Layers(L"Explode_Tween0"),
         (std::vector<Lines>{{"d23 tween kind6 | c40 'ltr' @0,0", "d0 | c40 @2000,2000 m-26213,-26213,0,0 ct3:0"}}));
-    const std::vector<Lines> anim = SymbolLayers(doc, L"Explode_Anim0");
+    const std::vector<Lines> anim = doc.Layers(L"Explode_Anim0");
     ASSERT_EQ(anim.size(), 1u);
     ASSERT_EQ(anim[0].size(), 1u);
     const std::string& k = anim[0][0];
@@ -198,7 +185,7 @@ TEST(ExitFlaClips, Explode2AndSkewOff)
 {
     exittest::ItemDocument doc;
     BuildFla(doc, new Explode2Effect);
-    const std::vector<Lines> paths = SymbolLayers(doc, L"Explode2_Tween0");
+    const std::vector<Lines> paths = doc.Layers(L"Explode2_Tween0");
     ASSERT_EQ(paths.size(), 2u);
     ASSERT_EQ(paths[0].size(), 12u);
     EXPECT_EQ(paths[0][0], "d23 tween kind6 | c40 'ltr' @0,0");
@@ -209,7 +196,7 @@ TEST(ExitFlaClips, Explode2AndSkewOff)
 
     exittest::ItemDocument skew_doc;
     BuildFla(skew_doc, new SkewOffEffect);
-    EXPECT_EQ(SymbolLayers(skew_doc, L"SkewOff_0"),
+    EXPECT_EQ(skew_doc.Layers(L"SkewOff_0"),
         (std::vector<Lines>{
             {"d22 tween kind6 rot2x0 | c40 'ltr' @0,0", "d0 | c40 @0,0 m52429,-5242879,0,0 ct4:0", "d0"}}));
 }

@@ -109,14 +109,7 @@ struct PictureDocument {
         item = doc.Build(fx, facts);
         EXPECT_NE(item, 0) << fxtest::Narrow(fx.build_error);
     }
-    const FlaSymbol* Symbol(const std::wstring& name) const
-    {
-        for (const auto& s : doc.document.symbols)
-            if (s->name == name)
-                return s.get();
-        ADD_FAILURE() << "no symbol " << fxtest::Narrow(name);
-        return nullptr;
-    }
+    const FlaSymbol* Symbol(const std::wstring& name) const { return doc.Symbol(name); }
     // Each layer of the named symbol: its name, then its keyframes as DumpLayer gives them.
     std::vector<Lines> Layers(const std::wstring& name) const
     {

@@ -35,30 +35,9 @@ struct Document {
         item = document.Build(fx, fxtest::ItemFacts(font, text));
         EXPECT_NE(item, 0) << Narrow(fx.build_error);
     }
-    const FlaSymbol* Symbol(const std::wstring& name) const
-    {
-        for (const auto& symbol : document.document.symbols)
-            if (symbol->name == name)
-                return symbol.get();
-        ADD_FAILURE() << "no symbol " << Narrow(name);
-        return nullptr;
-    }
-    std::vector<V> Layers(const std::wstring& name) const
-    {
-        std::vector<V> layers;
-        if (const FlaSymbol* symbol = Symbol(name))
-            for (const auto& layer : symbol->timeline->layers)
-                layers.push_back(fxtest::DumpLayer(*layer));
-        return layers;
-    }
-    std::vector<std::wstring> LayerNames(const std::wstring& name) const
-    {
-        std::vector<std::wstring> names;
-        if (const FlaSymbol* symbol = Symbol(name))
-            for (const auto& layer : symbol->timeline->layers)
-                names.push_back(layer->name);
-        return names;
-    }
+    const FlaSymbol* Symbol(const std::wstring& name) const { return document.Symbol(name); }
+    std::vector<V> Layers(const std::wstring& name) const { return document.Layers(name); }
+    std::vector<std::wstring> LayerNames(const std::wstring& name) const { return document.LayerNames(name); }
 };
 
 // A keyframe's description begins with `prefix` (the matrix terms after it are the model's).

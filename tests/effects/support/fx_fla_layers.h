@@ -124,6 +124,32 @@ public:
                 out.push_back(DumpLayer(*layer));
         return out;
     }
+    // The symbol of that name; a failure where there is none.
+    const FlaSymbol* Symbol(const std::wstring& name) const
+    {
+        for (const auto& symbol : document.symbols)
+            if (symbol->name == name)
+                return symbol.get();
+        ADD_FAILURE() << "no symbol " << Narrow(name);
+        return nullptr;
+    }
+    // The layers of the symbol of that name, each dumped.
+    std::vector<std::vector<std::string>> Layers(const std::wstring& name) const
+    {
+        std::vector<std::vector<std::string>> out;
+        if (const FlaSymbol* symbol = Symbol(name))
+            for (const auto& layer : symbol->timeline->layers)
+                out.push_back(DumpLayer(*layer));
+        return out;
+    }
+    std::vector<std::wstring> LayerNames(const std::wstring& name) const
+    {
+        std::vector<std::wstring> out;
+        if (const FlaSymbol* symbol = Symbol(name))
+            for (const auto& layer : symbol->timeline->layers)
+                out.push_back(layer->name);
+        return out;
+    }
     FlaDocument5 document;
 };
 

@@ -124,31 +124,10 @@ public:
                 return shape;
         return nullptr;
     }
-    // The document's symbol of that name.
-    const FlaSymbol* Symbol(const std::wstring& name) const
-    {
-        for (const auto& s : document.document.symbols)
-            if (s->name == name)
-                return s.get();
-        ADD_FAILURE() << "no symbol " << fxtest::Narrow(name);
-        return nullptr;
-    }
-    std::vector<V> Layers(const std::wstring& name) const
-    {
-        std::vector<V> out;
-        if (const FlaSymbol* s = Symbol(name))
-            for (const auto& layer : s->timeline->layers)
-                out.push_back(fxtest::DumpLayer(*layer));
-        return out;
-    }
-    std::vector<std::wstring> LayerNames(const std::wstring& name) const
-    {
-        std::vector<std::wstring> out;
-        if (const FlaSymbol* s = Symbol(name))
-            for (const auto& layer : s->timeline->layers)
-                out.push_back(layer->name);
-        return out;
-    }
+    // The document's symbol of that name, and its layers.
+    const FlaSymbol* Symbol(const std::wstring& name) const { return document.Symbol(name); }
+    std::vector<V> Layers(const std::wstring& name) const { return document.Layers(name); }
+    std::vector<std::wstring> LayerNames(const std::wstring& name) const { return document.LayerNames(name); }
     // No keyframe of the document is stored with a span of 0 frames.
     bool NoEmptySpans() const
     {
