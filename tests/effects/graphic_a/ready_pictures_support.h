@@ -26,15 +26,7 @@ using Lines = std::vector<std::string>;
 constexpr std::uint16_t kLetterClip = 40;
 
 // The lines of one frame of a sprite's dump.
-inline Lines Frame(const Lines& lines, int frame)
-{
-    const std::string prefix = std::to_string(frame) + ": ";
-    Lines out;
-    for (const auto& line : lines)
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line.substr(prefix.size()));
-    return out;
-}
+inline Lines Frame(const Lines& lines, int frame) { return fxtest::FrameLines(lines, frame); }
 
 // One item of the effect (the letter clip 40, referred to and not defined)
 // in a movie read back after End; its characters take ids from 1.

@@ -60,15 +60,7 @@ struct Movie {
 };
 
 // The lines of one frame of a sprite's dump.
-V Frame(const DefineSpriteTag& sprite, int frame)
-{
-    const std::string prefix = std::to_string(frame) + ": ";
-    V out;
-    for (const auto& line : fxtest::DumpSprite(sprite))
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line.substr(prefix.size()));
-    return out;
-}
+V Frame(const DefineSpriteTag& sprite, int frame) { return fxtest::FrameLines(fxtest::DumpSprite(sprite), frame); }
 
 // The frames holding a Stop.
 std::vector<int> Stops(const DefineSpriteTag& sprite)

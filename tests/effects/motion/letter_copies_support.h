@@ -64,23 +64,9 @@ struct SwfClip {
         ok = fx.Tracks(ClipTrackEffect::Form::kSwf).BuildSwf(clip);
     }
     // The clip's tag lines standing in one frame, in order.
-    Lines Frame(int frame) const
-    {
-        Lines lines;
-        const std::string prefix = std::to_string(frame) + ": ";
-        for (const std::string& line : fxtest::DumpSprite(clip))
-            if (line.rfind(prefix, 0) == 0)
-                lines.push_back(line.substr(prefix.size()));
-        return lines;
-    }
+    Lines Frame(int frame) const { return fxtest::FrameLines(fxtest::DumpSprite(clip), frame); }
     // The last frame that holds a tag.
-    int LastFrame() const
-    {
-        int last = -1;
-        for (const std::string& line : fxtest::DumpSprite(clip))
-            last = std::max(last, std::stoi(line));
-        return last;
-    }
+    int LastFrame() const { return fxtest::LastFrame(fxtest::DumpSprite(clip)); }
 };
 
 // The effect's FLA symbol in a fresh document (item 3, 24-point style).

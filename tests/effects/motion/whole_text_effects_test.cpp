@@ -39,15 +39,7 @@ struct Built {
         lines = movie.Finish(id);
         item = fxtest::FindSprite(movie.tags, id);
     }
-    Lines Frame(int frame) const
-    {
-        Lines out;
-        const std::string head = std::to_string(frame) + ": ";
-        for (const auto& line : lines)
-            if (line.rfind(head, 0) == 0)
-                out.push_back(line.substr(head.size()));
-        return out;
-    }
+    Lines Frame(int frame) const { return fxtest::FrameLines(lines, frame); }
     std::map<std::uint16_t, Shown> At(int frame) const { return ShownAt(*item, frame); }
 };
 

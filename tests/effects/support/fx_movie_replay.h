@@ -4,6 +4,7 @@
 // a frame (the display list replayed), the frame of the first Stop, the
 // offsets of the branches, and action bytes decoded by the independent AVM1
 // decoder.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +133,26 @@ inline std::vector<std::string> DumpSprite(const DefineSpriteTag& sprite)
         lines.push_back(std::to_string(frame) + ": " + Describe(*tag));
     }
     return lines;
+}
+
+// The lines of one frame of a sprite's dump, without their frame numbers.
+inline std::vector<std::string> FrameLines(const std::vector<std::string>& dump, int frame)
+{
+    const std::string prefix = std::to_string(frame) + ": ";
+    std::vector<std::string> out;
+    for (const auto& line : dump)
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line.substr(prefix.size()));
+    return out;
+}
+
+// The last frame a sprite's dump names; -1 when it names none.
+inline int LastFrame(const std::vector<std::string>& dump)
+{
+    int last = -1;
+    for (const auto& line : dump)
+        last = std::max(last, std::stoi(line));
+    return last;
 }
 
 // The action bytes of a list, without its closing End byte.

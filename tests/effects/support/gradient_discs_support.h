@@ -27,25 +27,9 @@ namespace disctest {
 
 using V = std::vector<std::string>;
 
-// The lines of one frame of a sprite's dump.
-inline V Frame(const V& lines, int frame)
-{
-    const std::string prefix = std::to_string(frame) + ": ";
-    V out;
-    for (const auto& line : lines)
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line.substr(prefix.size()));
-    return out;
-}
-
-// The last frame a sprite's dump names.
-inline int LastFrame(const V& lines)
-{
-    int last = -1;
-    for (const auto& line : lines)
-        last = std::max(last, std::stoi(line));
-    return last;
-}
+// The lines of one frame of a sprite's dump, and the last frame it names.
+inline V Frame(const V& lines, int frame) { return fxtest::FrameLines(lines, frame); }
+using fxtest::LastFrame;
 
 // The frame of the first DoAction that holds a Stop alone (a frame
 // action's own Stop in a branch does not count).
