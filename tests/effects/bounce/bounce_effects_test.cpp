@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "../support/fx_clip_makers.h"
 #include "bounce_test_support.h"
 #include "effects/bounce/bounce_effect.h"
 #include "effects/bounce/fade_effects.h"
@@ -20,8 +21,7 @@ namespace {
 using namespace bouncetest;
 using Frames = std::vector<std::int64_t>;
 using Lines = std::vector<std::string>;
-
-template <class E> std::unique_ptr<ClipTrackEffect> Make() { return std::make_unique<E>(); }
+using fxtest::clips::Make;
 
 // The segment lengths of the track at depth.
 std::vector<std::int64_t> SegmentFrames(const ClipTrackEffect& fx, ClipTrackEffect::Form form, std::uint16_t depth)

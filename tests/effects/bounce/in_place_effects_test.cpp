@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "../support/fx_clip_makers.h"
 #include "bounce_test_support.h"
 #include "effects/bounce/fade_effects.h"
 #include "effects/bounce/flow_in_effect.h"
@@ -15,18 +16,9 @@ namespace {
 
 using namespace bouncetest;
 using Lines = std::vector<std::string>;
-using Maker = std::function<std::unique_ptr<ClipTrackEffect>()>;
-
-template <class E> std::unique_ptr<ClipTrackEffect> Make() { return std::make_unique<E>(); }
-
-template <class E> Maker MakeWith(std::function<void(E&)> set)
-{
-    return [set] {
-        auto fx = std::make_unique<E>();
-        set(*fx);
-        return std::unique_ptr<ClipTrackEffect>(std::move(fx));
-    };
-}
+using fxtest::clips::Make;
+using fxtest::clips::Maker;
+using fxtest::clips::MakeWith;
 
 // How each keyframe's instance carries its alpha: '.' no instance, '0' no
 // setting, 'p' a plain alpha setting, 't' a colour transform.

@@ -4,6 +4,7 @@
 // 12 fps and 24 points unless a case says otherwise.
 #include <functional>
 
+#include "../support/fx_clip_makers.h"
 #include "core/app_services.h"
 #include "effects/graphic_a/bang_effect.h"
 #include "effects/graphic_a/boggle_effect.h"
@@ -18,7 +19,7 @@ namespace {
 using namespace loopstest;
 using fxtest::ShownAt;
 using fxtest::StopFrame;
-using Maker = std::function<std::unique_ptr<ClipTrackEffect>()>;
+using fxtest::clips::Maker;
 
 template <class E> Maker With(std::int32_t speed)
 {

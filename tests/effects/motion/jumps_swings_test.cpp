@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "../bounce/bounce_test_support.h"
+#include "../support/fx_clip_makers.h"
 #include "effects/motion/flag_effect.h"
 #include "effects/motion/floater_effect.h"
 #include "effects/motion/jump_fall_in_effect.h"
@@ -15,9 +16,8 @@ namespace {
 
 using namespace bouncetest;
 using Lines = std::vector<std::string>;
-using Maker = std::function<std::unique_ptr<ClipTrackEffect>()>;
-
-template <class E> std::unique_ptr<ClipTrackEffect> Make() { return std::make_unique<E>(); }
+using fxtest::clips::Make;
+using fxtest::clips::Maker;
 
 // An effect with its speed (0: the default) and, for a swing, its count.
 template <class E> Maker With(std::int32_t speed, std::int32_t count = -1)

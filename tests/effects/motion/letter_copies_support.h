@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/fx_build_support.h"
+#include "../support/fx_clip_makers.h"
 #include "../support/fx_fla_layers.h"
 #include "../support/fx_movie_replay.h"
 #include "animation/clip_track_effect.h"
@@ -27,19 +28,10 @@ namespace copiestest {
 
 constexpr std::uint16_t kLetterClip = 40;
 using Lines = std::vector<std::string>;
-using Maker = std::function<std::unique_ptr<ClipTrackEffect>()>;
+using fxtest::clips::Make;
+using fxtest::clips::Maker;
+using fxtest::clips::MakeWith;
 
-template <class E> std::unique_ptr<ClipTrackEffect> Make() { return std::make_unique<E>(); }
-
-// An effect made with some of its parameters changed.
-template <class E> Maker MakeWith(std::function<void(E&)> set)
-{
-    return [set] {
-        auto fx = std::make_unique<E>();
-        set(*fx);
-        return std::unique_ptr<ClipTrackEffect>(std::move(fx));
-    };
-}
 template <class E> Maker AtSpeed(std::int32_t ms)
 {
     return MakeWith<E>([ms](E& e) { e.speed = ms; });
