@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/fx_build_support.h"
+#include "../support/fx_clip_builds.h"
 #include "../support/fx_fla_layers.h"
 #include "../support/fx_movie_replay.h"
 #include "animation/clip_track_effect.h"
@@ -24,7 +25,6 @@
 namespace bouncetest {
 
 constexpr std::uint16_t kLetterClip = 40;
-constexpr std::int32_t kStageHeight = 8000; // twips, as RateOnlyWriter makes it
 
 // Builds what DefineSwfSymbols would hand the writer, at rate and size.
 struct SwfBuild {
@@ -36,12 +36,8 @@ struct SwfBuild {
     {
         writer = RateOnlyWriter(rate);
         font.SetSize(size);
-        fx.fla_document = nullptr;
-        fx.swf_writer = writer.get();
-        fx.build_item.font = &font;
-        fx.letter_clip_id = kLetterClip;
         clip = std::make_unique<DefineSpriteTag>();
-        EXPECT_TRUE(fx.Tracks(ClipTrackEffect::Form::kSwf).BuildSwf(*clip)) << fxtest::Narrow(fx.name);
+        EXPECT_TRUE(fxtest::BuildClipSwf(fx, *writer, font, kLetterClip, *clip)) << fxtest::Narrow(fx.name);
     }
 };
 
@@ -51,23 +47,10 @@ using fxtest::StopFrame;
 
 // The effect's FLA symbol in a fresh document at rate; the document is kept
 // in `document`.
-struct FlaBuild {
-    FlaDocument5 document;
-    Font font;
-    const FlaSymbol* symbol = nullptr;
-
+struct FlaBuild : fxtest::ClipSymbolBuild {
     FlaBuild(ClipTrackEffect& fx, std::uint8_t rate, std::uint32_t size = 20, std::uint32_t index = 3)
+        : ClipSymbolBuild(fx, rate, size, 11000, index, kLetterClip)
     {
-        document.SetFrameRate(rate);
-        document.SetSize(11000, kStageHeight, FlaDocument::kTwips);
-        font.SetSize(size);
-        fx.swf_writer = nullptr;
-        fx.fla_document = &document;
-        fx.build_item.font = &font;
-        fx.build_item.index = index;
-        fx.build_item.letter_symbol_id = [] { return kLetterClip; };
-        EXPECT_TRUE(fx.DefineFlaSymbols(nullptr, &document)) << fxtest::Narrow(fx.name);
-        symbol = document.symbols.back().get();
     }
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/fx_build_support.h"
+#include "../support/fx_clip_builds.h"
 #include "../support/fx_clip_makers.h"
 #include "../support/fx_fla_layers.h"
 #include "../support/fx_movie_replay.h"
@@ -49,11 +50,7 @@ struct SwfClip {
     {
         writer->SetMovie(width, 8000, rate, 6);
         font.SetSize(size);
-        fx.fla_document = nullptr;
-        fx.swf_writer = writer.get();
-        fx.build_item.font = &font;
-        fx.letter_clip_id = kLetterClip;
-        ok = fx.Tracks(ClipTrackEffect::Form::kSwf).BuildSwf(clip);
+        ok = fxtest::BuildClipSwf(fx, *writer, font, kLetterClip, clip);
     }
     // The clip's tag lines standing in one frame, in order.
     Lines Frame(int frame) const { return fxtest::FrameLines(fxtest::DumpSprite(clip), frame); }
@@ -62,23 +59,10 @@ struct SwfClip {
 };
 
 // The effect's FLA symbol in a fresh document (item 3, 24-point style).
-struct FlaSymbolBuild {
-    FlaDocument5 document;
-    Font font;
-    const FlaSymbol* symbol = nullptr;
-
+struct FlaSymbolBuild : fxtest::ClipSymbolBuild {
     FlaSymbolBuild(ClipTrackEffect& fx, std::uint8_t rate = 12, std::uint32_t size = 24, std::int32_t width = 11000)
+        : ClipSymbolBuild(fx, rate, size, width, 3, kLetterClip)
     {
-        document.SetFrameRate(rate);
-        document.SetSize(width, 8000, FlaDocument::kTwips);
-        font.SetSize(size);
-        fx.swf_writer = nullptr;
-        fx.fla_document = &document;
-        fx.build_item.font = &font;
-        fx.build_item.index = 3;
-        fx.build_item.letter_symbol_id = [] { return kLetterClip; };
-        EXPECT_TRUE(fx.DefineFlaSymbols(nullptr, &document)) << fxtest::Narrow(fx.name);
-        symbol = document.symbols.back().get();
     }
     std::vector<Lines> Layers() const
     {
