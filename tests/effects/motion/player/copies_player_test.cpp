@@ -83,7 +83,7 @@ TEST_F(CopiesPlayer, EveryItemComesToRestAsWithNone)
 // item's start) at which the copies stand apart from the letter.
 using fxtest::CopyCase;
 const CopyCase kCopyCases[] = {
-    {"name=\"Come Together\" speed=\"6000\"", 5500}, // two copies a few pixels apart
+    {"name=\"Come Together\" speed=\"6000\"", 5000}, // two copies some 30 pixels apart
     {"name=\"Come Together Step\" speed=\"6000\"", 2000}, // copies rising on either side
     {"name=\"Zipper\" speed=\"6000\"", 1500}, // halves above and below, to the left
     {"name=\"Lift Shadow\" speed=\"6000\"", 3000}, // the shadow left behind
