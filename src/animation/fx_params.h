@@ -118,6 +118,22 @@ constexpr FxParamRow FxSpeedRow(const char* attribute, double default_ms, FxFiel
         .key_filter = key_filter};
 }
 
+// The colour row of the effects that draw in a colour of their own: "Color:"
+// and a colour button, any 32-bit colour with its alpha.
+constexpr FxParamRow FxColorRow(const char* attribute, FxFieldRef field, double default_colour, bool same_row = false)
+{
+    return {.attribute = attribute,
+        .field = field,
+        .kind = FxParamKind::kColor,
+        .default_value = default_colour,
+        .min_value = 0,
+        .max_value = 0xFFFFFFFF,
+        .label = L"Color:",
+        .label_width = 40,
+        .field_width = 32,
+        .same_row = same_row};
+}
+
 // The rows of the base class a panel shows around the effect's own.
 enum FxBaseRows : std::uint8_t {
     kFxApplyRow = 1, // "Apply To:" with the delay

@@ -16,15 +16,7 @@ const FxParamTable* BallEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(800),
-        {.attribute = "ball_color",
-            .field = FxField<&BallEffect::ball_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0xFFFFFFFF,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32},
+        FxColorRow("ball_color", FxField<&BallEffect::ball_color>(), 0xFFFFFFFF),
     };
     static const FxParamTable table{
         .rows = rows, .default_apply_delay = 200, .default_apply = kLetter, .exit_rows_below = 20};

@@ -47,15 +47,7 @@ const FxParamTable* BitmapEffect::Params() const
             .label = L"Speed:",
             .label_width = 40,
             .field_width = 50},
-        {.attribute = "box_color",
-            .field = FxField<&BitmapEffect::box_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0xFFFFFFFF,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32},
+        FxColorRow("box_color", FxField<&BitmapEffect::box_color>(), 0xFFFFFFFF),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 100, .default_apply = text_fx::kLetter};
     return &table;

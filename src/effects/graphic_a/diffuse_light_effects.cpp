@@ -62,15 +62,7 @@ const FxParamTable* DiffuseLightBase::Params() const
 {
     static const FxParamRow rows[] = {
         FxSpeedRow("fade_speed", 2000, FxField<&SpeedClipEffect::speed>(), 0),
-        {.attribute = "light_color",
-            .field = FxField<&DiffuseLightBase::light_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0xFFFFFFFF,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32},
+        FxColorRow("light_color", FxField<&DiffuseLightBase::light_color>(), 0xFFFFFFFF),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

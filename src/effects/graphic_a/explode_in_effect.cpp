@@ -50,15 +50,7 @@ const FxParamTable* ExplodeInEffect::Params() const
     // them is not used.
     static const FxParamRow rows[] = {
         FxSpeedRow("fade_speed", 800, FxField<&SpeedClipEffect::speed>(), 6),
-        {.attribute = "blast1_color",
-            .field = FxField<&ExplodeInEffect::blast1_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0x000080FF,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32},
+        FxColorRow("blast1_color", FxField<&ExplodeInEffect::blast1_color>(), 0x000080FF),
         {.attribute = "blast2_color",
             .field = FxField<&ExplodeInEffect::blast2_color>(),
             .kind = FxParamKind::kColor,

@@ -18,15 +18,7 @@ const FxParamTable* FenceEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(2000),
-        {.attribute = "fence_color",
-            .field = FxField<&FenceEffect::fence_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0xFFFFFFFF,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32},
+        FxColorRow("fence_color", FxField<&FenceEffect::fence_color>(), 0xFFFFFFFF),
     };
     static const FxParamTable table{
         .rows = rows, .default_apply_delay = 200, .default_apply = kLetter, .exit_rows_below = 20};

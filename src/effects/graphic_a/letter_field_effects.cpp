@@ -70,16 +70,7 @@ const FxParamTable* LetterFieldEffect::Params() const
             .label_width = 40,
             .field_width = 40,
             .key_filter = 6},
-        {.attribute = "field_color",
-            .field = FxField<&LetterFieldEffect::field_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0x00FF00,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32,
-            .same_row = true},
+        FxColorRow("field_color", FxField<&LetterFieldEffect::field_color>(), 0x00FF00, true),
         // Every copy is looped over on every frame of every letter: a file
         // cannot ask for more than a thousand.
         {.attribute = "max_field",

@@ -27,15 +27,7 @@ const FxParamTable* fxdots::Params(const char* speed_attribute, int default_ms, 
 {
     static const FxParamRow rows[] = {
         FxSpeedRow(speed_attribute, default_ms, FxField<&SpeedClipEffect::speed>(), 0),
-        {.attribute = "dot_color",
-            .field = FxField<&Effect::dot_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0xFFFFFFFF,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32},
+        FxColorRow("dot_color", FxField<&Effect::dot_color>(), 0xFFFFFFFF),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = delay_ms, .default_apply = text_fx::kLetter};
     return &table;

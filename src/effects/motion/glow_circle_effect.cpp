@@ -127,15 +127,7 @@ const FxParamTable* GlowCircleEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000),
-        {.attribute = "glow_color",
-            .field = FxField<&GlowCircleEffect::glow_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0xFFFFFFFF,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32},
+        FxColorRow("glow_color", FxField<&GlowCircleEffect::glow_color>(), 0xFFFFFFFF),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

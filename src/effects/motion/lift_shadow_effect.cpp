@@ -33,15 +33,7 @@ const FxParamTable* LiftShadowEffect::Params() const
             .field_width = 50,
             .key_filter = kFilterSignedInteger,
             .same_row = true},
-        {.attribute = "shadow_color",
-            .field = FxField<&LiftShadowEffect::shadow_color>(),
-            .kind = FxParamKind::kColor,
-            .default_value = 0x808080,
-            .min_value = 0,
-            .max_value = 0xFFFFFFFF,
-            .label = L"Color:",
-            .label_width = 40,
-            .field_width = 32},
+        FxColorRow("shadow_color", FxField<&LiftShadowEffect::shadow_color>(), 0x808080),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
