@@ -1,0 +1,20 @@
+#include "effects/cyber_wave/cyber_wave_catalogue.h"
+
+#include <vector>
+
+#include "animation/effect_registry.h"
+
+namespace {
+
+template <class Effect> text_fx* Make() { return new Effect; }
+
+// The family's effects, a group of kindred effects at a time.
+const std::vector<FxFactory> kFactories = {};
+
+} // namespace
+
+void RegisterCyberWaveEffects(EffectRegistry& registry)
+{
+    for (FxFactory make : kFactories)
+        registry.AddBuiltIn(FxList::kEntry, make);
+}

@@ -1,0 +1,20 @@
+#include "effects/graphic_b/graphic_b_catalogue.h"
+
+#include <vector>
+
+#include "animation/effect_registry.h"
+
+namespace {
+
+template <class Effect> text_fx* Make() { return new Effect; }
+
+// The family's effects, a group of kindred effects at a time.
+const std::vector<FxFactory> kFactories = {};
+
+} // namespace
+
+void RegisterGraphicBEffects(EffectRegistry& registry)
+{
+    for (FxFactory make : kFactories)
+        registry.AddBuiltIn(FxList::kEntry, make);
+}
