@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "animation/fx_action_list.h"
-#include "effects/graphic_a/graphic_clip.h"
+#include "animation/fx_padded_clip.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_shape.h"
@@ -140,7 +140,7 @@ std::vector<FxSymbol> BitmapEffect::Symbols()
             .own_fla
             = [this](FlaDocument* document, const std::wstring& name) { return DefineSquareFla(document, name); }},
         FxSymbol::StyleLetter(&letter_clip_id),
-        fxgraphic::Clip(*this, &effect_clip_id, L"Bitmap_FX%u", [this](Form form) { return Tracks(form); },
+        fxsymbols::PaddedClip(*this, &effect_clip_id, L"Bitmap_FX%u", [this](Form form) { return Tracks(form); },
             {.empty_first_layer = true}),
     };
 }

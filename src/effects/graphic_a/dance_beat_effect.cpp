@@ -1,6 +1,6 @@
 #include "effects/graphic_a/dance_beat_effect.h"
 
-#include "effects/graphic_a/graphic_clip.h"
+#include "animation/fx_padded_clip.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const FxParamTable* DanceBeatEffect::Params() const
 std::vector<FxSymbol> DanceBeatEffect::Symbols()
 {
     return {FxSymbol::StyleLetter(&letter_clip_id),
-        fxgraphic::Clip(*this, &effect_clip_id, L"DanceBeat_FX%u", [this](Form form) { return Tracks(form); },
+        fxsymbols::PaddedClip(*this, &effect_clip_id, L"DanceBeat_FX%u", [this](Form form) { return Tracks(form); },
             {.empty_first_layer = true})};
 }
 

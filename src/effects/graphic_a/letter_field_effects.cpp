@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "animation/fx_action_list.h"
-#include "effects/graphic_a/graphic_clip.h"
+#include "animation/fx_padded_clip.h"
 #include "swf/actions.h"
 #include "swf/do_action_tag.h"
 
@@ -99,7 +99,7 @@ std::vector<FxSymbol> LetterFieldEffect::Symbols()
         FxSymbol::StyleLetter(&letter_clip_id),
         {.id = &fade_clip_id, .fla_name = fade_format, .table = [this](Form form) { return FadeTracks(form); }},
         // The clip lasts the fade's frames, though its loop only ever plays its first three.
-        fxgraphic::Clip(*this, &effect_clip_id, clip_format, [this](Form form) { return Tracks(form); },
+        fxsymbols::PaddedClip(*this, &effect_clip_id, clip_format, [this](Form form) { return Tracks(form); },
             {.min_frames = UnitFrames()}),
     };
 }

@@ -1,4 +1,4 @@
-#include "effects/graphic_a/graphic_clip.h"
+#include "animation/fx_padded_clip.h"
 
 #include "animation/text_fx.h"
 #include "fla/fla_document.h"
@@ -7,13 +7,13 @@
 #include "swf/define_sprite_tag.h"
 #include "swf/swf_file_writer.h"
 
-namespace fxgraphic {
+namespace fxsymbols {
 
-FxSymbol Clip(
-    text_fx& fx, std::uint16_t* id, const std::wstring& fla_name, std::function<FxTable(FxForm)> table, ClipFrame frame)
+FxSymbol PaddedClip(text_fx& fx, std::uint16_t* id, const std::wstring& fla_name, std::function<FxTable(FxForm)> table,
+    ClipPadding padding)
 {
     FxSymbol symbol{.kind = FxSymbol::Kind::kOwn, .id = id, .fla_name = fla_name};
-    symbol.own_swf = [&fx, table, frame](SwfFileWriter* writer, std::uint16_t* id_counter) -> std::uint16_t {
+    symbol.own_swf = [&fx, table, padding](SwfFileWriter* writer, std::uint16_t* id_counter) -> std::uint16_t {
         const FxTable tracks = table(FxForm::kSwf);
         std::uint16_t clip_id = 0;
         if (!fx.NextId(id_counter, &clip_id))
@@ -21,21 +21,21 @@ FxSymbol Clip(
         auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
         if (!tracks.BuildSwf(*clip))
             return 0;
-        if (frame.min_frames > 0 && !clip->AddTag(nullptr, static_cast<std::int32_t>(frame.min_frames - 1)))
+        if (padding.min_frames > 0 && !clip->AddTag(nullptr, static_cast<std::int32_t>(padding.min_frames - 1)))
             return 0;
         if (writer)
             writer->AddTag(clip.release(), false);
         return clip_id;
     };
-    symbol.own_fla = [table, frame](FlaDocument* document, const std::wstring& name) -> std::uint16_t {
+    symbol.own_fla = [table, padding](FlaDocument* document, const std::wstring& name) -> std::uint16_t {
         const FxTable tracks = table(FxForm::kFla);
         FlaSymbol* made = document->AddSymbol();
         made->SetName(name);
-        if (frame.empty_first_layer)
+        if (padding.empty_first_layer)
             made->timeline->AddLayer();
         return tracks.BuildFla(*made->timeline) ? made->Id() : 0;
     };
     return symbol;
 }
 
-} // namespace fxgraphic
+} // namespace fxsymbols
