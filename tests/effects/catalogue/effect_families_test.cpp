@@ -27,6 +27,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Alternate",
     L"Alternate Random",
     L"Bang",
+    L"Big Hop In",
     L"Bitmap",
     L"Ball",
     L"Blast",

@@ -1,0 +1,37 @@
+// The stretch family at its shortest speeds played in Ruffle, one item
+// each in one project: where runs have no frames the letters still come to
+// rest as with "[None]", none left stretched, moved or transparent.
+#include <string>
+#include <vector>
+
+#include "../../support/fx_family_player.h"
+
+namespace {
+
+using playertest::Picture;
+
+// U = 0 and U = 1 at 12 fps for each member, and the speeds where only
+// some runs have frames.
+const char* const kShort[] = {
+    "name=\"Big Hop In\" speed=\"0\"",
+    "name=\"Big Hop In\" speed=\"83\"",
+};
+
+using StretchShortPlayer = fxtest::EffectPlayerTest;
+
+TEST_F(StretchShortPlayer, ShortSpeedsComeToRestAsWithNone)
+{
+    const fxtest::CellGrid grid{4, 160, 90};
+    const int count = static_cast<int>(std::size(kShort));
+    const int rows = (count + grid.columns - 1) / grid.columns;
+    const int width = grid.columns * grid.cell_width, height = rows * grid.cell_height;
+    // Every letter has stopped within a second and a half.
+    constexpr int kWait = 3000;
+    Picture effects, none;
+    BuildAndPlay("short", width, height, 28, fxtest::GridItems(grid, "Hip", 30, 20, kShort, false), kWait, effects);
+    BuildAndPlay("none", width, height, 28, fxtest::GridItems(grid, "Hip", 30, 20, kShort, true), kWait, none);
+    fxtest::ExpectCellsAtRestAsWithNone(
+        effects, none, grid, std::vector<std::string>(std::begin(kShort), std::end(kShort)));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The stretch family's effect clips built into real movies: timing, the
+// clip's length and Stop, what the letter shows in chosen frames, and the
+// tags that must stand as written.
+#include <algorithm>
+
+#include "effects/stretch/big_hop_in_effect.h"
+#include "stretch_support.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+using namespace stretchtest;
+
+struct Spot {
+    int frame;
+    Shown state; // x, y, scale pair, rotate pair, alpha
+};
+
+struct ClipCase {
+    Make make;
+    std::int32_t speed; // -1: the default
+    std::uint32_t unit_frames;
+    std::uint32_t unit_ms;
+    std::uint16_t clip_frames;
+    int stop;
+    std::vector<Spot> spots;
+    Lines has = {}; // tags the clip holds, as DumpSprite writes them
+    std::uint32_t size = 24;
+};
+
+constexpr std::int32_t kFull = 65536;
+
+TEST(StretchClips, TimingClipsAndSpotStates)
+{
+    // 12 fps; 24-point letters unless a case says otherwise.
+    const ClipCase cases[] = {
+        // U = 24: phases of 12, 6 and 6. Five ems left and two below at half
+        // size, then one and two ems up and right twenty times as wide.
+        {New<BigHopInEffect>, -1, 24, 2000, 25, 24,
+            {{0, {-2400, 960, 32768, 32768, 0, 0, 0}}, {12, {960, -960, 1310720, 98304, 0, 0, 256}},
+                {18, {0, 0, 49152, 49152, 0, 0, 77}}, {24, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t-2400,960 s32768,32768 a0"}},
+        // U = 25: 12, 6 and 7.
+        {New<BigHopInEffect>, 2083, 25, 2083, 26, 25,
+            {{12, {960, -960, 1310720, 98304, 0, 0, 256}}, {18, {0, 0, 49152, 49152, 0, 0, 77}},
+                {25, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // U = 3: a frame each.
+        {New<BigHopInEffect>, 250, 3, 250, 4, 3,
+            {{1, {960, -960, 1310720, 98304, 0, 0, 256}}, {2, {0, 0, 49152, 49152, 0, 0, 77}},
+                {3, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // 12 points: every offset halves.
+        {New<BigHopInEffect>, -1, 24, 2000, 25, 24,
+            {{0, {-1200, 480, 32768, 32768, 0, 0, 0}}, {12, {480, -480, 1310720, 98304, 0, 0, 256}}}, {}, 12},
+    };
+    for (const ClipCase& c : cases) {
+        auto fx = c.make();
+        if (c.speed >= 0)
+            fx->speed = c.speed;
+        const std::string what = What(*fx) + ", " + std::to_string(c.size) + " points";
+        ClipMovie built(*fx, c.size);
+        ASSERT_NE(built.clip, nullptr) << what << ": " << fxtest::Narrow(fx->build_error);
+        EXPECT_EQ(fx->UnitFrames(), c.unit_frames) << what;
+        EXPECT_EQ(fx->UnitMs(), c.unit_ms) << what;
+        EXPECT_EQ(built.clip->frame_count(), c.clip_frames) << what;
+        EXPECT_EQ(fxtest::StopFrame(*built.clip), c.stop) << what;
+        // The letter clip is placed once, named "ltr", at depth 1.
+        const auto* first = static_cast<const PlaceObject2Tag*>(built.clip->Tags().at(0));
+        EXPECT_EQ(first->characterId, 1) << what;
+        EXPECT_EQ(first->name, L"ltr") << what;
+        EXPECT_EQ(first->depth, 1) << what;
+        for (const Spot& spot : c.spots) {
+            const Shown s = built.At(spot.frame);
+            const std::string at = what + ", frame " + std::to_string(spot.frame);
+            EXPECT_EQ(s.x, spot.state.x) << at;
+            EXPECT_EQ(s.y, spot.state.y) << at;
+            EXPECT_EQ(s.sx, spot.state.sx) << at;
+            EXPECT_EQ(s.sy, spot.state.sy) << at;
+            EXPECT_EQ(s.r0, spot.state.r0) << at;
+            EXPECT_EQ(s.r1, spot.state.r1) << at;
+            EXPECT_EQ(s.alpha, spot.state.alpha) << at;
+        }
+        const Lines lines = fxtest::DumpSprite(*built.clip);
+        for (const std::string& line : c.has)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+                << what << ": no " << line << " in " << ::testing::PrintToString(lines);
+        std::string log;
+        EXPECT_TRUE(SwfParserReads(built.File(), log)) << what << ": " << log;
+    }
+}
+
+// The shortest speeds: where runs have no frames, the clip still comes to
+// rest with the letter in place, at full size and opaque, and its symbol
+// keeps no keyframe of no frames, naming "ltr" on the first one it keeps.
+struct ShortCase {
+    Make make;
+    std::int32_t speed;
+};
+
+TEST(StretchClips, ShortSpeedsComeToRest)
+{
+    const ShortCase cases[] = {
+        {New<BigHopInEffect>, 0},
+        {New<BigHopInEffect>, 83},
+    };
+    for (const ShortCase& c : cases) {
+        auto fx = c.make();
+        fx->speed = c.speed;
+        const std::string what = What(*fx);
+        ClipMovie built(*fx);
+        ASSERT_NE(built.clip, nullptr) << what << ": " << fxtest::Narrow(fx->build_error);
+        const int stop = fxtest::StopFrame(*built.clip);
+        EXPECT_EQ(stop, built.clip->frame_count() - 1) << what;
+        const Shown rest = built.At(stop);
+        EXPECT_EQ(rest.x, 0) << what;
+        EXPECT_EQ(rest.y, 0) << what;
+        EXPECT_EQ(rest.sx, kFull) << what;
+        EXPECT_EQ(rest.sy, kFull) << what;
+        EXPECT_EQ(rest.r0, 0) << what;
+        EXPECT_EQ(rest.r1, 0) << what;
+        EXPECT_EQ(rest.alpha, 256) << what;
+
+        auto again = c.make();
+        again->speed = c.speed;
+        ClipSymbol symbol(*again);
+        const FlaLayer* layer = symbol.Layer();
+        ASSERT_NE(layer, nullptr) << what;
+        ASSERT_FALSE(layer->keyframes.empty()) << what;
+        for (const auto& key : layer->keyframes) {
+            EXPECT_LT(key->duration, 65535) << what;
+            ASSERT_EQ(key->instances.size(), 1u) << what;
+        }
+        EXPECT_EQ(layer->keyframes.front()->instances.front()->name, L"ltr") << what;
+        const FlaKeyframe& last = *layer->keyframes.back();
+        const FlaInstance& at_rest = *last.instances.front();
+        EXPECT_EQ(at_rest.x, 0) << what;
+        EXPECT_EQ(at_rest.y, 0) << what;
+        EXPECT_EQ(at_rest.matrix->scale_x, 65536) << what;
+        EXPECT_EQ(at_rest.matrix->scale_y, 65536) << what;
+        EXPECT_EQ(at_rest.matrix->rotate_skew0, 0) << what;
+        EXPECT_EQ(at_rest.matrix->rotate_skew1, 0) << what;
+        EXPECT_EQ(at_rest.color_transform_kind, 0) << what;
+        EXPECT_EQ(last.script->lines, std::vector<std::wstring>{L"stop();"}) << what;
+    }
+}
+
+// Offsets that follow the font size stay within 32 bits for the largest
+// letters; a unit past 65535 frames fails the build and writes nothing.
+TEST(StretchClips, LargeLettersAndLongUnits)
+{
+    BigHopInEffect big;
+    ClipMovie built(big, 1000);
+    ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(big.build_error);
+    EXPECT_EQ(built.At(0).x, -100000);
+    EXPECT_EQ(built.At(0).y, 40000);
+    std::string log;
+    EXPECT_TRUE(SwfParserReads(built.File(), log)) << log;
+
+    BigHopInEffect longest;
+    longest.speed = 2147483647;
+    FontFixture fonts;
+    Font font;
+    font.SetSize(24);
+    fxtest::ItemMovie movie(12);
+    EXPECT_EQ(movie.Build(longest, fxtest::ItemFacts(font, L"a", 0, 0)), 0);
+    EXPECT_EQ(longest.build_error, L"An item lasts more than 65535 frames.");
+    EXPECT_EQ(movie.ids, 0) << "nothing was defined";
+}
+
+} // namespace

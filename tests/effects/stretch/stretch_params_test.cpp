@@ -1,0 +1,189 @@
+// The stretch family's parameters: every name found and cloned with its
+// own exit effect, the defaults written in order, elements read back as
+// written, values held in range, and the panel's own rows.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../animation/fx_panel_support.h"
+#include "../support/fx_catalogue_support.h"
+#include "animation/speed_clip_effect.h"
+#include "effects/stretch/big_hop_in_effect.h"
+#include "effects/stretch/stretch_catalogue.h"
+#include "ui/edit_text.h"
+#include "ui/static_text.h"
+
+namespace {
+
+using Case = fxtest::XmlCase;
+using fxtest::Element;
+
+const Case kCases[] = {
+    {"Big Hop In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"2000\"",
+        "apply=\"word\" apply_delay=\"0\" display=\"random\" speed=\"1500\""},
+};
+
+class StretchParamsTest : public fxtest::FamilyFileTest<RegisterStretchEffects> {
+protected:
+    std::unique_ptr<text_fx> Read(const std::string& element)
+    {
+        return std::unique_ptr<text_fx>(ReadEffectText(scratch, element, false));
+    }
+};
+
+TEST_F(StretchParamsTest, EveryNameIsFoundAndClonedWithItsDefaults)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name = fxtest::Wide(c.name);
+        const std::int32_t index = fxtest::EntryIndex(registry(), name);
+        ASSERT_GE(index, 0);
+        text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
+        std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));
+        ASSERT_NE(clone, nullptr);
+        EXPECT_NE(clone.get(), prototype);
+        EXPECT_EQ(clone->alias, name);
+        EXPECT_EQ(clone->uses_letter_clip, 1);
+        ASSERT_NE(clone->out_fx, nullptr);
+        EXPECT_EQ(clone->out_fx->name, L"[None]");
+        EXPECT_NE(clone->out_fx.get(), prototype->out_fx.get());
+        EXPECT_EQ(Written(*clone), Element(c.name, c.defaults));
+    }
+}
+
+TEST_F(StretchParamsTest, ElementsReadBackAsWritten)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string element = Element(c.name, c.changed);
+        auto effect = Read(element);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(Written(*effect), element);
+        // An element without the own attributes keeps the defaults.
+        auto bare = Read(Element(c.name, "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\""));
+        ASSERT_NE(bare, nullptr);
+        const std::string defaults = Written(*bare);
+        const std::string own = c.defaults;
+        EXPECT_NE(defaults.find(own.substr(own.find("speed="))), std::string::npos) << defaults;
+    }
+}
+
+TEST_F(StretchParamsTest, SpeedsReadFromFiles)
+{
+    struct Speed {
+        const char* attribute;
+        std::int32_t ms;
+        std::uint32_t unit_frames; // at 12 fps
+    } const speeds[] = {
+        {"speed=\"1500\"", 1500, 18},
+        // Negative, empty or not a number: no time at all.
+        {"speed=\"-1500\"", 0, 0},
+        {"speed=\"\"", 0, 0},
+        {"speed=\"fast\"", 0, 0},
+    };
+    for (const Speed& s : speeds) {
+        SCOPED_TRACE(s.attribute);
+        auto effect = Read(Element("Big Hop In", s.attribute));
+        ASSERT_NE(effect, nullptr);
+        auto& fx = static_cast<SpeedClipEffect&>(*effect);
+        EXPECT_EQ(fx.speed, s.ms);
+        EXPECT_EQ(fx.MsToFramesAt(12, fx.speed), s.unit_frames);
+    }
+}
+
+TEST_F(StretchParamsTest, ACloneOwnsItsExitEffect)
+{
+    BigHopInEffect source;
+    source.speed = 750;
+    text_fx* exit = source.out_fx.get();
+    ASSERT_NE(exit, nullptr);
+    std::unique_ptr<text_fx> clone(source.Clone());
+    EXPECT_EQ(static_cast<BigHopInEffect&>(*clone).speed, 750);
+    ASSERT_NE(clone->out_fx, nullptr);
+    EXPECT_NE(clone->out_fx.get(), exit);
+    clone.reset();
+    EXPECT_EQ(source.out_fx.get(), exit);
+    EXPECT_EQ(exit->name, L"[None]");
+}
+
+using toolbox::Rect;
+
+using fxtest::Make;
+using fxtest::Own;
+using fxtest::PanelCase;
+using fxtest::Plus;
+using fxtest::TimeRow;
+
+// The panel starts at (10, 10): "Apply To:" at 10, "Display:" at 34, the own
+// rows from 58, 16 high and 8 apart; the exit rows 8 below the last.
+const PanelCase kPanels[] = {
+    // The speed takes an unsigned decimal.
+    {"Big Hop In", Make<BigHopInEffect>, TimeRow(L"Speed:", L"2.00", kFilterUnsignedDecimal), 82},
+};
+
+class StretchPanelTest : public FxPanelTest {
+protected:
+    static EditText& Field(text_fx& fx, std::size_t index) { return static_cast<EditText&>(*fx.param_controls[index]); }
+};
+
+TEST_F(StretchPanelTest, OwnRowsStandWhereTheyShould)
+{
+    for (const PanelCase& c : kPanels) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<text_fx> fx(c.make());
+        Show(*fx);
+        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        for (std::size_t i = 0; i < c.own.size(); ++i) {
+            const Own& want = c.own[i];
+            SCOPED_TRACE(want.id);
+            Control& control = *fx->param_controls[i];
+            EXPECT_EQ(control.GetCommandID(), want.id);
+            Rect r;
+            control.GetBounds(r);
+            EXPECT_EQ(r.left, want.left);
+            EXPECT_EQ(r.top, want.top);
+            EXPECT_EQ(r.right - r.left, want.width);
+            EXPECT_EQ(r.bottom - r.top, 16);
+            if (want.label) {
+                EXPECT_NE(dynamic_cast<StaticText*>(&control), nullptr);
+                EXPECT_EQ((*control.GetControlHandle())->text, want.label);
+            } else {
+                auto* field = dynamic_cast<EditText*>(&control);
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(field->GetFilterMode(), want.filter);
+                EXPECT_EQ(field->GetText(), want.shown);
+            }
+        }
+        Rect group;
+        fx->out_group.GetBounds(group);
+        EXPECT_EQ(group.top, c.exit_top);
+        EXPECT_EQ(group.left, 10);
+        fx->RemoveControls();
+    }
+}
+
+// Seconds typed become whole milliseconds, truncated.
+TEST_F(StretchPanelTest, TypedSecondsReadBackAsMilliseconds)
+{
+    struct Typed {
+        const wchar_t* text;
+        std::int32_t ms;
+        const wchar_t* shown_again;
+    } const cases[] = {
+        {L"2.5", 2500, L"2.50"},
+        {L"0.0005", 0, L"0.00"},
+    };
+    for (const Typed& t : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(t.text)));
+        BigHopInEffect fx;
+        Show(fx);
+        Field(fx, 1).SetText(t.text, false);
+        EXPECT_TRUE(fx.ControlsToParams());
+        EXPECT_EQ(fx.speed, t.ms);
+        fx.ParamsToControls();
+        EXPECT_EQ(Field(fx, 1).GetText(), t.shown_again);
+        fx.RemoveControls();
+    }
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// The stretch family's FLA symbols: each keyframe's stored span, tween kind
+// and flag, ease, turn, instance name, matrix, alpha form and script, and
+// whole projects exported in both document generations.
+#include <filesystem>
+#include <fstream>
+
+#include "../support/fx_player_support.h"
+#include "animation/fla_export.h"
+#include "core/path.h"
+#include "effects/stretch/big_hop_in_effect.h"
+#include "stretch_support.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+using namespace stretchtest;
+
+struct SymbolCase {
+    Make make;
+    const wchar_t* name;
+    Lines keyframes; // DumpKeyframe lines
+    std::uint32_t size = 24;
+};
+
+TEST(StretchSymbols, KeyframesOfTheSymbols)
+{
+    // The item is the project's fourth (index 3); letters are symbol 40.
+    // "ct4" is the instance's alpha setting, "ct3" a colour transform.
+    const SymbolCase cases[] = {
+        {New<BigHopInEffect>, L"BigHopIn_FX3",
+            {"d11 tween kind2 ease-100 | c40 'ltr' @-2400,960 m32768,32768,0,0 ct4:0",
+                "d5 tween kind2 ease100 | c40 @960,-960 m1310720,98304,0,0",
+                "d5 tween kind2 | c40 @0,0 m49152,49152,0,0 ct4:77", "d0 | c40 @0,0 {stop();}"}},
+    };
+    for (const SymbolCase& c : cases) {
+        auto fx = c.make();
+        const std::string what = What(*fx);
+        ClipSymbol built(*fx, c.size);
+        ASSERT_NE(built.item, 0) << what << ": " << fxtest::Narrow(fx->build_error);
+        ASSERT_NE(built.symbol, nullptr) << what;
+        EXPECT_EQ(built.symbol->name, c.name) << what;
+        const FlaLayer* layer = built.Layer();
+        ASSERT_NE(layer, nullptr) << what;
+        EXPECT_EQ(layer->name, L"Letter") << what;
+        EXPECT_EQ(fxtest::DumpLayer(*layer), c.keyframes) << what;
+    }
+}
+
+// Every member in one project, exported by both generations of writers:
+// each symbol carries its item's index, and olefile lists the file.
+TEST(StretchSymbols, ProjectsExportInBothGenerations)
+{
+    // Each name with its symbol's name before the item's index.
+    struct Named {
+        const char* name;
+        const wchar_t* prefix;
+    } const kNames[] = {
+        {"Big Hop In", L"BigHopIn_FX"},
+    };
+    EffectRegistry::Get().Reset();
+    UseEffectFamilies();
+    EffectRegistry::Get().RegisterAll();
+    std::vector<fxtest::PlayedItem> items;
+    int y = 10;
+    for (const Named& n : kNames) {
+        items.push_back({.text = "Hip", .x = 10, .y = y, .fx = fxtest::NamedFx(n.name)});
+        y += 40;
+    }
+    fxtest::TempDir dir;
+    const auto project = dir.path / "stretch.qlt";
+    std::ofstream(project) << fxtest::ProjectXml(400, y + 40, 20, items);
+    text_data doc;
+    ASSERT_TRUE(playertest::ReadProject(project, doc));
+    ASSERT_EQ(doc.ItemCount(), static_cast<int>(std::size(kNames)));
+    for (int version : {5, 7}) {
+        SCOPED_TRACE(version);
+        auto fla = BuildFlaDocument(doc, version);
+        ASSERT_NE(fla, nullptr);
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            const std::wstring name = kNames[i].prefix + std::to_wstring(i);
+            bool found = false;
+            for (const auto& symbol : fla->symbols)
+                found = found || symbol->name == name;
+            EXPECT_TRUE(found) << kNames[i].name;
+        }
+        const auto file = dir.path / ("stretch" + std::to_string(version) + ".fla");
+        ASSERT_TRUE(ExportFla(doc, Path(file.wstring()), version));
+        const auto listing = dir.path / "listing.txt";
+        ASSERT_EQ(
+            fxtest::RunProgram(
+                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()},
+                listing),
+            0)
+            << fxtest::Slurp(listing);
+        EXPECT_NE(fxtest::Slurp(listing).find(" stream Contents "), std::string::npos);
+    }
+    EffectRegistry::Get().Reset();
+}
+
+} // namespace
