@@ -4,6 +4,9 @@
 
 #include "animation/effect_registry.h"
 #include "effects/stretch/big_hop_in_effect.h"
+#include "effects/stretch/blow_in_effects.h"
+#include "effects/stretch/diag_stretch_effect.h"
+#include "effects/stretch/elastic_effect.h"
 
 namespace {
 
@@ -13,6 +16,10 @@ template <class Effect> text_fx* Make() { return new Effect; }
 const std::vector<FxFactory> kFactories = {
     // Letters stretched and scaled into their place.
     &Make<BigHopInEffect>,
+    &Make<BlowInEffect>,
+    &Make<BlowInBounceEffect>,
+    &Make<DiagStretchEffect>,
+    &Make<ElasticEffect>,
 };
 
 } // namespace

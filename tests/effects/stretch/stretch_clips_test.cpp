@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "effects/stretch/big_hop_in_effect.h"
+#include "effects/stretch/blow_in_effects.h"
+#include "effects/stretch/diag_stretch_effect.h"
+#include "effects/stretch/elastic_effect.h"
 #include "stretch_support.h"
 
 namespace {
@@ -52,6 +55,42 @@ TEST(StretchClips, TimingClipsAndSpotStates)
         // 12 points: every offset halves.
         {New<BigHopInEffect>, -1, 24, 2000, 25, 24,
             {{0, {-1200, 480, 32768, 32768, 0, 0, 0}}, {12, {480, -480, 1310720, 98304, 0, 0, 256}}}, {}, 12},
+        // U = 12: twenty times blown up about the origin, shrinking evenly.
+        {New<BlowInEffect>, -1, 12, 1000, 13, 12,
+            {{0, {0, 0, 1310720, 1310720, 0, 0, 0}}, {6, {0, 0, 688128, 688128, 0, 0, 128}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,0 s1310720,1310720 a0"}},
+        // "Start Scale X:" 3 and "Start Scale Y:" 5: three times as wide, five as tall.
+        {With<BlowInEffect>([](BlowInEffect& fx) {
+             fx.start_scaley = 3;
+             fx.start_scalex = 5;
+         }),
+            -1, 12, 1000, 13, 12, {{0, {0, 0, 196608, 327680, 0, 0, 0}}}},
+        // 9 and 3: down to a hundredth at half opacity, then back.
+        {New<BlowInBounceEffect>, -1, 12, 1000, 13, 12,
+            {{0, {0, 0, 1310720, 1310720, 0, 0, 0}}, {9, {0, 0, 655, 655, 0, 0, 128}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // U = 10: 7 and 3.
+        {New<BlowInBounceEffect>, 833, 10, 833, 11, 10,
+            {{7, {0, 0, 655, 655, 0, 0, 128}}, {10, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // U = 1: 0 and 1, the final state in frame 1.
+        {New<BlowInBounceEffect>, 83, 1, 83, 2, 1, {{1, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // 6 and 6; the start is the translation alone, without a colour transform.
+        {New<DiagStretchEffect>, -1, 12, 1000, 13, 12,
+            {{0, {-1000, -1000, kFull, kFull, 0, 0, 256}}, {6, {0, 0, 633029, 31651, -169619, 8481, 102}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t-1000,-1000"}},
+        // The same start for 48-point letters.
+        {New<DiagStretchEffect>, -1, 12, 1000, 13, 12, {{0, {-1000, -1000, kFull, kFull, 0, 0, 256}}}, {}, 48},
+        // F = 12, G = 4: 4, 4, 4, 12, 12, 4, 4, 4; pulls of 1000 and 2000 twips.
+        {New<ElasticEffect>, -1, 48, 3998, 49, 48,
+            {{0, {0, 0, 983040, 49152, 0, 0, 0}}, {4, {0, 0, 131072, 131072, 0, 0, 256}},
+                {8, {1000, 0, kFull, kFull, 0, 0, 0}}, {12, {0, 0, kFull, kFull, 0, 0, 256}},
+                {24, {2000, 0, 196608, 196608, 0, 0, 256}}, {36, {0, 0, 98304, 98304, 0, 0, 256}},
+                {40, {1000, 0, 98304, 98304, 0, 0, 0}}, {44, {0, 0, 98304, 98304, 0, 0, 256}},
+                {48, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // F = 5, G = 1: 2 x (5 + 3) = 16.
+        {New<ElasticEffect>, 417, 16, 1668, 17, 16, {{16, {0, 0, kFull, kFull, 0, 0, 256}}}},
     };
     for (const ClipCase& c : cases) {
         auto fx = c.make();
@@ -102,6 +141,16 @@ TEST(StretchClips, ShortSpeedsComeToRest)
     const ShortCase cases[] = {
         {New<BigHopInEffect>, 0},
         {New<BigHopInEffect>, 83},
+        {New<BlowInEffect>, 0},
+        {New<BlowInEffect>, 83},
+        {New<BlowInBounceEffect>, 0},
+        {New<BlowInBounceEffect>, 83},
+        {New<DiagStretchEffect>, 0},
+        {New<DiagStretchEffect>, 83},
+        {New<ElasticEffect>, 0},
+        {New<ElasticEffect>, 83},
+        // F = 2: only the two long springs have frames.
+        {New<ElasticEffect>, 167},
     };
     for (const ShortCase& c : cases) {
         auto fx = c.make();
@@ -156,15 +205,24 @@ TEST(StretchClips, LargeLettersAndLongUnits)
     std::string log;
     EXPECT_TRUE(SwfParserReads(built.File(), log)) << log;
 
-    BigHopInEffect longest;
-    longest.speed = 2147483647;
+    // The longest speed, and units that pass the limit only once their
+    // speed in frames is multiplied.
+    const ShortCase longest[] = {
+        {New<BigHopInEffect>, 2147483647},
+        // F = 18000: 2 x (18000 + 18000).
+        {New<ElasticEffect>, 1500000},
+    };
     FontFixture fonts;
     Font font;
     font.SetSize(24);
-    fxtest::ItemMovie movie(12);
-    EXPECT_EQ(movie.Build(longest, fxtest::ItemFacts(font, L"a", 0, 0)), 0);
-    EXPECT_EQ(longest.build_error, L"An item lasts more than 65535 frames.");
-    EXPECT_EQ(movie.ids, 0) << "nothing was defined";
+    for (const ShortCase& c : longest) {
+        auto fx = c.make();
+        fx->speed = c.speed;
+        fxtest::ItemMovie movie(12);
+        EXPECT_EQ(movie.Build(*fx, fxtest::ItemFacts(font, L"a", 0, 0)), 0) << What(*fx);
+        EXPECT_EQ(fx->build_error, L"An item lasts more than 65535 frames.") << What(*fx);
+        EXPECT_EQ(movie.ids, 0) << What(*fx) << ": nothing was defined";
+    }
 }
 
 } // namespace

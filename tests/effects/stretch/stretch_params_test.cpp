@@ -9,7 +9,11 @@
 #include "../support/fx_catalogue_support.h"
 #include "animation/speed_clip_effect.h"
 #include "effects/stretch/big_hop_in_effect.h"
+#include "effects/stretch/blow_in_effects.h"
+#include "effects/stretch/diag_stretch_effect.h"
+#include "effects/stretch/elastic_effect.h"
 #include "effects/stretch/stretch_catalogue.h"
+#include "stretch_support.h"
 #include "ui/edit_text.h"
 #include "ui/static_text.h"
 
@@ -21,6 +25,20 @@ using fxtest::Element;
 const Case kCases[] = {
     {"Big Hop In", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"2000\"",
         "apply=\"word\" apply_delay=\"0\" display=\"random\" speed=\"1500\""},
+    {"Blow In",
+        "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" start_scaley=\"20\" "
+        "start_scalex=\"20\"",
+        "apply=\"line\" apply_delay=\"40\" display=\"middle_in\" speed=\"250\" start_scaley=\"3\" "
+        "start_scalex=\"-5.5\""},
+    {"Blow In Bounce",
+        "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" start_scaley=\"20\" "
+        "start_scalex=\"20\"",
+        "apply=\"word\" apply_delay=\"100\" display=\"random\" speed=\"1200\" start_scaley=\"0.25\" "
+        "start_scalex=\"0\""},
+    {"Diagonal Stretch", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"all\" apply_delay=\"300\" display=\"middle_out\" speed=\"0\""},
+    {"Elastic", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"paragraph\" apply_delay=\"0\" display=\"right_to_left\" speed=\"417\""},
 };
 
 class StretchParamsTest : public fxtest::FamilyFileTest<RegisterStretchEffects> {
@@ -91,6 +109,36 @@ TEST_F(StretchParamsTest, SpeedsReadFromFiles)
     }
 }
 
+// Scales that are not numbers keep their value, huge ones are held at a
+// thousand. Each still builds.
+TEST_F(StretchParamsTest, ValuesReadFromFilesAreHeldInRange)
+{
+    auto nan = Read(Element("Blow In", "start_scaley=\"nan\" start_scalex=\"1e300\""));
+    ASSERT_NE(nan, nullptr);
+    EXPECT_EQ(static_cast<BlowInEffect&>(*nan).start_scaley, 20);
+    EXPECT_EQ(static_cast<BlowInEffect&>(*nan).start_scalex, 1000);
+    auto low = Read(Element("Blow In Bounce", "start_scaley=\"-1e300\" start_scalex=\"-2\""));
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(static_cast<BlowInBounceEffect&>(*low).start_scaley, -1000);
+    EXPECT_EQ(static_cast<BlowInBounceEffect&>(*low).start_scalex, -2);
+
+    for (text_fx* effect : {nan.get(), low.get()}) {
+        stretchtest::ClipMovie built(*effect);
+        ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(effect->build_error);
+        std::string log;
+        EXPECT_TRUE(stretchtest::SwfParserReads(built.File(), log)) << log;
+    }
+}
+
+// The pull of "Elastic" is no attribute, yet every copy has it.
+TEST_F(StretchParamsTest, ElasticPullsAHundredPixels)
+{
+    ElasticEffect fx;
+    EXPECT_EQ(fx.pull, 100);
+    std::unique_ptr<text_fx> clone(fx.Clone());
+    EXPECT_EQ(static_cast<ElasticEffect&>(*clone).pull, 100);
+}
+
 TEST_F(StretchParamsTest, ACloneOwnsItsExitEffect)
 {
     BigHopInEffect source;
@@ -119,6 +167,20 @@ using fxtest::TimeRow;
 const PanelCase kPanels[] = {
     // The speed takes an unsigned decimal.
     {"Big Hop In", Make<BigHopInEffect>, TimeRow(L"Speed:", L"2.00", kFilterUnsignedDecimal), 82},
+    // Any text may be typed into the speed.
+    {"Diagonal Stretch", Make<DiagStretchEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Elastic", Make<ElasticEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    // The scales in a second row, no field filtering its keys.
+    {"Blow In", Make<BlowInEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00"),
+            {{6003, L"Start Scale X:", 0, 10, 82, 70, nullptr}, {6004, nullptr, 0, 88, 82, 40, L"20.00"},
+                {6005, L"Start Scale Y:", 0, 136, 82, 70, nullptr}, {6006, nullptr, 0, 214, 82, 40, L"20.00"}}),
+        106},
+    {"Blow In Bounce", Make<BlowInBounceEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00"),
+            {{6003, L"Start Scale X:", 0, 10, 82, 70, nullptr}, {6004, nullptr, 0, 88, 82, 40, L"20.00"},
+                {6005, L"Start Scale Y:", 0, 136, 82, 70, nullptr}, {6006, nullptr, 0, 214, 82, 40, L"20.00"}}),
+        106},
 };
 
 class StretchPanelTest : public FxPanelTest {
@@ -160,6 +222,25 @@ TEST_F(StretchPanelTest, OwnRowsStandWhereTheyShould)
         EXPECT_EQ(group.left, 10);
         fx->RemoveControls();
     }
+}
+
+// 3 typed into "Start Scale X:" and 5 into "Start Scale Y:" are saved as
+// start_scaley and start_scalex, the names files have always used.
+TEST_F(StretchPanelTest, TypedScalesAreSavedUnderTheirOldNames)
+{
+    BlowInEffect fx;
+    Show(fx);
+    Field(fx, 4).SetText(L"3", false);
+    Field(fx, 6).SetText(L"5", false);
+    EXPECT_TRUE(fx.ControlsToParams());
+    EXPECT_EQ(fx.start_scaley, 3);
+    EXPECT_EQ(fx.start_scalex, 5);
+    fx.RemoveControls();
+    FxScratch scratch;
+    const std::string file = scratch.File("typed.fx");
+    ASSERT_TRUE(WritePresetFile(fx, FxScratch::AsPath(file), true));
+    const std::string text = ReadWhole(file);
+    EXPECT_NE(text.find("speed=\"1000\" start_scaley=\"3\" start_scalex=\"5\""), std::string::npos) << text;
 }
 
 // Seconds typed become whole milliseconds, truncated.

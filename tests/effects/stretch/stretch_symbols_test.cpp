@@ -8,6 +8,9 @@
 #include "animation/fla_export.h"
 #include "core/path.h"
 #include "effects/stretch/big_hop_in_effect.h"
+#include "effects/stretch/blow_in_effects.h"
+#include "effects/stretch/diag_stretch_effect.h"
+#include "effects/stretch/elastic_effect.h"
 #include "stretch_support.h"
 
 namespace {
@@ -32,6 +35,22 @@ TEST(StretchSymbols, KeyframesOfTheSymbols)
             {"d11 tween kind2 ease-100 | c40 'ltr' @-2400,960 m32768,32768,0,0 ct4:0",
                 "d5 tween kind2 ease100 | c40 @960,-960 m1310720,98304,0,0",
                 "d5 tween kind2 | c40 @0,0 m49152,49152,0,0 ct4:77", "d0 | c40 @0,0 {stop();}"}},
+        {New<BlowInEffect>, L"BlowIn_FX3",
+            {"d11 tween kind2 | c40 'ltr' @0,0 m1310720,1310720,0,0 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+        // The bounce names its symbol as "Blow In" does.
+        {New<BlowInBounceEffect>, L"BlowIn_FX3",
+            {"d8 tween kind2 ease-80 | c40 'ltr' @0,0 m1310720,1310720,0,0 ct3:0",
+                "d2 tween kind2 ease-80 | c40 @0,0 m655,655,0,0 ct3:128", "d0 | c40 @0,0 {stop();}"}},
+        // Kind 6, turning counter-clockwise, then clockwise back.
+        {New<DiagStretchEffect>, L"DiagStretch_FX3",
+            {"d5 tween kind6 rot2x0 | c40 'ltr' @-1000,-1000",
+                "d5 tween kind6 rot1x0 | c40 @0,0 m633029,31651,-169619,8481 ct3:102", "d0 | c40 @0,0 {stop();}"}},
+        {New<ElasticEffect>, L"Elastic_FX3",
+            {"d3 tween kind2 | c40 'ltr' @0,0 m983040,49152,0,0 ct3:0", "d3 tween kind2 | c40 @0,0 m131072,131072,0,0",
+                "d3 tween kind2 | c40 @1000,0 ct3:0", "d11 tween kind2 | c40 @0,0",
+                "d11 tween kind2 ease80 | c40 @2000,0 m196608,196608,0,0", "d3 tween kind2 | c40 @0,0 m98304,98304,0,0",
+                "d3 tween kind2 | c40 @1000,0 m98304,98304,0,0 ct3:0", "d3 tween kind2 | c40 @0,0 m98304,98304,0,0",
+                "d0 | c40 @0,0 {stop();}"}},
     };
     for (const SymbolCase& c : cases) {
         auto fx = c.make();
@@ -57,6 +76,10 @@ TEST(StretchSymbols, ProjectsExportInBothGenerations)
         const wchar_t* prefix;
     } const kNames[] = {
         {"Big Hop In", L"BigHopIn_FX"},
+        {"Blow In", L"BlowIn_FX"},
+        {"Blow In Bounce", L"BlowIn_FX"},
+        {"Diagonal Stretch", L"DiagStretch_FX"},
+        {"Elastic", L"Elastic_FX"},
     };
     EffectRegistry::Get().Reset();
     UseEffectFamilies();

@@ -15,6 +15,15 @@ using playertest::Picture;
 const char* const kShort[] = {
     "name=\"Big Hop In\" speed=\"0\"",
     "name=\"Big Hop In\" speed=\"83\"",
+    "name=\"Blow In\" speed=\"0\"",
+    "name=\"Blow In\" speed=\"83\"",
+    "name=\"Blow In Bounce\" speed=\"0\"",
+    "name=\"Blow In Bounce\" speed=\"83\"",
+    "name=\"Diagonal Stretch\" speed=\"0\"",
+    "name=\"Diagonal Stretch\" speed=\"83\"",
+    "name=\"Elastic\" speed=\"0\"",
+    "name=\"Elastic\" speed=\"83\"",
+    "name=\"Elastic\" speed=\"167\"",
 };
 
 using StretchShortPlayer = fxtest::EffectPlayerTest;
