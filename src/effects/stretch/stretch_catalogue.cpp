@@ -7,6 +7,10 @@
 #include "effects/stretch/blow_in_effects.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
+#include "effects/stretch/funnel_effects.h"
+#include "effects/stretch/hyper_stretch_effect.h"
+#include "effects/stretch/low_scale_effect.h"
+#include "effects/stretch/pull_back_effect.h"
 
 namespace {
 
@@ -20,6 +24,13 @@ const std::vector<FxFactory> kFactories = {
     &Make<BlowInBounceEffect>,
     &Make<DiagStretchEffect>,
     &Make<ElasticEffect>,
+    &Make<FunnelDownEffect>,
+    &Make<FunnelUpEffect>,
+    &Make<FunnelLeftEffect>,
+    &Make<FunnelRightEffect>,
+    &Make<HyperStretchEffect>,
+    &Make<LowScaleEffect>,
+    &Make<PullBackEffect>,
 };
 
 } // namespace

@@ -7,6 +7,10 @@
 #include "effects/stretch/blow_in_effects.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
+#include "effects/stretch/funnel_effects.h"
+#include "effects/stretch/hyper_stretch_effect.h"
+#include "effects/stretch/low_scale_effect.h"
+#include "effects/stretch/pull_back_effect.h"
 #include "stretch_support.h"
 
 namespace {
@@ -91,6 +95,44 @@ TEST(StretchClips, TimingClipsAndSpotStates)
                 {48, {0, 0, kFull, kFull, 0, 0, 256}}}},
         // F = 5, G = 1: 2 x (5 + 3) = 16.
         {New<ElasticEffect>, 417, 16, 1668, 17, 16, {{16, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // 100 pixels above, ten times as wide, transparent. The even steps
+        // are added up frame by frame, so halfway falls a hair short of
+        // -1000 twips and is truncated to -999.
+        {New<FunnelDownEffect>, -1, 12, 1000, 13, 12,
+            {{0, {0, -2000, 655360, kFull, 0, 0, 0}}, {6, {0, -999, 360448, kFull, 0, 0, 128}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,-2000 s655360,65536 a0"}},
+        // start_at -30: 600 twips to the left as well, moving diagonally.
+        {With<FunnelDownEffect>([](FunnelDownEffect& fx) { fx.start_at = -30; }), -1, 12, 1000, 13, 12,
+            {{0, {-600, -2000, 655360, kFull, 0, 0, 0}}, {6, {-300, -999, 360448, kFull, 0, 0, 128}}}},
+        // distance 0: it only narrows and fades in.
+        {With<FunnelDownEffect>([](FunnelDownEffect& fx) { fx.distance = 0; }), -1, 12, 1000, 13, 12,
+            {{0, {0, 0, 655360, kFull, 0, 0, 0}}, {6, {0, 0, 360448, kFull, 0, 0, 128}}}},
+        {New<FunnelUpEffect>, -1, 12, 1000, 13, 12,
+            {{0, {0, 2000, 655360, kFull, 0, 0, 0}}, {12, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        {New<FunnelLeftEffect>, -1, 12, 1000, 13, 12,
+            {{0, {2000, 0, kFull, 655360, 0, 0, 0}}, {12, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        {New<FunnelRightEffect>, -1, 12, 1000, 13, 12,
+            {{0, {-2000, 0, kFull, 655360, 0, 0, 0}}, {12, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // U = 6: 4 and 2; the widening writes no colour transform.
+        {New<HyperStretchEffect>, -1, 6, 500, 7, 6,
+            {{0, {0, 0, 1310720, 16384, 0, 0, 0}}, {4, {0, 0, 19661, kFull, 0, 0, 256}},
+                {6, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,0 s1310720,16384 a0", "6: move d1 t0,0 s65536,65536"}},
+        // Ten times as wide, turned by 5 and tipped by 90 degrees; halfway
+        // 5.6 times as wide at 2.5 and 45 degrees.
+        {New<LowScaleEffect>, -1, 12, 1000, 13, 12,
+            {{0, {0, 0, 665923, 0, 58261, -65535, 0}}, {6, {0, 0, 366652, 46341, 16008, -46340, 128}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // n = 12: 4, 4 and 4 in a slot of 48; 12 points: from (480, 480),
+        // overshooting to -360.
+        {New<PullBackEffect>, -1, 48, 4000, 13, 12,
+            {{0, {480, 480, 118792, -68280, 55393, -387241, 0}}, {4, {0, 0, 13107, kFull, 0, 0, 256}},
+                {8, {-360, 0, 262144, kFull, 0, 0, 102}}, {12, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {}, 12},
+        // n = 2: 0, 1 and 1.
+        {New<PullBackEffect>, 167, 8, 668, 3, 2,
+            {{1, {-720, 0, 262144, kFull, 0, 0, 102}}, {2, {0, 0, kFull, kFull, 0, 0, 256}}}},
     };
     for (const ClipCase& c : cases) {
         auto fx = c.make();
@@ -151,6 +193,21 @@ TEST(StretchClips, ShortSpeedsComeToRest)
         {New<ElasticEffect>, 83},
         // F = 2: only the two long springs have frames.
         {New<ElasticEffect>, 167},
+        {New<FunnelDownEffect>, 0},
+        {New<FunnelDownEffect>, 83},
+        {New<FunnelUpEffect>, 0},
+        {New<FunnelUpEffect>, 83},
+        {New<FunnelLeftEffect>, 0},
+        {New<FunnelLeftEffect>, 83},
+        {New<FunnelRightEffect>, 0},
+        {New<FunnelRightEffect>, 83},
+        {New<HyperStretchEffect>, 0},
+        {New<HyperStretchEffect>, 83},
+        {New<LowScaleEffect>, 0},
+        {New<LowScaleEffect>, 83},
+        {New<PullBackEffect>, 0},
+        {New<PullBackEffect>, 83},
+        {New<PullBackEffect>, 167},
     };
     for (const ShortCase& c : cases) {
         auto fx = c.make();
@@ -211,6 +268,8 @@ TEST(StretchClips, LargeLettersAndLongUnits)
         {New<BigHopInEffect>, 2147483647},
         // F = 18000: 2 x (18000 + 18000).
         {New<ElasticEffect>, 1500000},
+        // n = 16800: 4 x 16800.
+        {New<PullBackEffect>, 1400000},
     };
     FontFixture fonts;
     Font font;

@@ -12,6 +12,10 @@
 #include "effects/stretch/blow_in_effects.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
+#include "effects/stretch/funnel_effects.h"
+#include "effects/stretch/hyper_stretch_effect.h"
+#include "effects/stretch/low_scale_effect.h"
+#include "effects/stretch/pull_back_effect.h"
 #include "effects/stretch/stretch_catalogue.h"
 #include "stretch_support.h"
 #include "ui/edit_text.h"
@@ -39,6 +43,31 @@ const Case kCases[] = {
         "apply=\"all\" apply_delay=\"300\" display=\"middle_out\" speed=\"0\""},
     {"Elastic", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
         "apply=\"paragraph\" apply_delay=\"0\" display=\"right_to_left\" speed=\"417\""},
+    {"Funnel Down",
+        "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" distance=\"100\" "
+        "start_at=\"0\"",
+        "apply=\"word\" apply_delay=\"250\" display=\"middle_in_lr\" speed=\"800\" distance=\"40\" "
+        "start_at=\"-30\""},
+    {"Funnel Up",
+        "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" distance=\"100\" "
+        "start_at=\"0\"",
+        "apply=\"line\" apply_delay=\"0\" display=\"random\" speed=\"1000\" distance=\"0\" start_at=\"12\""},
+    {"Funnel Left",
+        "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" distance=\"100\" "
+        "start_at=\"0\"",
+        "apply=\"all\" apply_delay=\"500\" display=\"middle_out_rl\" speed=\"2000\" distance=\"-50\" "
+        "start_at=\"5\""},
+    {"Funnel Right",
+        "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" distance=\"100\" "
+        "start_at=\"0\"",
+        "apply=\"word\" apply_delay=\"10\" display=\"right_to_left\" speed=\"300\" distance=\"250\" "
+        "start_at=\"-100\""},
+    {"Hyper Stretch", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"500\"",
+        "apply=\"line\" apply_delay=\"150\" display=\"middle_out\" speed=\"83\""},
+    {"Low Scale", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"600\" display=\"middle_in_rl\" speed=\"1500\""},
+    {"Pull Back", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"all\" apply_delay=\"50\" display=\"random\" speed=\"167\""},
 };
 
 class StretchParamsTest : public fxtest::FamilyFileTest<RegisterStretchEffects> {
@@ -110,7 +139,7 @@ TEST_F(StretchParamsTest, SpeedsReadFromFiles)
 }
 
 // Scales that are not numbers keep their value, huge ones are held at a
-// thousand. Each still builds.
+// thousand; distances at 100000 pixels either way. Each still builds.
 TEST_F(StretchParamsTest, ValuesReadFromFilesAreHeldInRange)
 {
     auto nan = Read(Element("Blow In", "start_scaley=\"nan\" start_scalex=\"1e300\""));
@@ -121,13 +150,20 @@ TEST_F(StretchParamsTest, ValuesReadFromFilesAreHeldInRange)
     ASSERT_NE(low, nullptr);
     EXPECT_EQ(static_cast<BlowInBounceEffect&>(*low).start_scaley, -1000);
     EXPECT_EQ(static_cast<BlowInBounceEffect&>(*low).start_scalex, -2);
+    auto far = Read(Element("Funnel Down", "distance=\"-2000000000\" start_at=\"2000000000\""));
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(static_cast<FunnelDownEffect&>(*far).distance, -100000);
+    EXPECT_EQ(static_cast<FunnelDownEffect&>(*far).start_at, 100000);
 
-    for (text_fx* effect : {nan.get(), low.get()}) {
+    for (text_fx* effect : {nan.get(), low.get(), far.get()}) {
         stretchtest::ClipMovie built(*effect);
         ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(effect->build_error);
         std::string log;
         EXPECT_TRUE(stretchtest::SwfParserReads(built.File(), log)) << log;
     }
+    // A negative distance starts the letter on the other side.
+    stretchtest::ClipMovie far_built(*far);
+    EXPECT_EQ(far_built.At(0).y, 2000000);
 }
 
 // The pull of "Elastic" is no attribute, yet every copy has it.
@@ -167,9 +203,12 @@ using fxtest::TimeRow;
 const PanelCase kPanels[] = {
     // The speed takes an unsigned decimal.
     {"Big Hop In", Make<BigHopInEffect>, TimeRow(L"Speed:", L"2.00", kFilterUnsignedDecimal), 82},
+    {"Pull Back", Make<PullBackEffect>, TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal), 82},
     // Any text may be typed into the speed.
     {"Diagonal Stretch", Make<DiagStretchEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Elastic", Make<ElasticEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Hyper Stretch", Make<HyperStretchEffect>, TimeRow(L"Speed:", L"0.50"), 82},
+    {"Low Scale", Make<LowScaleEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     // The scales in a second row, no field filtering its keys.
     {"Blow In", Make<BlowInEffect>,
         Plus(TimeRow(L"Speed:", L"1.00"),
@@ -180,6 +219,19 @@ const PanelCase kPanels[] = {
         Plus(TimeRow(L"Speed:", L"1.00"),
             {{6003, L"Start Scale X:", 0, 10, 82, 70, nullptr}, {6004, nullptr, 0, 88, 82, 40, L"20.00"},
                 {6005, L"Start Scale Y:", 0, 136, 82, 70, nullptr}, {6006, nullptr, 0, 214, 82, 40, L"20.00"}}),
+        106},
+    // The distance takes digits, the shift a sign as well.
+    {"Funnel Down", Make<FunnelDownEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal),
+            {{6003, L"Distance:", 0, 10, 82, 50, nullptr}, {6004, nullptr, kFilterDigits, 68, 82, 40, L"100"},
+                {6005, L"Start At:", 0, 116, 82, 40, nullptr},
+                {6006, nullptr, kFilterSignedInteger, 164, 82, 40, L"0"}}),
+        106},
+    {"Funnel Right", Make<FunnelRightEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal),
+            {{6003, L"Distance:", 0, 10, 82, 50, nullptr}, {6004, nullptr, kFilterDigits, 68, 82, 40, L"100"},
+                {6005, L"Start At:", 0, 116, 82, 40, nullptr},
+                {6006, nullptr, kFilterSignedInteger, 164, 82, 40, L"0"}}),
         106},
 };
 

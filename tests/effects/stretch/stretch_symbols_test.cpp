@@ -11,6 +11,10 @@
 #include "effects/stretch/blow_in_effects.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
+#include "effects/stretch/funnel_effects.h"
+#include "effects/stretch/hyper_stretch_effect.h"
+#include "effects/stretch/low_scale_effect.h"
+#include "effects/stretch/pull_back_effect.h"
 #include "stretch_support.h"
 
 namespace {
@@ -51,6 +55,25 @@ TEST(StretchSymbols, KeyframesOfTheSymbols)
                 "d11 tween kind2 ease80 | c40 @2000,0 m196608,196608,0,0", "d3 tween kind2 | c40 @0,0 m98304,98304,0,0",
                 "d3 tween kind2 | c40 @1000,0 m98304,98304,0,0 ct3:0", "d3 tween kind2 | c40 @0,0 m98304,98304,0,0",
                 "d0 | c40 @0,0 {stop();}"}},
+        {New<FunnelDownEffect>, L"FunnelDown_FX3",
+            {"d11 tween kind2 | c40 'ltr' @0,-2000 m655360,65536,0,0 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+        {New<FunnelUpEffect>, L"FunnelUp_FX3",
+            {"d11 tween kind2 | c40 'ltr' @0,2000 m655360,65536,0,0 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+        {New<FunnelLeftEffect>, L"FunnelLeft_FX3",
+            {"d11 tween kind2 | c40 'ltr' @2000,0 m65536,655360,0,0 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+        {New<FunnelRightEffect>, L"FunnelRight_FX3",
+            {"d11 tween kind2 | c40 'ltr' @-2000,0 m65536,655360,0,0 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+        {New<HyperStretchEffect>, L"HyperStretch_FX3",
+            {"d3 tween kind2 | c40 'ltr' @0,0 m1310720,16384,0,0 ct3:0", "d1 tween kind2 | c40 @0,0 m19661,65536,0,0",
+                "d0 | c40 @0,0 {stop();}"}},
+        {New<LowScaleEffect>, L"LowScale_FX3",
+            {"d11 tween kind6 | c40 'ltr' @0,0 m665923,0,58261,-65535 ct3:0", "d0 | c40 @0,0 {stop();}"}},
+        // 12 points; the overshoot reaches -600 here, -360 in the movie.
+        {New<PullBackEffect>, L"PullBack_FX3",
+            {"d3 tween kind6 ease100 | c40 'ltr' @480,480 m118792,-68280,55393,-387241 ct4:0",
+                "d3 tween kind2 ease-100 | c40 @0,0 m13107,65536,0,0",
+                "d3 tween kind2 ease100 | c40 @-600,0 m262144,65536,0,0 ct4:102", "d0 | c40 @0,0 {stop();}"},
+            12},
     };
     for (const SymbolCase& c : cases) {
         auto fx = c.make();
@@ -80,6 +103,13 @@ TEST(StretchSymbols, ProjectsExportInBothGenerations)
         {"Blow In Bounce", L"BlowIn_FX"},
         {"Diagonal Stretch", L"DiagStretch_FX"},
         {"Elastic", L"Elastic_FX"},
+        {"Funnel Down", L"FunnelDown_FX"},
+        {"Funnel Up", L"FunnelUp_FX"},
+        {"Funnel Left", L"FunnelLeft_FX"},
+        {"Funnel Right", L"FunnelRight_FX"},
+        {"Hyper Stretch", L"HyperStretch_FX"},
+        {"Low Scale", L"LowScale_FX"},
+        {"Pull Back", L"PullBack_FX"},
     };
     EffectRegistry::Get().Reset();
     UseEffectFamilies();

@@ -24,6 +24,21 @@ const char* const kShort[] = {
     "name=\"Elastic\" speed=\"0\"",
     "name=\"Elastic\" speed=\"83\"",
     "name=\"Elastic\" speed=\"167\"",
+    "name=\"Funnel Down\" speed=\"0\"",
+    "name=\"Funnel Down\" speed=\"83\"",
+    "name=\"Funnel Up\" speed=\"0\"",
+    "name=\"Funnel Up\" speed=\"83\"",
+    "name=\"Funnel Left\" speed=\"0\"",
+    "name=\"Funnel Left\" speed=\"83\"",
+    "name=\"Funnel Right\" speed=\"0\"",
+    "name=\"Funnel Right\" speed=\"83\"",
+    "name=\"Hyper Stretch\" speed=\"0\"",
+    "name=\"Hyper Stretch\" speed=\"83\"",
+    "name=\"Low Scale\" speed=\"0\"",
+    "name=\"Low Scale\" speed=\"83\"",
+    "name=\"Pull Back\" speed=\"0\"",
+    "name=\"Pull Back\" speed=\"83\"",
+    "name=\"Pull Back\" speed=\"167\"",
 };
 
 using StretchShortPlayer = fxtest::EffectPlayerTest;
