@@ -13,9 +13,7 @@ FxTable BigHopInEffect::Tracks(Form) const
     const std::int64_t u = F();
     const std::int64_t l1 = u / 2;
     const std::int64_t l2 = (u - l1) / 2;
-    // Offsets are multiples of the point size: one em is 20 of them.
-    const double s = PointSize();
-    auto at = [s](double k) { return static_cast<std::int32_t>(T(k * s)); };
+    const std::int32_t em = Em();
     constexpr std::uint32_t kFlags = kMove | kScale | kAlpha;
     // The hop stretches the letter twenty times wide but only half again as
     // tall: the wide smear is the look of the effect. The document sets the
@@ -24,12 +22,12 @@ FxTable BigHopInEffect::Tracks(Form) const
                 .character = letter_clip_id,
                 .name = L"ltr",
                 .layer_name = L"Letter",
-                .start = {.x = at(-100), .y = at(40), .scale_x = 0.5, .scale_y = 0.5, .alpha = 0.0},
+                .start = {.x = -5 * em, .y = 2 * em, .scale_x = 0.5, .scale_y = 0.5, .alpha = 0.0},
                 .steps = {
                     {.frames = l1,
                         .easing = 100,
                         .flags = kFlags,
-                        .to = {.x = at(40), .y = at(-40), .scale_x = 20.0, .scale_y = 1.5}},
+                        .to = {.x = 2 * em, .y = -2 * em, .scale_x = 20.0, .scale_y = 1.5}},
                     {.frames = l2, .easing = -100, .flags = kFlags, .to = {.scale_x = 0.75, .scale_y = 0.75, .alpha = 0.3}},
                     {.frames = u - l1 - l2, .flags = kFlags},
                 },

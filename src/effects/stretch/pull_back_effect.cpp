@@ -17,20 +17,18 @@ FxTable PullBackEffect::Tracks(Form form) const
     const std::int64_t n = F();
     const std::int64_t l1 = n / 3;
     const std::int64_t l2 = (n - l1) / 2;
-    // Offsets are multiples of the point size: one em is 20 of them.
-    const double s = PointSize();
-    auto at = [s](double k) { return static_cast<std::int32_t>(T(k * s)); };
+    const std::int32_t em = Em();
     // The overshoot reaches one and a half ems left in the movie but two
     // and a half in the document, whose keyframes have always shown it so.
-    const std::int32_t overshoot = form == Form::kFla ? at(-50) : at(-30);
+    const std::int32_t overshoot = static_cast<std::int32_t>(T((form == Form::kFla ? -2.5 : -1.5) * em));
     // The document's first tween is of kind 6 and sets the alpha on the
     // instance.
     return {.tracks = {{
                 .character = letter_clip_id,
                 .name = L"ltr",
                 .layer_name = L"Letter",
-                .start = {.x = at(40),
-                    .y = at(40),
+                .start = {.x = 2 * em,
+                    .y = 2 * em,
                     .scale_x = 2.0,
                     .scale_y = 6.0,
                     .angle0 = 25.0,
