@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/fx_build_support.h"
+#include "../support/fx_clip_movie.h"
 #include "../support/fx_fla_layers.h"
 #include "../support/fx_movie_replay.h"
 #include "animation/speed_clip_effect.h"
@@ -30,70 +31,8 @@ inline std::string What(const text_fx& fx, std::int32_t speed)
     return fxtest::Narrow(fx.name) + " at " + std::to_string(speed) + " ms";
 }
 
-// True when swf-parser reads the whole movie file.
-inline bool SwfParserReads(const std::filesystem::path& movie, std::string& log)
-{
-    fxtest::TempDir dir;
-    const auto out = dir.path / "parse.txt";
-    const int status
-        = fxtest::RunProgram({"node", (playertest::Harness() / "parse.mjs").string(), movie.string(), "--tags"}, out);
-    log = fxtest::Slurp(out);
-    return status == 0;
-}
-
-// One item "a" in a 24-point style, built into a movie of 550 x 400 pixels
-// at rate: the letter clip takes id 1 (it is referred to, never written),
-// the effect clip id 2 and the item sprite id 3.
-struct ClipMovie {
-    FontFixture fonts;
-    Font font;
-    fxtest::ItemMovie movie;
-    std::uint16_t item = 0;
-    const DefineSpriteTag* clip = nullptr;
-
-    ClipMovie(text_fx& fx, float rate = 12, std::uint32_t size = 24)
-        : movie(rate)
-    {
-        font.SetSize(size);
-        item = movie.Build(fx, fxtest::ItemFacts(font, L"a", 0, 0));
-        if (item == 0)
-            return;
-        movie.Finish(item);
-        clip = fxtest::FindSprite(movie.tags, fx.effect_clip_id);
-    }
-    std::filesystem::path File() const { return movie.dir.path / "item.swf"; }
-    // What the letter's depth shows once frame `at` has been drawn.
-    Shown At(int at, std::uint16_t depth = 1) const
-    {
-        const auto shown = fxtest::ShownAt(*clip, at);
-        const auto it = shown.find(depth);
-        EXPECT_NE(it, shown.end()) << "nothing at depth " << depth << " in frame " << at;
-        return it == shown.end() ? Shown{} : it->second;
-    }
-};
-
-// The same item built into an FLA document of 550 x 400 pixels at rate;
-// its effect symbol's one layer, dumped a keyframe a line.
-struct ClipSymbol {
-    FontFixture fonts;
-    Font font;
-    fxtest::ItemDocument document;
-    std::uint16_t item = 0;
-    const FlaSymbol* symbol = nullptr;
-
-    ClipSymbol(text_fx& fx, std::uint8_t rate = 12, std::uint32_t size = 24)
-    {
-        document.document.SetFrameRate(rate);
-        font.SetSize(size);
-        FxItemFacts facts = fxtest::ItemFacts(font, L"a", 0);
-        facts.index = 3;
-        item = document.Build(fx, facts);
-        symbol = fxtest::FindSymbol(document.document, fx.effect_clip_id);
-    }
-    const FlaLayer* Layer() const
-    {
-        return symbol && symbol->timeline->layers.size() == 1 ? symbol->timeline->layers[0].get() : nullptr;
-    }
-};
+using fxtest::ClipMovie;
+using fxtest::ClipSymbol;
+using fxtest::SwfParserReads;
 
 } // namespace movetest

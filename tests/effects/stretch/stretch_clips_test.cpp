@@ -139,7 +139,7 @@ TEST(StretchClips, TimingClipsAndSpotStates)
         if (c.speed >= 0)
             fx->speed = c.speed;
         const std::string what = What(*fx) + ", " + std::to_string(c.size) + " points";
-        ClipMovie built(*fx, c.size);
+        ClipMovie built(*fx, 12, c.size);
         ASSERT_NE(built.clip, nullptr) << what << ": " << fxtest::Narrow(fx->build_error);
         EXPECT_EQ(fx->UnitFrames(), c.unit_frames) << what;
         EXPECT_EQ(fx->UnitMs(), c.unit_ms) << what;
@@ -255,7 +255,7 @@ TEST(StretchClips, ShortSpeedsComeToRest)
 TEST(StretchClips, LargeLettersAndLongUnits)
 {
     BigHopInEffect big;
-    ClipMovie built(big, 1000);
+    ClipMovie built(big, 12, 1000);
     ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(big.build_error);
     EXPECT_EQ(built.At(0).x, -100000);
     EXPECT_EQ(built.At(0).y, 40000);

@@ -78,7 +78,7 @@ TEST(StretchSymbols, KeyframesOfTheSymbols)
     for (const SymbolCase& c : cases) {
         auto fx = c.make();
         const std::string what = What(*fx);
-        ClipSymbol built(*fx, c.size);
+        ClipSymbol built(*fx, 12, c.size);
         ASSERT_NE(built.item, 0) << what << ": " << fxtest::Narrow(fx->build_error);
         ASSERT_NE(built.symbol, nullptr) << what;
         EXPECT_EQ(built.symbol->name, c.name) << what;
