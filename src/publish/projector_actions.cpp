@@ -190,7 +190,7 @@ bool BuildExpiryTags(SwfTagList& added, const SwfReader& movie, const SwfTagList
     const std::optional<std::int32_t> limit
         = ExpiryDayNumber(settings.expire_year, settings.expire_month, settings.expire_date);
     if (!limit) {
-        SetFailure(failure, L"The expiry date cannot be used: its year is out of range.");
+        SetFailure(failure, L"The expiry date cannot be used: its year, month or day is out of range.");
         return false;
     }
     DoActionTag* alert = nullptr;

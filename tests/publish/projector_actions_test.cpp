@@ -328,3 +328,29 @@ TEST_F(ProjectorActionsTest, TheMessageIsWrittenAsUtf8)
 }
 
 } // namespace
+
+namespace {
+
+// The component the build makes: one marker, one script, nothing of its own
+// frame left once merged.
+TEST(AlertComponentTest, TheStagedComponentCarriesItsMarkerOnce)
+{
+    SwfTagList tags;
+    DoActionTag* alert = nullptr;
+    std::uint16_t highest = 1;
+    ASSERT_TRUE(MergeAlertComponent(tags, &alert, &highest));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(highest, 0);
+    int markers = 0;
+    for (const auto& tag : tags) {
+        EXPECT_EQ(tag->TagCode(), 12);
+        const auto& actions = static_cast<const DoActionTag&>(*tag).Actions();
+        if (actions.size() == 2 && actions[0]->ActionCode() == 0x96)
+            ++markers;
+    }
+    EXPECT_EQ(markers, 1);
+    EXPECT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags.back().get(), alert) << "the class is defined before the check calls it";
+}
+
+} // namespace
