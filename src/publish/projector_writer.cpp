@@ -61,22 +61,28 @@ class AttachedMovie {
 public:
     ~AttachedMovie()
     {
-        if (copied_)
-            path_.DeleteFile(false);
+        if (!copy_.IsEmpty())
+            copy_.DeleteFile(false);
     }
     bool Prepare(const Path& movie, const swf_projector& settings, std::wstring* failure)
     {
-        path_ = movie;
+        movie_ = movie;
         if (!NeedsProjectorCopy(settings))
             return true;
-        copied_ = true;
-        return AddProjectorActions(movie, path_, settings, failure);
+        // The copy's path is only ever the temporary one: the given movie is
+        // never what gets deleted.
+        Path copy;
+        const bool made = AddProjectorActions(movie, copy, settings, failure);
+        if (copy != movie)
+            copy_ = copy;
+        movie_ = copy_;
+        return made && !copy_.IsEmpty();
     }
-    const Path& Get() const { return path_; }
+    const Path& Get() const { return movie_; }
 
 private:
-    Path path_;
-    bool copied_ = false;
+    Path movie_;
+    Path copy_;
 };
 
 // The projector while it is written: a hidden file beside the target, with
