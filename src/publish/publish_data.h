@@ -62,6 +62,9 @@ using SwfBuildCallback = bool (*)(const Path& target, bool quickTime, void* argu
 struct PublishTargets {
     Path movie;
     Path quicktime_source;
+    // Set by a step that fails for a reason the user can act on: the second
+    // line of its alert.
+    std::wstring failure;
 };
 
 class publish_data {
@@ -125,6 +128,8 @@ public:
     // The steps of the run.
     static bool PublishSwf(PublishTargets& targets, publish_data& settings);
     static bool PublishHtml(PublishTargets& targets, publish_data& settings, bool replace);
+    static bool PublishMacProjector(PublishTargets& targets, publish_data& settings, bool replace);
+    static bool PublishWinProjector(PublishTargets& targets, publish_data& settings, bool replace);
 
     // The output's file inside the output folder; false for a name that is
     // not a single path component.

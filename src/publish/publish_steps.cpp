@@ -7,12 +7,22 @@ bool HtmlStep(PublishTargets& targets, publish_data& settings, bool replace)
     return publish_data::PublishHtml(targets, settings, replace);
 }
 
+bool MacProjectorStep(PublishTargets& targets, publish_data& settings, bool replace)
+{
+    return publish_data::PublishMacProjector(targets, settings, replace);
+}
+
+bool WinProjectorStep(PublishTargets& targets, publish_data& settings, bool replace)
+{
+    return publish_data::PublishWinProjector(targets, settings, replace);
+}
+
 } // namespace
 
 const PublishStep kPublishSteps[kPublishStepCount] = {
     {kPublishHtml, HtmlStep, nullptr},
-    {kPublishMacProjector, nullptr, L"Making Mac projectors is not part of this version of Quillet."},
-    {kPublishWinProjector, nullptr, L"Making Windows projectors is not part of this version of Quillet."},
+    {kPublishMacProjector, MacProjectorStep, nullptr},
+    {kPublishWinProjector, WinProjectorStep, nullptr},
     {kPublishQuickTime, nullptr, L"Making QuickTime movies is not part of this version of Quillet."},
     {kPublishScreenSaver, nullptr, L"Making screen savers is not part of this version of Quillet."},
     {kPublishInstaller, nullptr, L"Making screen saver installers is not part of this version of Quillet."},

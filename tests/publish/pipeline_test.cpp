@@ -10,6 +10,7 @@
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
 #include "platform/toolbox/input.h"
+#include "projector_test_support.h"
 #include "publish/publish_data.h"
 #include "publish/publish_steps.h"
 #include "publish_test_support.h"
@@ -18,6 +19,7 @@
 #include "ui/window.h"
 
 using namespace publishtest;
+using projectortest::LockFolder;
 using namespace toolbox;
 
 namespace {
@@ -190,6 +192,8 @@ protected:
     void Run(const Scenario& s)
     {
         SCOPED_TRACE(s.what);
+        if (fs::exists(g_out))
+            LockFolder(g_out, false);
         fs::remove_all(g_out);
         fs::create_directory(g_out);
         for (const std::string& name : s.existing) {
@@ -402,9 +406,24 @@ TEST_F(PipelineTest, AHostileProjectStopsBeforeAnythingIsWritten)
     }
 }
 
+bool HtmlOnly(PublishTargets& targets, publish_data& settings, bool replace)
+{
+    return publish_data::PublishHtml(targets, settings, replace);
+}
+
+// The page's real step, and no writer for the Mac projector.
+const PublishStep kStepsWithoutMacProjector[kPublishStepCount] = {
+    {kPublishHtml, HtmlOnly, nullptr},
+    {kPublishMacProjector, nullptr, L"Making Mac projectors is not part of this version of Quillet."},
+    {kPublishWinProjector, RecordingStep<kPublishWinProjector>, nullptr},
+    {kPublishQuickTime, RecordingStep<kPublishQuickTime>, nullptr},
+    {kPublishScreenSaver, RecordingStep<kPublishScreenSaver>, nullptr},
+    {kPublishInstaller, RecordingStep<kPublishInstaller>, nullptr},
+};
+
 TEST_F(PipelineTest, AnOutputWithoutItsWriterFailsWithItsAlert)
 {
-    SetPublishStepsForTests(nullptr);
+    SetPublishStepsForTests(kStepsWithoutMacProjector);
     Run({.what = "the Mac projector",
         .selected = {kPublishSwf, kPublishHtml, kPublishMacProjector},
         .result = false,
@@ -413,6 +432,96 @@ TEST_F(PipelineTest, AnOutputWithoutItsWriterFailsWithItsAlert)
         .after = {"Untitled.html", "Untitled.swf"}});
     // The real page step names the movie by the SWF output's name.
     EXPECT_NE(Slurp(g_out / "Untitled.html").find("<EMBED src=\"Untitled.swf\""), std::string::npos);
+}
+
+// The projector steps of the run, with synthetic players in a components
+// folder of the test's own.
+TEST_F(PipelineTest, ProjectorsThroughTheRun)
+{
+    SetPublishStepsForTests(nullptr);
+    setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+    const fs::path components = dir_ / "components";
+    const auto writeStub = [&](const char* name, std::size_t n) {
+        fs::create_directories(components / "rsrc" / "SAfp");
+        std::ofstream(components / "rsrc" / "SAfp" / name, std::ios::binary) << std::string(n, 'p');
+    };
+    writeStub("2200.bin", 300);
+    writeStub("2201.rsrc", 40);
+    writeStub("2202.exe", 400);
+    const Path folder(Wide(components.string()));
+    const auto withPlayers = [folder](publish_data& d) { d.components_folder = folder; };
+    const auto startActions = [folder](publish_data& d) {
+        d.components_folder = folder;
+        d.mac_projector.fullscreen = true;
+        d.win_projector.showmenu = false;
+        d.win_projector.expire = true;
+    };
+    const auto readOnly = [folder](publish_data& d) {
+        d.components_folder = folder;
+        EXPECT_TRUE(LockFolder(g_out, true));
+    };
+    const Scenario scenarios[] = {
+        {.what = "both projectors",
+            .selected = {kPublishSwf, kPublishMacProjector, kPublishWinProjector},
+            .setup = withPlayers,
+            .log = {"build out/Untitled.swf", "note 8017/8018"},
+            .after = {"._Untitled", "Untitled", "Untitled.exe", "Untitled.swf"}},
+        {.what = "start actions and the expiry check leave no copy behind",
+            .selected = {kPublishMacProjector, kPublishWinProjector},
+            .setup = startActions,
+            .log = {"build out/Untitled__.swf", "note 8017/8018"},
+            .after = {"._Untitled", "Untitled", "Untitled.exe"}},
+        {.what = "a declined target stays as it was",
+            .selected = {kPublishWinProjector},
+            .existing = {"Untitled.exe"},
+            .answers = {{"Untitled.exe", "Don't Replace"}},
+            .setup = withPlayers,
+            .log = {"ask Untitled.exe: Don't Replace", "build out/Untitled__.swf", "note 8017/8018"},
+            .after = {"Untitled.exe"}},
+        {.what = "a missing Mac player creates no target",
+            .selected = {kPublishSwf, kPublishMacProjector},
+            .result = false,
+            .log = {"build out/Untitled.swf", "alert 8010/8013 + The Mac player resources was not found"},
+            .after = {"Untitled.swf"}},
+        {.what = "a missing Windows player after the Mac projector",
+            .selected = {kPublishSwf, kPublishMacProjector, kPublishWinProjector},
+            .setup =
+                [&](publish_data& d) {
+                    d.components_folder = folder;
+                    fs::remove(components / "rsrc" / "SAfp" / "2202.exe");
+                },
+            .result = false,
+            .log = {"build out/Untitled.swf", "alert 8010/8014 + The Windows player was not found"},
+            .after = {"._Untitled", "Untitled", "Untitled.swf"}},
+        {.what = "a failure with start actions on leaves no copy behind",
+            .selected = {kPublishWinProjector},
+            .setup =
+                [&](publish_data& d) {
+                    writeStub("2202.exe", 400);
+                    startActions(d);
+                    d.win_projector.expire_year = 2000000000;
+                },
+            .result = false,
+            .log = {"build out/Untitled__.swf", "alert 8010/8014 + The expiry date cannot be used"}},
+    };
+    for (const Scenario& s : scenarios)
+        Run(s);
+
+    // A read-only folder keeps the previous projector.
+    {
+        Run({.what = "a read-only output folder",
+            .selected = {kPublishWinProjector},
+            .existing = {"Untitled.exe"},
+            .answers = {{"Untitled.exe", "Replace"}},
+            .setup = readOnly,
+            .result = false,
+            .log = {"ask Untitled.exe: Replace", "build out/Untitled__.swf",
+                "alert 8010/8014 + The projector could not be created in the output folder."},
+            .after = {"Untitled.exe"}});
+        LockFolder(g_out, false);
+        EXPECT_EQ(Slurp(g_out / "Untitled.exe"), "old Untitled.exe");
+    }
+    unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace
