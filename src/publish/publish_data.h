@@ -62,6 +62,9 @@ using SwfBuildCallback = bool (*)(const Path& target, bool quickTime, void* argu
 struct PublishTargets {
     Path movie;
     Path quicktime_source;
+    // Why the step that just failed did, when it says: the second line of
+    // the run's alert for that output.
+    std::wstring failure;
 };
 
 class publish_data {
@@ -125,6 +128,7 @@ public:
     // The steps of the run.
     static bool PublishSwf(PublishTargets& targets, publish_data& settings);
     static bool PublishHtml(PublishTargets& targets, publish_data& settings, bool replace);
+    static bool PublishQuickTime(PublishTargets& targets, publish_data& settings, bool replace);
 
     // The output's file inside the output folder; false for a name that is
     // not a single path component.

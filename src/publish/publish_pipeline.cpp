@@ -201,8 +201,12 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
             Fail(parent, output, step.missing);
             return false;
         }
+        targets.failure.clear();
         if (!step.run(targets, s, replace[output])) {
-            AlertBox::ShowFormatted(parent, kTitle, Info(output).failureTextId);
+            if (targets.failure.empty())
+                AlertBox::ShowFormatted(parent, kTitle, Info(output).failureTextId);
+            else
+                Fail(parent, output, targets.failure);
             return false;
         }
     }

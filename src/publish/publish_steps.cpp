@@ -13,7 +13,7 @@ const PublishStep kPublishSteps[kPublishStepCount] = {
     {kPublishHtml, HtmlStep, nullptr},
     {kPublishMacProjector, nullptr, L"Making Mac projectors is not part of this version of Quillet."},
     {kPublishWinProjector, nullptr, L"Making Windows projectors is not part of this version of Quillet."},
-    {kPublishQuickTime, nullptr, L"Making QuickTime movies is not part of this version of Quillet."},
+    {kPublishQuickTime, publish_data::PublishQuickTime, nullptr},
     {kPublishScreenSaver, nullptr, L"Making screen savers is not part of this version of Quillet."},
     {kPublishInstaller, nullptr, L"Making screen saver installers is not part of this version of Quillet."},
 };
