@@ -184,6 +184,18 @@ TEST_F(QuickTimeStepTest, Scenarios)
             .movie = swf,
             .existing = "folder",
             .log = {"ask: Replace", "alert QTError/Failed to create file", "alert 8010/8015"}},
+        {.what = "a width of 0",
+            .movie = swf,
+            .setup = [](publish_data& d) { d.quicktime.width = 0; },
+            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
+        {.what = "a height of -1",
+            .movie = swf,
+            .setup = [](publish_data& d) { d.quicktime.height = -1; },
+            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
+        {.what = "a width of 100000",
+            .movie = swf,
+            .setup = [](publish_data& d) { d.quicktime.width = 100000; },
+            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
         {.what = "rendered video frames are not made yet",
             .movie = swf,
             .setup = [](publish_data& d) { d.quicktime.export_uncompressed_video = true; },
@@ -224,6 +236,60 @@ TEST_F(QuickTimeStepTest, Scenarios)
         const Bytes sample = ExtractData(out_ / "Untitled.mov", dir_ / "sample.bin");
         EXPECT_EQ(sample, swf);
         EXPECT_EQ(Slice(sample, 0, 3), (Bytes{'F', 'W', 'S'}));
+    }
+}
+
+TEST_F(QuickTimeStepTest, TheSettingsReachTheMovie)
+{
+    struct Case {
+        const char* what;
+        std::function<void(quicktime_swf&)> setup;
+        std::uint16_t mode; // of the Flash track
+        std::vector<std::string> userData;
+        std::uint32_t width, height;
+    } cases[] = {
+        {"the defaults: playing, standard controller", [](quicktime_swf&) {}, 0, {"play"}, 300, 200},
+        {"transparent, paused, no controller, looping",
+            [](quicktime_swf& q) {
+                q.alpha = kQtAlphaAuto;
+                q.paused_at_start = true;
+                q.controller = kQtControllerNone;
+                q.loop = true;
+            },
+            0x100, {"ctyp", "LOOP"}, 300, 200},
+        {"another size",
+            [](quicktime_swf& q) {
+                q.width = 640;
+                q.height = 480;
+                q.paused_at_start = true;
+            },
+            0, {}, 640, 480},
+    };
+    fs::create_directory(out_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(out_ / "Untitled.mov");
+        BuildArgument build{PlainSwf(24), nullptr};
+        publish_data settings;
+        ASSERT_TRUE(Publish(
+            build,
+            [&](publish_data& d) {
+                d.quicktime.flatten_movie = false;
+                c.setup(d.quicktime);
+            },
+            settings));
+        const Bytes movie = ReadBytes(out_ / "Untitled.mov");
+        const auto gmin = Find(movie, {"moov", "trak", "mdia", "minf", "gmhd", "gmin"});
+        const auto tkhd = Find(movie, {"moov", "trak", "tkhd"});
+        ASSERT_TRUE(gmin && tkhd);
+        EXPECT_EQ(Be16(movie, gmin->Body() + 4), c.mode);
+        EXPECT_EQ(Be32(movie, tkhd->Body() + 76), c.width << 16);
+        EXPECT_EQ(Be32(movie, tkhd->Body() + 80), c.height << 16);
+        std::vector<std::string> items;
+        if (const auto udta = Find(movie, {"moov", "udta"}))
+            for (const Atom& a : Children(movie, *udta))
+                items.push_back(a.type);
+        EXPECT_EQ(items, c.userData);
     }
 }
 
