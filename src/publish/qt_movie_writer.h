@@ -17,6 +17,7 @@
 
 #include "core/file_ops.h"
 #include "core/path.h"
+#include "publish/qt_movie_atoms.h"
 
 class QtMovieWriter {
 public:
@@ -74,23 +75,11 @@ public:
     void SetSizeLimitForTests(std::uint64_t bytes) { size_limit_ = bytes; }
 
 private:
-    struct Track {
-        std::uint32_t handler = 0; // the media's type
-        std::uint32_t media_time_scale = 0;
-        std::uint16_t volume = 0;
-        std::uint16_t graphics_mode = 0;
-        std::uint16_t op_color[3] = {0, 0, 0};
-        std::vector<std::uint8_t> description; // the one sample description
-        std::vector<std::uint64_t> offsets; // of each sample in the data file
-        std::vector<std::uint32_t> sizes;
-        std::vector<std::uint32_t> durations;
-    };
+    using Track = QtTrackDescription;
 
     bool AddSample(Track& track, const std::uint8_t* bytes, std::uint32_t size, std::uint32_t duration);
     bool Finish();
-    // The movie atom with every sample offset moved by shift; empty when it
-    // does not fit 32-bit fields.
-    std::vector<std::uint8_t> BuildMovie(std::uint64_t shift) const;
+    QtMovieDescription Description() const;
     void Discard();
 
     std::uint32_t frame_count_ = 0;
