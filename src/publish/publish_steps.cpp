@@ -23,7 +23,7 @@ const PublishStep kPublishSteps[kPublishStepCount] = {
     {kPublishHtml, HtmlStep, nullptr},
     {kPublishMacProjector, MacProjectorStep, nullptr},
     {kPublishWinProjector, WinProjectorStep, nullptr},
-    {kPublishQuickTime, nullptr, L"Making QuickTime movies is not part of this version of Quillet."},
+    {kPublishQuickTime, publish_data::PublishQuickTime, nullptr},
     {kPublishScreenSaver, nullptr, L"Making screen savers is not part of this version of Quillet."},
     {kPublishInstaller, nullptr, L"Making screen saver installers is not part of this version of Quillet."},
 };

@@ -1,6 +1,8 @@
 #include "platform/media/qt_movie.h"
 
+#include <algorithm>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include <sys/stat.h>
@@ -44,7 +46,7 @@ struct QtMovie::State {
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> codec;
     int stream = -1;
-    std::int32_t width = 0;
+    std::int32_t width = 0; // the box frames are drawn at
     std::int32_t height = 0;
     bool rewind = false; // a frame was decoded: seek before the next one
 };
@@ -109,6 +111,30 @@ void QtMovie::GetSize(std::int32_t& width, std::int32_t& height) const
     height = state_ ? state_->height : 0;
 }
 
+bool QtMovie::SetSize(std::int32_t width, std::int32_t height)
+{
+    if (!state_ || width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+        return false;
+    state_->width = width;
+    state_->height = height;
+    return true;
+}
+
+std::int64_t QtMovie::GetDuration() const
+{
+    if (!state_)
+        return 0;
+    const AVFormatContext* format = state_->format.get();
+    const AVStream* stream = format->streams[state_->stream];
+    const AVRational units{1, static_cast<int>(kTimeScale)};
+    std::int64_t duration = 0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        duration = av_rescale_q_rnd(stream->duration, stream->time_base, units, AV_ROUND_NEAR_INF);
+    else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        duration = av_rescale_q_rnd(format->duration, AV_TIME_BASE_Q, units, AV_ROUND_NEAR_INF);
+    return duration;
+}
+
 namespace {
 
 // Decodes the first frame at or after the target time (in stream units), or
@@ -156,6 +182,39 @@ std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
 
 } // namespace
 
+bool QtMovie::RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba)
+{
+    AVFormatContext* format = state_->format.get();
+    AVCodecContext* codec = state_->codec.get();
+    AVStream* stream = format->streams[state_->stream];
+    if (time < 0)
+        time = 0;
+    const std::int64_t target = av_rescale_q(time, AVRational{1, static_cast<int>(kTimeScale)}, stream->time_base)
+        + (stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time);
+    if (state_->rewind || time > 0) {
+        av_seek_frame(format, state_->stream, time > 0 ? target : 0, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec);
+    }
+    state_->rewind = true;
+    auto frame = DecodeFrame(format, codec, state_->stream, target);
+    if (!frame || frame->width <= 0 || frame->height <= 0)
+        return false;
+
+    const int bw = state_->width, bh = state_->height;
+    try {
+        rgba.resize(std::size_t(bw) * std::size_t(bh) * 4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::unique_ptr<SwsContext, ScaleFreer> to_rgba(sws_getContext(frame->width, frame->height,
+        static_cast<AVPixelFormat>(frame->format), bw, bh, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!to_rgba)
+        return false;
+    std::uint8_t* rgba_planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
+    int rgba_strides[4] = {bw * 4, 0, 0, 0};
+    return sws_scale(to_rgba.get(), frame->data, frame->linesize, 0, frame->height, rgba_planes, rgba_strides) == bh;
+}
+
 std::uint32_t QtMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
     const QtMovieRect* source, int bits_per_pixel)
 {
@@ -172,36 +231,13 @@ std::uint32_t QtMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const 
     if (!buffer)
         return static_cast<std::uint32_t>(count);
 
-    AVFormatContext* format = state_->format.get();
-    AVCodecContext* codec = state_->codec.get();
-    AVStream* stream = format->streams[state_->stream];
-    if (time < 0)
-        time = 0;
-    const std::int64_t target = av_rescale_q(time, AVRational{1, static_cast<int>(kTimeScale)}, stream->time_base)
-        + (stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time);
-    if (state_->rewind || time > 0) {
-        av_seek_frame(format, state_->stream, time > 0 ? target : 0, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(codec);
-    }
-    state_->rewind = true;
-    auto frame = DecodeFrame(format, codec, state_->stream, target);
-    if (!frame || frame->width <= 0 || frame->height <= 0)
+    // The whole box as RGBA first, so a source rectangle is a plain crop.
+    std::vector<std::uint8_t> rgba;
+    if (!RenderBox(time, rgba))
         return 0;
-
-    // The whole frame as RGBA first, so a source rectangle is a plain crop.
-    const int fw = frame->width, fh = frame->height;
-    std::vector<std::uint8_t> rgba(std::size_t(fw) * std::size_t(fh) * 4);
-    std::unique_ptr<SwsContext, ScaleFreer> to_rgba(sws_getContext(fw, fh, static_cast<AVPixelFormat>(frame->format),
-        fw, fh, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!to_rgba)
-        return 0;
-    std::uint8_t* rgba_planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    int rgba_strides[4] = {fw * 4, 0, 0, 0};
-    if (sws_scale(to_rgba.get(), frame->data, frame->linesize, 0, fh, rgba_planes, rgba_strides) != fh)
-        return 0;
-
+    const int fw = state_->width, fh = state_->height;
     QtMovieRect crop{0, 0, fh, fw};
-    if (source) {
+    if (source && destination) {
         crop.left = std::max(0, source->left);
         crop.top = std::max(0, source->top);
         crop.right = std::min(fw, source->right);
@@ -221,5 +257,31 @@ std::uint32_t QtMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const 
     int out_strides[4] = {out_width * bytes_per_pixel, 0, 0, 0};
     if (sws_scale(to_out.get(), in_planes, in_strides, 0, ch, out_planes, out_strides) != out_height)
         return 0;
+    return static_cast<std::uint32_t>(count);
+}
+
+std::uint32_t QtMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect)
+{
+    if (!state_)
+        return 0;
+    std::int32_t width = state_->width, height = state_->height;
+    if (rect) {
+        width = rect->right - rect->left;
+        height = rect->bottom - rect->top;
+        // The part is taken from the box; it cannot reach beyond it.
+        if (width <= 0 || height <= 0 || width > state_->width || height > state_->height)
+            return 0;
+    }
+    const std::uint64_t count = 4 * std::uint64_t(width) * std::uint64_t(height);
+    if (count > std::numeric_limits<std::uint32_t>::max())
+        return 0;
+    if (!buffer)
+        return static_cast<std::uint32_t>(count);
+    std::vector<std::uint8_t> rgba;
+    if (!RenderBox(time, rgba))
+        return 0;
+    const std::size_t row = std::size_t(width) * 4;
+    for (std::int32_t y = 0; y < height; ++y)
+        std::copy_n(rgba.data() + std::size_t(y) * std::size_t(state_->width) * 4, row, buffer + std::size_t(y) * row);
     return static_cast<std::uint32_t>(count);
 }

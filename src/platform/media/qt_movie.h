@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct QtMovieRect {
     std::int32_t top = 0;
@@ -35,17 +36,33 @@ public:
 
     // The size of the movie's box in pixels (0 × 0 when none is open).
     void GetSize(std::int32_t& width, std::int32_t& height) const;
+    // Frames are drawn at this size from now on; false (the box unchanged)
+    // for an empty size, one beyond kMaxDimension or no open movie.
+    bool SetSize(std::int32_t width, std::int32_t height);
     std::int64_t GetTimeScale() const { return kTimeScale; }
+    // The movie's length in time-scale units; 0 when none is open or the
+    // file does not say.
+    std::int64_t GetDuration() const;
 
     // Bytes the frame needs: (bits per pixel / 8) × width × height of the
     // movie box, or of the destination rectangle when given. With a buffer,
     // the frame at that time is drawn into it, rows from the top, each pixel
-    // R, G, B for 24 bits per pixel, else R, G, B, A. The source rectangle,
-    // when given, picks the part of the frame to draw. 0 means failure.
+    // R, G, B for 24 bits per pixel, else R, G, B, A. A source rectangle,
+    // given together with a destination, picks the part of the box to draw.
+    // 0 means failure.
     std::uint32_t DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
         const QtMovieRect* source, int bits_per_pixel);
+    // Bytes of the frame as R, G, B, A: 4 × width × height of the box, or of
+    // the rectangle when given, which takes the part of that size at the
+    // box's top-left corner and must not be larger than the box. With a
+    // buffer, the frame at that time is drawn into it, rows from the top.
+    // 0 means failure.
+    std::uint32_t GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect);
 
 private:
+    // The frame at that time, scaled to the box, as R, G, B, A.
+    bool RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -145,4 +145,86 @@ TEST_F(QtMovieTest, WhatIsNotALocalPictureFails)
     EXPECT_EQ(none.DrawFrame(0, nullptr, nullptr, nullptr, 24), 0u);
 }
 
+// A 24-bit BMP of one colour; rows of 3 × width bytes, padded to four.
+Bytes SolidBmp(std::int32_t width, std::int32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    const std::uint32_t row = (std::uint32_t(width) * 3 + 3) / 4 * 4;
+    Bytes bmp = {'B', 'M'};
+    Le(bmp, 54 + row * std::uint32_t(height), 4);
+    Le(bmp, 0, 4);
+    Le(bmp, 54, 4);
+    Le(bmp, 40, 4);
+    Le(bmp, std::uint32_t(width), 4);
+    Le(bmp, std::uint32_t(height), 4);
+    Le(bmp, 1, 2);
+    Le(bmp, 24, 2);
+    Le(bmp, 0, 4);
+    Le(bmp, row * std::uint32_t(height), 4);
+    Le(bmp, 2835, 4);
+    Le(bmp, 2835, 4);
+    Le(bmp, 0, 4);
+    Le(bmp, 0, 4);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            bmp.push_back(b);
+            bmp.push_back(g);
+            bmp.push_back(r);
+        }
+        bmp.insert(bmp.end(), row - std::uint32_t(width) * 3, 0);
+    }
+    return bmp;
+}
+
+TEST_F(QtMovieTest, FramesAreDrawnAtTheSizeTheBoxWasGiven)
+{
+    QtMovie movie;
+    ASSERT_TRUE(movie.OpenFile(Write("solid.bmp", SolidBmp(320, 240, 200, 100, 50))));
+    EXPECT_EQ(movie.DrawFrame(0, nullptr, nullptr, nullptr, 24), 230400u);
+    EXPECT_EQ(movie.GetFrameRgba(0, nullptr, nullptr), 307200u);
+
+    ASSERT_TRUE(movie.SetSize(160, 120));
+    std::int32_t w = 0, h = 0;
+    movie.GetSize(w, h);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 120);
+    ASSERT_EQ(movie.DrawFrame(0, nullptr, nullptr, nullptr, 24), 57600u);
+    Bytes rgb(57600);
+    ASSERT_EQ(movie.DrawFrame(0, rgb.data(), nullptr, nullptr, 24), 57600u);
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+        ASSERT_EQ(Bytes(rgb.begin() + i, rgb.begin() + i + 3), (Bytes{200, 100, 50})) << i;
+    Bytes rgba(160 * 120 * 4);
+    ASSERT_EQ(movie.GetFrameRgba(0, rgba.data(), nullptr), rgba.size());
+    EXPECT_EQ(Bytes(rgba.end() - 4, rgba.end()), (Bytes{200, 100, 50, 255}));
+
+    // Sizes that make no picture are refused and change nothing.
+    const std::pair<std::int32_t, std::int32_t> refused[] = {{0, 120}, {-1, 120}, {160, 100000}, {100000, -1}};
+    for (const auto& [width, height] : refused)
+        EXPECT_FALSE(movie.SetSize(width, height)) << width << " x " << height;
+    movie.GetSize(w, h);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 120);
+}
+
+TEST_F(QtMovieTest, GetFrameRgbaTakesThePartAtTheTopLeftCorner)
+{
+    QtMovie movie;
+    ASSERT_TRUE(movie.OpenFile(Write("pic.bmp", Bmp3x2())));
+    Bytes rgba(24);
+    ASSERT_EQ(movie.GetFrameRgba(0, rgba.data(), nullptr), 24u);
+    EXPECT_EQ(rgba,
+        (Bytes{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, //
+            255, 255, 255, 255, 0, 0, 0, 255, 10, 20, 30, 255}));
+    const QtMovieRect part{0, 0, 2, 1}; // top, left, bottom, right
+    Bytes column(8);
+    ASSERT_EQ(movie.GetFrameRgba(0, column.data(), &part), 8u);
+    EXPECT_EQ(column, (Bytes{255, 0, 0, 255, 255, 255, 255, 255}));
+    const QtMovieRect tooTall{0, 0, 3, 1};
+    EXPECT_EQ(movie.GetFrameRgba(0, nullptr, &tooTall), 0u);
+
+    QtMovie none;
+    EXPECT_EQ(none.GetFrameRgba(0, nullptr, nullptr), 0u);
+    EXPECT_EQ(none.GetDuration(), 0);
+    EXPECT_FALSE(none.SetSize(10, 10));
+}
+
 } // namespace

@@ -1,0 +1,348 @@
+// The QuickTime step inside the publish run, with the headless toolbox
+// answering the sheets and alerts: the movie the run built becomes a
+// QuickTime movie that FFmpeg reads; every failure shows its alert, keeps
+// an existing movie and leaves nothing in the private temporary folder.
+#include <zlib.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/toolbox/alerts.h"
+#include "platform/toolbox/backend.h"
+#include "platform/toolbox/input.h"
+#include "publish/publish_data.h"
+#include "publish/publish_steps.h"
+#include "publish_test_support.h"
+#include "qt_test_support.h"
+#include "ui/localized.h"
+#include "ui/nib_file.h"
+#include "ui/window.h"
+
+using namespace publishtest;
+using namespace qttest;
+using namespace toolbox;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct BuildArgument {
+    Bytes movie;
+    std::function<void()> after; // runs once the movie is written
+};
+
+bool WriteMovie(const Path& target, bool, void* argument)
+{
+    auto* build = static_cast<BuildArgument*>(argument);
+    WriteBytes(Narrow(target.GetText()), build->movie);
+    if (build->after)
+        build->after();
+    return true;
+}
+
+// The compressed form of a plain movie, deflated by zlib here.
+Bytes Compressed(const Bytes& plain)
+{
+    uLongf length = compressBound(plain.size() - 8);
+    Bytes packed(length);
+    EXPECT_EQ(compress2(packed.data(), &length, plain.data() + 8, plain.size() - 8, 9), Z_OK);
+    packed.resize(length);
+    Bytes cws = Cat({Bytes(plain.begin(), plain.begin() + 8), packed});
+    cws[0] = 'C';
+    return cws;
+}
+
+// "8010/8015", "QTError/Failed to create file", with " + " and the second
+// line up to its colon.
+std::string Keys(const AlertInfo& info)
+{
+    auto key = [](const std::wstring& text) {
+        for (std::int32_t k = 8010; k <= 8021; ++k)
+            if (text == ui::LocalizedOrKey(k))
+                return std::to_string(k);
+        return Narrow(text);
+    };
+    const std::size_t newline = info.message.find(L'\n');
+    std::string keys = key(info.title) + "/" + key(info.message.substr(0, newline));
+    if (newline != std::wstring::npos) {
+        const std::wstring rest = info.message.substr(newline + 1);
+        keys += " + " + Narrow(rest.substr(0, rest.find(L':')));
+    }
+    return keys;
+}
+
+struct Scenario {
+    const char* what;
+    Bytes movie;
+    std::function<void(publish_data&)> setup;
+    const char* existing = nullptr; // "file" or "folder" in the .mov's place
+    bool result = false;
+    std::vector<std::string> log;
+};
+
+class QuickTimeStepTest : public ScratchTest {
+protected:
+    void SetUp() override
+    {
+        ScratchTest::SetUp();
+        toolbox::Reset();
+        ResetNibRef();
+        ui::SetLocalizedSource(nullptr);
+        ASSERT_TRUE(parent_.Create(100, 100, 400, 300, kWindowFlagShow, nullptr));
+        out_ = dir_ / "out";
+        SetPublishStepsForTests(nullptr);
+    }
+    void TearDown() override
+    {
+        Headless().Clear();
+        parent_.Destroy();
+        toolbox::Reset();
+        std::error_code ec;
+        fs::permissions(out_, fs::perms::owner_all, fs::perm_options::add, ec);
+        ScratchTest::TearDown();
+    }
+
+    static std::vector<std::string> PrivateFiles()
+    {
+        Path probe;
+        EXPECT_TRUE(probe.MakeTempPath(L"probe", true));
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fs::path(Narrow(probe.GetText())).parent_path(), ec))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void ScriptAnswers()
+    {
+        for (int i = 0; i < 8; ++i)
+            Headless().Script([] {
+                WindowRef front = FrontWindow();
+                ASSERT_NE(front, nullptr);
+                if (ControlRef replace = FindControlByText(front, ControlKind::PushButton, L"Replace")) {
+                    g_log.push_back("ask: Replace");
+                    ClickControl(replace);
+                    return;
+                }
+                AlertInfo info;
+                ASSERT_TRUE(GetAlertInfo(front, &info));
+                g_log.push_back(std::string(info.kind == AlertKind::Note ? "note " : "alert ") + Keys(info));
+                ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
+            });
+    }
+
+    // Publishes only the QuickTime movie; the run builds its own SWF.
+    bool Publish(BuildArgument& build, const std::function<void(publish_data&)>& setup, publish_data& settings)
+    {
+        settings.SetOutputFolder(Path(Wide(out_.string())));
+        settings.SetBuildCallback(WriteMovie, &build);
+        settings.SetPublishQuickTime(true);
+        if (setup)
+            setup(settings);
+        g_log.clear();
+        ScriptAnswers();
+        PublishTargets targets;
+        const bool result = publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr());
+        Headless().Clear();
+        return result;
+    }
+
+    Window parent_;
+    fs::path out_;
+};
+
+TEST_F(QuickTimeStepTest, Scenarios)
+{
+    const Bytes swf = PlainSwf(24);
+    const Scenario scenarios[] = {
+        {.what = "a plain movie, flattened", .movie = swf, .result = true, .log = {"note 8017/8018"}},
+        {.what = "a compressed movie, replacing an old one",
+            .movie = Compressed(swf),
+            .setup = [](publish_data& d) { d.quicktime.flatten_movie = false; },
+            .existing = "file",
+            .result = true,
+            .log = {"ask: Replace", "note 8017/8018"}},
+        {.what = "a compressed movie without frames",
+            .movie = Compressed(PlainSwf(0)),
+            .existing = "file",
+            .log = {"ask: Replace", "alert QTError/Failed to add Flash Track compressed", "alert 8010/8015"}},
+        {.what = "a plain movie without frames",
+            .movie = PlainSwf(0),
+            .existing = "file",
+            .log = {"ask: Replace", "alert QTError/Failed to add Flash track", "alert 8010/8015"}},
+        {.what = "a frame rate of 0",
+            .movie = PlainSwf(24, 0),
+            .existing = "file",
+            .log = {"ask: Replace", "alert 8010/8015 + The movie's frame rate is too low"}},
+        {.what = "a movie that cannot be read",
+            .movie = {'n', 'o', 'n', 'e'},
+            .log = {"alert 8010/8015 + The published movie could not be read"}},
+        {.what = "a folder in the movie's place",
+            .movie = swf,
+            .existing = "folder",
+            .log = {"ask: Replace", "alert QTError/Failed to create file", "alert 8010/8015"}},
+        {.what = "a width of 0",
+            .movie = swf,
+            .setup = [](publish_data& d) { d.quicktime.width = 0; },
+            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
+        {.what = "a height of -1",
+            .movie = swf,
+            .setup = [](publish_data& d) { d.quicktime.height = -1; },
+            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
+        {.what = "a width of 100000",
+            .movie = swf,
+            .setup = [](publish_data& d) { d.quicktime.width = 100000; },
+            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
+        {.what = "rendered video frames are not made yet",
+            .movie = swf,
+            .setup = [](publish_data& d) { d.quicktime.export_uncompressed_video = true; },
+            .log = {"alert 8010/8015 + Rendering the movie into QuickTime video frames is not part of this version of "
+                    "Quillet."}},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.what);
+        fs::remove_all(out_);
+        fs::create_directory(out_);
+        if (s.existing && std::string(s.existing) == "file")
+            std::ofstream(out_ / "Untitled.mov") << "old";
+        if (s.existing && std::string(s.existing) == "folder")
+            fs::create_directory(out_ / "Untitled.mov");
+        const std::vector<std::string> privateBefore = PrivateFiles();
+
+        BuildArgument build{s.movie, nullptr};
+        publish_data settings;
+        EXPECT_EQ(Publish(build, s.setup, settings), s.result);
+        EXPECT_EQ(g_log, s.log);
+        EXPECT_EQ(PrivateFiles(), privateBefore) << "the private folder holds nothing the run made";
+        std::vector<std::string> after;
+        for (const auto& e : fs::directory_iterator(out_))
+            after.push_back(e.path().filename().string());
+        const bool movieThere = s.result || s.existing;
+        EXPECT_EQ(after, movieThere ? std::vector<std::string>{"Untitled.mov"} : std::vector<std::string>{})
+            << "the run leaves nothing else in the output folder";
+        if (!s.result) {
+            if (s.existing && std::string(s.existing) == "file") {
+                EXPECT_EQ(Slurp(out_ / "Untitled.mov"), "old");
+            }
+            continue;
+        }
+        // FFmpeg finds the Flash track of two seconds and the plain movie.
+        const std::string probe = Probe(out_ / "Untitled.mov");
+        EXPECT_NE(probe.find("codec_type=data\n"), std::string::npos) << probe;
+        EXPECT_NE(probe.find("duration=2.000000\n"), std::string::npos) << probe;
+        const Bytes sample = ExtractData(out_ / "Untitled.mov", dir_ / "sample.bin");
+        EXPECT_EQ(sample, swf);
+        EXPECT_EQ(Slice(sample, 0, 3), (Bytes{'F', 'W', 'S'}));
+    }
+}
+
+TEST_F(QuickTimeStepTest, TheSettingsReachTheMovie)
+{
+    struct Case {
+        const char* what;
+        std::function<void(quicktime_swf&)> setup;
+        std::uint16_t mode; // of the Flash track
+        std::vector<std::string> userData;
+        std::uint32_t width, height;
+    } cases[] = {
+        {"the defaults: playing, standard controller", [](quicktime_swf&) {}, 0, {"play"}, 300, 200},
+        {"transparent, paused, no controller, looping",
+            [](quicktime_swf& q) {
+                q.alpha = kQtAlphaAuto;
+                q.paused_at_start = true;
+                q.controller = kQtControllerNone;
+                q.loop = true;
+            },
+            0x100, {"ctyp", "LOOP"}, 300, 200},
+        {"another size",
+            [](quicktime_swf& q) {
+                q.width = 640;
+                q.height = 480;
+                q.paused_at_start = true;
+            },
+            0, {}, 640, 480},
+    };
+    fs::create_directory(out_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(out_ / "Untitled.mov");
+        BuildArgument build{PlainSwf(24), nullptr};
+        publish_data settings;
+        ASSERT_TRUE(Publish(
+            build,
+            [&](publish_data& d) {
+                d.quicktime.flatten_movie = false;
+                c.setup(d.quicktime);
+            },
+            settings));
+        const Bytes movie = ReadBytes(out_ / "Untitled.mov");
+        const auto gmin = Find(movie, {"moov", "trak", "mdia", "minf", "gmhd", "gmin"});
+        const auto tkhd = Find(movie, {"moov", "trak", "tkhd"});
+        ASSERT_TRUE(gmin && tkhd);
+        EXPECT_EQ(Be16(movie, gmin->Body() + 4), c.mode);
+        EXPECT_EQ(Be32(movie, tkhd->Body() + 76), c.width << 16);
+        EXPECT_EQ(Be32(movie, tkhd->Body() + 80), c.height << 16);
+        std::vector<std::string> items;
+        if (const auto udta = Find(movie, {"moov", "udta"}))
+            for (const Atom& a : Children(movie, *udta))
+                items.push_back(a.type);
+        EXPECT_EQ(items, c.userData);
+    }
+}
+
+TEST_F(QuickTimeStepTest, TheVideoExportGetsItsParameters)
+{
+    fs::create_directory(out_);
+    BuildArgument build{PlainSwf(24, 0x1DF8), nullptr}; // 29.97 fps
+    publish_data settings;
+    EXPECT_FALSE(Publish(
+        build,
+        [](publish_data& d) {
+            d.quicktime.export_uncompressed_video = true;
+            d.quicktime.width = 640;
+            d.quicktime.height = 480;
+            d.quicktime.alpha = kQtAlphaAuto;
+            d.quicktime.controller = kQtControllerNone;
+            d.quicktime.paused_at_start = true;
+            d.quicktime.loop = true;
+        },
+        settings));
+    ASSERT_EQ(g_log.size(), 1u);
+    EXPECT_EQ(g_log[0].substr(0, 16), "alert 8010/8015 ");
+    const FlashTrackExportParams& p = settings.flash_track;
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 480);
+    EXPECT_EQ(p.fps, 29.96875f);
+    EXPECT_TRUE(p.has_alpha);
+    EXPECT_EQ(p.alpha, kQtAlphaAuto);
+    EXPECT_EQ(p.controller, kQtControllerNone);
+    EXPECT_TRUE(p.paused_at_start);
+    EXPECT_TRUE(p.loop);
+    EXPECT_TRUE(p.flatten_movie);
+}
+
+TEST_F(QuickTimeStepTest, AReadOnlyOutputFolderKeepsTheOldMovie)
+{
+    fs::create_directory(out_);
+    std::ofstream(out_ / "Untitled.mov") << "old";
+    // The folder turns read-only once the run has built its movie there.
+    BuildArgument build{PlainSwf(24), [this] { fs::permissions(out_, fs::perms::owner_read | fs::perms::owner_exec); }};
+    build.after();
+    const bool writable = std::ofstream(out_ / "probe").good();
+    fs::permissions(out_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove(out_ / "probe");
+    if (writable)
+        GTEST_SKIP() << "this user writes into read-only folders";
+    const std::vector<std::string> privateBefore = PrivateFiles();
+    publish_data settings;
+    EXPECT_FALSE(Publish(build, nullptr, settings));
+    EXPECT_EQ(
+        g_log, (std::vector<std::string>{"ask: Replace", "alert QTError/Failed to create file", "alert 8010/8015"}));
+    EXPECT_EQ(Slurp(out_ / "Untitled.mov"), "old");
+    EXPECT_EQ(PrivateFiles(), privateBefore);
+}
+
+} // namespace
