@@ -1,6 +1,7 @@
 #include "publish/xml_fields.h"
 
 #include "core/wide_string.h"
+#include "core/xml_unsigned.h"
 #include "core/xml_writer.h"
 
 void XmlFieldWriter::Name(const char* name)
@@ -59,8 +60,11 @@ void XmlFieldReader::Int(const char* name, std::int32_t& value)
 
 void XmlFieldReader::Unsigned(const char* name, std::uint32_t& value)
 {
+    // Read as the unsigned number it was written as; a text that is
+    // negative, out of range or no number leaves the field as it was, so
+    // what was written reads back unchanged.
     if (XmlElement v; Find(name, v))
-        value = static_cast<std::uint32_t>(v.GetInt(static_cast<std::int32_t>(value)));
+        GetUnsignedText(v, value);
 }
 
 void XmlFieldReader::Bool(const char* name, bool& value)

@@ -316,6 +316,38 @@ TEST_F(PublishDataTest, ReadingRules)
     }
 }
 
+TEST_F(PublishDataTest, UnsignedFieldsReadAsWrittenOrNotAtAll)
+{
+    struct Case {
+        const char* text;
+        std::uint32_t read; // from 0x123456
+    } cases[] = {
+        {"255", 255u},
+        {"0", 0u},
+        {"4294967295", 0xFFFFFFFFu},
+        {"-1", 0x123456u},
+        {"-4294967295", 0x123456u},
+        {"4294967296", 0x123456u},
+        {"99999999999999999999999", 0x123456u},
+        {"", 0x123456u},
+        {"white", 0x123456u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string body = std::string("<html_swf bgcolor=\"") + c.text + "\" />";
+        html_swf page;
+        page.bgcolor = 0x123456;
+        ASSERT_TRUE(ReadBody("page.xml", body, [&](const XmlElement& e) { return page.ReadXml(e); }));
+        EXPECT_EQ(page.bgcolor, c.read);
+
+        screen_saver saver;
+        saver.config.bgcolor = 0x123456;
+        ASSERT_TRUE(ReadBody("saver.xml", "<screen_saver bgcolor=\"" + std::string(c.text) + "\" />",
+            [&](const XmlElement& e) { return saver.ReadXml(e); }));
+        EXPECT_EQ(saver.config.bgcolor, c.read);
+    }
+}
+
 TEST_F(PublishDataTest, ScreenSaverDefaultsAndMovie)
 {
     screen_saver s;
