@@ -117,9 +117,8 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
             = info.output == kPublishSwf || (info.step == PublishStepKind::kFromMovie && s.publish_[info.output]);
         if (written && !s.OutputTarget(info.output, target[info.output])) {
             Fail(parent, info.output,
-                L"\u201C" + s.names_[info.output].substr(0, 64)
-                    + L"\u201D cannot be used as a file name: a name must not be empty, \u201C.\u201D or "
-                      L"\u201C..\u201D, nor contain \u201C/\u201D.");
+                L"\u201C" + s.names_[info.output].substr(0, 64) + L"\u201D cannot be used as a file name: "
+                    + OutputNameProblem(s.names_[info.output]) + L".");
             return false;
         }
     }

@@ -79,6 +79,42 @@ TEST_F(PublishDataTest, NamesComeFromOneTable)
     EXPECT_EQ(d.html.width, 300) << "the page's own size is the dialog's business";
 }
 
+TEST_F(PublishDataTest, OutputNamesArePlainVisibleFilesInsideTheFolder)
+{
+    const std::wstring accented(127, L'\u00e9'); // 254 bytes
+    const std::wstring faces(127, L'\U0001F600'); // 508 bytes
+    struct Case {
+        std::wstring name;
+        const wchar_t* problem; // null: accepted
+    } cases[] = {
+        {L"movie.swf", nullptr},
+        {L"-rf", nullptr},
+        {L"a b", nullptr},
+        {L"Part:1.swf", nullptr},
+        {accented, nullptr},
+        {L".profile", L"a name that begins with \u201C.\u201D would make a hidden file"},
+        {L"...", L"a name that begins with \u201C.\u201D would make a hidden file"},
+        {L".", L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {L"..", L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {L"", L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {L"a/b", L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {std::wstring(L"a\0b", 3),
+            L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {faces, L"a name may hold at most 255 bytes"},
+    };
+    publish_data d;
+    d.SetOutputFolder(At("out"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        EXPECT_EQ(publish_data::OutputNameProblem(c.name), c.problem ? c.problem : L"");
+        d.SetHtmlFileName(c.name);
+        Path target;
+        EXPECT_EQ(d.OutputTarget(kPublishHtml, target), c.problem == nullptr);
+        if (!c.problem)
+            EXPECT_EQ(Narrow(target.GetText()), Native("out") + "/" + Narrow(c.name));
+    }
+}
+
 // The element of a new object, written by hand.
 std::string GoldenElement(const std::string& folder)
 {
