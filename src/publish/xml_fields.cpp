@@ -43,8 +43,10 @@ void XmlFieldWriter::Text(const char* name, const std::wstring& text)
 
 void XmlFieldWriter::FullPath(const char* name, const Path& path)
 {
+    // Like the output folder: relative to the file when the writer writes
+    // relative paths, else in full.
     Name(name);
-    writer_.WriteEscaped(path.GetFullPath()) << L"\"";
+    writer_.WritePath(path) << L"\"";
 }
 
 bool XmlFieldReader::Find(const char* name, XmlElement& value) const
@@ -100,6 +102,15 @@ void XmlFieldReader::Text(const char* name, std::wstring& text)
 
 void XmlFieldReader::FullPath(const char* name, Path& path)
 {
-    if (XmlElement v; Find(name, v))
-        path.Assign(v.GetString());
+    // A relative path is taken from the folder of the file being read, like
+    // the output folder, not from the program's own folder; an empty one
+    // sets no path.
+    XmlElement v;
+    if (!Find(name, v))
+        return;
+    Path read;
+    if (v.GetString().empty())
+        path = Path();
+    else if (v.GetPath(read))
+        path = read;
 }

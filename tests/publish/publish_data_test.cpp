@@ -9,7 +9,30 @@ using namespace publishtest;
 
 namespace {
 
-class PublishDataTest : public ScratchTest { };
+class PublishDataTest : public ScratchTest {
+protected:
+    // What a writer function writes between the file's head and tail, with
+    // paths in full or relative to the file.
+    template <class Fn> std::string WriteWithPaths(const std::string& name, bool relative, Fn write)
+    {
+        if (!relative)
+            return WriteBody(name, write);
+        {
+            XmlWriterOptions options;
+            options.relativePaths = true;
+            XmlWriter writer;
+            EXPECT_TRUE(writer.Open(At(name), options, true));
+            write(writer);
+            EXPECT_TRUE(writer.Close());
+        }
+        std::string text = Slurp(dir_ / name);
+        const std::string head = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+        const std::string tail = "\n</xml>\n";
+        EXPECT_EQ(text.substr(0, head.size()), head);
+        EXPECT_GE(text.size(), head.size() + tail.size());
+        return text.substr(head.size(), text.size() - head.size() - tail.size());
+    }
+};
 
 const PublishOutput kAll[] = {kPublishSwf, kPublishFlv, kPublishF4v, kPublishHtml, kPublishMacProjector,
     kPublishWinProjector, kPublishQuickTime, kPublishScreenSaver, kPublishInstaller};
@@ -325,6 +348,15 @@ TEST_F(PublishDataTest, ReadingRules)
                 ASSERT_EQ(d.saver.more_files.size(), 1u);
                 EXPECT_EQ(Narrow(d.saver.more_files[0].GetText()), (dir_.parent_path() / "y" / "z.txt").string());
             }},
+        {"relative saver paths resolve from the project's folder",
+            "<publish_data><screensaver><screen_saver swf=\"movie.swf\" installer_readme_src=\"../r/read me.txt\" "
+            "installer_license_src=\"\" /></screensaver></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_EQ(Narrow(d.saver.swf.GetText()), Native("movie.swf"));
+                EXPECT_EQ(Narrow(d.saver.installer_readme_src.GetText()),
+                    (dir_.parent_path() / "r" / "read me.txt").string());
+                EXPECT_TRUE(d.saver.installer_license_src.IsEmpty());
+            }},
         {"records in the wrong element are skipped",
             "<publish_data><html><swf_projector fullscreen=\"true\" /></html><unknown publish=\"true\" />"
             "<mac_projector><swf_projector showmenu=\"false\" /></mac_projector></publish_data>",
@@ -381,6 +413,64 @@ TEST_F(PublishDataTest, UnsignedFieldsReadAsWrittenOrNotAtAll)
         ASSERT_TRUE(ReadBody("saver.xml", "<screen_saver bgcolor=\"" + std::string(c.text) + "\" />",
             [&](const XmlElement& e) { return saver.ReadXml(e); }));
         EXPECT_EQ(saver.config.bgcolor, c.read);
+    }
+}
+
+// Read, write, read, write: for every record of the settings, from bodies
+// that a hand-edited or damaged project may hold, the two writes are the
+// same to the byte, with full paths and with paths relative to the file.
+TEST_F(PublishDataTest, EveryRecordReadFromAHostileBodyWritesTheSameTwice)
+{
+    const std::string numbers[] = {
+        "-1", "0", "4294967295", "4294967296", "-2147483649", "99999999999999999999", "2147483648", "12abc", "", "x"};
+    std::vector<std::string> bodies;
+    for (const std::string& n : numbers) {
+        const std::string v = "\"" + n + "\"";
+        bodies.push_back("<publish_data><html><html_swf width=" + v + " height=" + v + " bgcolor=" + v
+            + " orig_width=" + v + " quality=" + v + " /></html></publish_data>");
+        bodies.push_back("<publish_data><mac_projector><swf_projector expire_month=" + v + " expire_date=" + v
+            + " expire_year=" + v + " fullscreen=" + v + " /></mac_projector>"
+            + "<win_projector><swf_projector expire_year=" + v + " expire_message=" + v
+            + " /></win_projector></publish_data>");
+        bodies.push_back("<publish_data><quicktime_mov><quicktime_swf width=" + v + " height=" + v + " alpha=" + v
+            + " controller=" + v + " /></quicktime_mov></publish_data>");
+        bodies.push_back("<publish_data><screensaver><screen_saver bgcolor=" + v + " expire_days=" + v
+            + " expire_type=" + v + " flash_quality=" + v + " /></screensaver></publish_data>");
+    }
+    // Paths: relative, absolute, empty, odd; the output folder likewise.
+    const std::string paths[] = {"movie.swf", "./sub/../movie.swf", "../up/movie.swf", "", Native("abs/movie.swf"),
+        "/a//b/./c.swf", "a b/\u00e9.swf"};
+    for (const std::string& p : paths) {
+        const std::string v = "\"" + p + "\"";
+        bodies.push_back("<publish_data output=" + v + "><screensaver><screen_saver swf=" + v
+            + " installer_custom_pic_src=" + v + " installer_intro_src=" + v + " installer_readme_src=" + v
+            + " installer_license_src=" + v + "><more_files><path src=" + v
+            + " /></more_files></screen_saver></screensaver></publish_data>");
+    }
+    for (bool relative : {false, true}) {
+        for (const std::string& body : bodies) {
+            SCOPED_TRACE(std::string(relative ? "relative: " : "full: ") + body);
+            publish_data first;
+            ASSERT_TRUE(ReadBody("in.xml", body, [&](const XmlElement& e) { return first.ReadXml(e); }));
+            const std::string once
+                = WriteWithPaths("once.xml", relative, [&](XmlWriter& w) { EXPECT_TRUE(first.WriteXml(w)); });
+            publish_data second;
+            ASSERT_TRUE(ReadBody("in2.xml", once, [&](const XmlElement& e) { return second.ReadXml(e); }));
+            const std::string twice
+                = WriteWithPaths("twice.xml", relative, [&](XmlWriter& w) { EXPECT_TRUE(second.WriteXml(w)); });
+            EXPECT_EQ(twice, once);
+            // With full paths, what was read the second time is what was
+            // read the first, paths to the letter. (Written relative, a path
+            // reads back without the "." and ".." steps it was given.)
+            if (!relative) {
+                EXPECT_EQ(second.OutputFolder().GetText(), first.OutputFolder().GetText());
+                EXPECT_TRUE(second.html == first.html);
+                EXPECT_TRUE(second.quicktime == first.quicktime);
+                EXPECT_TRUE(second.mac_projector == first.mac_projector);
+                EXPECT_TRUE(second.win_projector == first.win_projector);
+                EXPECT_TRUE(second.saver == first.saver);
+            }
+        }
     }
 }
 
