@@ -77,8 +77,13 @@ bool ReplaceDialog::OnCommand(uint32_t command, toolbox::Event*)
 
 int32_t ConfirmReplace(const std::filesystem::path& path, toolbox::WindowRef parent, uint32_t mode)
 {
+    // Anything at the name counts, a link whose target is gone included: a
+    // save replaces the entry itself, never what a link points to, so the
+    // question must come whatever the link leads to.
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found
+        || (error && status.type() == std::filesystem::file_type::none))
         return -1;
     ReplaceDialog dialog(&path, mode);
     if (!dialog.Create(100, 100, 390, 131, kWindowFlagSheet, parent))

@@ -48,6 +48,22 @@ TEST_F(ReplaceTest, MissingFileAnswersWithoutAsking)
     Headless().Clear();
 }
 
+TEST_F(ReplaceTest, ALinkIsAskedAboutWhereverItLeads)
+{
+    // A link whose target is gone, and one to a folder: both are there.
+    std::filesystem::create_symlink(folder / "gone.swf", folder / "dangling.swf");
+    std::filesystem::create_symlink(folder, folder / "folder.swf");
+    for (const char* name : {"dangling.swf", "folder.swf"}) {
+        int shown = 0;
+        Headless().Script([&] {
+            ++shown;
+            ClickControl(Button(L"Don't Replace"));
+        });
+        EXPECT_EQ(ConfirmReplace(folder / name, *parent.GetWindowRefPtr(), 0), kDontReplace) << name;
+        EXPECT_EQ(shown, 1) << name;
+    }
+}
+
 TEST_F(ReplaceTest, AnswersOfBothForms)
 {
     struct Case {
