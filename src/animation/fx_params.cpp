@@ -12,6 +12,7 @@
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
 #include "core/xml_document.h"
+#include "core/xml_unsigned.h"
 #include "core/xml_writer.h"
 #include "ui/buttons.h"
 #include "ui/color_button.h"
@@ -201,9 +202,12 @@ void FxReadParams(text_fx& fx, const XmlElement&, const XmlAttributes& attribute
         case FxParamKind::kMsNoUnit: FxSetParam(fx, row, DurationFromXml(value)); break;
         case FxParamKind::kInt: FxSetParam(fx, row, value.GetInt(0)); break;
         case FxParamKind::kColor:
-            // Read as a signed number: 4294967295 comes back as 0x7FFFFFFF,
-            // whose low three bytes are still the colour written.
-            FxSetParam(fx, row, static_cast<std::uint32_t>(value.GetInt(0)));
+            // Read as the unsigned number it is written as, so that every
+            // colour (the default white 4294967295 too) reads back as it was
+            // written; a negative or out-of-range text, or one that is no
+            // number, leaves the colour as it was.
+            if (std::uint32_t colour = 0; GetUnsignedText(value, colour))
+                FxSetParam(fx, row, colour);
             break;
         case FxParamKind::kDouble: FxSetParam(fx, row, value.GetDouble(0.0)); break;
         case FxParamKind::kBool: FxSetParam(fx, row, value.GetBool() ? 1 : 0); break;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
+#include "core/wide_string.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
 #include "ui/edit_text.h"
@@ -99,10 +101,21 @@ bool text_fx::ReadXml(const XmlElement& element)
         ReadXmlAttributes(element, attributes);
     if (g_reading_depth > 1)
         return true;
+    // The exit effect is the first nested effect element; text, comments and
+    // elements of other names before it are skipped. An effect element that
+    // names no exit effect leaves the effect without one.
     XmlChildren children;
-    XmlElement first;
-    if (element.GetChildren(children) && children.Count() > 0 && children.At(0, first)) {
-        out_fx.reset(EffectRegistry::Get().ReadEffect(first, true));
+    if (!element.GetChildren(children))
+        return true;
+    for (int32_t i = 0; i < children.Count(); ++i) {
+        XmlElement child;
+        XmlAttributes ignored;
+        WString child_name;
+        if (!children.At(i, child) || !child.GetAttributes(ignored) || !child.GetName(child_name)
+            || std::wcscmp(child_name.Get(), L"text_fx") != 0)
+            continue;
+        out_fx.reset(EffectRegistry::Get().ReadEffect(child, true));
+        break;
     }
     return true;
 }

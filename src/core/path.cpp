@@ -142,6 +142,33 @@ std::vector<std::wstring> SplitComponents(const std::wstring& text)
     return parts;
 }
 
+// The components of a full path without the empty and "." ones in its
+// middle and with each ".." taken back, as reading the path again resolves
+// them; the root's empty first component and a folder's empty last one
+// stay.
+std::vector<std::wstring> NormalComponents(const std::vector<std::wstring>& parts)
+{
+    std::vector<std::wstring> normal;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::wstring& p = parts[i];
+        const bool first = i == 0, last = i + 1 == parts.size();
+        if (first) {
+            normal.push_back(p);
+        } else if (p == L"..") {
+            if (normal.size() > 1)
+                normal.pop_back();
+            if (last)
+                normal.push_back(std::wstring());
+        } else if (p == L".") {
+            if (last)
+                normal.push_back(std::wstring());
+        } else if (!p.empty() || last) {
+            normal.push_back(p);
+        }
+    }
+    return normal;
+}
+
 struct FolderListing {
     fs::directory_iterator it;
     bool open = false;
@@ -474,8 +501,8 @@ std::wstring Path::MakeRelative(const Path& base, const Path& target)
     const std::wstring b = base.GetFullPath();
     const size_t slash = b.rfind(L'/');
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : b.substr(0, slash);
-    const std::vector<std::wstring> d = SplitComponents(folder);
-    const std::vector<std::wstring> tc = SplitComponents(t);
+    const std::vector<std::wstring> d = NormalComponents(SplitComponents(folder));
+    const std::vector<std::wstring> tc = NormalComponents(SplitComponents(t));
     size_t shared = 0;
     while (shared < d.size() && shared < tc.size() && d[shared] == tc[shared])
         ++shared;

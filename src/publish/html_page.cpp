@@ -47,14 +47,19 @@ bool IsControl(wchar_t c)
 
 // The movie name is a relative URL inside a double-quoted attribute: what a
 // URL would read as a query, a fragment or an escape is percent-encoded
-// (with control characters), then the attribute's own specials become
+// (with control characters), and so is a colon before the first slash, which
+// would make the name a scheme ("Part:1.swf", "javascript:..."); the movie
+// always lies beside the page. Then the attribute's own specials become
 // entities. Plain names are written unchanged.
 std::wstring MovieUrlAttribute(const std::wstring& name)
 {
     static const wchar_t kDigits[] = L"0123456789ABCDEF";
     std::wstring url;
+    bool in_first_segment = true;
     for (wchar_t c : name) {
-        if (c == L'%' || c == L'#' || c == L'?' || IsControl(c)) {
+        if (c == L'/')
+            in_first_segment = false;
+        if (c == L'%' || c == L'#' || c == L'?' || IsControl(c) || (c == L':' && in_first_segment)) {
             for (unsigned char byte : WideToUtf8Lossy(std::wstring_view(&c, 1))) {
                 url += L'%';
                 url += kDigits[byte >> 4];

@@ -1,5 +1,7 @@
 #include "publish/publish_data.h"
 
+#include "core/text_encoding.h"
+
 const PublishOutputInfo kPublishOutputs[kPublishOutputCount] = {
     {kPublishSwf, L"swf", "publish", "filename", L".swf", L"Untitled.swf", PublishStepKind::kMovie, 8011},
     {kPublishFlv, L"flv", "publish", "filename", L".flv", L"Untitled.flv", PublishStepKind::kNever, 0},
@@ -77,7 +79,22 @@ void publish_data::SetMovieHeight(std::int32_t pixels)
     flash_track.swf_height = pixels;
 }
 
+std::wstring publish_data::OutputNameProblem(const std::wstring& name)
+{
+    // The longest name a Linux file system keeps, in bytes.
+    constexpr std::size_t kNameBytes = 255;
+    if (!IsSingleComponentName(name))
+        return L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D";
+    // A project from someone else must not drop files such as .profile into
+    // a home folder, where nobody would see them.
+    if (name[0] == L'.')
+        return L"a name that begins with \u201C.\u201D would make a hidden file";
+    if (WideToUtf8Lossy(name).size() > kNameBytes)
+        return L"a name may hold at most 255 bytes";
+    return std::wstring();
+}
+
 bool publish_data::OutputTarget(PublishOutput output, Path& target) const
 {
-    return target.Combine(names_[output], output_folder_);
+    return OutputNameProblem(names_[output]).empty() && target.Combine(names_[output], output_folder_);
 }

@@ -132,9 +132,13 @@ public:
     static bool PublishWinProjector(PublishTargets& targets, publish_data& settings, bool replace);
     static bool PublishQuickTime(PublishTargets& targets, publish_data& settings, bool replace);
 
-    // The output's file inside the output folder; false for a name that is
-    // not a single path component.
+    // The output's file inside the output folder; false for a name that
+    // OutputNameProblem refuses.
     bool OutputTarget(PublishOutput output, Path& target) const;
+    // Why a name cannot name an output's file, as the end of a sentence;
+    // empty when it can. A published file is a plain, visible file inside
+    // the output folder, whatever name a project brings along.
+    static std::wstring OutputNameProblem(const std::wstring& name);
 
     html_swf html;
     quicktime_swf quicktime;

@@ -66,6 +66,16 @@ bool AskReplace(const Path& target, toolbox::WindowRef parent, bool& goAhead, bo
     return true;
 }
 
+// Whether a folder, not a link to one, stands at the path.
+bool IsFolderItself(const Path& path)
+{
+    std::string native;
+    std::error_code error;
+    return path.GetNativePath(native)
+        && std::filesystem::symlink_status(std::filesystem::path(native), error).type()
+        == std::filesystem::file_type::directory;
+}
+
 // Builds one of the run's own movies; false after the movie's alert.
 bool BuildRunMovie(
     publish_data& settings, const Path& target, bool quickTime, RunFiles& files, toolbox::WindowRef parent)
@@ -117,11 +127,24 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
             = info.output == kPublishSwf || (info.step == PublishStepKind::kFromMovie && s.publish_[info.output]);
         if (written && !s.OutputTarget(info.output, target[info.output])) {
             Fail(parent, info.output,
-                L"\u201C" + s.names_[info.output].substr(0, 64)
-                    + L"\u201D cannot be used as a file name: a name must not be empty, \u201C.\u201D or "
-                      L"\u201C..\u201D, nor contain \u201C/\u201D.");
+                L"\u201C" + s.names_[info.output].substr(0, 64) + L"\u201D cannot be used as a file name: "
+                    + OutputNameProblem(s.names_[info.output]) + L".");
             return false;
         }
+    }
+
+    // Every selected output but the installer (an application bundle) is a
+    // file: a folder at its name is never replaced, a link to one is (as the
+    // link itself). Checked before anything is asked.
+    for (const PublishOutputInfo& info : kPublishOutputs) {
+        if (info.step == PublishStepKind::kNever || !s.publish_[info.output] || info.output == kPublishInstaller
+            || !IsFolderItself(target[info.output]))
+            continue;
+        Fail(parent, info.output,
+            L"\u201C" + s.names_[info.output].substr(0, 64)
+                + L"\u201D is the name of a folder in the output folder: a folder is never replaced by a "
+                  L"published file.");
+        return false;
     }
 
     // Ask about every selected output that would replace a file. Outputs

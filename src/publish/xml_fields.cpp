@@ -1,6 +1,7 @@
 #include "publish/xml_fields.h"
 
 #include "core/wide_string.h"
+#include "core/xml_unsigned.h"
 #include "core/xml_writer.h"
 
 void XmlFieldWriter::Name(const char* name)
@@ -42,8 +43,10 @@ void XmlFieldWriter::Text(const char* name, const std::wstring& text)
 
 void XmlFieldWriter::FullPath(const char* name, const Path& path)
 {
+    // Like the output folder: relative to the file when the writer writes
+    // relative paths, else in full.
     Name(name);
-    writer_.WriteEscaped(path.GetFullPath()) << L"\"";
+    writer_.WritePath(path) << L"\"";
 }
 
 bool XmlFieldReader::Find(const char* name, XmlElement& value) const
@@ -59,8 +62,11 @@ void XmlFieldReader::Int(const char* name, std::int32_t& value)
 
 void XmlFieldReader::Unsigned(const char* name, std::uint32_t& value)
 {
+    // Read as the unsigned number it was written as; a text that is
+    // negative, out of range or no number leaves the field as it was, so
+    // what was written reads back unchanged.
     if (XmlElement v; Find(name, v))
-        value = static_cast<std::uint32_t>(v.GetInt(static_cast<std::int32_t>(value)));
+        GetUnsignedText(v, value);
 }
 
 void XmlFieldReader::Bool(const char* name, bool& value)
@@ -96,6 +102,15 @@ void XmlFieldReader::Text(const char* name, std::wstring& text)
 
 void XmlFieldReader::FullPath(const char* name, Path& path)
 {
-    if (XmlElement v; Find(name, v))
-        path.Assign(v.GetString());
+    // A relative path is taken from the folder of the file being read, like
+    // the output folder, not from the program's own folder; an empty one
+    // sets no path.
+    XmlElement v;
+    if (!Find(name, v))
+        return;
+    Path read;
+    if (v.GetString().empty())
+        path = Path();
+    else if (v.GetPath(read))
+        path = read;
 }

@@ -43,7 +43,8 @@ public:
     void Text(const char* name, const std::wstring& text);
     // Text that is written but never read back.
     void WrittenText(const char* name, const std::wstring& text) { Text(name, text); }
-    // The full path, escaped; empty when none is set.
+    // The path, escaped: relative to the file when the writer writes
+    // relative paths, else in full; empty when none is set.
     void FullPath(const char* name, const Path& path);
 
 private:

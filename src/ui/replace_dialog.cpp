@@ -1,5 +1,6 @@
 #include "ui/replace_dialog.h"
 
+#include <algorithm>
 #include <system_error>
 
 using toolbox::Code;
@@ -26,11 +27,20 @@ bool ReplaceDialog::OnInit()
     std::wstring name, folder;
     if (path) {
         name = path->filename().wstring();
-        folder = path->parent_path().filename().wstring();
-        if (folder.empty())
-            folder = path->parent_path().wstring();
+        folder = path->parent_path().wstring();
     }
-    std::wstring text = L"The item \"" + name + L"\" in " + folder + L" already exists. Replace it?";
+    // The whole folder is named, so nobody replaces a file without seeing
+    // where it lies; a folder too long for the message loses its middle,
+    // never the name or the folder's own end.
+    const std::wstring head = L"The item \"" + name + L"\" in ";
+    const std::wstring tail = L" already exists. Replace it?";
+    if (head.size() + folder.size() + tail.size() > kMessageLimit) {
+        const size_t room
+            = kMessageLimit > head.size() + tail.size() + 1 ? kMessageLimit - head.size() - tail.size() - 1 : 0;
+        const size_t keep_end = std::min(folder.size(), room - room / 3);
+        folder = folder.substr(0, room - keep_end) + L"\u2026" + folder.substr(folder.size() - keep_end);
+    }
+    std::wstring text = head + folder + tail;
     if (text.size() > kMessageLimit)
         text.resize(kMessageLimit);
     bool ok = message.Create(this, Code("sMsg"), LTRB(20, 20, 370, 59), text);
@@ -67,8 +77,13 @@ bool ReplaceDialog::OnCommand(uint32_t command, toolbox::Event*)
 
 int32_t ConfirmReplace(const std::filesystem::path& path, toolbox::WindowRef parent, uint32_t mode)
 {
+    // Anything at the name counts, a link whose target is gone included: a
+    // save replaces the entry itself, never what a link points to, so the
+    // question must come whatever the link leads to.
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found
+        || (error && status.type() == std::filesystem::file_type::none))
         return -1;
     ReplaceDialog dialog(&path, mode);
     if (!dialog.Create(100, 100, 390, 131, kWindowFlagSheet, parent))

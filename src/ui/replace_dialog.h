@@ -41,6 +41,6 @@ protected:
 };
 
 // Shows the question as a sheet of `parent` and waits for the answer: one of
-// the codes above, or -1 when the file does not exist or no sheet could be
-// made.
+// the codes above, or -1 when nothing (not even a link) is at the path or no
+// sheet could be made.
 int32_t ConfirmReplace(const std::filesystem::path& path, toolbox::WindowRef parent, uint32_t mode);

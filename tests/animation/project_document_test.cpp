@@ -222,6 +222,34 @@ TEST_F(ProjectDocument, UnknownEffectKeepsTheCurrentOne)
     EXPECT_EQ(item.effect->name, L"[None]");
 }
 
+TEST_F(ProjectDocument, WhatStandsBeforeTheExitEffectIsSkipped)
+{
+    const char* const before[] = {">", "<!-- exit follows -->", "<junk name=\"Remove\" />"};
+    for (const char* b : before) {
+        SCOPED_TRACE(b);
+        text_item item;
+        ReadWith(dir,
+            std::string("<text_item txt=\"a\"><text_fx name=\"[None]\">") + b
+                + "<text_fx name=\"Remove\" apply_delay=\"10\" /></text_fx></text_item>",
+            [&](XmlElement& e) { item.ReadXml(e); });
+        ASSERT_NE(item.effect, nullptr);
+        ASSERT_NE(item.effect->out_fx, nullptr);
+        EXPECT_EQ(item.effect->out_fx->name, L"Remove");
+
+        // Saved and opened again, the exit effect stays.
+        const std::string saved = WriteWith(dir, [&](XmlWriter& w) { item.WriteXml(w); });
+        text_item again;
+        ReadWith(dir, saved, [&](XmlElement& e) { again.ReadXml(e); });
+        ASSERT_NE(again.effect, nullptr);
+        ASSERT_NE(again.effect->out_fx, nullptr);
+        EXPECT_EQ(again.effect->out_fx->name, L"Remove");
+        EXPECT_EQ(again.effect->out_fx->apply_delay, 10u);
+        EXPECT_EQ(WriteWith(
+                      dir, [&](XmlWriter& w) { again.WriteXml(w); }, "again.xml"),
+            saved);
+    }
+}
+
 TEST_F(ProjectDocument, SizeLimitsAndScaleToFit)
 {
     text_data doc;

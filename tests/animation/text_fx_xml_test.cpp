@@ -138,6 +138,54 @@ TEST_F(TextFxXmlTest, TheNestedElementGivesTheExitEffect)
     EXPECT_EQ(effect->out_fx->out_fx, nullptr);
 }
 
+// Whatever stands before the nested effect element (text, a comment, an
+// element of another name) is skipped: the exit effect is the first nested
+// effect element, in a preset file as in a project.
+struct BeforeTheExit {
+    const char* what;
+    const char* before;
+} const kBeforeTheExit[] = {
+    {"a stray character", ">"},
+    {"text that spells the element's name", "text_fx"},
+    {"a comment", "<!-- exit follows -->"},
+    {"an unknown element", "<junk name=\"Remove\" />"},
+    {"all of them", "x<!--c--><junk/>y"},
+};
+
+TEST_F(TextFxXmlTest, TheExitEffectIsTheFirstNestedEffectElement)
+{
+    for (const BeforeTheExit& c : kBeforeTheExit) {
+        SCOPED_TRACE(c.what);
+        const std::string element = std::string("<text_fx name=\"Fade In\">") + c.before
+            + "<text_fx name=\"Remove\" apply_delay=\"10\" /></text_fx>";
+        auto effect = Read(element);
+        ASSERT_NE(effect, nullptr);
+        ASSERT_NE(effect->out_fx, nullptr);
+        EXPECT_EQ(typeid(*effect->out_fx), typeid(RemoveEffect));
+        EXPECT_EQ(effect->out_fx->apply_delay, 10u);
+
+        // Saved as a preset and opened again, the exit effect stays; the
+        // second save is the first one's bytes.
+        effect->SetName(L"Mine", false);
+        effect->is_preset = 1;
+        const std::string first = Written(*effect, "first.fx");
+        text_fx* loaded = registry().LoadPresets(FxScratch::AsPath(scratch.File("first.fx")));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(loaded->out_fx, nullptr);
+        EXPECT_EQ(loaded->out_fx->name, L"Remove");
+        EXPECT_EQ(loaded->out_fx->apply_delay, 10u);
+        EXPECT_EQ(Written(*loaded, "second.fx"), first);
+        registry().Reset();
+        SetUp();
+    }
+
+    // Text alone names no exit effect: the one the defaults made stays.
+    auto effect = Read(R"(<text_fx name="Fade In">></text_fx>)");
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->out_fx, nullptr);
+    EXPECT_EQ(typeid(*effect->out_fx), typeid(NoneOutEffect));
+}
+
 TEST_F(TextFxXmlTest, PresetFilesRoundTripWithEscapedNames)
 {
     const std::wstring name = L"Tom & \"Jerry\" <1> 'x' \u00dcber";

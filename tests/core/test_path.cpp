@@ -117,6 +117,12 @@ TEST(PathTextTest, RelativeAndAbsoluteFormsOfTheExamples)
         EXPECT_EQ(Path::MakeAbsolute(Path(c.relative), Path(c.base)), c.target) << c.relative;
     }
     EXPECT_EQ(Path::MakeRelative(Path(L"/a/doc"), Path(L"")), L"");
+    // Written relative, a path reads back as the same file: empty and "."
+    // components and ".." steps are resolved first.
+    EXPECT_EQ(Path::MakeRelative(Path(L"/a/doc"), Path(L"/a//b/./c")), L"./b/c");
+    EXPECT_EQ(Path::MakeRelative(Path(L"/a/b/doc"), Path(L"/a/x/../b/c")), L"./c");
+    EXPECT_EQ(Path::MakeRelative(Path(L"/a/doc"), Path(L"/../../a/b/")), L"./b/");
+    EXPECT_EQ(Path::MakeRelative(Path(L"/a/doc"), Path(L"/a/b/..")), L"./");
     EXPECT_EQ(Path::MakeAbsolute(Path(L"../../../x"), Path(L"/a/doc")), L"/x");
     EXPECT_EQ(Path::MakeAbsolute(Path(L"..\\..\\.."), Path(L"/a/doc")), L"/");
     EXPECT_EQ(Path::MakeAbsolute(Path(L"/abs/x"), Path(L"/a/doc")), L"/abs/x");

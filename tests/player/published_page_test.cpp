@@ -21,7 +21,7 @@ const Rgb kWhite{255, 255, 255};
 class PublishedPage : public PlayerFixture {
 protected:
     // A 300 × 200 movie on a red stage, with the document's movie settings.
-    void BuildMovie(const std::function<void(text_data&)>& setup = nullptr)
+    void BuildMovie(const std::function<void(text_data&)>& setup = nullptr, const char* name = "movie.swf")
     {
         text_data doc;
         doc.width = 300;
@@ -30,7 +30,7 @@ protected:
         if (setup)
             setup(doc);
         SwfBuildResult result;
-        ASSERT_TRUE(BuildSwfMovie(doc, At("movie.swf"), -1, false, &result))
+        ASSERT_TRUE(BuildSwfMovie(doc, At(name), -1, false, &result))
             << std::string(result.error.begin(), result.error.end());
     }
 
@@ -72,6 +72,20 @@ TEST_F(PublishedPage, TheDefaultPageShowsTheMovieInItsBox)
         {20, 20, kRed}, {150, 100, kRed}, {290, 190, kRed}, {330, 100, kWhite}, {150, 240, kWhite}, {580, 380, kWhite}};
     for (const Point& p : points)
         EXPECT_TRUE(Near(pic.At(p.x, p.y), p.color)) << p.x << "," << p.y << ": " << Show(pic.At(p.x, p.y));
+}
+
+TEST_F(PublishedPage, AMovieNameWithAColonIsLoadedFromBesideThePage)
+{
+    // Unescaped, the browser would take "Part" for a URL scheme.
+    ASSERT_NO_FATAL_FAILURE(BuildMovie(nullptr, "Part:1.swf"));
+    html_swf settings;
+    settings.swf = L"Part:1.swf";
+    WritePage(settings);
+    Picture pic;
+    Open(pic);
+    for (auto [x, y] : {std::pair{20, 20}, {150, 100}, {290, 190}})
+        EXPECT_TRUE(Near(pic.At(x, y), kRed)) << x << "," << y << ": " << Show(pic.At(x, y));
+    EXPECT_TRUE(Near(pic.At(330, 100), kWhite)) << Show(pic.At(330, 100));
 }
 
 TEST_F(PublishedPage, APercentPageFillsTheWindow)

@@ -157,6 +157,13 @@ TEST_F(HtmlPageTest, TheMovieNameIsEscapedForAUrlInAnAttribute)
         {L"100%#1?.swf", "100%25%231%3F.swf"},
         {L"line\nfeed\x7f.swf", "line%0Afeed%7F.swf"},
         {L"\u00e9t\u00e9.swf", "\xc3\xa9t\xc3\xa9.swf"},
+        // A colon would make the name a scheme; the movie lies beside the page.
+        {L"Part:1.swf", "Part%3A1.swf"},
+        {L"javascript:x", "javascript%3Ax"},
+        {L"a b.swf", "a b.swf"},
+        {L"\u00fc.swf", "\xc3\xbc.swf"},
+        {L"a%20b.swf", "a%2520b.swf"},
+        {L"a:b:c.swf", "a%3Ab%3Ac.swf"},
     };
     for (const Case& c : cases) {
         html_swf s;

@@ -333,6 +333,19 @@ TEST_F(PipelineTest, Scenarios)
             .setup = [](publish_data& d) { d.SetSwfFileName(L""); },
             .result = false,
             .log = {"alert 8010/8011 + \u201c\u201d cannot be used as a file name"}},
+        {.what = "a hidden page name is refused before anything is asked or written",
+            .selected = {kPublishSwf, kPublishHtml},
+            .existing = {".bashrc", "Untitled.swf"},
+            .answers = {{".bashrc", dontReplace}, {"Untitled.swf", dontReplace}},
+            .setup = [](publish_data& d) { d.SetHtmlFileName(L".bashrc"); },
+            .result = false,
+            .log = {"alert 8010/8012 + \u201c.bashrc\u201d cannot be used as a file name"},
+            .after = {".bashrc", "Untitled.swf"}},
+        {.what = "a hidden projector name",
+            .selected = {kPublishMacProjector},
+            .setup = [](publish_data& d) { d.SetMacProjectorFileName(L".profile"); },
+            .result = false,
+            .log = {"alert 8010/8013 + \u201c.profile\u201d cannot be used as a file name"}},
         {.what = "the names of outputs that are not written are not checked",
             .selected = {kPublishSwf, kPublishF4v},
             .setup = [](publish_data& d) { d.SetQuickTimeFileName(L".."); },
@@ -341,6 +354,67 @@ TEST_F(PipelineTest, Scenarios)
     };
     for (const Scenario& s : scenarios)
         Run(s);
+}
+
+// Whatever stands at an output's name is asked about, a link whose target
+// is gone included, and a link is replaced as itself: nothing is written
+// where it leads. A folder at the name stops the run before anything is
+// asked.
+TEST_F(PipelineTest, LinksAndFoldersAtAnOutputsName)
+{
+    const std::string dontReplace = "Don't Replace";
+    const fs::path victim = dir_ / "victim.txt";
+    const fs::path elsewhere = dir_ / "elsewhere";
+    auto link
+        = [](const fs::path& to) { return [to](publish_data&) { fs::create_symlink(to, g_out / "Untitled.html"); }; };
+    const std::vector<std::string> replaced = {"ask Untitled.html: Replace", "build out/Untitled.swf",
+        "step html from out/Untitled.swf replace", "note 8017/8018"};
+    struct Case {
+        Scenario scenario;
+        bool linkAfter; // the page's name is still a link afterwards
+    } cases[] = {
+        {{.what = "a dangling link, replaced",
+             .selected = {kPublishSwf, kPublishHtml},
+             .setup = link("gone.html"),
+             .log = replaced,
+             .after = {"Untitled.html", "Untitled.swf"}},
+            false},
+        {{.what = "a dangling link, kept",
+             .selected = {kPublishSwf, kPublishHtml},
+             .answers = {{"Untitled.html", dontReplace}},
+             .setup = link("gone.html"),
+             .log = {"ask Untitled.html: Don't Replace", "build out/Untitled.swf", "note 8017/8018"},
+             .after = {"Untitled.html", "Untitled.swf"}},
+            true},
+        {{.what = "a link to a file elsewhere, replaced",
+             .selected = {kPublishSwf, kPublishHtml},
+             .setup = link(victim),
+             .log = replaced,
+             .after = {"Untitled.html", "Untitled.swf"}},
+            false},
+        {{.what = "a link to a folder elsewhere, replaced",
+             .selected = {kPublishSwf, kPublishHtml},
+             .setup = link(elsewhere),
+             .log = replaced,
+             .after = {"Untitled.html", "Untitled.swf"}},
+            false},
+        {{.what = "a folder",
+             .selected = {kPublishSwf, kPublishHtml},
+             .setup = [](publish_data&) { fs::create_directory(g_out / "Untitled.html"); },
+             .result = false,
+             .log = {"alert 8010/8012 + \u201cUntitled.html\u201d is the name of a folder in the output folder"},
+             .after = {"Untitled.html"}},
+            false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(victim) << "victim";
+        fs::create_directories(elsewhere);
+        Run(c.scenario);
+        EXPECT_EQ(fs::is_symlink(g_out / "Untitled.html"), c.linkAfter) << c.scenario.what;
+        EXPECT_EQ(Slurp(victim), "victim") << c.scenario.what;
+        EXPECT_TRUE(fs::is_empty(elsewhere)) << c.scenario.what;
+        EXPECT_FALSE(fs::exists(g_out / "gone.html")) << c.scenario.what;
+    }
 }
 
 TEST_F(PipelineTest, TheOutputFolderMustBeAFolder)
@@ -375,6 +449,9 @@ TEST_F(PipelineTest, AHostileProjectStopsBeforeAnythingIsWritten)
         {Native("out"), "a/b.swf", "alert 8010/8011 + \u201ca/b.swf\u201d cannot be used as a file name"},
         {Native("out"), "..", "alert 8010/8011 + \u201c..\u201d cannot be used as a file name"},
         {Native("out"), "&#x0;", "alert 8010/8011 + \u201c\u201d cannot be used as a file name"},
+        {Native("out"), ".profile", "alert 8010/8011 + \u201c.profile\u201d cannot be used as a file name"},
+        {Native("out"), "...", "alert 8010/8011 + \u201c...\u201d cannot be used as a file name"},
+        {Native("out"), ".", "alert 8010/8011 + \u201c.\u201d cannot be used as a file name"},
         {Native("a file"), "movie.swf", "alert 8010/8021"},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,30 @@ using namespace publishtest;
 
 namespace {
 
-class PublishDataTest : public ScratchTest { };
+class PublishDataTest : public ScratchTest {
+protected:
+    // What a writer function writes between the file's head and tail, with
+    // paths in full or relative to the file.
+    template <class Fn> std::string WriteWithPaths(const std::string& name, bool relative, Fn write)
+    {
+        if (!relative)
+            return WriteBody(name, write);
+        {
+            XmlWriterOptions options;
+            options.relativePaths = true;
+            XmlWriter writer;
+            EXPECT_TRUE(writer.Open(At(name), options, true));
+            write(writer);
+            EXPECT_TRUE(writer.Close());
+        }
+        std::string text = Slurp(dir_ / name);
+        const std::string head = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+        const std::string tail = "\n</xml>\n";
+        EXPECT_EQ(text.substr(0, head.size()), head);
+        EXPECT_GE(text.size(), head.size() + tail.size());
+        return text.substr(head.size(), text.size() - head.size() - tail.size());
+    }
+};
 
 const PublishOutput kAll[] = {kPublishSwf, kPublishFlv, kPublishF4v, kPublishHtml, kPublishMacProjector,
     kPublishWinProjector, kPublishQuickTime, kPublishScreenSaver, kPublishInstaller};
@@ -77,6 +100,42 @@ TEST_F(PublishDataTest, NamesComeFromOneTable)
     EXPECT_EQ(d.quicktime.swf_height, 480);
     EXPECT_EQ(d.flash_track.swf_height, 480);
     EXPECT_EQ(d.html.width, 300) << "the page's own size is the dialog's business";
+}
+
+TEST_F(PublishDataTest, OutputNamesArePlainVisibleFilesInsideTheFolder)
+{
+    const std::wstring accented(127, L'\u00e9'); // 254 bytes
+    const std::wstring faces(127, L'\U0001F600'); // 508 bytes
+    struct Case {
+        std::wstring name;
+        const wchar_t* problem; // null: accepted
+    } cases[] = {
+        {L"movie.swf", nullptr},
+        {L"-rf", nullptr},
+        {L"a b", nullptr},
+        {L"Part:1.swf", nullptr},
+        {accented, nullptr},
+        {L".profile", L"a name that begins with \u201C.\u201D would make a hidden file"},
+        {L"...", L"a name that begins with \u201C.\u201D would make a hidden file"},
+        {L".", L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {L"..", L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {L"", L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {L"a/b", L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {std::wstring(L"a\0b", 3),
+            L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D"},
+        {faces, L"a name may hold at most 255 bytes"},
+    };
+    publish_data d;
+    d.SetOutputFolder(At("out"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        EXPECT_EQ(publish_data::OutputNameProblem(c.name), c.problem ? c.problem : L"");
+        d.SetHtmlFileName(c.name);
+        Path target;
+        EXPECT_EQ(d.OutputTarget(kPublishHtml, target), c.problem == nullptr);
+        if (!c.problem)
+            EXPECT_EQ(Narrow(target.GetText()), Native("out") + "/" + Narrow(c.name));
+    }
 }
 
 // The element of a new object, written by hand.
@@ -289,6 +348,15 @@ TEST_F(PublishDataTest, ReadingRules)
                 ASSERT_EQ(d.saver.more_files.size(), 1u);
                 EXPECT_EQ(Narrow(d.saver.more_files[0].GetText()), (dir_.parent_path() / "y" / "z.txt").string());
             }},
+        {"relative saver paths resolve from the project's folder",
+            "<publish_data><screensaver><screen_saver swf=\"movie.swf\" installer_readme_src=\"../r/read me.txt\" "
+            "installer_license_src=\"\" /></screensaver></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_EQ(Narrow(d.saver.swf.GetText()), Native("movie.swf"));
+                EXPECT_EQ(Narrow(d.saver.installer_readme_src.GetText()),
+                    (dir_.parent_path() / "r" / "read me.txt").string());
+                EXPECT_TRUE(d.saver.installer_license_src.IsEmpty());
+            }},
         {"records in the wrong element are skipped",
             "<publish_data><html><swf_projector fullscreen=\"true\" /></html><unknown publish=\"true\" />"
             "<mac_projector><swf_projector showmenu=\"false\" /></mac_projector></publish_data>",
@@ -313,6 +381,96 @@ TEST_F(PublishDataTest, ReadingRules)
         d.saver.more_files.push_back(At("kept.txt"));
         ASSERT_TRUE(ReadBody("case.xml", c.body, [&](const XmlElement& e) { return d.ReadXml(e); }));
         c.check(d);
+    }
+}
+
+TEST_F(PublishDataTest, UnsignedFieldsReadAsWrittenOrNotAtAll)
+{
+    struct Case {
+        const char* text;
+        std::uint32_t read; // from 0x123456
+    } cases[] = {
+        {"255", 255u},
+        {"0", 0u},
+        {"4294967295", 0xFFFFFFFFu},
+        {"-1", 0x123456u},
+        {"-4294967295", 0x123456u},
+        {"4294967296", 0x123456u},
+        {"99999999999999999999999", 0x123456u},
+        {"", 0x123456u},
+        {"white", 0x123456u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string body = std::string("<html_swf bgcolor=\"") + c.text + "\" />";
+        html_swf page;
+        page.bgcolor = 0x123456;
+        ASSERT_TRUE(ReadBody("page.xml", body, [&](const XmlElement& e) { return page.ReadXml(e); }));
+        EXPECT_EQ(page.bgcolor, c.read);
+
+        screen_saver saver;
+        saver.config.bgcolor = 0x123456;
+        ASSERT_TRUE(ReadBody("saver.xml", "<screen_saver bgcolor=\"" + std::string(c.text) + "\" />",
+            [&](const XmlElement& e) { return saver.ReadXml(e); }));
+        EXPECT_EQ(saver.config.bgcolor, c.read);
+    }
+}
+
+// Read, write, read, write: for every record of the settings, from bodies
+// that a hand-edited or damaged project may hold, the two writes are the
+// same to the byte, with full paths and with paths relative to the file.
+TEST_F(PublishDataTest, EveryRecordReadFromAHostileBodyWritesTheSameTwice)
+{
+    const std::string numbers[] = {
+        "-1", "0", "4294967295", "4294967296", "-2147483649", "99999999999999999999", "2147483648", "12abc", "", "x"};
+    std::vector<std::string> bodies;
+    for (const std::string& n : numbers) {
+        const std::string v = "\"" + n + "\"";
+        bodies.push_back("<publish_data><html><html_swf width=" + v + " height=" + v + " bgcolor=" + v
+            + " orig_width=" + v + " quality=" + v + " /></html></publish_data>");
+        bodies.push_back("<publish_data><mac_projector><swf_projector expire_month=" + v + " expire_date=" + v
+            + " expire_year=" + v + " fullscreen=" + v + " /></mac_projector>"
+            + "<win_projector><swf_projector expire_year=" + v + " expire_message=" + v
+            + " /></win_projector></publish_data>");
+        bodies.push_back("<publish_data><quicktime_mov><quicktime_swf width=" + v + " height=" + v + " alpha=" + v
+            + " controller=" + v + " /></quicktime_mov></publish_data>");
+        bodies.push_back("<publish_data><screensaver><screen_saver bgcolor=" + v + " expire_days=" + v
+            + " expire_type=" + v + " flash_quality=" + v + " /></screensaver></publish_data>");
+    }
+    // Paths: relative, absolute, empty, odd; the output folder likewise.
+    const std::string paths[] = {"movie.swf", "./sub/../movie.swf", "../up/movie.swf", "", Native("abs/movie.swf"),
+        "/a//b/./c.swf", "a b/\u00e9.swf"};
+    for (const std::string& p : paths) {
+        const std::string v = "\"" + p + "\"";
+        bodies.push_back("<publish_data output=" + v + "><screensaver><screen_saver swf=" + v
+            + " installer_custom_pic_src=" + v + " installer_intro_src=" + v + " installer_readme_src=" + v
+            + " installer_license_src=" + v + "><more_files><path src=" + v
+            + " /></more_files></screen_saver></screensaver></publish_data>");
+    }
+    for (bool relative : {false, true}) {
+        for (const std::string& body : bodies) {
+            SCOPED_TRACE(std::string(relative ? "relative: " : "full: ") + body);
+            publish_data first;
+            ASSERT_TRUE(ReadBody("in.xml", body, [&](const XmlElement& e) { return first.ReadXml(e); }));
+            const std::string once
+                = WriteWithPaths("once.xml", relative, [&](XmlWriter& w) { EXPECT_TRUE(first.WriteXml(w)); });
+            publish_data second;
+            ASSERT_TRUE(ReadBody("in2.xml", once, [&](const XmlElement& e) { return second.ReadXml(e); }));
+            const std::string twice
+                = WriteWithPaths("twice.xml", relative, [&](XmlWriter& w) { EXPECT_TRUE(second.WriteXml(w)); });
+            EXPECT_EQ(twice, once);
+            // With full paths, what was read the second time is what was
+            // read the first, paths to the letter. (Written relative, a path
+            // reads back without the "." and ".." steps it was given.)
+            if (!relative) {
+                EXPECT_EQ(second.OutputFolder().GetText(), first.OutputFolder().GetText());
+                EXPECT_TRUE(second.html == first.html);
+                EXPECT_TRUE(second.quicktime == first.quicktime);
+                EXPECT_TRUE(second.mac_projector == first.mac_projector);
+                EXPECT_TRUE(second.win_projector == first.win_projector);
+                EXPECT_TRUE(second.saver == first.saver);
+            }
+        }
     }
 }
 

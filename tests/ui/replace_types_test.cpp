@@ -48,6 +48,22 @@ TEST_F(ReplaceTest, MissingFileAnswersWithoutAsking)
     Headless().Clear();
 }
 
+TEST_F(ReplaceTest, ALinkIsAskedAboutWhereverItLeads)
+{
+    // A link whose target is gone, and one to a folder: both are there.
+    std::filesystem::create_symlink(folder / "gone.swf", folder / "dangling.swf");
+    std::filesystem::create_symlink(folder, folder / "folder.swf");
+    for (const char* name : {"dangling.swf", "folder.swf"}) {
+        int shown = 0;
+        Headless().Script([&] {
+            ++shown;
+            ClickControl(Button(L"Don't Replace"));
+        });
+        EXPECT_EQ(ConfirmReplace(folder / name, *parent.GetWindowRefPtr(), 0), kDontReplace) << name;
+        EXPECT_EQ(shown, 1) << name;
+    }
+}
+
 TEST_F(ReplaceTest, AnswersOfBothForms)
 {
     struct Case {
@@ -75,9 +91,8 @@ TEST_F(ReplaceTest, AnswersOfBothForms)
             ControlRef box = FindControlByText(sheet, ControlKind::CheckBox, L"Apply To All");
             EXPECT_EQ(box != nullptr, c.mode == 1);
             EXPECT_EQ(FindControlByText(sheet, ControlKind::PushButton, L"Stop") != nullptr, c.mode == 1);
-            ASSERT_NE(
-                FindControlByText(sheet, ControlKind::StaticText,
-                    L"The item \"movie.swf\" in " + folder.filename().wstring() + L" already exists. Replace it?"),
+            ASSERT_NE(FindControlByText(sheet, ControlKind::StaticText,
+                          L"The item \"movie.swf\" in " + folder.wstring() + L" already exists. Replace it?"),
                 nullptr);
             if (c.tick_all)
                 ClickControl(box);
@@ -88,6 +103,32 @@ TEST_F(ReplaceTest, AnswersOfBothForms)
         EXPECT_EQ(ConfirmReplace(file, *parent.GetWindowRefPtr(), c.mode), c.answer) << c.mode << " " << c.tick_all;
         EXPECT_EQ(Windows().size(), 1u);
     }
+}
+
+TEST_F(ReplaceTest, AFolderTooLongForTheMessageLosesItsMiddle)
+{
+    // The name and the end of the folder stay; the message keeps its limit.
+    std::filesystem::path deep = folder;
+    for (int i = 0; i < 12; ++i)
+        deep /= "level-" + std::to_string(i) + "-of-a-deep-folder";
+    deep /= "last";
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "movie.swf") << "x";
+    std::wstring shown;
+    Headless().Script([&] {
+        WindowRef sheet = FrontWindow();
+        ASSERT_NE(sheet, nullptr);
+        for (auto& c : sheet->controls)
+            if (c->kind == ControlKind::StaticText)
+                shown = c->text;
+        ClickControl(FindControlByText(sheet, ControlKind::PushButton, L"Don't Replace"));
+    });
+    EXPECT_EQ(ConfirmReplace(deep / "movie.swf", *parent.GetWindowRefPtr(), 0), kDontReplace);
+    EXPECT_LE(shown.size(), 256u);
+    EXPECT_EQ(shown.rfind(L"The item \"movie.swf\" in /", 0), 0u);
+    EXPECT_NE(shown.find(L"\u2026"), std::wstring::npos);
+    const std::wstring end = L"-of-a-deep-folder/last already exists. Replace it?";
+    EXPECT_EQ(shown.substr(shown.size() - end.size()), end);
 }
 
 TEST_F(ReplaceTest, LayoutOfTheFourControlForm)

@@ -71,14 +71,13 @@ TEST_F(ReadyPictureCatalogueTest, ElementsReadBackAsWritten)
     }
 }
 
-// The default white read back saturates at 2147483647; its low three bytes
-// still tint nothing.
+// The default white reads back as written, and tints nothing.
 TEST_F(ReadyPictureCatalogueTest, SavedWhiteStaysWhite)
 {
     std::unique_ptr<text_fx> ball(ReadEffectText(scratch, Element("Ball", "ball_color=\"4294967295\""), false));
     ASSERT_NE(ball, nullptr);
     const std::uint32_t colour = static_cast<BallEffect&>(*ball).ball_color;
-    EXPECT_EQ(colour, 0x7FFFFFFFu);
+    EXPECT_EQ(colour, 0xFFFFFFFFu);
     const tint::Percentages p = tint::Of(colour);
     EXPECT_EQ(p.red + p.green + p.blue, 300);
 }

@@ -102,8 +102,7 @@ TEST_F(CopiesCatalogueTest, ElementsReadBackAsWritten)
 }
 
 // Colours read back as every effect reads them: white saved as 4294967295
-// comes back as 0x7FFFFFFF (still white, only the low bytes count); counts
-// below zero come back as none.
+// comes back as it was; counts below zero come back as none.
 TEST_F(CopiesCatalogueTest, ValuesAreHeldWithinTheirRows)
 {
     const struct {
@@ -113,7 +112,7 @@ TEST_F(CopiesCatalogueTest, ValuesAreHeldWithinTheirRows)
     } cases[] = {
         {"Lift Shadow", "shadow_color=\"4294967295\"",
             "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" shadow_x=\"5\" "
-            "shadow_y=\"5\" shadow_color=\"2147483647\""},
+            "shadow_y=\"5\" shadow_color=\"4294967295\""},
         {"Shadow Trail", "max_shadows=\"-3\" shadow_x=\"-900000\"",
             "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" max_shadows=\"0\" "
             "shadow_x=\"-100000\" shadow_y=\"0\""},

@@ -281,12 +281,12 @@ TEST_F(GradientDiscMotionFiles, DefaultsAndRoundTrips)
         const char* kept; // ... and written as
     };
     const Case cases[] = {
-        // The default white is written unsigned; read back signed it is 0x7FFFFFFF, still white.
+        // The default white is written unsigned and read back unsigned, as it was.
         {"Glow Circle",
             "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" glow_color=\"4294967295\"",
             "apply=\"word\" apply_delay=\"50\" display=\"random\" speed=\"1250\" glow_color=\"65280\"",
             "glow_color=\"4294967295\" speed=\"-1500\"",
-            "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"0\" glow_color=\"2147483647\""},
+            "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"0\" glow_color=\"4294967295\""},
         // The drop distance is held within 100000 pixels either way.
         {"Line Drop",
             "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" drop_distance=\"100\" "
