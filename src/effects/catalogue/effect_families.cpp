@@ -4,6 +4,7 @@
 #include "effects/exit/exit_effects.h"
 #include "effects/graphic_a/graphic_a_catalogue.h"
 #include "effects/motion/motion_catalogue.h"
+#include "effects/rotation/rotation_catalogue.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr FxFamily kFamilies[] = {
     {.announce = RegisterBounceEffects, .folder = L"Bounce"},
     {.announce = RegisterMotionEffects, .folder = L"Motion"},
     {.announce = RegisterGraphicAEffects, .folder = L"Graphic"},
+    {.announce = RegisterRotationEffects, .folder = L"Rotation"},
 };
 
 } // namespace
