@@ -3,13 +3,23 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/multi_skew_effect.h"
+#include "effects/rotation/quarter_turn_effect.h"
+#include "effects/rotation/skew_effect.h"
 
 namespace {
 
 template <class Effect> text_fx* Make() { return new Effect; }
 
 // The family's effects, in the order of their names.
-const std::vector<FxFactory> kFactories = {};
+const std::vector<FxFactory> kFactories = {
+    &Make<DoubleDipEffect>,
+    &Make<DoubleQuarterTurnEffect>,
+    &Make<MultiSkewEffect>,
+    &Make<QuarterTurnEffect>,
+    &Make<SkewEffect>,
+};
 
 } // namespace
 
