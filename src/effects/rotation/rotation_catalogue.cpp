@@ -6,6 +6,7 @@
 #include "effects/rotation/double_dip_effect.h"
 #include "effects/rotation/multi_skew_effect.h"
 #include "effects/rotation/quarter_turn_effect.h"
+#include "effects/rotation/rotate360_effect.h"
 #include "effects/rotation/skew_effect.h"
 
 namespace {
@@ -14,6 +15,7 @@ template <class Effect> text_fx* Make() { return new Effect; }
 
 // The family's effects, in the order of their names.
 const std::vector<FxFactory> kFactories = {
+    &Make<Rotate360Effect>,
     &Make<DoubleDipEffect>,
     &Make<DoubleQuarterTurnEffect>,
     &Make<MultiSkewEffect>,

@@ -23,6 +23,7 @@ std::vector<std::wstring> PaletteOrder(std::vector<std::wstring> names)
 
 // The palette's entries among those built so far.
 const std::vector<std::wstring> kEntries = PaletteOrder({
+    L"360",
     L"Airport",
     L"Alternate",
     L"Alternate Random",

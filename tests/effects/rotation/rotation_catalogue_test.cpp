@@ -21,6 +21,8 @@ using fxtest::Element;
 
 // Each member: the attributes a new one writes, and other values.
 const std::vector<Case> kCases = {
+    {"360", "apply=\"letter\" apply_delay=\"1000\" display=\"left_to_right\" rotate_speed=\"3000\"",
+        "apply=\"word\" apply_delay=\"250\" display=\"random\" rotate_speed=\"1750\""},
     {"Double Dip", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"800\" scale_factor=\"3\"",
         "apply=\"line\" apply_delay=\"0\" display=\"middle_in\" speed=\"1200\" scale_factor=\"2.5\""},
     {"Double Quarter Turn", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",

@@ -10,6 +10,7 @@
 #include "effects/rotation/double_dip_effect.h"
 #include "effects/rotation/multi_skew_effect.h"
 #include "effects/rotation/quarter_turn_effect.h"
+#include "effects/rotation/rotate360_effect.h"
 #include "effects/rotation/skew_effect.h"
 #include "ui/buttons.h"
 #include "ui/edit_text.h"
@@ -26,6 +27,7 @@ using fxtest::TimeRow;
 // Origin (10, 10): the base rows at 10 and 34, the own rows from 58, 16
 // high and 8 apart.
 const PanelCase kPanels[] = {
+    {"360", Make<Rotate360Effect>, TimeRow(L"Speed:", L"3.00"), 82},
     {"Quarter Turn", Make<QuarterTurnEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Double Quarter Turn", Make<DoubleQuarterTurnEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Multi Skew", Make<MultiSkewEffect>, TimeRow(L"Speed:", L"0.50"), 82},
