@@ -16,12 +16,12 @@ struct Tumble {
     double brightness = 1.0;
 };
 
-// Where each quarter ends, and how each quarter's per-frame step is found
-// from the state it starts in (the steps are divided by the quarter's
-// frames). The first and last quarters turn by a fixed quarter turn; the
-// middle two steer toward their end state.
+// Each quarter's whole change, found from the state it starts in; a
+// frame's step is that change divided by the quarter's frames. The first
+// and last quarters turn by a fixed quarter turn; the middle two steer
+// toward their end state, so the rounding of the first does not add up.
 struct Quarter {
-    Tumble (*step)(const Tumble& at);
+    Tumble (*change)(const Tumble& from);
 };
 
 constexpr Quarter kQuarters[] = {
@@ -102,7 +102,7 @@ FxTable Rotate360Effect::UnitTable(
     // the state reached so far.
     Tumble t;
     for (const Quarter& quarter : kQuarters) {
-        const Tumble whole = quarter.step(t);
+        const Tumble whole = quarter.change(t);
         const double d = static_cast<double>(n);
         const Tumble step{
             whole.angle0 / d, whole.angle1 / d, whole.scale_x / d, whole.scale_y / d, whole.brightness / d};
