@@ -82,7 +82,9 @@ struct PlacedUnit {
 // the item: whole-number variables of the unit's instance, set after its
 // letter in the same frame action (SWF) or script (FLA), and an x of the
 // instance's own where the clip itself moves it sideways. The recorded
-// unit keeps its real x either way.
+// unit keeps its real x either way. A clip that comes to rest in another
+// state than the upright letter at its size records that state (scales,
+// angles in whole degrees), so the exit effect starts from what is shown.
 struct FxUnitExtras {
     struct Variable {
         std::wstring name;
@@ -90,6 +92,10 @@ struct FxUnitExtras {
     };
     std::vector<Variable> variables;
     std::optional<std::int32_t> x;
+    double scale_x = 1.0;
+    double scale_y = 1.0;
+    std::int32_t angle0 = 0;
+    std::int32_t angle1 = 0;
 };
 
 // What a build reads of its item. Filled from the text_item at each build

@@ -109,7 +109,7 @@ FlaLayer* text_fx::PlaceLetterFla(text_item*, std::uint32_t index, std::uint16_t
     if (in_frames > start)
         keyframe->SetDuration(static_cast<std::uint16_t>(in_frames - start));
     auto placed = std::make_unique<PlacedUnit>();
-    placed->Set(letter_clip_id, x, y, 1.0, 1.0, 0, 0);
+    placed->Set(letter_clip_id, x, y, extras.scale_x, extras.scale_y, extras.angle0, extras.angle1);
     fla_units[layer] = std::move(placed);
     return layer;
 }

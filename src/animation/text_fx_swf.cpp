@@ -199,7 +199,7 @@ std::uint16_t text_fx::PlaceLetterSwf(text_item*, std::uint32_t index, std::uint
     if (!ok)
         FailBuild(L"An item lasts more than 65535 frames.");
     auto placed = std::make_unique<PlacedUnit>();
-    placed->Set(letter_clip_id, x, y, 1.0, 1.0, 0, 0);
+    placed->Set(letter_clip_id, x, y, extras.scale_x, extras.scale_y, extras.angle0, extras.angle1);
     swf_units[depth] = std::move(placed);
     return depth;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "../effects/support/fx_build_support.h"
@@ -403,6 +404,59 @@ TEST(FxTable, UnitPlacementsCarryVariablesAndAnXOfTheirOwn)
     EXPECT_EQ(key.script->lines,
         (std::vector<std::wstring>{L"ltr_1.ltr.dummyletter = \"b\";", L"ltr_1.side = 1;", L"ltr_1.dist = -15;"}));
     EXPECT_EQ(fla.FindFlaUnit(built->timeline->layers[1].get())->x, 300);
+}
+
+// A clip that comes to rest 1.25 times as wide with its x axis turned
+// back by 45 degrees.
+class SlantedRestFx : public UnitValueFx {
+public:
+    FxUnitExtras UnitExtras(Form, std::uint32_t, std::int32_t) const override
+    {
+        return {.scale_x = 1.25, .angle0 = -45};
+    }
+};
+
+// What a placement recorded: character, place, scales and angles.
+std::string Recorded(const PlacedUnit* unit)
+{
+    if (!unit)
+        return "none";
+    return std::to_string(unit->character) + " @" + std::to_string(unit->x) + "," + std::to_string(unit->y) + " s"
+        + std::to_string(unit->scale_x) + "," + std::to_string(unit->scale_y) + " r" + std::to_string(unit->angle0)
+        + "," + std::to_string(unit->angle1);
+}
+
+TEST(FxTable, UnitPlacementsRecordTheStateTheClipRestsIn)
+{
+    FontFixture fonts; // letters 10 points wide at size 20: units at x 100 and 300, y 200
+    Font font;
+    font.SetSize(20);
+    struct Case {
+        std::function<std::unique_ptr<ClipTrackEffect>()> make;
+        std::string swf, fla; // unit 1 as the movie and the document record it
+    } const cases[] = {
+        // The upright letter at its size, as every standard placement records it.
+        {[] { return std::make_unique<UnitValueFx>(); }, "1 @300,200 s1.000000,1.000000 r0,0",
+            "40 @300,200 s1.000000,1.000000 r0,0"},
+        {[] { return std::make_unique<SlantedRestFx>(); }, "1 @300,200 s1.250000,1.000000 r-45,0",
+            "40 @300,200 s1.250000,1.000000 r-45,0"},
+    };
+    for (const Case& c : cases) {
+        auto fx = c.make();
+        fx->SetOutFx(new text_fx);
+        fxtest::ItemMovie movie;
+        ASSERT_NE(movie.Build(*fx, fxtest::ItemFacts(font, L"ab", 1000, 0)), 0) << fxtest::Narrow(fx->build_error);
+        EXPECT_EQ(Recorded(fx->FindSwfUnit(2)), c.swf);
+
+        auto fla = c.make();
+        fla->SetOutFx(new text_fx);
+        fxtest::ItemDocument document;
+        const std::uint16_t symbol = document.Build(*fla, fxtest::ItemFacts(font, L"ab"));
+        ASSERT_NE(symbol, 0) << fxtest::Narrow(fla->build_error);
+        const FlaSymbol* built = fxtest::FindSymbol(document.document, symbol);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(Recorded(fla->FindFlaUnit(built->timeline->layers.at(1).get())), c.fla);
+    }
 }
 
 TEST(FxTable, APlacementCarriesItsRatio)

@@ -6,6 +6,7 @@
 #include "effects/graphic_a/graphic_a_catalogue.h"
 #include "effects/graphic_b/graphic_b_catalogue.h"
 #include "effects/motion/motion_catalogue.h"
+#include "effects/rotation/rotation_catalogue.h"
 #include "effects/stretch/stretch_catalogue.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr FxFamily kFamilies[] = {
     {.announce = RegisterGraphicBEffects, .folder = L"Graphic"},
     {.announce = RegisterCyberWaveEffects, .folder = L"Cyber"},
     {.announce = RegisterStretchEffects, .folder = L"Stretch"},
+    {.announce = RegisterRotationEffects, .folder = L"Rotation"},
 };
 
 } // namespace

@@ -23,6 +23,7 @@ std::vector<std::wstring> PaletteOrder(std::vector<std::wstring> names)
 
 // The palette's entries among those built so far.
 const std::vector<std::wstring> kEntries = PaletteOrder({
+    L"360",
     L"Airport",
     L"Alternate",
     L"Alternate Random",
@@ -56,6 +57,8 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Dot Trail",
     L"Dots",
     L"Double Bounce",
+    L"Double Dip",
+    L"Double Quarter Turn",
     L"Drop",
     L"Drop Shadow",
     L"Earthquake",
@@ -95,10 +98,12 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Low Scale",
     L"Mini Drop",
     L"Multi Fly In",
+    L"Multi Skew",
     L"Pop Out",
     L"Pull Back",
     L"Pulse",
     L"Pulse Out",
+    L"Quarter Turn",
     L"Scramble",
     L"Shadow Trail",
     L"Shadow Trail Scaled",
@@ -107,6 +112,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Side Split Left",
     L"Side Split Right",
     L"Silent",
+    L"Skew",
     L"Split",
     L"Split Tall",
     L"Split Wide",

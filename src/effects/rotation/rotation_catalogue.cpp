@@ -1,0 +1,32 @@
+#include "effects/rotation/rotation_catalogue.h"
+
+#include <vector>
+
+#include "animation/effect_registry.h"
+#include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/multi_skew_effect.h"
+#include "effects/rotation/quarter_turn_effect.h"
+#include "effects/rotation/rotate360_effect.h"
+#include "effects/rotation/skew_effect.h"
+
+namespace {
+
+template <class Effect> text_fx* Make() { return new Effect; }
+
+// The family's effects, in the order of their names.
+const std::vector<FxFactory> kFactories = {
+    &Make<Rotate360Effect>,
+    &Make<DoubleDipEffect>,
+    &Make<DoubleQuarterTurnEffect>,
+    &Make<MultiSkewEffect>,
+    &Make<QuarterTurnEffect>,
+    &Make<SkewEffect>,
+};
+
+} // namespace
+
+void RegisterRotationEffects(EffectRegistry& registry)
+{
+    for (FxFactory make : kFactories)
+        registry.AddBuiltIn(FxList::kEntry, make);
+}

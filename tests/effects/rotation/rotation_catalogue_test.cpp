@@ -1,0 +1,146 @@
+// The rotation effects in the catalogue and in files: every name is found
+// and cloned with its own exit effect, writes its defaults in its own order
+// and reads its element back; what a file leaves out keeps its value.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../../animation/fx_file_support.h"
+#include "../support/fx_catalogue_support.h"
+#include "animation/effect_registry.h"
+#include "animation/text_fx.h"
+#include "animation/text_fx_xml.h"
+#include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/rotation_catalogue.h"
+#include "effects/rotation/skew_effect.h"
+
+namespace {
+
+using Case = fxtest::XmlCase;
+using fxtest::Element;
+
+// Each member: the attributes a new one writes, and other values.
+const std::vector<Case> kCases = {
+    {"360", "apply=\"letter\" apply_delay=\"1000\" display=\"left_to_right\" rotate_speed=\"3000\"",
+        "apply=\"word\" apply_delay=\"250\" display=\"random\" rotate_speed=\"1750\""},
+    {"Double Dip", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"800\" scale_factor=\"3\"",
+        "apply=\"line\" apply_delay=\"0\" display=\"middle_in\" speed=\"1200\" scale_factor=\"2.5\""},
+    {"Double Quarter Turn", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"all\" apply_delay=\"100\" display=\"right_to_left\" speed=\"0\""},
+    {"Multi Skew", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"500\"",
+        "apply=\"paragraph\" apply_delay=\"900\" display=\"middle_out_rl\" speed=\"83\""},
+    {"Quarter Turn", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"300\" display=\"middle_in_lr\" speed=\"1700\""},
+    {"Skew", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" fade_speed=\"2000\" cw=\"false\"",
+        "apply=\"line\" apply_delay=\"50\" display=\"middle_out\" fade_speed=\"1000\" cw=\"true\""},
+};
+
+class RotationCatalogueTest : public fxtest::FamilyFileTest<RegisterRotationEffects> {
+protected:
+    std::unique_ptr<text_fx> Read(const std::string& element)
+    {
+        return std::unique_ptr<text_fx>(ReadEffectText(scratch, element, false));
+    }
+};
+
+TEST_F(RotationCatalogueTest, TheFamilyAddsEachMemberOnce)
+{
+    std::vector<std::wstring> want = {L"[None]"};
+    for (const Case& c : kCases)
+        want.push_back(fxtest::Wide(c.name));
+    std::sort(want.begin(), want.end());
+    // A second registration adds nothing.
+    ASSERT_TRUE(registry().RegisterAll());
+    std::vector<std::wstring> names;
+    for (const text_fx* fx : registry().Entries())
+        names.push_back(fx->name);
+    EXPECT_EQ(names, want);
+}
+
+TEST_F(RotationCatalogueTest, EveryNameIsFoundAndClonedWithItsDefaults)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name = fxtest::Wide(c.name);
+        const std::int32_t index = fxtest::EntryIndex(registry(), name);
+        ASSERT_GE(index, 0);
+        text_fx* prototype = registry().EffectAt(index, false, FxList::kEntry);
+        std::unique_ptr<text_fx> clone(registry().EffectAt(index, true, FxList::kEntry));
+        ASSERT_NE(clone, nullptr);
+        EXPECT_NE(clone.get(), prototype);
+        EXPECT_EQ(clone->alias, name);
+        // "360" moves the glyphs themselves; the others show letter clips.
+        EXPECT_EQ(clone->uses_letter_clip, name == L"360" ? 0 : 1);
+        ASSERT_NE(clone->out_fx, nullptr);
+        EXPECT_EQ(clone->out_fx->name, L"[None]");
+        EXPECT_NE(clone->out_fx.get(), prototype->out_fx.get());
+        EXPECT_EQ(Written(*clone), Element(c.name, c.defaults));
+    }
+}
+
+TEST_F(RotationCatalogueTest, ElementsReadBackAsWritten)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string element = Element(c.name, c.changed);
+        auto effect = Read(element);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(Written(*effect), element);
+        // An element without the own attributes keeps the defaults.
+        auto bare = Read(Element(c.name, ""));
+        ASSERT_NE(bare, nullptr);
+        EXPECT_EQ(Written(*bare), Element(c.name, c.defaults));
+    }
+}
+
+TEST_F(RotationCatalogueTest, TheDirectionIsTrueOnlyWhenTheFileSaysTrue)
+{
+    // Any case of "true" turns clockwise; anything else does not; a
+    // missing attribute keeps the default.
+    const struct {
+        const char* attributes;
+        bool cw;
+    } cases[] = {
+        {"cw=\"true\"", true},
+        {"cw=\"TRUE\"", true},
+        {"cw=\"True\"", true},
+        {"cw=\"false\"", false},
+        {"cw=\"yes\"", false},
+        {"cw=\"1\"", false},
+        {"cw=\"\"", false},
+        {"fade_speed=\"1000\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto effect = Read(Element("Skew", c.attributes));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(static_cast<SkewEffect&>(*effect).cw, c.cw);
+    }
+}
+
+TEST_F(RotationCatalogueTest, ScaleFactorsAndSpeedsFromAFile)
+{
+    // Factors are taken as they come, 0 and negative ones too; a negative
+    // speed counts as no time.
+    const struct {
+        const char* attributes;
+        double scale;
+        std::int32_t speed;
+    } cases[] = {
+        {"scale_factor=\"2.5\"", 2.5, 800},
+        {"scale_factor=\"0\"", 0.0, 800},
+        {"scale_factor=\"-1.5\" speed=\"-400\"", -1.5, 0},
+        {"scale_factor=\"1e400\"", 1.7976931348623157e308, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto effect = Read(Element("Double Dip", c.attributes));
+        ASSERT_NE(effect, nullptr);
+        const auto& dip = static_cast<DoubleDipEffect&>(*effect);
+        EXPECT_EQ(dip.scale_factor, c.scale);
+        EXPECT_EQ(dip.speed, c.speed);
+        EXPECT_EQ(dip.UnitMs(), 5u * static_cast<std::uint32_t>(c.speed));
+    }
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The rotation effects' own rows in the properties panel: labels, ids,
+// widths and key filters where they stand, the values they show at the
+// defaults, and what typed values store.
+#include <gtest/gtest.h>
+
+#include "../../animation/fx_panel_support.h"
+#include "../support/fx_catalogue_support.h"
+#include "animation/speed_clip_effect.h"
+#include "animation/text_fx.h"
+#include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/multi_skew_effect.h"
+#include "effects/rotation/quarter_turn_effect.h"
+#include "effects/rotation/rotate360_effect.h"
+#include "effects/rotation/skew_effect.h"
+#include "ui/buttons.h"
+#include "ui/edit_text.h"
+#include "ui/static_text.h"
+
+namespace {
+
+using fxtest::Make;
+using fxtest::Own;
+using fxtest::PanelCase;
+using fxtest::Plus;
+using fxtest::TimeRow;
+
+// Origin (10, 10): the base rows at 10 and 34, the own rows from 58, 16
+// high and 8 apart.
+const PanelCase kPanels[] = {
+    {"360", Make<Rotate360Effect>, TimeRow(L"Speed:", L"3.00"), 82},
+    {"Quarter Turn", Make<QuarterTurnEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Double Quarter Turn", Make<DoubleQuarterTurnEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Multi Skew", Make<MultiSkewEffect>, TimeRow(L"Speed:", L"0.50"), 82},
+    // The speed takes digits and a point; the scale digits only, although
+    // it shows two decimals.
+    {"Double Dip", Make<DoubleDipEffect>,
+        Plus(TimeRow(L"Speed:", L"0.80", kFilterUnsignedDecimal),
+            {{6003, L"Scale:", 0, 10, 82, 40, nullptr}, {6004, nullptr, kFilterDigits, 58, 82, 40, L"3.00"}}),
+        106},
+    // The check box on a row of its own.
+    {"Skew", Make<SkewEffect>, Plus(TimeRow(L"Speed:", L"2.00"), {{6003, L"Clockwise", 0, 10, 82, 100, nullptr}}), 106},
+};
+
+using RotationPanelTest = FxPanelTest;
+
+TEST_F(RotationPanelTest, OwnRowsStandWhereTheyShould)
+{
+    for (const PanelCase& c : kPanels) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<text_fx> fx(c.make());
+        Show(*fx);
+        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        for (std::size_t i = 0; i < c.own.size(); ++i) {
+            const Own& want = c.own[i];
+            SCOPED_TRACE(want.id);
+            Control& control = *fx->param_controls[i];
+            EXPECT_EQ(control.GetCommandID(), want.id);
+            toolbox::Rect r;
+            control.GetBounds(r);
+            EXPECT_EQ(r.left, want.left);
+            EXPECT_EQ(r.top, want.top);
+            EXPECT_EQ(r.right - r.left, want.width);
+            EXPECT_EQ(r.bottom - r.top, 16);
+            if (want.label) {
+                EXPECT_EQ((*control.GetControlHandle())->text, want.label);
+            } else {
+                auto* field = dynamic_cast<EditText*>(&control);
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(field->GetFilterMode(), want.filter);
+                EXPECT_EQ(field->GetText(), want.shown);
+            }
+        }
+        toolbox::Rect group;
+        fx->out_group.GetBounds(group);
+        EXPECT_EQ(group.top, c.exit_top);
+        // Seconds typed with more decimals than shown store whole
+        // milliseconds, truncated.
+        static_cast<EditText&>(*fx->param_controls[1]).SetText(L"1.2345", false);
+        EXPECT_TRUE(fx->ControlsToParams());
+        EXPECT_EQ(static_cast<SpeedClipEffect&>(*fx).speed, 1234);
+        EXPECT_TRUE(fx->DestroyControls());
+        EXPECT_TRUE(fx->param_controls.empty());
+    }
+}
+
+TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
+{
+    DoubleDipEffect dip;
+    dip.scale_factor = 2.5;
+    Show(dip);
+    auto& scale = static_cast<EditText&>(*dip.param_controls.at(4));
+    EXPECT_EQ(scale.GetText(), L"2.50");
+    scale.SetText(L"7", false);
+    static_cast<EditText&>(*dip.param_controls.at(1)).SetText(L"1.2345", false);
+    EXPECT_TRUE(dip.ControlsToParams());
+    EXPECT_EQ(dip.scale_factor, 7.0);
+    EXPECT_EQ(dip.speed, 1234);
+    EXPECT_TRUE(dip.DestroyControls());
+
+    SkewEffect skew;
+    skew.cw = true;
+    Show(skew);
+    auto& box = static_cast<CheckBox&>(*skew.param_controls.at(3));
+    EXPECT_TRUE(box.IsChecked());
+    box.SetChecked(false, false);
+    EXPECT_TRUE(skew.ControlsToParams());
+    EXPECT_FALSE(skew.cw);
+    EXPECT_EQ(skew.speed, 2000);
+    EXPECT_TRUE(skew.DestroyControls());
+}
+
+} // namespace
