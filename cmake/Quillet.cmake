@@ -24,14 +24,18 @@ function(quillet_library name)
   endif()
 endfunction()
 
-# quillet_tests(NAME [LIBS lib...] [LABELS label...] [TIMEOUT seconds])
+# quillet_tests(NAME [LIBS lib...] [LABELS label...] [TIMEOUT seconds]
+#               [PLAYED [SHARDS n]])
 #   One GoogleTest executable per folder of tests/, named test_<NAME>, made of
 #   every .cpp in the folder, registered with CTest under the label NAME. It
 #   runs with the staged data tree in place. TIMEOUT gives each test more time
-#   than CTest's default (movies played in a browser under load). Listing a
-#   program's tests may take minutes on a crowded machine.
+#   than CTest's default. Listing a program's tests may take minutes on a
+#   crowded machine.
+#   PLAYED programs play movies in a browser: CTest runs such a program as a
+#   whole (in SHARDS parts side by side, default 1, each one process) rather
+#   than a process per test, so each part starts its player once.
 function(quillet_tests name)
-  cmake_parse_arguments(QT "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(QT "PLAYED" "TIMEOUT;SHARDS" "LIBS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(test_${name} ${srcs})
   add_dependencies(test_${name} quillet_data)
@@ -43,6 +47,22 @@ function(quillet_tests name)
   set(props LABELS "${name};${QT_LABELS}")
   if(QT_TIMEOUT)
     list(APPEND props TIMEOUT ${QT_TIMEOUT})
+  endif()
+  if(QT_PLAYED)
+    if(NOT QT_SHARDS)
+      set(QT_SHARDS 1)
+    endif()
+    math(EXPR last "${QT_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      set(test ${name}.part${shard})
+      add_test(NAME ${test} COMMAND test_${name})
+      set_tests_properties(${test} PROPERTIES LABELS "${name};${QT_LABELS}"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${QT_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      if(QT_TIMEOUT)
+        set_tests_properties(${test} PROPERTIES TIMEOUT ${QT_TIMEOUT})
+      endif()
+    endforeach()
+    return()
   endif()
   gtest_discover_tests(test_${name}
     PROPERTIES ${props}

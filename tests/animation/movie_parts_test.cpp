@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "../player/player_client.h"
 #include "animation/movie_actions.h"
 #include "animation/movie_background.h"
 #include "animation/popup_data.h"
@@ -294,12 +295,16 @@ TEST_F(MovieParts, ClickTagGuardAcceptsOnlyWebAddresses)
             writer.AddTag(std::make_unique<EndTag>());
             ASSERT_GT(writer.End(), 0u);
         }
-        const auto run = qltest::Run(dir,
-            {"node", (qltest::PlayerHarness() / "play.mjs").string(), (dir / name).string(),
-                (dir / (name + ".png")).string(), "--ms", "800", "--size", "100x100", "--flashvars",
-                std::string("clickTAG=") + c.clickTag, "--open-urls"});
-        ASSERT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(run.out.find("[open] " + std::string(c.clickTag)) != std::string::npos, c.opens) << c.clickTag << "\n"
-                                                                                                   << run.out;
+        playertest::PlayRequest r;
+        r.movie = dir / name;
+        r.width = r.height = 100;
+        r.shots = {{800, dir / (name + ".png")}};
+        r.flashvars = std::string("clickTAG=") + c.clickTag;
+        r.open_urls = true;
+        int status = 0;
+        const std::string out = playertest::PlayMovie(r, status);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("[open] " + std::string(c.clickTag)) != std::string::npos, c.opens) << c.clickTag << "\n"
+                                                                                               << out;
     }
 }

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "animation/effect_registry.h"
 #include "app/app_settings.h"
@@ -146,5 +151,56 @@ inline bool WaitForFile(const std::filesystem::path& file)
     }
     return false;
 }
+
+// A named pipe that another process writes one message to, and its reader:
+// the test waits for the writer's own signal instead of polling for a file.
+// Bounded only so that a writer that never comes cannot hang the run.
+class SignalPipe {
+public:
+    explicit SignalPipe(std::filesystem::path path)
+        : path_(std::move(path))
+    {
+        made_ = mkfifo(path_.c_str(), 0600) == 0;
+    }
+    ~SignalPipe()
+    {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+    // The whole message, once its writer has closed the pipe.
+    bool Read(std::string& message)
+    {
+        if (!made_)
+            return false;
+        const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        message.clear();
+        bool writer_seen = false;
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            const int n = poll(&p, 1, 300000);
+            if (n <= 0)
+                break;
+            char chunk[512];
+            const ssize_t got = read(fd, chunk, sizeof chunk);
+            if (got > 0) {
+                message.append(chunk, static_cast<std::size_t>(got));
+                writer_seen = true;
+            } else if (got == 0 && (writer_seen || (p.revents & POLLHUP))) {
+                break; // the writer closed its end
+            } else if (got < 0 && errno != EAGAIN && errno != EINTR) {
+                break;
+            }
+        }
+        close(fd);
+        return writer_seen;
+    }
+
+private:
+    std::filesystem::path path_;
+    bool made_ = false;
+};
 
 } // namespace apptest

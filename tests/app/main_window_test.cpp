@@ -146,11 +146,12 @@ TEST_F(MainWindowTest, AStoredPlaceIsKeptWithinReach)
 TEST_F(MainWindowTest, EveryCommandOfTheTableReachesItsOperationOrNothing)
 {
     // A desktop opener of our own records what help asks it to open.
-    const std::filesystem::path bin = scratch / "bin", opened = scratch / "opened.txt";
+    const std::filesystem::path bin = scratch / "bin";
     std::filesystem::create_directories(bin);
+    apptest::SignalPipe opened(scratch / "opened.fifo");
     {
         std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << "'\n";
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.Path().string() << "'\n";
     }
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
     apptest::ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
@@ -195,9 +196,8 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableReachesItsOperationOrNothing)
             ClickControl(FrontButton(L"Cancel"));
         }});
     EXPECT_EQ(quit_title, L"Quit Quillet");
-    ASSERT_TRUE(apptest::WaitForFile(opened));
-    std::ifstream in(opened);
-    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string page;
+    ASSERT_TRUE(opened.Read(page));
     std::string root;
     GetResourceRoot().GetNativePath(root);
     EXPECT_EQ(page, root + "/help/index.html");

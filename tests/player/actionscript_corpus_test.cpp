@@ -21,6 +21,8 @@
 #include "swf/swf_file_writer.h"
 
 namespace fs = std::filesystem;
+using playertest::PlayMovie;
+using playertest::PlayRequest;
 using playertest::RunProgram;
 using playertest::Slurp;
 
@@ -178,11 +180,13 @@ TEST_P(ActionScriptCorpus, DecodesAndRuns)
     w.AddTag(std::make_unique<EndTag>());
     ASSERT_GT(w.End(), 0u);
 
-    const fs::path log = dir_ / "play.log";
-    const int status = RunProgram({"node", (kHarness / "play.mjs").string(), movie.string(),
-                                      (dir_ / "shot.png").string(), "--ms", "300", "--size", "100x100"},
-        log);
-    const std::string text = Slurp(log);
+    PlayRequest r;
+    r.movie = movie;
+    r.width = r.height = 100;
+    r.shots = {{300, dir_ / "shot.png"}};
+    r.log = dir_ / "play.log";
+    int status = 0;
+    const std::string text = PlayMovie(r, status);
     ASSERT_EQ(status, 0) << text;
     EXPECT_EQ(text.find(" ERROR "), std::string::npos) << text;
     EXPECT_EQ(Traces(text), script.traces) << text;
@@ -235,12 +239,15 @@ TEST_P(ClickTagSnippet, OpensOnlyWebAddresses)
     w.AddTag(std::make_unique<EndTag>());
     ASSERT_GT(w.End(), 0u);
 
-    const fs::path log = dir / "play.log";
-    const int status
-        = RunProgram({"node", (kHarness / "play.mjs").string(), movie.string(), (dir / "shot.png").string(), "--ms",
-                         "300", "--size", "100x100", "--flashvars", c.flashvars, "--open-urls"},
-            log);
-    const std::string text = Slurp(log);
+    PlayRequest r;
+    r.movie = movie;
+    r.width = r.height = 100;
+    r.shots = {{300, dir / "shot.png"}};
+    r.log = dir / "play.log";
+    r.flashvars = c.flashvars;
+    r.open_urls = true;
+    int status = 0;
+    const std::string text = PlayMovie(r, status);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0) << text;
     std::string opened;

@@ -57,13 +57,14 @@ protected:
     // (away from the text) and returns the player's log.
     std::string PlayAndClick(const std::string& name, const std::string& flashvars)
     {
-        const fs::path out = dir_ / (name + ".log");
-        const int status = RunProgram(
-            {"node", (Harness() / "play.mjs").string(), (dir_ / name).string(), (dir_ / (name + ".png")).string(),
-                "--ms", "800", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--flashvars",
-                flashvars, "--open-urls", "--click", "150,80"},
-            out);
-        const std::string log = Slurp(out);
+        PlayRequest r;
+        r.movie = dir_ / name;
+        r.width = kWidth;
+        r.height = kHeight;
+        r.shots = {{800, dir_ / (name + ".png")}};
+        EXPECT_TRUE(ApplyOptions(r, 800, {"--flashvars", flashvars, "--open-urls", "--click", "150,80"}));
+        int status = 0;
+        const std::string log = PlayMovie(r, status);
         EXPECT_EQ(status, 0) << log;
         EXPECT_FALSE(HasErrors(log)) << log;
         EXPECT_NE(log.find("[click] 150,80"), std::string::npos) << log;

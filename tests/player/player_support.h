@@ -20,6 +20,7 @@
 #include "animation/text_data.h"
 #include "core/path.h"
 #include "core/xml_document.h"
+#include "player_client.h"
 
 namespace playertest {
 
@@ -149,22 +150,38 @@ protected:
         return names;
     }
 
-    // Plays a movie for ms milliseconds; returns the console text, fills the
-    // screenshot and sets status (0 when the movie played). extra holds more
-    // options of play.mjs.
+    // Plays a movie for ms milliseconds of its own clock; returns the
+    // console text, fills the screenshot and sets status (0 when the movie
+    // played). extra holds more options, as play.mjs takes them.
     std::string Play(const std::string& name, int ms, int width, int height, Picture& pic, int& status,
         const std::vector<std::string>& extra = {})
     {
-        const fs::path out = dir_ / (name + ".log");
-        const fs::path png = dir_ / (name + ".png");
-        std::vector<std::string> argv = {"node", (Harness() / "play.mjs").string(), (dir_ / name).string(),
-            png.string(), "--ms", std::to_string(ms), "--size", std::to_string(width) + "x" + std::to_string(height)};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        status = RunProgram(argv, out);
-        if (status == 0) {
-            EXPECT_TRUE(pic.Load(png));
+        std::vector<Picture*> pics = {&pic};
+        return PlayAt(name, {ms}, width, height, pics, status, extra);
+    }
+
+    // Plays a movie once and takes a screenshot at each of the movie times
+    // given, in pics (one each).
+    std::string PlayAt(const std::string& name, const std::vector<int>& times, int width, int height,
+        const std::vector<Picture*>& pics, int& status, const std::vector<std::string>& extra = {})
+    {
+        PlayRequest r;
+        r.movie = dir_ / name;
+        r.width = width;
+        r.height = height;
+        r.log = dir_ / (name + ".log");
+        for (std::size_t i = 0; i < times.size(); ++i)
+            r.shots.push_back({times[i], dir_ / (name + "." + std::to_string(i) + ".png")});
+        if (!ApplyOptions(r, times.empty() ? 0 : times.front(), extra)) {
+            status = 2;
+            return "bad player options";
         }
-        return Slurp(out);
+        const std::string log = PlayMovie(r, status);
+        if (status == 0) {
+            for (std::size_t i = 0; i < pics.size() && i < r.shots.size(); ++i)
+                EXPECT_TRUE(pics[i]->Load(r.shots[i].png)) << r.shots[i].png;
+        }
+        return log;
     }
 
     fs::path dir_;

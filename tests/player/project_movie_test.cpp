@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using playertest::PlayMovie;
+using playertest::PlayRequest;
 using playertest::RunProgram;
 using playertest::Slurp;
 
@@ -105,10 +107,13 @@ TEST_F(ProjectMovie, ThreeItemsShowInTheirPlaces)
 
     const int waitMs = static_cast<int>(doc.ItemAt(2)->start_time) + 3500;
     const fs::path png = dir_ / "three.png";
-    const int status = RunProgram({"node", (kHarness / "play.mjs").string(), (dir_ / "three.swf").string(),
-                                      png.string(), "--ms", std::to_string(waitMs), "--size", "320x240"},
-        dir_ / "play.log");
-    const std::string log = Slurp(dir_ / "play.log");
+    PlayRequest r;
+    r.movie = dir_ / "three.swf";
+    r.width = 320;
+    r.height = 240;
+    r.shots = {{waitMs, png}};
+    int status = 0;
+    const std::string log = PlayMovie(r, status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(log.find(" ERROR "), std::string::npos) << log;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;

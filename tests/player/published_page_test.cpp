@@ -39,17 +39,20 @@ protected:
     // Opens the page; returns the console and fills the screenshot.
     std::string Open(Picture& pic, const std::vector<std::string>& extra = {})
     {
-        const fs::path out = dir_ / "page.log";
-        std::vector<std::string> argv = {"node", (Harness() / "play.mjs").string(), "--page", dir_.string(),
-            "page.html", (dir_ / "page.png").string(), "--ms", "500", "--movie-time", "--size",
-            std::to_string(kViewWidth) + "x" + std::to_string(kViewHeight)};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        const int status = RunProgram(argv, out);
-        const std::string log = Slurp(out);
+        PlayRequest r;
+        r.folder = dir_;
+        r.page = "page.html";
+        r.width = kViewWidth;
+        r.height = kViewHeight;
+        r.shots = {{500, dir_ / "page.png"}};
+        EXPECT_TRUE(ApplyOptions(r, 500, extra));
+        int status = 0;
+        const std::string log = PlayMovie(r, status);
         EXPECT_EQ(status, 0) << log;
         EXPECT_FALSE(HasErrors(log)) << log;
-        if (status == 0)
+        if (status == 0) {
             EXPECT_TRUE(pic.Load(dir_ / "page.png"));
+        }
         return log;
     }
 };

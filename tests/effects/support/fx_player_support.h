@@ -181,6 +181,10 @@ inline void LongestTextMs(std::span<const char* const> names, const std::string&
 
 // An effect slowed down so its copies show for seconds, and a moment (ms
 // after the item's start) at which they stand apart from the letter.
+// The movie time at which a played movie shows frame k (the player harness
+// shows frame floor(ms * fps / 1000) at movie time ms).
+constexpr int MsOfFrame(int frame, int fps = 12) { return (frame * 1000 + fps - 1) / fps; }
+
 struct CopyCase {
     const char* fx;
     int at_ms;
@@ -246,6 +250,21 @@ protected:
         EXPECT_FALSE(playertest::HasErrors(log)) << log;
         ASSERT_EQ(pic.width, width);
         ASSERT_EQ(pic.height, height);
+    }
+
+    // Plays a movie of the scratch folder once and takes a screenshot at each
+    // movie time given, into pics (one each).
+    void PlayAtMovieTimes(const std::string& name, const std::vector<int>& times, int width, int height,
+        const std::vector<Picture*>& pics)
+    {
+        int status = 0;
+        const std::string log = PlayAt(name, times, width, height, pics, status);
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_FALSE(playertest::HasErrors(log)) << log;
+        for (const Picture* pic : pics) {
+            ASSERT_EQ(pic->width, width);
+            ASSERT_EQ(pic->height, height);
+        }
     }
 
     // Writes the project, reads it back as the application would, checks

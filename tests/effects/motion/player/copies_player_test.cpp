@@ -83,7 +83,9 @@ TEST_F(CopiesPlayer, EveryItemComesToRestAsWithNone)
 // item's start) at which the copies stand apart from the letter.
 using fxtest::CopyCase;
 const CopyCase kCopyCases[] = {
-    {"name=\"Come Together\" speed=\"6000\"", 5000}, // two copies some 30 pixels apart
+    // Frame 60 of the 72 frames the copies take to meet (6000 ms at 12 fps),
+    // easing in: they stand some 30 pixels apart.
+    {"name=\"Come Together\" speed=\"6000\"", fxtest::MsOfFrame(60)},
     {"name=\"Come Together Step\" speed=\"6000\"", 2000}, // copies rising on either side
     {"name=\"Zipper\" speed=\"6000\"", 1500}, // halves above and below, to the left
     {"name=\"Lift Shadow\" speed=\"6000\"", 3000}, // the shadow left behind

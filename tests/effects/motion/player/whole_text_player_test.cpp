@@ -16,8 +16,7 @@ constexpr int kWidth = 550, kHeight = 400, kBand = 100;
 
 // One item a band: a centred "Elevator", a left-aligned "Silent", and the
 // two tickers left-aligned on the stage's left edge. At 16000 ms every
-// line's first movement ends at frame 96, eight seconds in; slow enough
-// that a frame or two either way moves nothing far.
+// line's first movement ends at frame 96, eight seconds in.
 std::vector<fxtest::PlayedItem> Items(bool none)
 {
     const char* const effects[] = {"name=\"Elevator\" speed=\"16000\"", "name=\"Silent\" speed=\"16000\"",
@@ -36,8 +35,9 @@ std::vector<fxtest::PlayedItem> Items(bool none)
 
 class WholeTextPlayer : public fxtest::EffectPlayerTest {
 protected:
-    // As BuildAndPlay, with the first item centred on its place.
-    void Play(const std::string& name, bool none, int ms, Picture& pic)
+    // As BuildAndPlay, with the first item centred on its place, shot at
+    // each movie time given.
+    void Play(const std::string& name, bool none, const std::vector<int>& times, const std::vector<Picture*>& pics)
     {
         std::string xml = fxtest::ProjectXml(kWidth, kHeight, 28, Items(none));
         const std::string left = "halign=\"left\"";
@@ -45,7 +45,10 @@ protected:
         text_data doc;
         ASSERT_NO_FATAL_FAILURE(ReadBack(name, xml, doc));
         ASSERT_EQ(doc.ItemCount(), 4);
-        BuildAndPlayDocument(doc, name, kWidth, kHeight, ms, pic);
+        SwfBuildResult result;
+        ASSERT_TRUE(BuildSwfMovie(doc, At(name + ".swf"), -1, false, &result))
+            << std::string(result.error.begin(), result.error.end());
+        PlayAtMovieTimes(name + ".swf", times, kWidth, kHeight, pics);
     }
     static Ink Band(const Picture& pic, int i, int threshold = 24)
     {
@@ -55,13 +58,14 @@ protected:
 
 TEST_F(WholeTextPlayer, LinesStandAtTheirPlacesMidwayAndLeaveNothingBehind)
 {
+    // Frame 96, where every line's first movement ends, and frame 216, two
+    // seconds after the last line has gone.
     Picture none, mid, end;
-    Play("none", true, 8100, none);
-    Play("mid", false, 8100, mid);
-    Play("end", false, 18000, end);
+    Play("none", true, {fxtest::MsOfFrame(96)}, {&none});
+    Play("effects", false, {fxtest::MsOfFrame(96), fxtest::MsOfFrame(216)}, {&mid, &end});
 
-    // Just past frame 96: "Silent"'s line at full size, "Elevator"'s copies
-    // together on the line's place, fainter than the text.
+    // Frame 96: "Silent"'s line at full size, "Elevator"'s copies together
+    // on the line's place, fainter than the text.
     for (int i : {0, 1}) {
         SCOPED_TRACE(i == 0 ? "Elevator" : "Silent");
         const Ink want = Band(none, i), got = Band(mid, i);

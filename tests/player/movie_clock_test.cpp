@@ -1,0 +1,365 @@
+// The player harness itself: a screenshot at movie time T shows frame
+// floor(T * fps / 1000) however busy the machine is, the same shot comes out
+// the same byte for byte, a movie that cannot play fails alone, and the
+// player ends with the program that started it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "player_support.h"
+#include "swf/actions.h"
+#include "swf/control_tags.h"
+#include "swf/define_shape_tag.h"
+#include "swf/display_list_tags.h"
+#include "swf/do_action_tag.h"
+#include "swf/swf_file_writer.h"
+#include "swf/swf_styles.h"
+
+using namespace playertest;
+
+namespace {
+
+constexpr int kWidth = 400, kHeight = 40;
+constexpr int kFrames = 100;
+
+// A movie that counts its frames: frame k adds a black column 2 pixels wide
+// at x = 2k, so frame k shows a bar of 2 (k + 1) pixels; it stops on its
+// last frame.
+void WriteCountingMovie(const fs::path& file, float fps)
+{
+    SwfFileWriter w(false);
+    w.SetMovie(kWidth * 20, kHeight * 20, fps, 6);
+    ASSERT_TRUE(w.Begin(Path(file.wstring()), false));
+    w.AddTag(std::make_unique<SetBackgroundColorTag>(255, 255, 255));
+    auto shape = std::make_unique<DefineShape3Tag>();
+    shape->SetId(1);
+    auto fill = std::make_unique<SwfFillStyle>(true);
+    fill->type = 0x00;
+    fill->colour = std::make_unique<SwfRgba>(0, 0, 0, 255);
+    shape->MakeRectangle(0, 0, 40, 400, std::move(fill), nullptr);
+    w.AddTag(std::move(shape));
+    for (int k = 0; k < kFrames; ++k) {
+        auto p = std::make_unique<PlaceObject2Tag>();
+        p->SetCharacterId(1);
+        p->depth = static_cast<std::uint16_t>(k + 1);
+        auto m = std::make_unique<SwfMatrix>();
+        m->translateX = k * 40;
+        m->translateY = 200;
+        p->SetMatrix(std::move(m));
+        w.AddTag(std::move(p));
+        if (k == kFrames - 1) {
+            auto stop = std::make_unique<DoActionTag>();
+            stop->AddAction(std::make_unique<ActionStop>());
+            w.AddTag(std::move(stop));
+        }
+        w.AddTag(std::make_unique<ShowFrameTag>());
+    }
+    w.AddTag(std::make_unique<EndTag>());
+    ASSERT_GT(w.End(), 0u);
+}
+
+// The frame a screenshot of the counting movie shows, from its bar.
+int FrameShown(const Picture& pic)
+{
+    int dark = 0;
+    for (int x = 0; x < pic.width; ++x)
+        if (pic.At(x, 20).r < 128)
+            ++dark;
+    return dark / 2 - 1;
+}
+
+struct ClockCase {
+    float fps;
+    int ms;
+    int frame;
+};
+
+// Written from the rule, frame = floor(ms * fps / 1000): the first frame,
+// the last moment before the second, one period in, whole seconds and a
+// moment between two frames.
+const ClockCase kClockCases[] = {
+    {12, 0, 0},
+    {12, 83, 0},
+    {12, 84, 1},
+    {12, 1000, 12},
+    {12, 1250, 15},
+    {12, 2500, 30},
+    {30, 0, 0},
+    {30, 33, 0},
+    {30, 34, 1},
+    {30, 1000, 30},
+    {30, 1250, 37},
+    {30, 2500, 75},
+};
+
+class MovieClock : public PlayerFixture {
+protected:
+    // Plays each counting movie once and shoots all its times on the way.
+    void ExpectEveryFrame(const std::string& tag)
+    {
+        for (float fps : {12.0f, 30.0f}) {
+            const std::string name = tag + "_" + std::to_string(static_cast<int>(fps)) + ".swf";
+            ASSERT_NO_FATAL_FAILURE(WriteCountingMovie(dir_ / name, fps));
+            std::vector<int> times;
+            std::vector<int> frames;
+            for (const ClockCase& c : kClockCases) {
+                if (c.fps == fps) {
+                    times.push_back(c.ms);
+                    frames.push_back(c.frame);
+                }
+            }
+            std::vector<Picture> pics(times.size());
+            std::vector<Picture*> out;
+            for (Picture& p : pics)
+                out.push_back(&p);
+            int status = 0;
+            const std::string log = PlayAt(name, times, kWidth, kHeight, out, status);
+            ASSERT_EQ(status, 0) << log;
+            EXPECT_FALSE(HasErrors(log)) << log;
+            for (std::size_t i = 0; i < times.size(); ++i)
+                EXPECT_EQ(FrameShown(pics[i]), frames[i]) << fps << " fps at " << times[i] << " ms (" << tag << ")";
+        }
+    }
+};
+
+// Four busy processes per core for as long as it lives (and never longer
+// than a few minutes), in a process group of its own.
+class MachineLoad {
+public:
+    MachineLoad()
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::string workers = std::to_string(4 * cores);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            // Its notes on being stopped early are of no interest here.
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            execlp("stress-ng", "stress-ng", "--cpu", workers.c_str(), "--timeout", "300s", "--quiet", nullptr);
+            _exit(127);
+        }
+        if (pid_ > 0)
+            setpgid(pid_, pid_);
+    }
+    ~MachineLoad()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(-pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    // True while the load runs (stress-ng found and started).
+    bool Running() const
+    {
+        int status = 0;
+        return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST_F(MovieClock, AScreenshotShowsTheFrameOfItsMovieTime) { ExpectEveryFrame("quiet"); }
+
+TEST_F(MovieClock, AScreenshotShowsTheSameFrameOnALoadedMachine)
+{
+    MachineLoad load;
+    // Give the workers a moment to start before the first request.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(load.Running()) << "stress-ng did not start: run scripts/install-deps";
+    ExpectEveryFrame("loaded");
+}
+
+TEST_F(MovieClock, TheSameShotComesOutTheSameEveryTime)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCountingMovie(dir_ / "again.swf", 12));
+    std::string first;
+    for (int run = 0; run < 5; ++run) {
+        PlayRequest r;
+        r.movie = dir_ / "again.swf";
+        r.width = kWidth;
+        r.height = kHeight;
+        r.shots = {{1250, dir_ / ("again" + std::to_string(run) + ".png")}};
+        int status = 0;
+        const std::string log = PlayMovie(r, status);
+        ASSERT_EQ(status, 0) << log;
+        const std::string png = Slurp(r.shots[0].png);
+        ASSERT_FALSE(png.empty());
+        if (run == 0)
+            first = png;
+        else
+            EXPECT_TRUE(png == first) << "run " << run << " differs from run 0";
+    }
+}
+
+// Each request that cannot play fails alone, with its reason, and the next
+// movie plays as usual.
+TEST_F(MovieClock, AMovieThatCannotPlayFailsAloneWithItsReason)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCountingMovie(dir_ / "good.swf", 12));
+    std::ofstream(dir_ / "garbage.swf") << "this is not a movie";
+    fs::create_directories(dir_ / "site");
+    std::ofstream(dir_ / "site" / "empty.html") << "<!doctype html><html><body><p>no movie here</p></body></html>";
+
+    struct BadCase {
+        const char* what;
+        PlayRequest request;
+        const char* reason;
+    } cases[] = {
+        {"not a movie", {}, "the player reported"},
+        {"no such file", {}, "no such file"},
+        {"a page whose movie never loads", {}, "did not load in 3 s"},
+    };
+    cases[0].request.movie = dir_ / "garbage.swf";
+    cases[1].request.movie = dir_ / "missing.swf";
+    cases[2].request.folder = dir_ / "site";
+    cases[2].request.page = "empty.html";
+    cases[2].request.load_seconds = 3;
+    for (BadCase& c : cases) {
+        c.request.width = kWidth;
+        c.request.height = kHeight;
+        c.request.shots = {{0, dir_ / "bad.png"}};
+        int status = 0;
+        std::string log = PlayMovie(c.request, status);
+        EXPECT_EQ(status, 1) << c.what << "\n" << log;
+        std::transform(log.begin(), log.end(), log.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << "\n" << log;
+
+        PlayRequest good;
+        good.movie = dir_ / "good.swf";
+        good.width = kWidth;
+        good.height = kHeight;
+        good.shots = {{1000, dir_ / "good.png"}};
+        const std::string played = PlayMovie(good, status);
+        ASSERT_EQ(status, 0) << "after " << c.what << "\n" << played;
+        Picture pic;
+        ASSERT_TRUE(pic.Load(good.shots[0].png));
+        EXPECT_EQ(FrameShown(pic), 12) << "after " << c.what;
+    }
+}
+
+// What the next test runs in a program of its own: it starts the player,
+// says the server's process id and waits to be killed.
+TEST_F(MovieClock, HoldsAPlayerUntilKilled)
+{
+    if (!std::getenv("QUILLET_HOLD_PLAYER"))
+        GTEST_SKIP() << "run by ThePlayerEndsWhenItsProgramIsKilled";
+    ASSERT_NO_FATAL_FAILURE(WriteCountingMovie(dir_ / "held.swf", 12));
+    Picture pic;
+    int status = 0;
+    Play("held.swf", 0, kWidth, kHeight, pic, status);
+    std::ofstream(std::getenv("QUILLET_HOLD_PLAYER")) << PlayerServer::Get().Pid() << "\n";
+    for (;;)
+        pause();
+}
+
+// The processes below pid: its children, theirs, and so on.
+std::set<pid_t> Descendants(pid_t root)
+{
+    std::multimap<pid_t, pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit))
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        children.emplace(ppid, static_cast<pid_t>(std::stol(name)));
+    }
+    std::set<pid_t> found;
+    std::vector<pid_t> todo = {root};
+    while (!todo.empty()) {
+        const pid_t p = todo.back();
+        todo.pop_back();
+        auto [from, to] = children.equal_range(p);
+        for (auto it = from; it != to; ++it)
+            if (found.insert(it->second).second)
+                todo.push_back(it->second);
+    }
+    return found;
+}
+
+// Alive and not a zombie waiting to be reaped.
+bool Alive(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_F(MovieClock, ThePlayerEndsWhenItsProgramIsKilled)
+{
+    const fs::path said = dir_ / "server.pid";
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QUILLET_HOLD_PLAYER", said.c_str(), 1);
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+        execl("/proc/self/exe", "held", "--gtest_filter=MovieClock.HoldsAPlayerUntilKilled", nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Bounded by the test's own limit only: the child says when its player
+    // has played.
+    pid_t server = 0;
+    for (;;) {
+        std::ifstream in(said);
+        if (in >> server && server > 0)
+            break;
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the holding program ended early";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::set<pid_t> player = Descendants(server);
+    player.insert(server);
+    EXPECT_TRUE(std::any_of(player.begin(), player.end(), [](pid_t p) {
+        std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        return name.find("chrom") != std::string::npos;
+    })) << "no browser below the server";
+
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Every process of the player goes; the wait is only a bound.
+    std::set<pid_t> left = player;
+    for (int i = 0; i < 1200 && !left.empty(); ++i) {
+        std::erase_if(left, [](pid_t p) { return !Alive(p); });
+        if (!left.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " of the player's processes still run";
+    for (pid_t p : left)
+        kill(p, SIGKILL);
+}
+
+} // namespace
