@@ -11,14 +11,18 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "platform/toolbox/nib.h"
 #include "qt_app_fixture.h"
 #include "ui/alert_box.h"
+#include "ui/nib_file.h"
 
 using namespace toolbox;
 using apptest::FrontButton;
@@ -230,6 +234,57 @@ TEST_F(QtAlertsTest, AnAlertHoldsTheApplicationAndASecondWaitsForTheFirst)
     EXPECT_EQ(sheet_modality, Qt::ApplicationModal);
     EXPECT_TRUE(first_holds);
     EXPECT_TRUE(second_holds);
+}
+
+} // namespace
+
+namespace {
+
+// Every label, check box, radio button and push button of every layout
+// shows its whole text in the font it is drawn with: the layouts' sizes are
+// minimums, and a window grows with its controls.
+TEST_F(QtAlertsTest, EveryControlOfEveryLayoutShowsItsWholeText)
+{
+    std::vector<std::string> layouts;
+    for (const auto& entry :
+        std::filesystem::directory_iterator(std::filesystem::path(QUILLET_SOURCE_DIR) / "resources/layouts/main")) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".ui" && name != "IDR_MENU")
+            layouts.push_back(name);
+    }
+    std::sort(layouts.begin(), layouts.end());
+    ASSERT_GE(layouts.size(), 9u);
+    std::vector<std::string> clipped;
+    size_t checked = 0;
+    Later([&] {
+        for (const std::string& layout : layouts) {
+            WindowRef w = nullptr;
+            if (CreateWindowFromNib(GetNibRef()->GetRef(), layout, &w) != noErr || !w) {
+                ADD_FAILURE() << layout << " did not load";
+                continue;
+            }
+            ShowWindow(w);
+            QApplication::processEvents();
+            QWidget* window = session->WindowPeer(w);
+            for (auto& c : w->controls) {
+                const bool text_kind = c->kind == ControlKind::StaticText || c->kind == ControlKind::CheckBox
+                    || c->kind == ControlKind::RadioButton || c->kind == ControlKind::PushButton;
+                QWidget* peer = session->ControlPeer(c.get());
+                if (!text_kind || c->text.empty() || !peer)
+                    continue;
+                ++checked;
+                const QRect shown = peer->geometry();
+                if (peer->sizeHint().width() > shown.width() || shown.right() >= window->width())
+                    clipped.push_back(layout + " " + c->name + " \"" + WideToUtf8Lossy(c->text) + "\" "
+                        + std::to_string(shown.width()) + " < " + std::to_string(peer->sizeHint().width()));
+            }
+            DisposeWindow(w);
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_GT(checked, 100u);
+    EXPECT_EQ(clipped, std::vector<std::string>{});
 }
 
 } // namespace
