@@ -214,6 +214,8 @@ protected:
 private:
     void DocumentResized(std::uint32_t);
     bool SaveWithDialog(const std::wstring& proposed);
+    // The alert of a save that failed, with the system's reason when found.
+    void NotWritten(const Path& path);
     // The project's bytes as Save would write them; empty when they could
     // not be had.
     std::string ProjectSnapshot();

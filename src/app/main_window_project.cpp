@@ -10,10 +10,12 @@
 #include "app/app_version.h"
 #include "app/main_window.h"
 #include "core/file_ops.h"
+#include "core/system_reason.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
+#include "ui/localized.h"
 #include "ui/nib_file.h"
 #include "ui/ui_utilities.h"
 
@@ -136,14 +138,14 @@ bool MainWindow::SaveProject(const Path& path)
     // The extension names the file: no type or creator goes beside it.
     XmlWriter writer;
     if (!writer.Open(path, XmlWriterOptions(), true)) {
-        AlertBox::ShowFormatted(window, kErrorTitle, kNotWritten);
+        NotWritten(path);
         return false;
     }
     WriteProjectXml(writer);
     // Only a file that was wholly written replaces the old one; until then
     // the project keeps its old file and name.
     if (!writer.Close()) {
-        AlertBox::ShowFormatted(window, kErrorTitle, kNotWritten);
+        NotWritten(path);
         return false;
     }
     publish_settings.SetBaseName(path.GetFileName(true).c_str());
@@ -151,6 +153,18 @@ bool MainWindow::SaveProject(const Path& path)
     projectPath = Path(path.GetFullPath());
     MarkClean();
     return true;
+}
+
+void MainWindow::NotWritten(const Path& path)
+{
+    // The system's reason, when one can be found, ends the alert in plain
+    // words.
+    std::wstring message = ui::LocalizedOrKey(kNotWritten);
+    std::string native;
+    const int problem = path.GetNativePath(native) ? WriteProblem(native) : 0;
+    if (problem != 0)
+        message += L"\n" + SystemReason(problem);
+    AlertBox::ShowErrorText(window, ui::LocalizedOrKey(kErrorTitle), L"%ls", {message});
 }
 
 bool MainWindow::WriteProjectXml(XmlWriter& writer)

@@ -1,7 +1,13 @@
 #include "core/system_reason.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 #include "core/text_encoding.h"
@@ -51,4 +57,32 @@ std::wstring SystemReason(int error)
     if (out.empty())
         out = L"The system reported error " + std::to_wstring(error);
     return out + L".";
+}
+
+int WriteProblem(const std::string& native)
+{
+    const std::filesystem::path path(native);
+    const std::string name = path.filename().string();
+    if (name.size() > NAME_MAX || native.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    std::string parent = path.parent_path().string();
+    if (parent.empty())
+        parent = ".";
+    struct stat st { };
+    if (stat(parent.c_str(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return EISDIR;
+    struct statvfs vfs { };
+    if (statvfs(parent.c_str(), &vfs) == 0) {
+        if (vfs.f_flag & ST_RDONLY)
+            return EROFS;
+        if (vfs.f_bavail == 0 && geteuid() != 0)
+            return ENOSPC;
+    }
+    if (access(parent.c_str(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
 }

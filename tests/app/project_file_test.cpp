@@ -417,7 +417,16 @@ TEST_F(ProjectFileTest, ASaveThatCannotBeMadeKeepsTheOldFileAndTheProjectPath)
         EXPECT_FALSE(main->Save());
     }
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(seen.alerts, std::vector<std::wstring>(bound ? 2 : 1, Text(103)));
+    // A name longer than a file system takes.
+    Choose(folder / (std::string(300, 'n') + ".qlt"));
+    Answer(L"OK");
+    EXPECT_FALSE(main->SaveAs());
+    // Each alert ends with the system's reason in plain words.
+    std::vector<std::wstring> expected{Text(103) + L"\nA folder has that name."};
+    if (bound)
+        expected.push_back(Text(103) + L"\nYou do not have permission to use this file or folder.");
+    expected.push_back(Text(103) + L"\nThe name is too long.");
+    EXPECT_EQ(seen.alerts, expected);
     EXPECT_EQ(Read(folder / "a.qlt"), old);
     EXPECT_TRUE(fs::is_directory(folder / "taken.qlt"));
     EXPECT_EQ(ProjectPath(), path);
