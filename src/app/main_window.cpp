@@ -115,6 +115,7 @@ bool MainWindow::OnInit()
     OnSize(place.width, place.height);
     EnableCommands();
     SetUpRecentMenu();
+    MarkClean();
     return true;
 }
 
@@ -214,11 +215,11 @@ void MainWindow::DocumentResized(std::uint32_t) { OnDocumentResized(&document); 
 
 bool MainWindow::Quit()
 {
-    BringToFront();
-    Activate(true);
-    // Asked on every quit, whatever the document holds.
-    const uint32_t answer = AlertBox::ShowLocalized(
-        window, kAlertButtonsSaveCancelDontSave | kAlertIconCaution, kQuitTitle, kQuitQuestion);
+    // Asked only when the project has changed since it was opened or saved;
+    // a value the panes refuse keeps the application running.
+    if (!CommitPanes())
+        return true;
+    const uint32_t answer = IsModified() ? AskQuitQuestion() : kAlertNo;
     if (answer == kAlertCancel)
         return true;
     if (answer == kAlertOk) {
@@ -237,6 +238,14 @@ bool MainWindow::Quit()
     return true;
 }
 
+uint32_t MainWindow::AskQuitQuestion()
+{
+    BringToFront();
+    Activate(true);
+    return AlertBox::ShowLocalized(
+        window, kAlertButtonsSaveCancelDontSave | kAlertIconCaution, kQuitTitle, kQuitQuestion);
+}
+
 void MainWindow::StorePlaces()
 {
     AppSettings& settings = AppSettings::Get();
@@ -250,7 +259,20 @@ void MainWindow::StorePlaces()
     settings.text_fx_properties_window_visible = properties.IsVisible();
 }
 
-bool MainWindow::ShowHelpBook() { return ShowHelp(nullptr, nullptr); }
+bool MainWindow::ShowHelpBook()
+{
+    if (ShowHelp(nullptr, nullptr))
+        return true;
+    // Without a desktop opener the user can still read the page: say where
+    // it is.
+    Path book, page;
+    book.Combine(L"help", GetResourceRoot());
+    page.Combine(L"index.html", book);
+    AlertBox::ShowErrorText(window, L"Help",
+        L"The help could not be opened: no web browser could be started.\nOpen this page in a web browser: %ls",
+        {page.GetText()});
+    return false;
+}
 
 void MainWindow::UpdateTitle(const wchar_t* name)
 {

@@ -122,9 +122,15 @@ public:
     bool WriteProjectXml(XmlWriter& writer);
     // False when the first element holds no "quillet" element.
     bool ReadProjectXml(const XmlDocument& file);
-    // True when the document may be discarded: it holds nothing, or the
-    // user saved it or chose not to.
+    // True when the document may be discarded: nothing changed since it was
+    // made, opened or saved, or the user saved it or chose not to.
     bool ConfirmSaveChanges();
+    // Whether the project differs from what was last opened, saved or made
+    // new: only what its file keeps counts (a selection, a scroll, a palette
+    // or a preview does not). The panes are not committed first.
+    bool IsModified();
+    // The project as it stands counts as unchanged from now on.
+    void MarkClean();
     // The document back to a new one, untitled.
     void ResetDocument();
     // Adds the file to the recent projects and names it in the title.
@@ -139,6 +145,8 @@ public:
     // into a file the user names.
     bool ExportSwf();
     bool ExportFla();
+    // The note after a successful export: where the file went.
+    void TellExported(const Path& file);
     // 'mPva': every text, in the preview window or the external player.
     bool PreviewAll();
     // One text only (its index in the document).
@@ -168,6 +176,8 @@ public:
 protected:
     // The window's places go into the settings (at quit).
     void StorePlaces();
+    // The quit question; the answer's code.
+    uint32_t AskQuitQuestion();
     // The palettes where the settings put them, shown as they were.
     void PlacePalettes();
     // The program the external preview runs: quillet-player beside ours.
@@ -190,6 +200,8 @@ protected:
     Path previewPath;
     Path projectPath;
     bool preview_text_enabled = false;
+    // The project's bytes when it was last opened, saved or made new.
+    std::string clean_project;
     // Whether the palette's selection is an effect ('mFxd', 'mFxs').
     bool effect_chosen = false;
     // The layout as the window's file made it, recorded at the end of OnInit:
@@ -202,4 +214,9 @@ protected:
 private:
     void DocumentResized(std::uint32_t);
     bool SaveWithDialog(const std::wstring& proposed);
+    // The alert of a save that failed, with the system's reason when found.
+    void NotWritten(const Path& path);
+    // The project's bytes as Save would write them; empty when they could
+    // not be had.
+    std::string ProjectSnapshot();
 };

@@ -4,6 +4,7 @@
 #include "animation/movie_builder.h"
 #include "app/app_settings.h"
 #include "app/main_window.h"
+#include "ui/alert_box.h"
 #include "ui/file_dialog.h"
 #include "ui/ui_utilities.h"
 
@@ -53,7 +54,17 @@ bool MainWindow::ExportSwf()
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return false;
-    return BuildPreview(Path(result.first.wstring()), -1, false);
+    const Path target(result.first.wstring());
+    if (!BuildPreview(target, -1, false))
+        return false;
+    TellExported(target);
+    return true;
+}
+
+void MainWindow::TellExported(const Path& file)
+{
+    // An export otherwise ends without a sign; the note names the file.
+    AlertBox::ShowInfoText(window, L"Export Complete", L"The file was exported to %ls", {file.GetFullPath()});
 }
 
 bool MainWindow::ExportFla()
@@ -66,5 +77,9 @@ bool MainWindow::ExportFla()
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return false;
-    return ::ExportFla(document, Path(result.first.wstring()), AppSettings::Get().min_fla_version);
+    const Path target(result.first.wstring());
+    if (!::ExportFla(document, target, AppSettings::Get().min_fla_version))
+        return false;
+    TellExported(target);
+    return true;
 }

@@ -1,6 +1,10 @@
 // The main window's preview commands: the movie of every text or of one is
 // built into the preview file and shown in the preview window, or in our
 // own player program when the user prefers an external preview.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -8,6 +12,7 @@
 #include "animation/swf_tag_helpers.h"
 #include "app/app_settings.h"
 #include "app/main_window.h"
+#include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "ui/alert_box.h"
 
@@ -34,6 +39,26 @@ bool WaitForEnd(pid_t pid, std::chrono::steady_clock::duration limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// The alert's second line when the player did not start: which program, and
+// why, so that a user can see it is missing or not runnable.
+std::wstring PlayerNotStarted(const Path& player, int spawn_error)
+{
+    std::string native;
+    if (player.IsEmpty() || !player.GetNativePath(native))
+        return L"The preview player could not be started: its program (quillet-player) cannot be found.";
+    std::wstring reason;
+    struct stat st { };
+    if (stat(native.c_str(), &st) != 0)
+        reason = SystemReason(errno);
+    else if (!S_ISREG(st.st_mode))
+        reason = L"It is not a program file.";
+    else if (access(native.c_str(), X_OK) != 0)
+        reason = L"It may not be run: it is not marked executable.";
+    else
+        reason = spawn_error != 0 ? SystemReason(spawn_error) : std::wstring(L"The system refused to start it.");
+    return L"The preview player " + player.GetText() + L" could not be started. " + reason;
 }
 
 } // namespace
@@ -64,9 +89,10 @@ bool MainWindow::ShowPreview()
         const Path player = ExternalPlayerPath();
         std::string movie;
         pid_t pid = 0;
+        errno = 0;
         if (!previewPath.GetNativePath(movie) || !player.LaunchApplication({movie}, &pid)) {
-            AlertBox::ShowFormatted(
-                window, kErrorTitle, kPreviewFailed, {std::wstring(L"The preview player could not be started.")});
+            const int spawn_error = errno;
+            AlertBox::ShowFormatted(window, kErrorTitle, kPreviewFailed, {PlayerNotStarted(player, spawn_error)});
             return false;
         }
         preview_player = pid;

@@ -3,15 +3,19 @@
 // The file is the pseudo-root, one "quillet" element, and inside it the
 // document and then the publish settings.
 #include <cwchar>
+#include <vector>
 
 #include "app/about_box.h"
 #include "app/app_settings.h"
 #include "app/app_version.h"
 #include "app/main_window.h"
+#include "core/file_ops.h"
+#include "core/system_reason.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
+#include "ui/localized.h"
 #include "ui/nib_file.h"
 #include "ui/ui_utilities.h"
 
@@ -82,9 +86,10 @@ bool MainWindow::OpenProject(const Path& path)
     }
     BusyCursor busy;
     // Only a regular file is read: a pipe or a device would never end, and a
-    // folder is no project.
+    // folder is no project. A "._" file is the type and fork data another
+    // system keeps beside a file, never a project.
     XmlDocument file;
-    if (!path.IsRegularFile() || !file.Open(path)) {
+    if (!path.IsRegularFile() || path.GetFileName().starts_with(L"._") || !file.Open(path)) {
         AlertBox::ShowFormatted(window, kErrorTitle, kUnreadable);
         return false;
     }
@@ -98,6 +103,7 @@ bool MainWindow::OpenProject(const Path& path)
     projectPath = Path(path.GetFullPath());
     publish_settings.SetBaseName(path.GetFileName(true).c_str());
     NoteProjectPath(path);
+    MarkClean();
     return true;
 }
 
@@ -132,20 +138,33 @@ bool MainWindow::SaveProject(const Path& path)
     // The extension names the file: no type or creator goes beside it.
     XmlWriter writer;
     if (!writer.Open(path, XmlWriterOptions(), true)) {
-        AlertBox::ShowFormatted(window, kErrorTitle, kNotWritten);
+        NotWritten(path);
         return false;
     }
     WriteProjectXml(writer);
     // Only a file that was wholly written replaces the old one; until then
     // the project keeps its old file and name.
     if (!writer.Close()) {
-        AlertBox::ShowFormatted(window, kErrorTitle, kNotWritten);
+        NotWritten(path);
         return false;
     }
     publish_settings.SetBaseName(path.GetFileName(true).c_str());
     NoteProjectPath(path);
     projectPath = Path(path.GetFullPath());
+    MarkClean();
     return true;
+}
+
+void MainWindow::NotWritten(const Path& path)
+{
+    // The system's reason, when one can be found, ends the alert in plain
+    // words.
+    std::wstring message = ui::LocalizedOrKey(kNotWritten);
+    std::string native;
+    const int problem = path.GetNativePath(native) ? WriteProblem(native) : 0;
+    if (problem != 0)
+        message += L"\n" + SystemReason(problem);
+    AlertBox::ShowErrorText(window, ui::LocalizedOrKey(kErrorTitle), L"%ls", {message});
 }
 
 bool MainWindow::WriteProjectXml(XmlWriter& writer)
@@ -190,9 +209,57 @@ bool MainWindow::ReadProjectXml(const XmlDocument& file)
     return true;
 }
 
+std::string MainWindow::ProjectSnapshot()
+{
+    // The project as Save would write it, written where only we look: the
+    // bytes say exactly whether anything a file keeps has changed, whatever
+    // pane or dialog changed it.
+    Path file;
+    std::string native;
+    // The private folder is made again should something have removed it.
+    if (!Path::CreateAppTempFolder(L"_quillet") || !file.MakeTempPath(L"state.qlt", true)
+        || !file.GetNativePath(native))
+        return {};
+    std::vector<uint8_t> bytes;
+    {
+        XmlWriter writer;
+        if (!writer.Open(file, XmlWriterOptions(), true))
+            return {};
+        WriteProjectXml(writer);
+        if (!writer.Close())
+            return {};
+    }
+    const bool read = ReadRegularFile(native, int64_t(1) << 30, &bytes);
+    file.DeleteFile(false);
+    if (!read)
+        return {};
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void MainWindow::MarkClean()
+{
+    // The publish settings learn the movie's size at every commit; learning
+    // it now keeps that from counting as a change.
+    publish_settings.SetMovieWidth(document.width);
+    publish_settings.SetMovieHeight(document.height);
+    clean_project = ProjectSnapshot();
+}
+
+bool MainWindow::IsModified()
+{
+    const std::string now = ProjectSnapshot();
+    // A snapshot that could not be taken counts as a change: asking once too
+    // often loses nothing.
+    return now.empty() || clean_project.empty() || now != clean_project;
+}
+
 bool MainWindow::ConfirmSaveChanges()
 {
-    if (!document.HasContent())
+    // What the panes hold but have not yet handed over counts; a value they
+    // refuse has been explained and keeps the document.
+    if (!CommitPanes())
+        return false;
+    if (!IsModified())
         return true;
     BringToFront();
     Activate(true);
@@ -210,6 +277,7 @@ void MainWindow::ResetDocument()
     document.Reset();
     RefreshPanes();
     UpdateTitle(nullptr);
+    MarkClean();
 }
 
 bool MainWindow::NoteProjectPath(const Path& path)

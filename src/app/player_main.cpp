@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -39,12 +40,20 @@ int Fail(const std::string& message)
     return 1;
 }
 
+constexpr const char* kUsage = "usage: quillet-player MOVIE.swf\n"
+                               "Plays one SWF movie in a window of its stage size; the window closes,\n"
+                               "or SIGTERM arrives, and the run ends.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 2 || argv[1][0] == 0) {
-        std::fputs("usage: quillet-player MOVIE.swf\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const Path path(Utf8ToWide(argv[1]));

@@ -33,10 +33,9 @@ bool CompoundFile::Create(const Path& path, bool replace)
 {
     if (streams_)
         return false; // already open
-    FileTypeInfo info;
-    info.creator = FourCC("MFL2");
-    info.type = FourCC("SPA ");
-    if (!file_.Open(path, &info, replace))
+    // The extension names the file: no type or creator goes beside it, so
+    // no hidden "._" file appears next to a user's document.
+    if (!file_.Open(path, nullptr, replace))
         return false;
     failed_ = false;
     discarded_ = false;

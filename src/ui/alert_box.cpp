@@ -140,9 +140,11 @@ uint32_t Sheet(WindowRef parent, uint32_t set, AlertKind kind, const std::wstrin
                 = command == kAlertDefaultCommand || command == kAlertCancelCommand || command == kAlertOtherCommand;
             answer = known ? command : 0;
             answered = true;
+            MarkAlertAnswered(sheet);
             return noErr;
         },
         &handler);
+    WaitForOtherAlerts(sheet);
     if (ShowSheetWindow(sheet, parent) != noErr) {
         DisposeWindow(sheet);
         return Modal(set, kind, title, message);

@@ -64,7 +64,14 @@ void FontButton::SetFont(const Font& new_font, bool redraw)
 
 std::wstring FontButton::TitleFor(const Font& f)
 {
-    std::wstring title = f.GetName() + L" " + f.GetStyleText() + L" " + std::to_wstring(f.GetSize()) + L" pt";
+    // The face by the name the font dialog gives it (fontconfig's), so one
+    // face is not "Regular" here and "Book" there.
+    std::wstring face;
+    if ((f.GetStyle() & ~(kFontBold | kFontItalic)) == 0)
+        face = FaceName(f.GetName(), f.GetStyle());
+    if (face.empty())
+        face = f.GetStyleText();
+    std::wstring title = f.GetName() + L" " + face + L" " + std::to_wstring(f.GetSize()) + L" pt";
     if (title.size() > kTitleLimit)
         title.resize(kTitleLimit);
     return title;

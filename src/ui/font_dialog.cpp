@@ -94,6 +94,22 @@ std::vector<FontFamilyEntry> InstalledFontFamilies()
     return out;
 }
 
+std::wstring FaceName(const std::wstring& family, uint16_t style)
+{
+    const std::vector<FontFamilyEntry> families = Source() ? Source()() : InstalledFontFamilies();
+    for (const FontFamilyEntry& entry : families) {
+        if (entry.name != family)
+            continue;
+        for (const FontStyleEntry& face : entry.typefaces)
+            if (face.style == style)
+                return face.name;
+        // A family whose plain face is its only one lists no faces; the
+        // dialog calls it "Regular".
+        return entry.typefaces.empty() && style == 0 ? std::wstring(L"Regular") : std::wstring();
+    }
+    return {};
+}
+
 int32_t FontDialog::Run(Font* edited, toolbox::WindowRef parent, const Rect* bounds)
 {
     font = edited;

@@ -33,6 +33,9 @@ struct FontFamilyEntry {
 using FontFamilySource = std::function<std::vector<FontFamilyEntry>()>;
 void SetFontFamilySource(FontFamilySource source);
 std::vector<FontFamilyEntry> InstalledFontFamilies();
+// The name the font dialog shows for the family's face of that style (only
+// plain, bold and italic bits); empty when the family has no such face.
+std::wstring FaceName(const std::wstring& family, uint16_t style);
 
 constexpr uint32_t kFontDialogApply = toolbox::Code("aply");
 constexpr uint32_t kFontDialogCancel = toolbox::Code("not!");

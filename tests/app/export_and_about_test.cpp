@@ -96,7 +96,16 @@ TEST_F(ExportTest, ExportFlaWritesTheGenerationTheSettingAsksFor)
         AppSettings::Get().min_fla_version = version;
         const fs::path file = dir / ("v" + std::to_string(version) + ".fla");
         SaveAnswer(file);
+        AlertInfo told;
+        Headless().Script([&] {
+            GetAlertInfo(FrontWindow(), &told);
+            ClickControl(apptest::FrontButton(L"OK"));
+        });
         ASSERT_TRUE(w.ExportFla());
+        // The export says where the file went, and leaves nothing beside it.
+        EXPECT_EQ(told.title, L"Export Complete");
+        EXPECT_EQ(told.message, L"The file was exported to " + Path(file.wstring()).GetFullPath());
+        EXPECT_FALSE(fs::exists(dir / ("._v" + std::to_string(version) + ".fla")));
         const auto run = qltest::Run(
             dir, {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()});
         ASSERT_EQ(run.status, 0) << run.out;
@@ -109,6 +118,28 @@ TEST_F(ExportTest, ExportFlaWritesTheGenerationTheSettingAsksFor)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].save_name, L"Untitled.fla");
     EXPECT_EQ(requests[0].formats, (std::vector<std::wstring>{L"Flash Movie", L"All Files"}));
+}
+
+TEST_F(ExportTest, HelpWithoutABrowserNamesItsPage)
+{
+    // No desktop opener on the path: the help cannot open itself.
+    const fs::path empty = dir / "no-bin";
+    fs::create_directories(empty);
+    apptest::ScopedEnv path("PATH", empty.string());
+    MainWindow w;
+    ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    AlertInfo told;
+    Headless().Script([&] {
+        GetAlertInfo(FrontWindow(), &told);
+        ClickControl(apptest::FrontButton(L"OK"));
+    });
+    EXPECT_FALSE(w.ShowHelpBook());
+    Path book, page;
+    ASSERT_TRUE(book.Combine(L"help", GetResourceRoot()));
+    ASSERT_TRUE(page.Combine(L"index.html", book));
+    EXPECT_EQ(told.message,
+        L"The help could not be opened: no web browser could be started.\nOpen this page in a web browser: "
+            + page.GetText());
 }
 
 TEST_F(ExportTest, ARefusedPaneValueExportsNothing)

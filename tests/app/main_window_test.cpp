@@ -184,7 +184,9 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableReachesItsOperationOrNothing)
                EXPECT_EQ(SendCommand(w, Code("zzzz")), eventNotHandledErr);
                EXPECT_TRUE(Control(Code("help"), 0)->active);
 
-               // Quit asks its question (answered below with Cancel).
+               // Quit asks its question about a changed project (answered
+               // below with Cancel).
+               ASSERT_TRUE(Application::Get()->GetMainWindow()->GetDocument().SetSize(400, 300));
                EXPECT_EQ(SendCommand(w, Code("quit")), noErr);
                // Help opens the help book's start page.
                EXPECT_EQ(ChooseMenuCommand(Code("help")), noErr);
@@ -230,6 +232,8 @@ TEST_F(MainWindowTest, QuitAsksAndOnlyDontSaveEndsTheRunWithThePlacesStored)
                    DragWindowTo(w, 200, 150);
                    ResizeWindowTo(w, 600, 500);
                    effects = EffectRegistry::Get().Entries().size();
+                   // A change, so that there is something to ask about.
+                   Application::Get()->GetMainWindow()->GetDocument().SetSize(400, 300);
                    if (c.road == Road::kMenu)
                        ChooseMenuCommand(Code("quit"));
                    else

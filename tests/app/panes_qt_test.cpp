@@ -254,10 +254,15 @@ TEST_F(PanesQtTest, AStageAndAClickActionSetInThePanesReachTheExportedMovie)
         QApplication::processEvents();
         ChoosePopupItem(Find(w, "mAc1", 1002), 2);
         SetControlText(Find(w, "eUr1", 1002), L"https://a.invalid/x");
-        // A refused value would stop the export with its alert.
+        // A refused value would stop the export with its alert; a finished
+        // export ends with the note that says where the movie went.
         Later([&] {
-            if (GetAlertInfo(FrontWindow(), &refused))
+            AlertInfo info;
+            if (GetAlertInfo(FrontWindow(), &info)) {
+                if (info.title != L"Export Complete")
+                    refused = info;
                 ClickControl(FrontButton(L"OK"));
+            }
         });
         EXPECT_EQ(ChooseMenuCommand(Code("mExs")), noErr);
         QuitApplicationEventLoop();

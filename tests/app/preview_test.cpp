@@ -328,20 +328,37 @@ TEST_F(ExternalPreviewTest, APlayerThatIgnoresTheRequestToQuitIsEndedByForce)
     EXPECT_EQ(main->GetPreviewPlayer(), 0);
 }
 
-TEST_F(ExternalPreviewTest, APlayerThatCannotStartShows106AndSignalsNoOne)
+TEST_F(ExternalPreviewTest, APlayerThatCannotStartShows106WithItsPathAndWhyAndSignalsNoOne)
 {
-    main->player = Path((scratch / "no-such-player").wstring());
-    AlertInfo info;
-    Headless().Script([&] {
-        GetAlertInfo(FrontWindow(), &info);
-        ClickControl(FrontButton(L"OK"));
-    });
-    Script(kPlays);
-    EXPECT_FALSE(main->ShowPreview());
-    EXPECT_EQ(main->GetPreviewPlayer(), 0);
-    EXPECT_NE(info.message.find(L"could not be started"), std::wstring::npos) << info.message;
-    // A process we did not start is never asked to quit.
-    EXPECT_TRUE(main->StopExternalPreview());
+    fs::create_directories(scratch / "a folder");
+    std::ofstream(scratch / "not runnable") << "#!/bin/sh\n";
+    fs::permissions(scratch / "not runnable", fs::perms::owner_read | fs::perms::owner_write);
+    struct Case {
+        const char* name;
+        const wchar_t* why;
+    } cases[] = {
+        {"no-such-player", L"The file or folder does not exist."},
+        {"a folder", L"It is not a program file."},
+        {"not runnable", L"It may not be run: it is not marked executable."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->player = Path((scratch / c.name).wstring());
+        AlertInfo info;
+        Headless().Script([&] {
+            GetAlertInfo(FrontWindow(), &info);
+            ClickControl(FrontButton(L"OK"));
+        });
+        Script(kPlays);
+        EXPECT_FALSE(main->ShowPreview());
+        EXPECT_EQ(main->GetPreviewPlayer(), 0);
+        // The first line says what failed, the second which program and why.
+        const std::wstring expected = L"The movie cannot be shown in the preview window.\nThe preview player "
+            + (scratch / c.name).wstring() + L" could not be started. " + c.why;
+        EXPECT_EQ(info.message, expected);
+        // A process we did not start is never asked to quit.
+        EXPECT_TRUE(main->StopExternalPreview());
+    }
 }
 
 } // namespace

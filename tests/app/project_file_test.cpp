@@ -302,16 +302,17 @@ TEST_F(ProjectFileTest, OpenAndSaveCases)
                 EXPECT_EQ(main->GetDocument().ItemCount(), 1);
             },
             {Text(101)}, 0, L"Untitled", L""},
-        {"a folder, a device and a pipe are not read",
+        {"a folder, a device, a pipe and a \"._\" file are not read",
             [&] {
                 const fs::path pipe = folder / "pipe.qlt";
                 ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-                for (const fs::path& p : {folder, fs::path("/dev/zero"), pipe}) {
+                write(folder / "._a.qlt", a_project);
+                for (const fs::path& p : {folder, fs::path("/dev/zero"), pipe, folder / "._a.qlt"}) {
                     Answer(L"OK");
                     EXPECT_FALSE(main->OpenProject(Path(p.wstring())));
                 }
             },
-            {Text(101), Text(101), Text(101)}, 0, L"Untitled", L""},
+            {Text(101), Text(101), Text(101), Text(101)}, 0, L"Untitled", L""},
         {"save of a new project asks for a name, save after open does not",
             [&] {
                 Choose(folder / "new.qlt");
@@ -354,16 +355,15 @@ TEST_F(ProjectFileTest, OpenAndSaveCases)
                 EXPECT_EQ(main->GetDocument().ItemCount(), 0);
             },
             {L"Save changes before closing?"}, 2, full_a, full_a},
-        {"new after open: untitled, the settings' base name Untitled",
+        {"new after open: untitled, the settings' base name Untitled, nothing asked of an unchanged project",
             [&] {
                 write(a, a_project);
                 EXPECT_TRUE(main->OpenProject(Path(a.wstring())));
-                Answer(L"Don't Save"); // 400 x 300 is content
                 EXPECT_TRUE(main->New());
                 EXPECT_EQ(main->GetPublishSettings().BaseName(), L"Untitled");
                 EXPECT_EQ(main->GetDocument().width, 320);
             },
-            {L"Save changes before closing?"}, 0, L"Untitled", L""},
+            {}, 0, L"Untitled", L""},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -417,7 +417,16 @@ TEST_F(ProjectFileTest, ASaveThatCannotBeMadeKeepsTheOldFileAndTheProjectPath)
         EXPECT_FALSE(main->Save());
     }
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(seen.alerts, std::vector<std::wstring>(bound ? 2 : 1, Text(103)));
+    // A name longer than a file system takes.
+    Choose(folder / (std::string(300, 'n') + ".qlt"));
+    Answer(L"OK");
+    EXPECT_FALSE(main->SaveAs());
+    // Each alert ends with the system's reason in plain words.
+    std::vector<std::wstring> expected{Text(103) + L"\nA folder has that name."};
+    if (bound)
+        expected.push_back(Text(103) + L"\nYou do not have permission to use this file or folder.");
+    expected.push_back(Text(103) + L"\nThe name is too long.");
+    EXPECT_EQ(seen.alerts, expected);
     EXPECT_EQ(Read(folder / "a.qlt"), old);
     EXPECT_TRUE(fs::is_directory(folder / "taken.qlt"));
     EXPECT_EQ(ProjectPath(), path);
@@ -484,6 +493,103 @@ TEST_F(ProjectFileTest, HostileProjectFilesOpenWithDefaultsOrAreRefused)
         EXPECT_GE(document.width, text_data::MinWidth());
         EXPECT_LE(document.width, text_data::MaxWidth());
         EXPECT_EQ(Headless().Pending(), 0u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Whether New, Quit or opening a recent project asks to save: only after an
+// edit that changes what the project file keeps.
+TEST_F(ProjectFileTest, OnlyAChangedProjectAsksToBeSaved)
+{
+    const fs::path welcome = At("welcome.qlt");
+    fs::copy_file(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt", welcome);
+    const fs::path other = At("other.qlt");
+    const std::wstring kSaveChanges = L"Save changes before closing?";
+    const std::wstring kQuitQuestion = L"Do you want to save the project before quitting?";
+    enum class Then { kNew, kQuit, kOpenRecent };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        Then then;
+        bool asks;
+    };
+    auto open = [&](const fs::path& file) { ASSERT_TRUE(main->OpenProject(Path(file.wstring()))); };
+    Case cases[] = {
+        {"a new window", [] {}, Then::kNew, false},
+        {"the untouched welcome example, then New", [&] { open(welcome); }, Then::kNew, false},
+        {"the welcome example, then Quit", [&] { open(welcome); }, Then::kQuit, false},
+        {"the welcome example, then a recent project", [&] { open(welcome); }, Then::kOpenRecent, false},
+        {"a text selected and shown",
+            [&] {
+                open(welcome);
+                ASSERT_TRUE(main->GetTextPane().GetList().SelectItem(1, true));
+                main->GetTextPane().ShowSelected();
+            },
+            Then::kNew, false},
+        {"both palettes shown",
+            [&] {
+                open(welcome);
+                main->ShowEffectPalette();
+                main->ShowPropertiesPalette();
+            },
+            Then::kQuit, false},
+        {"a preview built",
+            [&] {
+                open(welcome);
+                ASSERT_TRUE(main->BuildPreview(main->GetPreviewPath(), -1, false));
+            },
+            Then::kNew, false},
+        {"a text added", [&] { AddText(L"new"); }, Then::kNew, true},
+        {"the welcome example resized",
+            [&] {
+                open(welcome);
+                main->GetDocument().SetSize(400, 300);
+            },
+            Then::kQuit, true},
+        {"a publish setting changed",
+            [&] {
+                open(welcome);
+                main->GetPublishSettings().SetPublishHtml(true);
+            },
+            Then::kOpenRecent, true},
+        {"a change, then saved",
+            [&] {
+                open(welcome);
+                AddText(L"saved");
+                ASSERT_TRUE(main->Save());
+            },
+            Then::kQuit, false},
+        {"a change saved under a new name",
+            [&] {
+                AddText(L"saved");
+                Choose(At("named.qlt"));
+                ASSERT_TRUE(main->SaveAs());
+            },
+            Then::kNew, false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(welcome, other, fs::copy_options::overwrite_existing);
+        NewWindow();
+        c.before();
+        seen = Seen();
+        // A question, when one comes, is answered with Cancel.
+        Answer(L"Cancel");
+        switch (c.then) {
+        case Then::kNew: main->New(); break;
+        case Then::kQuit: main->Quit(); break;
+        case Then::kOpenRecent: {
+            const Path recent(other.wstring());
+            main->OnOpenFile(&recent);
+            break;
+        }
+        }
+        const std::wstring question = c.then == Then::kQuit ? kQuitQuestion : kSaveChanges;
+        EXPECT_EQ(seen.alerts, c.asks ? std::vector<std::wstring>{question} : std::vector<std::wstring>{});
+        Headless().Clear();
     }
 }
 

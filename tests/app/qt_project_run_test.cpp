@@ -72,21 +72,33 @@ TEST_F(QtProjectRunTest, AProjectNamedAtStartExportsPlaysAndIsOfferedAtTheNextSt
         reply->save_name = movie.filename().wstring();
         return OSStatus(noErr);
     });
+    // Answers a quit question, should one come: exporting changes nothing
+    // in the project, so quitting should end the run without asking.
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        GetAlertInfo(FrontWindow(), &quit_question);
+        if (ControlRef dont_save = FrontButton(L"Don't Save"))
+            ClickControl(dont_save);
+    });
+    AlertInfo exported;
     Later([&] {
         title = MainWindowRef()->title;
-        EXPECT_EQ(ChooseMenuCommand(Code("mExs")), noErr);
+        // The note that says where the movie went.
         Later([&] {
-            GetAlertInfo(FrontWindow(), &quit_question);
-            if (ControlRef dont_save = FrontButton(L"Don't Save"))
-                ClickControl(dont_save);
-            else
-                QuitApplicationEventLoop();
+            GetAlertInfo(FrontWindow(), &exported);
+            if (ControlRef ok = FrontButton(L"OK"))
+                ClickControl(ok);
         });
+        EXPECT_EQ(ChooseMenuCommand(Code("mExs")), noErr);
+        answer.start(0);
         ChooseMenuCommand(Code("quit"));
     });
     Run({Path(project.wstring())});
+    answer.stop();
     EXPECT_EQ(title, L"Quillet: " + full);
-    EXPECT_EQ(quit_question.title, L"Quit Quillet");
+    EXPECT_EQ(quit_question.title, L"");
+    EXPECT_EQ(exported.message, L"The file was exported to " + Path(movie.wstring()).GetFullPath());
     ASSERT_TRUE(fs::exists(movie));
 
     // The settings hold the project as the most recent one.

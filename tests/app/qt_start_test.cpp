@@ -60,6 +60,8 @@ TEST_F(QtStartTest, TheMainWindowCarriesTheMenuBarAndCtrlQAsksTheQuitQuestion)
 
         peer->activateWindow();
         QApplication::processEvents();
+        // A change, so that quitting asks about it.
+        Application::Get()->GetMainWindow()->GetDocument().SetSize(400, 300);
         // Answers the question that Ctrl+Q asks; without one it ends the run.
         Later([&] {
             GetAlertInfo(FrontWindow(), &asked);

@@ -248,6 +248,11 @@ TEST_F(TextPaneQtTest, AnEditedTextIsExportedWithItsNewTextWhereItsNewXPutsIt)
             QTest::keyClicks(x, "150");
             QTest::keyClick(x, Qt::Key_Tab);
             Settle();
+            // The note that says where the movie went.
+            Later([] {
+                if (ControlRef ok = apptest::FrontButton(L"OK"))
+                    ClickControl(ok);
+            });
             EXPECT_EQ(ChooseMenuCommand(Code("mExs")), noErr);
         },
         {Path(project.wstring())});

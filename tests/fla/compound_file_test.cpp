@@ -341,15 +341,9 @@ TEST_F(CompoundFileTest, CreateRefusesOrReplacesAnExistingFile)
     EXPECT_EQ(test::ReadFile(path), test::Ascii("old"));
     ASSERT_TRUE(WriteCompound(path, {{L"Contents", Pattern(10)}}));
     EXPECT_EQ(test::ReadFile(path).size(), 2560u);
-    // No temporary file is left beside it, and it is typed as an FLA file.
+    // No temporary file is left beside it, and no hidden "._" file either.
     EXPECT_EQ(test::LeftoverTemporaries(folder.Path()), 0);
-    ForkRef fork;
-    ASSERT_TRUE(fork.SetPath(test::AsPath(path)));
-    FileFinderInfo info;
-    info.mask = FileFinderInfo::kType | FileFinderInfo::kCreator;
-    ASSERT_TRUE(GetFileFinderInfo(fork, info));
-    EXPECT_EQ(info.type, FourCC("SPA "));
-    EXPECT_EQ(info.creator, FourCC("MFL2"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "._old.fla"));
     // A folder is never replaced.
     std::filesystem::create_directory(folder / "dir.fla");
     CompoundFile file;

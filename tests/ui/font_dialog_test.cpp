@@ -174,7 +174,14 @@ TEST_F(FontDialogTest, FontButtonTitleAndDialogPlace)
         ClickControl(FindControlByText(FrontWindow(), ControlKind::PushButton, L"OK"));
     });
     ClickControl(*button.GetControlHandle());
-    EXPECT_EQ((*button.GetControlHandle())->text, L"DejaVu Sans Bold Italic 12 pt");
+    // The face by the name the dialog lists (fontconfig's), not a name of
+    // our own.
+    EXPECT_EQ((*button.GetControlHandle())->text, L"DejaVu Sans Bold Oblique 12 pt");
+    Font book;
+    book.SetFamily(font.GetFamily());
+    book.SetSize(12);
+    button.SetFont(book, false);
+    EXPECT_EQ((*button.GetControlHandle())->text, L"DejaVu Sans Book 12 pt");
     Headless().Script([&] {
         Rect r;
         GetWindowBounds(FrontWindow(), false, &r);

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
@@ -403,6 +405,62 @@ private:
     QMenuBar* bar_ = nullptr;
 };
 
+// A label whose text wraps at word boundaries (an alert's texts): the box
+// grows to show the whole text, and a text longer than the screen scrolls.
+class WrapLabelPeer : public QScrollArea {
+public:
+    explicit WrapLabelPeer(QWidget* parent)
+        : QScrollArea(parent)
+        , label_(new QLabel)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setBackgroundRole(QPalette::Window);
+        viewport()->setAutoFillBackground(false);
+        label_->setWordWrap(true);
+        label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label_->setTextFormat(Qt::PlainText);
+        label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setWidget(label_);
+    }
+    QLabel* Label() const { return label_; }
+    // The height the whole text needs at the box's width.
+    int NeededHeight(int width) const { return label_->heightForWidth(std::max(1, width)); }
+
+private:
+    QLabel* label_;
+};
+
+// The label that shows a static text's words, in either kind of peer.
+QLabel* LabelOf(QWidget* peer)
+{
+    if (auto* wrap = dynamic_cast<WrapLabelPeer*>(peer))
+        return wrap->Label();
+    return qobject_cast<QLabel*>(peer);
+}
+
+// The controls whose whole text must show: the layouts' sizes are minimums.
+bool ShowsText(const ControlData& c)
+{
+    switch (c.kind) {
+    case ControlKind::StaticText:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::PushButton: return !c.text.empty();
+    default: return false;
+    }
+}
+
+// The width the control's peer needs to show its whole text on one line.
+int NeededWidth(const ControlData& c)
+{
+    auto* peer = static_cast<QWidget*>(c.peer);
+    if (!peer || c.wraps)
+        return 0;
+    return peer->sizeHint().width();
+}
+
 WindowPeer* PeerOf(WindowRef w) { return IsValidWindow(w) ? static_cast<WindowPeer*>(w->peer) : nullptr; }
 
 // The menu's command key as a shortcut: the command key is Ctrl; the
@@ -488,6 +546,7 @@ public:
     void WindowShown(WindowRef w) override
     {
         QWidget* peer = EnsureWindowPeer(w);
+        FitToText(w);
         SyncGuard guard;
         SyncWindow(w);
         peer->show();
@@ -529,8 +588,14 @@ public:
     {
         if (!c->peer)
             return;
-        SyncGuard guard;
-        SyncControl(c);
+        {
+            SyncGuard guard;
+            SyncControl(c);
+        }
+        // A text set while the window shows fits as the layout's did.
+        if (c->owner->peer && static_cast<QWidget*>(c->owner->peer)->isVisible() && !GetAlertInfo(c->owner, nullptr)
+            && FitControl(c))
+            FitWindowToControls(c->owner);
         for (ControlRef child : c->embedded)
             ControlChanged(child);
     }
@@ -784,8 +849,122 @@ private:
         auto* peer = static_cast<WindowPeer*>(w->peer);
         peer->setWindowTitle(ToQ(w->title));
         peer->PlaceContent(w->bounds);
-        if (w->window_class == WindowClass::MovableModal || w->window_class == WindowClass::Alert)
-            peer->setWindowModality(w->modal_loop ? Qt::ApplicationModal : Qt::NonModal);
+        // Alerts and sheets hold the whole application until answered (a
+        // sheet sits over its parent window); dialogs while their loop runs.
+        // Qt takes a change of modality only at the next show.
+        Qt::WindowModality modality = peer->windowModality();
+        if (w->window_class == WindowClass::Alert || w->window_class == WindowClass::Sheet)
+            modality = Qt::ApplicationModal;
+        else if (w->window_class == WindowClass::MovableModal)
+            modality = w->modal_loop ? Qt::ApplicationModal : Qt::NonModal;
+        if (modality != peer->windowModality()) {
+            const bool shown = peer->isVisible();
+            if (shown)
+                peer->hide();
+            peer->setWindowModality(modality);
+            if (shown)
+                peer->show();
+        }
+    }
+
+    // Grows the control to the width its text needs, to the right; true
+    // when it grew.
+    bool FitControl(ControlRef c)
+    {
+        if (!ShowsText(*c) || !c->peer)
+            return false;
+        const int width = c->bounds.right - c->bounds.left;
+        const int needed = NeededWidth(*c);
+        if (needed <= width || needed > 30000)
+            return false;
+        SizeControl(c, int16_t(needed), int16_t(c->bounds.bottom - c->bounds.top));
+        return true;
+    }
+
+    // Grows the window so that every control lies inside it, keeping the
+    // layout's margin on the right.
+    void FitWindowToControls(WindowRef w)
+    {
+        int right = 0;
+        for (auto& c : w->controls) {
+            if (ShowsText(*c))
+                right = std::max<int>(right, c->bounds.right);
+        }
+        const int width = w->bounds.right - w->bounds.left;
+        if (right + 8 > width)
+            SizeWindow(w, int16_t(right + 8), int16_t(w->bounds.bottom - w->bounds.top));
+    }
+
+    // An alert keeps its width; its wrapped texts take the height they need,
+    // the buttons move below them, and the alert stays on the screen (a text
+    // longer than that scrolls in its box).
+    void FitAlert(WindowRef w)
+    {
+        std::vector<ControlRef> texts, below;
+        for (auto& c : w->controls)
+            (c->kind == ControlKind::StaticText && c->wraps ? texts : below).push_back(c.get());
+        std::sort(texts.begin(), texts.end(), [](ControlRef a, ControlRef b) { return a->bounds.top < b->bounds.top; });
+        const QRect screen = ScreenOf(w);
+        const int window_height = w->bounds.bottom - w->bounds.top;
+        const int room = std::max(window_height, screen.height() - 80);
+        int shift = 0;
+        ControlRef longest = nullptr;
+        std::map<ControlRef, int> heights;
+        for (ControlRef c : texts) {
+            auto* peer = dynamic_cast<WrapLabelPeer*>(static_cast<QWidget*>(c->peer));
+            const int height = c->bounds.bottom - c->bounds.top;
+            const int needed = peer ? peer->NeededHeight(c->bounds.right - c->bounds.left) : height;
+            heights[c] = std::max(height, needed);
+            shift += heights[c] - height;
+            if (!longest || heights[c] > heights[longest])
+                longest = c;
+        }
+        // Too tall for the screen: the longest text gives up the excess and
+        // scrolls.
+        if (longest && window_height + shift > room) {
+            const int excess = window_height + shift - room;
+            const int keep = std::max<int>(longest->bounds.bottom - longest->bounds.top, heights[longest] - excess);
+            shift -= heights[longest] - keep;
+            heights[longest] = keep;
+        }
+        if (shift <= 0)
+            return;
+        int moved = 0;
+        for (ControlRef c : texts) {
+            const int height = c->bounds.bottom - c->bounds.top;
+            MoveControl(c, c->bounds.left, int16_t(c->bounds.top + moved));
+            SizeControl(c, int16_t(c->bounds.right - c->bounds.left), int16_t(heights[c]));
+            moved += heights[c] - height;
+        }
+        for (ControlRef c : below)
+            MoveControl(c, c->bounds.left, int16_t(c->bounds.top + shift));
+        SizeWindow(w, int16_t(w->bounds.right - w->bounds.left), int16_t(window_height + shift));
+        // Kept on the screen.
+        if (w->bounds.bottom > screen.bottom())
+            MoveWindow(w, w->bounds.left, int16_t(std::max(screen.top(), screen.bottom() - (window_height + shift))));
+    }
+
+    static QRect ScreenOf(WindowRef w)
+    {
+        QScreen* screen = QGuiApplication::screenAt(QPoint(w->bounds.left, w->bounds.top));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+
+    // Before a window shows: every text fits its control, and the window
+    // its controls.
+    void FitToText(WindowRef w)
+    {
+        if (GetAlertInfo(w, nullptr)) {
+            FitAlert(w);
+            return;
+        }
+        bool grew = false;
+        for (auto& c : w->controls)
+            grew = FitControl(c.get()) || grew;
+        if (grew)
+            FitWindowToControls(w);
     }
 
     void MakeControlPeer(ControlRef c)
@@ -822,7 +1001,9 @@ private:
             peer = b;
             break;
         }
-        case ControlKind::StaticText: peer = new QLabel(parent); break;
+        case ControlKind::StaticText:
+            peer = c->wraps ? static_cast<QWidget*>(new WrapLabelPeer(parent)) : new QLabel(parent);
+            break;
         case ControlKind::GroupBox: peer = new QGroupBox(parent); break;
         case ControlKind::PopupButton: {
             auto* combo = new QComboBox(parent);
@@ -891,7 +1072,7 @@ private:
                 c->content.kind == ContentKind::TextOnly ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
             break;
         }
-        case ControlKind::StaticText: static_cast<QLabel*>(peer)->setText(text); break;
+        case ControlKind::StaticText: LabelOf(peer)->setText(text); break;
         case ControlKind::GroupBox: static_cast<QGroupBox*>(peer)->setTitle(text); break;
         case ControlKind::PopupButton: {
             auto* combo = static_cast<QComboBox*>(peer);
@@ -950,17 +1131,32 @@ public:
             return false;
         QEventLoop loop;
         loops_[window] = &loop;
-        if (window->peer)
-            static_cast<QWidget*>(window->peer)->setWindowModality(Qt::ApplicationModal);
+        if (window->peer) {
+            // Modality set on a shown window takes effect at its next show.
+            auto* peer = static_cast<QWidget*>(window->peer);
+            if (peer->windowModality() != Qt::ApplicationModal) {
+                const bool shown = peer->isVisible();
+                peer->hide();
+                peer->setWindowModality(Qt::ApplicationModal);
+                if (shown)
+                    peer->show();
+            }
+        }
+        stack_.push_back(window);
         int code = loop.exec();
         loops_.erase(window);
+        stack_.pop_back();
+        exit_asked_.erase(window);
+        // The loop below ours may have been answered meanwhile.
+        ExitAnswered();
         return code == 0 && !quitting_;
     }
     void QuitModalLoop(WindowRef window) override
     {
-        auto it = loops_.find(window);
-        if (it != loops_.end())
-            it->second->exit(0);
+        if (loops_.count(window)) {
+            exit_asked_.insert(window);
+            ExitAnswered();
+        }
     }
     bool RunPendingEvents() override
     {
@@ -992,6 +1188,32 @@ public:
 
 private:
     std::map<WindowRef, QEventLoop*> loops_;
+    // The running loops, innermost last, and those asked to end. Loops end
+    // innermost first: an alert answered while another waits to show (that
+    // one runs its loop inside ours) ends once the waiting one is answered.
+    std::vector<WindowRef> stack_;
+    std::set<WindowRef> exit_asked_;
+
+    static bool AlertWaitsToShow(WindowRef except)
+    {
+        for (WindowRef w : Windows()) {
+            AlertInfo info;
+            if (w != except && GetAlertInfo(w, &info) && !info.answered && !IsWindowVisible(w))
+                return true;
+        }
+        return false;
+    }
+    void ExitAnswered()
+    {
+        if (stack_.empty())
+            return;
+        WindowRef top = stack_.back();
+        if (!exit_asked_.count(top))
+            return;
+        if (GetAlertInfo(top, nullptr) && AlertWaitsToShow(top))
+            return;
+        loops_[top]->exit(0);
+    }
     bool quitting_ = false;
     bool quit_asked_ = false;
 };

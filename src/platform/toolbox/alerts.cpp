@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/toolbox/backend.h"
 #include "platform/toolbox/state.h"
 
 namespace toolbox {
@@ -41,8 +42,12 @@ OSStatus Build(WindowClass window_class, AlertKind kind, const std::wstring& tit
     w->properties[{kInfoCreator, kInfoTag}] = info;
     AddDisposeWatcher(w, info, [info] { delete info; });
     ControlRef c = nullptr;
+    // Both texts wrap at word boundaries; a display backend grows their
+    // boxes (and the alert) until the whole text shows.
     CreateControl(w, ControlKind::StaticText, Rect{16, 80, 34, int16_t(kWidth - 16)}, title, &c);
+    c->wraps = true;
     CreateControl(w, ControlKind::StaticText, Rect{40, 80, 96, int16_t(kWidth - 16)}, message, &c);
+    c->wraps = true;
     std::vector<Button> buttons{{params.has_default_text ? params.default_text : L"OK", kAlertDefaultCommand, 1}};
     if (params.has_cancel)
         buttons.push_back({params.cancel_text, kAlertCancelCommand, 2});
@@ -78,6 +83,33 @@ bool GetAlertInfo(WindowRef window, AlertInfo* out)
     return true;
 }
 
+void MarkAlertAnswered(WindowRef alert)
+{
+    auto* info = static_cast<AlertInfo*>(GetWindowProperty(alert, kInfoCreator, kInfoTag));
+    if (!info || info->answered)
+        return;
+    info->answered = true;
+    HideWindow(alert);
+}
+
+void WaitForOtherAlerts(WindowRef alert)
+{
+    if (!GetBackend())
+        return;
+    auto another_waits = [alert] {
+        for (WindowRef w : Windows()) {
+            AlertInfo info;
+            if (w != alert && detail::Live(w) && IsWindowVisible(w) && GetAlertInfo(w, &info) && !info.answered)
+                return true;
+        }
+        return false;
+    };
+    while (another_waits()) {
+        if (!GetRunner().RunPendingEvents())
+            return;
+    }
+}
+
 OSStatus CreateStandardAlert(
     AlertKind kind, const std::wstring& title, const std::wstring& message, const AlertParams& params, WindowRef* out)
 {
@@ -100,9 +132,11 @@ OSStatus RunStandardAlert(WindowRef alert, int16_t* item)
         if (!e.control || e.control->kind != ControlKind::PushButton)
             return eventNotHandledErr;
         pressed = int16_t(e.control->id.id);
+        MarkAlertAnswered(alert);
         QuitAppModalLoopForWindow(alert);
         return noErr;
     });
+    WaitForOtherAlerts(alert);
     ShowWindow(alert);
     BringToFront(alert);
     OSStatus status = RunAppModalLoopForWindow(alert);

@@ -48,7 +48,16 @@ OSStatus CreateStandardSheet(AlertKind kind, const std::wstring& title, const st
 struct AlertInfo {
     AlertKind kind = AlertKind::Plain;
     std::wstring title, message;
+    bool answered = false; // a button was pressed; the alert is going
 };
 bool GetAlertInfo(WindowRef window, AlertInfo* out);
+
+// The user answered the alert: it is hidden at once, so that an alert that
+// waits for it can show although this one's caller has not yet returned.
+void MarkAlertAnswered(WindowRef alert);
+// On screen one alert at a time: while another alert is shown and not yet
+// answered, this one waits, handling events. Without a display backend it
+// returns at once (a test's steps answer alerts in order).
+void WaitForOtherAlerts(WindowRef alert);
 
 } // namespace toolbox

@@ -212,6 +212,7 @@ struct ControlData {
     bool primary = true; // group boxes
     bool password = false;
     bool multiline = false; // edit fields: Return and Enter insert line breaks
+    bool wraps = false; // labels: the text wraps at word boundaries
     MenuRef menu = nullptr; // pop-up buttons
     bool owns_menu = false; // a layout's pop-up owns the menu it was given
     int16_t selection_start = 0, selection_end = 0; // edit fields, in characters

@@ -1,0 +1,88 @@
+#include "core/system_reason.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+
+#include "core/text_encoding.h"
+
+namespace {
+
+struct Reason {
+    int error;
+    const wchar_t* text;
+};
+
+// The reasons a user meets when saving, opening or starting something.
+constexpr Reason kReasons[] = {
+    {EACCES, L"You do not have permission to use this file or folder."},
+    {EPERM, L"You do not have permission to use this file or folder."},
+    {ENOSPC, L"There is no space left on the disk."},
+    {EDQUOT, L"Your disk quota is used up."},
+    {EROFS, L"The disk can only be read, not written."},
+    {ENAMETOOLONG, L"The name is too long."},
+    {ENOENT, L"The file or folder does not exist."},
+    {ENOTDIR, L"A part of the path is not a folder."},
+    {EISDIR, L"A folder has that name."},
+    {EEXIST, L"Something of that name already exists."},
+    {ETXTBSY, L"The file is in use by a running program."},
+    {EIO, L"The disk could not be read or written."},
+    {ENOEXEC, L"The file is not a program this system can run."},
+    {ELOOP, L"The path holds too many symbolic links."},
+    {EMFILE, L"Too many files are open."},
+    {ENOMEM, L"There is not enough memory."},
+};
+
+} // namespace
+
+std::wstring SystemReason(int error)
+{
+    if (error == 0)
+        return {};
+    for (const Reason& r : kReasons)
+        if (r.error == error)
+            return r.text;
+    // The C library's text may be in any language and, from a broken
+    // message catalogue, not even valid UTF-8: the converter replaces what
+    // it cannot read.
+    char buffer[256] = {};
+    const char* text = strerror_r(error, buffer, sizeof buffer);
+    std::wstring out = Utf8ToWide(text ? text : "");
+    if (out.empty())
+        out = L"The system reported error " + std::to_wstring(error);
+    return out + L".";
+}
+
+int WriteProblem(const std::string& native)
+{
+    const std::filesystem::path path(native);
+    const std::string name = path.filename().string();
+    if (name.size() > NAME_MAX || native.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    std::string parent = path.parent_path().string();
+    if (parent.empty())
+        parent = ".";
+    struct stat st { };
+    if (stat(parent.c_str(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return EISDIR;
+    struct statvfs vfs { };
+    if (statvfs(parent.c_str(), &vfs) == 0) {
+        if (vfs.f_flag & ST_RDONLY)
+            return EROFS;
+        if (vfs.f_bavail == 0 && geteuid() != 0)
+            return ENOSPC;
+    }
+    if (access(parent.c_str(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}

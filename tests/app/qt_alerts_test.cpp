@@ -1,0 +1,290 @@
+// Alerts on the Qt peers, through the real start-up on the offscreen
+// platform: every text of the program's strings shows whole (wrapped at word
+// boundaries, the box grown, a text too long for the screen scrolling), and
+// alerts hold the application while they wait, one at a time.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "platform/toolbox/nib.h"
+#include "qt_app_fixture.h"
+#include "ui/alert_box.h"
+#include "ui/nib_file.h"
+
+using namespace toolbox;
+using apptest::FrontButton;
+using apptest::MainWindowRef;
+
+namespace {
+
+class QtAlertsTest : public apptest::QtAppTest {
+protected:
+    // The keys of every text in the program's strings.
+    static std::vector<int32_t> StringKeys()
+    {
+        std::ifstream in(std::string(QUILLET_SOURCE_DIR) + "/resources/strings/en.xml");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int32_t> keys;
+        const std::regex key("<string key=\"([0-9]+)\">");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it)
+            keys.push_back(std::stoi((*it)[1].str()));
+        return keys;
+    }
+    // Runs the step once an alert with that title is in front.
+    static void WhenAlert(const std::wstring& title, std::function<void(WindowRef)> step)
+    {
+        QTimer::singleShot(0, qApp, [title, step = std::move(step)] {
+            for (WindowRef w : Windows()) {
+                AlertInfo info;
+                if (GetAlertInfo(w, &info) && info.title == title && !info.answered && IsWindowVisible(w)) {
+                    step(w);
+                    return;
+                }
+            }
+            WhenAlert(title, step);
+        });
+    }
+    // What a shown alert's texts let the user see.
+    struct Shown {
+        bool whole = true; // every text inside its box, or its box scrolls to it
+        bool scrolls = false;
+        bool inside_screen = true;
+        bool buttons_below_texts = true;
+    };
+    Shown Look(WindowRef alert)
+    {
+        Shown shown;
+        QApplication::processEvents();
+        QWidget* window = session->WindowPeer(alert);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        shown.inside_screen = window && screen.contains(window->geometry());
+        int text_bottom = 0, buttons_top = 1 << 20;
+        for (auto& c : alert->controls) {
+            auto* peer = session->ControlPeer(c.get());
+            if (c->kind == ControlKind::PushButton)
+                buttons_top = std::min(buttons_top, int(c->bounds.top));
+            if (c->kind != ControlKind::StaticText)
+                continue;
+            text_bottom = std::max(text_bottom, int(c->bounds.bottom));
+            auto* area = qobject_cast<QScrollArea*>(peer);
+            if (!area) {
+                shown.whole = false;
+                continue;
+            }
+            auto* label = qobject_cast<QLabel*>(area->widget());
+            const int needed = label->heightForWidth(area->viewport()->width());
+            if (area->verticalScrollBar()->maximum() > 0) {
+                shown.scrolls = true;
+                // Scrolled to the end, the last line shows.
+                shown.whole
+                    = shown.whole && area->verticalScrollBar()->maximum() + area->viewport()->height() >= needed;
+            } else {
+                // Its longest word fits the width, and its lines the height.
+                shown.whole = shown.whole && needed <= area->viewport()->height()
+                    && label->minimumSizeHint().width() <= area->viewport()->width();
+            }
+        }
+        shown.buttons_below_texts = text_bottom <= buttons_top;
+        return shown;
+    }
+};
+
+TEST_F(QtAlertsTest, EveryTextOfTheStringsShowsWholeInAnAlertAndASheet)
+{
+    std::vector<int32_t> keys = StringKeys();
+    ASSERT_GT(keys.size(), 100u);
+    Later([&] {
+        WindowRef main = MainWindowRef();
+        for (int32_t key : keys) {
+            const std::wstring text = ui::LocalizedOrKey(key);
+            for (bool sheet : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "key " << key << (sheet ? " on a sheet" : " alone"));
+                AlertParams params;
+                params.has_cancel = true;
+                params.cancel_text = L"Cancel";
+                WindowRef alert = nullptr;
+                if (sheet) {
+                    ASSERT_EQ(CreateStandardSheet(AlertKind::Stop, text, text, params, main, &alert), noErr);
+                    ShowSheetWindow(alert, main);
+                } else {
+                    ASSERT_EQ(CreateStandardAlert(AlertKind::Stop, L"Error", text, params, &alert), noErr);
+                    ShowWindow(alert);
+                }
+                const Shown shown = Look(alert);
+                EXPECT_TRUE(shown.whole);
+                EXPECT_FALSE(shown.scrolls);
+                EXPECT_TRUE(shown.inside_screen);
+                EXPECT_TRUE(shown.buttons_below_texts);
+                DisposeWindow(alert);
+            }
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+}
+
+TEST_F(QtAlertsTest, LongTextsGrowTheAlertUpToTheScreenAndThenScroll)
+{
+    std::wstring words;
+    while (words.size() < 2000)
+        words += L"advice ";
+    struct Case {
+        const char* what;
+        std::wstring text;
+        bool scrolls; // else no more than whole
+    } cases[] = {
+        {"four lines", std::wstring(words, 0, 300), false},
+        {"two thousand characters in words", words, false},
+        {"two thousand characters without a space", std::wstring(2000, L'x'), false},
+        {"many short lines",
+            [] {
+                std::wstring t;
+                for (int i = 0; i < 200; ++i)
+                    t += L"line " + std::to_wstring(i) + L"\n";
+                return t;
+            }(),
+            true},
+    };
+    Later([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            WindowRef alert = nullptr;
+            ASSERT_EQ(CreateStandardAlert(AlertKind::Note, L"Note", c.text, AlertParams(), &alert), noErr);
+            ShowWindow(alert);
+            const Shown shown = Look(alert);
+            EXPECT_TRUE(shown.inside_screen);
+            EXPECT_TRUE(shown.buttons_below_texts);
+            if (c.scrolls)
+                EXPECT_TRUE(shown.scrolls);
+            if (c.text.find(L' ') != std::wstring::npos)
+                EXPECT_TRUE(shown.whole);
+            DisposeWindow(alert);
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+}
+
+TEST_F(QtAlertsTest, AnAlertHoldsTheApplicationAndASecondWaitsForTheFirst)
+{
+    std::vector<std::string> order;
+    Qt::WindowModality first_modality = Qt::NonModal, second_modality = Qt::NonModal, sheet_modality = Qt::NonModal;
+    bool first_holds = false, second_holds = false;
+    Later([&] {
+        WindowRef main = MainWindowRef();
+        WhenAlert(L"First", [&](WindowRef first) {
+            QWidget* peer = session->WindowPeer(first);
+            first_modality = peer->windowModality();
+            first_holds = QApplication::activeModalWidget() == peer;
+            order.push_back("first shown");
+            // Something asks for a second alert while the first waits.
+            QTimer::singleShot(0, qApp, [&, first] {
+                // The second exists but is not shown until the first is
+                // answered.
+                QTimer::singleShot(0, qApp, [&, first] {
+                    for (WindowRef w : Windows()) {
+                        AlertInfo info;
+                        if (GetAlertInfo(w, &info) && info.title == L"Second")
+                            order.push_back(IsWindowVisible(w) ? "second shown too early" : "second waits");
+                    }
+                    order.push_back("first answered");
+                    ClickControl(FindControlByText(first, ControlKind::PushButton, L"OK"));
+                });
+                AlertBox::Show(nullptr, kAlertButtonsOk | kAlertIconNote, L"Second", L"two");
+                order.push_back("second answered");
+            });
+        });
+        WhenAlert(L"Second", [&](WindowRef second) {
+            QWidget* peer = session->WindowPeer(second);
+            second_modality = peer->windowModality();
+            second_holds = QApplication::activeModalWidget() == peer;
+            order.push_back("second shown");
+            ClickControl(FindControlByText(second, ControlKind::PushButton, L"OK"));
+        });
+        AlertBox::Show(nullptr, kAlertButtonsOk | kAlertIconNote, L"First", L"one");
+        order.push_back("first returned");
+
+        // A sheet holds the application as well.
+        WhenAlert(L"Sheet", [&](WindowRef sheet) {
+            sheet_modality = session->WindowPeer(sheet)->windowModality();
+            ClickControl(FindControlByText(sheet, ControlKind::PushButton, L"OK"));
+        });
+        AlertBox::Show(main, kAlertButtonsOk | kAlertIconNote, L"Sheet", L"on the main window");
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_EQ(order,
+        (std::vector<std::string>{
+            "first shown", "second waits", "first answered", "second shown", "second answered", "first returned"}));
+    EXPECT_EQ(first_modality, Qt::ApplicationModal);
+    EXPECT_EQ(second_modality, Qt::ApplicationModal);
+    EXPECT_EQ(sheet_modality, Qt::ApplicationModal);
+    EXPECT_TRUE(first_holds);
+    EXPECT_TRUE(second_holds);
+}
+
+} // namespace
+
+namespace {
+
+// Every label, check box, radio button and push button of every layout
+// shows its whole text in the font it is drawn with: the layouts' sizes are
+// minimums, and a window grows with its controls.
+TEST_F(QtAlertsTest, EveryControlOfEveryLayoutShowsItsWholeText)
+{
+    std::vector<std::string> layouts;
+    for (const auto& entry :
+        std::filesystem::directory_iterator(std::filesystem::path(QUILLET_SOURCE_DIR) / "resources/layouts/main")) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".ui" && name != "IDR_MENU")
+            layouts.push_back(name);
+    }
+    std::sort(layouts.begin(), layouts.end());
+    ASSERT_GE(layouts.size(), 9u);
+    std::vector<std::string> clipped;
+    size_t checked = 0;
+    Later([&] {
+        for (const std::string& layout : layouts) {
+            WindowRef w = nullptr;
+            if (CreateWindowFromNib(GetNibRef()->GetRef(), layout, &w) != noErr || !w) {
+                ADD_FAILURE() << layout << " did not load";
+                continue;
+            }
+            ShowWindow(w);
+            QApplication::processEvents();
+            QWidget* window = session->WindowPeer(w);
+            for (auto& c : w->controls) {
+                const bool text_kind = c->kind == ControlKind::StaticText || c->kind == ControlKind::CheckBox
+                    || c->kind == ControlKind::RadioButton || c->kind == ControlKind::PushButton;
+                QWidget* peer = session->ControlPeer(c.get());
+                if (!text_kind || c->text.empty() || !peer)
+                    continue;
+                ++checked;
+                const QRect shown = peer->geometry();
+                if (peer->sizeHint().width() > shown.width() || shown.right() >= window->width())
+                    clipped.push_back(layout + " " + c->name + " \"" + WideToUtf8Lossy(c->text) + "\" "
+                        + std::to_string(shown.width()) + " < " + std::to_string(peer->sizeHint().width()));
+            }
+            DisposeWindow(w);
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_GT(checked, 100u);
+    EXPECT_EQ(clipped, std::vector<std::string>{});
+}
+
+} // namespace
