@@ -183,7 +183,8 @@ TEST_F(QuickTimeStepTest, Scenarios)
         {.what = "a folder in the movie's place",
             .movie = swf,
             .existing = "folder",
-            .log = {"ask: Replace", "alert QTError/Failed to create file", "alert 8010/8015"}},
+            // A folder is never replaced: the run stops at once and says so.
+            .log = {"alert 8010/8015 + \u201CUntitled.mov\u201D is the name of a folder in the output folder"}},
         {.what = "a width of 0",
             .movie = swf,
             .setup = [](publish_data& d) { d.quicktime.width = 0; },
