@@ -383,7 +383,6 @@ async function play(r) {
     const t = await step(start);
     if (t.drew) break;
   }
-  if (process.env.PLAY_DEBUG) sink.push(Promise.resolve(`[debug] first picture after ${start / period} periods`));
   let frame = 0;
   const toFrame = async (k) => {
     while (frame < k) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fx_family_support.h"
 #include "fx_player_support.h"
 
 namespace fxtest {
@@ -37,5 +38,33 @@ inline void ExpectCellsAtRestAsWithNone(
         EXPECT_NEAR(light, light_want, light_want / 20);
     }
 }
+
+// Every member of one family played at its defaults, one item each in one
+// project: once every clip has stopped, each item shows the same text in the
+// same place as the same project built with "[None]".
+class FamilyPlayerTest : public EffectPlayerTest {
+protected:
+    void ExpectEveryMemberAtRestAsWithNone(void (*announce)(EffectRegistry&))
+    {
+        const std::vector<std::string> names = FamilyEntryNames(announce);
+        if (names.empty())
+            GTEST_SKIP() << "the family has no members yet";
+        std::vector<const char*> list;
+        for (const std::string& name : names)
+            list.push_back(name.c_str());
+        std::uint32_t longest = 0;
+        ASSERT_NO_FATAL_FAILURE(LongestTextMs(list, "Hip", longest));
+        const int wait = static_cast<int>(longest) + 3000;
+
+        const CellGrid grid{4, 160, 90};
+        const int rows = (static_cast<int>(names.size()) + grid.columns - 1) / grid.columns;
+        const int width = grid.columns * grid.cell_width, height = rows * grid.cell_height;
+        const std::vector<std::string> fxs = NamedFxs(list);
+        Picture effects, none;
+        BuildAndPlay("effects", width, height, 28, GridItems(grid, "Hip", 30, 20, fxs, false), wait, effects);
+        BuildAndPlay("none", width, height, 28, GridItems(grid, "Hip", 30, 20, fxs, true), wait, none);
+        ExpectCellsAtRestAsWithNone(effects, none, grid, names);
+    }
+};
 
 } // namespace fxtest
