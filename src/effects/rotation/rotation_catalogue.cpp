@@ -4,10 +4,19 @@
 
 #include "animation/effect_registry.h"
 #include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/drop_flip_effect.h"
+#include "effects/rotation/flying_roll_effect.h"
+#include "effects/rotation/h_spinner_effect.h"
+#include "effects/rotation/kick_in_effect.h"
 #include "effects/rotation/multi_skew_effect.h"
 #include "effects/rotation/quarter_turn_effect.h"
+#include "effects/rotation/revert_effects.h"
 #include "effects/rotation/rotate360_effect.h"
 #include "effects/rotation/skew_effect.h"
+#include "effects/rotation/small_roll_effect.h"
+#include "effects/rotation/spiral_effect.h"
+#include "effects/rotation/turn_up_effect.h"
+#include "effects/rotation/twist_effects.h"
 
 namespace {
 
@@ -18,9 +27,20 @@ const std::vector<FxFactory> kFactories = {
     &Make<Rotate360Effect>,
     &Make<DoubleDipEffect>,
     &Make<DoubleQuarterTurnEffect>,
+    &Make<DropFlipEffect>,
+    &Make<FlyingRollEffect>,
+    &Make<KickInEffect>,
     &Make<MultiSkewEffect>,
     &Make<QuarterTurnEffect>,
+    &Make<RevertEffect>,
+    &Make<Revert2Effect>,
     &Make<SkewEffect>,
+    &Make<SmallRollEffect>,
+    &Make<HSpinnerEffect>,
+    &Make<SpiralEffect>,
+    &Make<TurnUpEffect>,
+    &Make<TwistEffect>,
+    &Make<SwirlEffect>,
 };
 
 } // namespace

@@ -11,8 +11,13 @@
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
 #include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/drop_flip_effect.h"
+#include "effects/rotation/h_spinner_effect.h"
+#include "effects/rotation/revert_effects.h"
 #include "effects/rotation/rotation_catalogue.h"
 #include "effects/rotation/skew_effect.h"
+#include "effects/rotation/spiral_effect.h"
+#include "effects/rotation/twist_effects.h"
 
 namespace {
 
@@ -33,6 +38,35 @@ const std::vector<Case> kCases = {
         "apply=\"word\" apply_delay=\"300\" display=\"middle_in_lr\" speed=\"1700\""},
     {"Skew", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" fade_speed=\"2000\" cw=\"false\"",
         "apply=\"line\" apply_delay=\"50\" display=\"middle_out\" fade_speed=\"1000\" cw=\"true\""},
+    {"Drop Flip", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"2000\" distance=\"100\"",
+        "apply=\"word\" apply_delay=\"150\" display=\"middle_out_lr\" speed=\"1500\" distance=\"-40\""},
+    {"Flying Roll", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"line\" apply_delay=\"400\" display=\"right_to_left\" speed=\"1100\""},
+    {"Kick In", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"2000\"",
+        "apply=\"all\" apply_delay=\"0\" display=\"middle_in_rl\" speed=\"750\""},
+    {"Revert", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" revert_delay=\"500\"",
+        "apply=\"word\" apply_delay=\"300\" display=\"random\" speed=\"800\" revert_delay=\"0\""},
+    {"Revert 2", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" revert_delay=\"500\"",
+        "apply=\"line\" apply_delay=\"100\" display=\"middle_in\" speed=\"1200\" revert_delay=\"2500\""},
+    {"Small Roll", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"paragraph\" apply_delay=\"250\" display=\"middle_out\" speed=\"600\""},
+    {"Spinner Horizontal", "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" speed=\"100\"",
+        "apply=\"word\" apply_delay=\"200\" display=\"middle_out_rl\" speed=\"2500\""},
+    // The loop's radius is neither written nor read.
+    {"Spiral", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"400\"",
+        "apply=\"line\" apply_delay=\"700\" display=\"right_to_left\" speed=\"250\""},
+    {"Turn Up", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"all\" apply_delay=\"50\" display=\"middle_in_lr\" speed=\"1900\""},
+    {"Twist",
+        "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" scale_factor=\"7\" "
+        "clockwise=\"true\"",
+        "apply=\"word\" apply_delay=\"250\" display=\"random\" speed=\"1125\" scale_factor=\"2.5\" "
+        "clockwise=\"false\""},
+    {"Twist 2",
+        "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" scale_factor=\"7\" "
+        "clockwise=\"true\"",
+        "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" speed=\"300\" scale_factor=\"-1.5\" "
+        "clockwise=\"false\""},
 };
 
 class RotationCatalogueTest : public fxtest::FamilyFileTest<RegisterRotationEffects> {
@@ -141,6 +175,84 @@ TEST_F(RotationCatalogueTest, ScaleFactorsAndSpeedsFromAFile)
         EXPECT_EQ(dip.speed, c.speed);
         EXPECT_EQ(dip.UnitMs(), 5u * static_cast<std::uint32_t>(c.speed));
     }
+}
+
+TEST_F(RotationCatalogueTest, TheTwistsTurnClockwiseOnlyWhenTheFileSaysTrue)
+{
+    // Any case of "true" turns clockwise, anything else the other way; a
+    // missing attribute keeps clockwise.
+    const struct {
+        const char* name;
+        const char* attributes;
+        bool clockwise;
+    } cases[] = {
+        {"Twist", "clockwise=\"TRUE\"", true},
+        {"Twist", "clockwise=\"false\"", false},
+        {"Twist", "clockwise=\"1\"", false},
+        {"Twist", "speed=\"500\"", true},
+        {"Twist 2", "clockwise=\"True\"", true},
+        {"Twist 2", "clockwise=\"yes\"", false},
+        {"Twist 2", "scale_factor=\"3\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.attributes);
+        auto effect = Read(Element(c.name, c.attributes));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->name, fxtest::Wide(c.name));
+        EXPECT_EQ(static_cast<TwistBase&>(*effect).clockwise, c.clockwise);
+    }
+}
+
+TEST_F(RotationCatalogueTest, TwistFactorsDropDistancesAndTurnDelaysFromAFile)
+{
+    // Factors are taken as they come, 0 and negative ones too, and a NaN
+    // keeps the default; distances are held within 100000 pixels either
+    // way, so their twips keep to 32 bits; a negative turn delay is no wait.
+    const struct {
+        const char* name;
+        const char* attributes;
+        double value;
+    } cases[] = {
+        {"Twist", "scale_factor=\"0\"", 0.0},
+        {"Twist", "scale_factor=\"-2\"", -2.0},
+        {"Twist 2", "scale_factor=\"nan\"", 7.0},
+        {"Drop Flip", "distance=\"0\"", 0},
+        {"Drop Flip", "distance=\"-250\"", -250},
+        {"Drop Flip", "distance=\"2.5\"", 2},
+        {"Drop Flip", "distance=\"5000000\"", 100000},
+        {"Drop Flip", "distance=\"-2147483648\"", -100000},
+        {"Revert", "revert_delay=\"-500\"", 0},
+        {"Revert 2", "revert_delay=\"2147483647\"", 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.attributes);
+        auto effect = Read(Element(c.name, c.attributes));
+        ASSERT_NE(effect, nullptr);
+        if (auto* twist = dynamic_cast<TwistBase*>(effect.get()))
+            EXPECT_EQ(twist->scale_factor, c.value);
+        else if (auto* drop = dynamic_cast<DropFlipEffect*>(effect.get()))
+            EXPECT_EQ(drop->distance, c.value);
+        else
+            EXPECT_EQ(static_cast<RevertBase&>(*effect).revert_delay, c.value);
+    }
+}
+
+TEST_F(RotationCatalogueTest, HiddenAndIdleValuesAreCopiedWithTheEffect)
+{
+    // The loop's radius travels with a copy although no file holds it; the
+    // speed of "Spinner Horizontal" is kept although no build uses it.
+    SpiralEffect spiral;
+    spiral.loop_radius = 80;
+    std::unique_ptr<text_fx> spiral_copy(spiral.Clone());
+    EXPECT_EQ(static_cast<SpiralEffect&>(*spiral_copy).loop_radius, 80);
+    auto read = Read(Element("Spiral", "loop_radius=\"80\""));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(static_cast<SpiralEffect&>(*read).loop_radius, 50);
+
+    HSpinnerEffect spinner;
+    spinner.speed = 2500;
+    std::unique_ptr<text_fx> spinner_copy(spinner.Clone());
+    EXPECT_EQ(static_cast<HSpinnerEffect&>(*spinner_copy).speed, 2500);
 }
 
 } // namespace

@@ -1,17 +1,23 @@
-// The clips of the rotation effects that show letter clips ("Quarter
-// Turn", "Double Quarter Turn", "Double Dip", "Skew", "Multi Skew"):
-// timing, clip length and Stop, spot states of the worked examples (12 fps,
-// 24 points), short speeds that leave runs without frames, and values past
-// what the movie can hold.
+// The clips of the rotation effects that show letter clips: timing, clip length and Stop, spot states of the worked
+// examples (12 fps, 24 points), short speeds that leave runs without frames, and values past what the movie can hold.
 #include <functional>
 #include <set>
 
 #include "../bounce/bounce_test_support.h"
 #include "../support/fx_clip_makers.h"
 #include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/drop_flip_effect.h"
+#include "effects/rotation/flying_roll_effect.h"
+#include "effects/rotation/h_spinner_effect.h"
+#include "effects/rotation/kick_in_effect.h"
 #include "effects/rotation/multi_skew_effect.h"
 #include "effects/rotation/quarter_turn_effect.h"
+#include "effects/rotation/revert_effects.h"
 #include "effects/rotation/skew_effect.h"
+#include "effects/rotation/small_roll_effect.h"
+#include "effects/rotation/spiral_effect.h"
+#include "effects/rotation/turn_up_effect.h"
+#include "effects/rotation/twist_effects.h"
 #include "swf/control_tags.h"
 
 namespace {
@@ -63,6 +69,28 @@ TEST(RotationClips, TimingClipLengthAndStop)
         {At<MultiSkewEffect>(1100), 83, 6600, 84, 83},
         // A negative speed counts as none.
         {At<DoubleQuarterTurnEffect>(-500), 0, 0, 1, 0},
+        {Make<DropFlipEffect>, 24, 2000, 25, 24},
+        {Make<KickInEffect>, 24, 2000, 25, 24},
+        {Make<SmallRollEffect>, 12, 1000, 13, 12},
+        {Make<TurnUpEffect>, 12, 1000, 13, 12},
+        // 4f + 2h: f 12, h 6; at 1100 ms f 13, h 6, one less than 5f.
+        {Make<FlyingRollEffect>, 60, 5000, 61, 60},
+        {At<FlyingRollEffect>(1100), 64, 5500, 65, 64},
+        // Fixed phases, whatever the speed.
+        {Make<HSpinnerEffect>, 34, 3000, 34, 33},
+        {At<HSpinnerEffect>(2500), 34, 3000, 34, 33},
+        // Eight legs of 5 frames and the two turn-overs.
+        {Make<SpiralEffect>, 42, 3200, 43, 42},
+        // f 12, d 6: both halves, the wait and the flip frame.
+        {Make<RevertEffect>, 31, 2500, 32, 31},
+        {Make<Revert2Effect>, 31, 2500, 32, 31},
+        {MakeWith<RevertEffect>([](RevertEffect& fx) { fx.revert_delay = 0; }), 25, 2000, 26, 25},
+        {MakeWith<Revert2Effect>([](Revert2Effect& fx) { fx.revert_delay = -500; }), 25, 2000, 26, 25},
+        // n 12, q 3. At 1125 ms n is 14 and q 3, so the clip runs to 34,
+        // while the unit counts 2250 ms (27 frames) and twice 281 ms (3).
+        {Make<TwistEffect>, 30, 2500, 31, 30},
+        {Make<SwirlEffect>, 30, 2500, 31, 30},
+        {At<TwistEffect>(1125), 33, 2812, 35, 34},
     };
     for (const Case& c : cases) {
         auto fx = c.make();
@@ -88,6 +116,7 @@ TEST(RotationClips, SpotStatesOfTheWorkedExamples)
         Maker make;
         int frame;
         std::int32_t sx, sy, r0, r1, alpha;
+        std::int32_t x = 0, y = 0;
     } const spots[] = {
         {Make<QuarterTurnEffect>, 0, 57926, 65536, 57926, 0, 256},
         {Make<QuarterTurnEffect>, 6, 81920, 65536, 0, 0, 256},
@@ -119,6 +148,66 @@ TEST(RotationClips, SpotStatesOfTheWorkedExamples)
         {Make<MultiSkewEffect>, 28, 141890, 81920, -81919, 141890, 256},
         {Make<MultiSkewEffect>, 35, 141890, 81920, 81920, -141889, 256},
         {Make<MultiSkewEffect>, 41, 65536, 65536, 0, 0, 256},
+        // Upside down (cos 180° = −1: −65536 + 0.5 truncates to −65535),
+        // four times as wide, invisible and 100 pixels up; landed wide and
+        // squashed in frame 16 (2.2 × 65536 = 144179.2, 0.55 × 65536 =
+        // 36044.8); at its size in 24.
+        {Make<DropFlipEffect>, 0, 262144, -65535, 0, 0, 0, 0, -2000},
+        {Make<DropFlipEffect>, 16, 144179, 36045, 0, 0, 256},
+        {Make<DropFlipEffect>, 24, 65536, 65536, 0, 0, 256},
+        // Ballooned: 6 × cos 60° = 3; 4 × cos 55° = 2.2943 (150360.3);
+        // 6 × sin −60° = −5.1962 (−340534.5 + 0.5); 4 × sin 55° = 3.2766
+        // (214735.9); alpha 0.2 × 256 = 51.2.
+        {Make<KickInEffect>, 8, 196608, 150360, -340534, 214736, 51},
+        {Make<KickInEffect>, 24, 65536, 65536, 0, 0, 256},
+        // One font size left, a quarter below: 4 × cos −120° = −2, cos −120°
+        // = −0.5, 4 × sin −120° = −3.4641, −sin −120° = 0.8660.
+        {Make<SmallRollEffect>, 0, -131071, -32767, -227022, 56756, 0, -480, 120},
+        {Make<SmallRollEffect>, 12, 65536, 65536, 0, 0, 256},
+        // Half the font size below, upside down; at frame 6 of 12 the ease
+        // out has covered three quarters: 60 twips below, turned to 45°
+        // (cos and sin 0.7071: 46341), alpha 0.75 (192.5).
+        {Make<TurnUpEffect>, 0, -65535, -65535, 0, 0, 0, 0, 240},
+        {Make<TurnUpEffect>, 6, 46341, 46341, 46341, -46340, 192, 0, 60},
+        {Make<TurnUpEffect>, 12, 65536, 65536, 0, 0, 256},
+        // The fade-in keeps its place; the wait writes nothing; flown to
+        // (1600, 800) at 16 × 7, turned −45° and 25°, alpha 0.7 in 42.
+        {Make<FlyingRollEffect>, 0, 262144, 65536, 0, 0, 0, -400, 400},
+        {Make<FlyingRollEffect>, 6, 65536, 65536, 0, 0, 102, -400, 400},
+        {Make<FlyingRollEffect>, 30, 65536, 65536, 0, 0, 102, -400, 400},
+        {Make<FlyingRollEffect>, 42, 741455, 415770, -741454, -193876, 179, 1600, 800},
+        {Make<FlyingRollEffect>, 60, 65536, 65536, 0, 0, 256},
+        // Upside down at full height, then at 0.01 of it (−655.36 + 0.5),
+        // upright at the end.
+        {Make<HSpinnerEffect>, 0, 65536, -65535, 0, 0, 256},
+        {Make<HSpinnerEffect>, 3, 65536, -654, 0, 0, 256},
+        {Make<HSpinnerEffect>, 33, 65536, 65536, 0, 0, 256},
+        // Three quarters wide at 600 twips up (0.5 high, alpha 0.8); turned
+        // over at the top (0.06 high: 3932.16), through the place upside
+        // down at a quarter alpha, turned back at the bottom.
+        {Make<SpiralEffect>, 5, 49152, 32768, 0, 0, 205, 0, -600},
+        {Make<SpiralEffect>, 11, -49151, -3931, 0, 0, 154, 0, -1000},
+        {Make<SpiralEffect>, 21, -49151, -32767, 0, 0, 64},
+        {Make<SpiralEffect>, 26, -49151, -49151, 0, 0, 102, 0, 600},
+        {Make<SpiralEffect>, 32, 49152, 3932, 0, 0, 154, 0, 1000},
+        {Make<SpiralEffect>, 37, 49152, 32768, 0, 0, 205, 0, 600},
+        {Make<SpiralEffect>, 42, 65536, 65536, 0, 0, 256},
+        // Mirrored; narrowed to 1/24 still mirrored (−2730.67 + 0.5); the
+        // flip (2730.67 + 0.5); at its size.
+        {Make<RevertEffect>, 0, -65535, 65536, 0, 0, 256},
+        {Make<RevertEffect>, 6, -65535, 65536, 0, 0, 256},
+        {Make<RevertEffect>, 18, -2730, 65536, 0, 0, 256},
+        {Make<RevertEffect>, 19, 2731, 65536, 0, 0, 256},
+        {Make<RevertEffect>, 31, 65536, 65536, 0, 0, 256},
+        {Make<Revert2Effect>, 0, 65536, -65535, 0, 0, 256},
+        {Make<Revert2Effect>, 19, 65536, 2731, 0, 0, 256},
+        {Make<Revert2Effect>, 31, 65536, 65536, 0, 0, 256},
+        // Seven times the size at the half turn: −7 × 65536 + 0.5 truncates
+        // to −458751; alpha 0.2.
+        {Make<TwistEffect>, 12, 458752, -458751, 0, 0, 51},
+        {Make<TwistEffect>, 30, 65536, 65536, 0, 0, 256},
+        {Make<SwirlEffect>, 12, -458751, 458752, 0, 0, 51},
+        {Make<SwirlEffect>, 30, 65536, 65536, 0, 0, 256},
     };
     for (const auto& spot : spots) {
         auto fx = spot.make();
@@ -127,8 +216,8 @@ TEST(RotationClips, SpotStatesOfTheWorkedExamples)
         const auto shown = ShownAt(*build.clip, spot.frame);
         ASSERT_EQ(shown.size(), 1u);
         const Shown& s = shown.at(1);
-        EXPECT_EQ(s.x, 0);
-        EXPECT_EQ(s.y, 0);
+        EXPECT_EQ(s.x, spot.x);
+        EXPECT_EQ(s.y, spot.y);
         EXPECT_EQ(s.sx, spot.sx);
         EXPECT_EQ(s.sy, spot.sy);
         EXPECT_EQ(s.r0, spot.r0);
@@ -177,6 +266,12 @@ TEST(RotationClips, MultiSkewJumpsInOneFrameWithoutAColourTransform)
     }
 }
 
+std::vector<std::int32_t> Plus(std::vector<std::int32_t> a, const std::vector<std::int32_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Speeds that leave runs with 0, 1 or 2 frames: both builds succeed, the
 // clip ends in its resting state with the Stop in its last frame, and the
 // symbol's first keyframe names the letter, its last one stops.
@@ -185,16 +280,30 @@ TEST(RotationClips, ShortSpeedsEndAtRest)
     struct Case {
         std::function<Maker(std::int32_t)> at;
         std::int32_t sx, r0; // the state the clip rests in
+        std::vector<std::int32_t> more_speeds = {};
     } const cases[] = {
         {At<QuarterTurnEffect>, 57926, -57925},
         {At<DoubleQuarterTurnEffect>, 57926, 57926},
         {At<DoubleDipEffect>, 65536, 0},
         {At<SkewEffect>, 65536, 0},
         {At<MultiSkewEffect>, 65536, 0},
+        {At<DropFlipEffect>, 65536, 0},
+        {At<KickInEffect>, 65536, 0},
+        {At<SmallRollEffect>, 65536, 0},
+        {At<TurnUpEffect>, 65536, 0},
+        {At<FlyingRollEffect>, 65536, 0},
+        {At<HSpinnerEffect>, 65536, 0},
+        {At<SpiralEffect>, 65536, 0},
+        {At<RevertEffect>, 65536, 0},
+        {At<Revert2Effect>, 65536, 0},
+        // Under four frames a swing (250 ms: 3) there is no time to shrink
+        // and grow back.
+        {At<TwistEffect>, 65536, 0, {250}},
+        {At<SwirlEffect>, 65536, 0, {250}},
     };
     // 12 fps: 0, 83 and 167 ms give 0, 1 and 2 frames.
     for (const Case& c : cases)
-        for (std::int32_t speed : {0, 83, 167}) {
+        for (std::int32_t speed : Plus({0, 83, 167}, c.more_speeds)) {
             auto fx = c.at(speed)();
             SCOPED_TRACE(What(*fx));
             SwfBuild build(*fx, 12, 24);
@@ -224,7 +333,8 @@ TEST(RotationClips, ShortSpeedsEndAtRest)
             auto again = c.at(speed)();
             FlaBuild symbol(*again, 12, 24);
             ASSERT_NE(symbol.symbol, nullptr);
-            const auto& keys = symbol.symbol->timeline->layers.at(0)->keyframes;
+            // The letter's layer is the last (an empty one may stand before it).
+            const auto& keys = symbol.symbol->timeline->layers.back()->keyframes;
             ASSERT_FALSE(keys.empty());
             std::int64_t frames = 0;
             for (const auto& key : keys)
@@ -264,9 +374,13 @@ TEST(RotationClips, ScaleFactorsAreTakenAsTheyCome)
 // any sprite is written, in the movie and in the document alike.
 TEST(RotationClips, ASpeedPastTheFrameLimitFailsTheBuild)
 {
-    for (const Maker& make :
-        {At<QuarterTurnEffect>(2147483647), At<DoubleQuarterTurnEffect>(2147483647), At<DoubleDipEffect>(2147483647),
-            At<SkewEffect>(2147483647), At<MultiSkewEffect>(2147483647), At<MultiSkewEffect>(1000000)}) {
+    for (const Maker& make : {At<QuarterTurnEffect>(2147483647), At<DoubleQuarterTurnEffect>(2147483647),
+             At<DoubleDipEffect>(2147483647), At<SkewEffect>(2147483647), At<MultiSkewEffect>(2147483647),
+             At<MultiSkewEffect>(1000000), At<DropFlipEffect>(2147483647), At<FlyingRollEffect>(2147483647),
+             At<FlyingRollEffect>(1200000), At<SpiralEffect>(1000000), At<TwistEffect>(2147483647),
+             At<SwirlEffect>(3000000), At<RevertEffect>(2147483647),
+             // A turn delay past the limit, the speed as it comes.
+             MakeWith<Revert2Effect>([](Revert2Effect& fx) { fx.revert_delay = 2147483647; })}) {
         auto fx = make();
         SCOPED_TRACE(What(*fx));
         FontFixture fonts;

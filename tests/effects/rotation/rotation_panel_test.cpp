@@ -8,10 +8,13 @@
 #include "animation/speed_clip_effect.h"
 #include "animation/text_fx.h"
 #include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/drop_flip_effect.h"
 #include "effects/rotation/multi_skew_effect.h"
 #include "effects/rotation/quarter_turn_effect.h"
+#include "effects/rotation/revert_effects.h"
 #include "effects/rotation/rotate360_effect.h"
 #include "effects/rotation/skew_effect.h"
+#include "effects/rotation/twist_effects.h"
 #include "ui/buttons.h"
 #include "ui/edit_text.h"
 #include "ui/static_text.h"
@@ -39,6 +42,22 @@ const PanelCase kPanels[] = {
         106},
     // The check box on a row of its own.
     {"Skew", Make<SkewEffect>, Plus(TimeRow(L"Speed:", L"2.00"), {{6003, L"Clockwise", 0, 10, 82, 100, nullptr}}), 106},
+    {"Drop Flip", Make<DropFlipEffect>,
+        Plus(TimeRow(L"Speed:", L"2.00"),
+            {{6003, L"Distance:", 0, 10, 82, 50, nullptr}, {6004, nullptr, 0, 68, 82, 50, L"100"}}),
+        106},
+    // A second time row.
+    {"Revert", Make<RevertEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00"),
+            {{6003, L"Turn Delay:", 0, 10, 82, 60, nullptr}, {6004, nullptr, 0, 78, 82, 50, L"0.50"},
+                {6005, L"sec", 0, 136, 82, 20, nullptr}}),
+        106},
+    // The check box on the scale's row.
+    {"Twist", Make<TwistEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00"),
+            {{6003, L"Scale:", 0, 10, 82, 40, nullptr}, {6004, nullptr, 0, 58, 82, 50, L"7.00"},
+                {6005, L"Clockwise", 0, 116, 82, 80, nullptr}}),
+        106},
 };
 
 using RotationPanelTest = FxPanelTest;
@@ -107,6 +126,42 @@ TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
     EXPECT_FALSE(skew.cw);
     EXPECT_EQ(skew.speed, 2000);
     EXPECT_TRUE(skew.DestroyControls());
+
+    DropFlipEffect drop;
+    drop.distance = -40;
+    Show(drop);
+    auto& distance = static_cast<EditText&>(*drop.param_controls.at(4));
+    EXPECT_EQ(distance.GetText(), L"-40");
+    distance.SetText(L"250", false);
+    EXPECT_TRUE(drop.ControlsToParams());
+    EXPECT_EQ(drop.distance, 250);
+    EXPECT_TRUE(drop.DestroyControls());
+
+    Revert2Effect revert;
+    revert.revert_delay = 1250;
+    Show(revert);
+    auto& delay = static_cast<EditText&>(*revert.param_controls.at(4));
+    EXPECT_EQ(delay.GetText(), L"1.25");
+    delay.SetText(L"0.2345", false);
+    EXPECT_TRUE(revert.ControlsToParams());
+    EXPECT_EQ(revert.revert_delay, 234);
+    EXPECT_EQ(revert.speed, 1000);
+    EXPECT_TRUE(revert.DestroyControls());
+
+    SwirlEffect swirl;
+    swirl.scale_factor = 2.5;
+    swirl.clockwise = false;
+    Show(swirl);
+    auto& factor = static_cast<EditText&>(*swirl.param_controls.at(4));
+    auto& clockwise = static_cast<CheckBox&>(*swirl.param_controls.at(5));
+    EXPECT_EQ(factor.GetText(), L"2.50");
+    EXPECT_FALSE(clockwise.IsChecked());
+    factor.SetText(L"0.5", false);
+    clockwise.SetChecked(true, false);
+    EXPECT_TRUE(swirl.ControlsToParams());
+    EXPECT_EQ(swirl.scale_factor, 0.5);
+    EXPECT_TRUE(swirl.clockwise);
+    EXPECT_TRUE(swirl.DestroyControls());
 }
 
 } // namespace

@@ -34,11 +34,22 @@ std::vector<std::string> Effects(const std::string& speed360, const std::string&
         "name=\"Multi Skew\" speed=\"" + speed + "\"",
         "name=\"Skew\" fade_speed=\"" + speed + "\"",
         "name=\"Skew\" cw=\"true\" fade_speed=\"" + speed + "\"",
+        "name=\"Drop Flip\" speed=\"" + speed + "\"",
+        "name=\"Kick In\" speed=\"" + speed + "\"",
+        "name=\"Small Roll\" speed=\"" + speed + "\"",
+        "name=\"Turn Up\" speed=\"" + speed + "\"",
+        "name=\"Flying Roll\" speed=\"" + speed + "\"",
+        "name=\"Spinner Horizontal\" speed=\"" + speed + "\"",
+        "name=\"Spiral\" speed=\"" + speed + "\"",
+        "name=\"Revert\" speed=\"" + speed + "\"",
+        "name=\"Revert 2\" speed=\"" + speed + "\"",
+        "name=\"Twist\" speed=\"" + speed + "\"",
+        "name=\"Twist 2\" clockwise=\"false\" speed=\"" + speed + "\"",
         "name=\"Quarter Turn\" speed=\"" + speed + "\"",
         "name=\"Double Quarter Turn\" speed=\"" + speed + "\"",
     };
 }
-constexpr int kUpright = 5;
+constexpr int kUpright = 16;
 
 using RotationPlayer = fxtest::EffectPlayerTest;
 
@@ -88,18 +99,20 @@ protected:
 
 TEST_F(RotationAtRest, EveryItemComesToRestAsWithNone)
 {
-    // The longest item: "Double Dip", three letters 200 ms apart, five
-    // phases of 200 ms each (1400 ms); "Multi Skew" six shrinks of two
-    // frames and five jumps (17 frames after 400 ms). Well after, at 3 s.
-    Compare("effects", Effects("600", "200"), 3000);
+    // The longest item: "Spinner Horizontal", whose 34 frames do not
+    // depend on the speed, its last letter 2 frames late (frame 35); then
+    // "Double Dip", three letters 200 ms apart, five phases of 200 ms each
+    // (1400 ms). At 3.5 s, frame 42.
+    Compare("effects", Effects("600", "200"), 3500);
 }
 
 TEST_F(RotationAtRest, ShortSpeedsEndAtRestToo)
 {
     // 0 ms: no frame; 83 ms: one frame a run (360: under four frames, no
-    // quarter at all).
-    Compare("none-frame", Effects("0", "0"), 1500);
-    Compare("one-frame", Effects("83", "83"), 1500);
+    // quarter at all). "Spinner Horizontal" keeps its 34 frames, and the
+    // turn delay of "Revert" its 500 ms.
+    Compare("none-frame", Effects("0", "0"), 3500);
+    Compare("one-frame", Effects("83", "83"), 3500);
 }
 
 TEST_F(RotationPlayer, TumbledLettersFadeOutToAnEmptyCell)
