@@ -3,11 +3,16 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/rotation/diamond_effect.h"
 #include "effects/rotation/double_dip_effect.h"
+#include "effects/rotation/flip_in_split_effect.h"
 #include "effects/rotation/multi_skew_effect.h"
 #include "effects/rotation/quarter_turn_effect.h"
 #include "effects/rotation/rotate360_effect.h"
 #include "effects/rotation/skew_effect.h"
+#include "effects/rotation/spin_thru_effect.h"
+#include "effects/rotation/stair_flip_effect.h"
+#include "effects/rotation/turn_in_effects.h"
 
 namespace {
 
@@ -16,11 +21,17 @@ template <class Effect> text_fx* Make() { return new Effect; }
 // The family's effects, in the order of their names.
 const std::vector<FxFactory> kFactories = {
     &Make<Rotate360Effect>,
+    &Make<DiamondEffect>,
     &Make<DoubleDipEffect>,
     &Make<DoubleQuarterTurnEffect>,
+    &Make<FlipInSplitEffect>,
     &Make<MultiSkewEffect>,
     &Make<QuarterTurnEffect>,
     &Make<SkewEffect>,
+    &Make<SpinThruEffect>,
+    &Make<StairFlipEffect>,
+    &Make<TurnInFromLeftEffect>,
+    &Make<TurnInFromRightEffect>,
 };
 
 } // namespace
