@@ -1,7 +1,12 @@
 // "Stair Flip" (mirrored tilts down two stairs) and the two "Turn In"
 // effects (a slide from one stage width away and a flip to the front):
-// their clips and symbols at the worked examples (12 fps, 24 points).
+// their clips and symbols at the worked examples (12 fps, 24 points); and
+// the movies of all six new rotation effects read by swf-parser.
 #include "../motion/letter_copies_support.h"
+#include "../support/fx_clip_movie.h"
+#include "effects/rotation/diamond_effect.h"
+#include "effects/rotation/flip_in_split_effect.h"
+#include "effects/rotation/spin_thru_effect.h"
 #include "effects/rotation/stair_flip_effect.h"
 #include "effects/rotation/turn_in_effects.h"
 
@@ -172,6 +177,35 @@ TEST(RotationFlips, TurnInSymbols)
             (Lines{std::string("d11 tween ease-80 | c40 'ltr' @") + c.x0 + ",0 m-65535,65536,0,0 ct4:0",
                 "d5 tween kind2 | c40 @0,0 m-65535,65536,0,0 ct4:128", "d0 | c40 @0,0 m-654,65536,0,0 ct4:128",
                 "d5 tween kind2 | c40 @0,0 m655,65536,0,0", "d0 | c40 @0,0 {stop();}"}));
+    }
+}
+
+// Built by the movie builder into a real file of 550 × 400 pixels, which
+// the independent parser reads whole; the "Turn In" letters start one
+// movie width (11000 twips) away.
+TEST(RotationFlips, EveryMovieIsReadBySwfParser)
+{
+    const struct {
+        Maker make;
+        std::uint16_t letter;
+        std::int32_t x0;
+    } cases[] = {
+        {Make<DiamondEffect>, 1, 0},
+        {Make<FlipInSplitEffect>, 1, -720},
+        {Make<SpinThruEffect>, 2, 0},
+        {Make<StairFlipEffect>, 1, 1000},
+        {Make<TurnInFromLeftEffect>, 1, -11000},
+        {Make<TurnInFromRightEffect>, 1, 11000},
+    };
+    for (const auto& c : cases) {
+        auto fx = c.make();
+        SCOPED_TRACE(fxtest::Narrow(fx->name));
+        fx->SetOutFx(new text_fx);
+        fxtest::ClipMovie built(*fx);
+        ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(fx->build_error);
+        EXPECT_EQ(built.At(0, c.letter).x, c.x0);
+        std::string log;
+        EXPECT_TRUE(fxtest::SwfParserReads(built.File(), log)) << log;
     }
 }
 
