@@ -2,6 +2,7 @@
 // and cloned with its own exit effect, writes its defaults in its own order
 // and reads its element back; what a file leaves out keeps its value.
 #include <algorithm>
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "effects/rotation/revert_effects.h"
 #include "effects/rotation/rotation_catalogue.h"
 #include "effects/rotation/skew_effect.h"
+#include "effects/rotation/spin_thru_effect.h"
 #include "effects/rotation/spiral_effect.h"
+#include "effects/rotation/stair_flip_effect.h"
 #include "effects/rotation/twist_effects.h"
 
 namespace {
@@ -28,10 +31,14 @@ using fxtest::Element;
 const std::vector<Case> kCases = {
     {"360", "apply=\"letter\" apply_delay=\"1000\" display=\"left_to_right\" rotate_speed=\"3000\"",
         "apply=\"word\" apply_delay=\"250\" display=\"random\" rotate_speed=\"1750\""},
+    {"Diamond Twist", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"400\" display=\"middle_out\" speed=\"1500\""},
     {"Double Dip", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"800\" scale_factor=\"3\"",
         "apply=\"line\" apply_delay=\"0\" display=\"middle_in\" speed=\"1200\" scale_factor=\"2.5\""},
     {"Double Quarter Turn", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
         "apply=\"all\" apply_delay=\"100\" display=\"right_to_left\" speed=\"0\""},
+    {"Flip In Split", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"2000\"",
+        "apply=\"line\" apply_delay=\"150\" display=\"middle_in_rl\" speed=\"2500\""},
     {"Multi Skew", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"500\"",
         "apply=\"paragraph\" apply_delay=\"900\" display=\"middle_out_rl\" speed=\"83\""},
     {"Quarter Turn", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
@@ -67,6 +74,14 @@ const std::vector<Case> kCases = {
         "clockwise=\"true\"",
         "apply=\"line\" apply_delay=\"0\" display=\"middle_out\" speed=\"300\" scale_factor=\"-1.5\" "
         "clockwise=\"false\""},
+    {"Spin Thru", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\" end_scale=\"5\"",
+        "apply=\"word\" apply_delay=\"0\" display=\"right_to_left\" speed=\"800\" end_scale=\"3.25\""},
+    {"Stair Flip", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" stair_size=\"50\"",
+        "apply=\"all\" apply_delay=\"300\" display=\"random\" speed=\"1250\" stair_size=\"-20\""},
+    {"Turn In From Left", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"100\" display=\"middle_out_lr\" speed=\"700\""},
+    {"Turn In From Right", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"paragraph\" apply_delay=\"250\" display=\"middle_in\" speed=\"1900\""},
 };
 
 class RotationCatalogueTest : public fxtest::FamilyFileTest<RegisterRotationEffects> {
@@ -253,6 +268,46 @@ TEST_F(RotationCatalogueTest, HiddenAndIdleValuesAreCopiedWithTheEffect)
     spinner.speed = 2500;
     std::unique_ptr<text_fx> spinner_copy(spinner.Clone());
     EXPECT_EQ(static_cast<HSpinnerEffect&>(*spinner_copy).speed, 2500);
+}
+
+TEST_F(RotationCatalogueTest, EndScalesAndStairSizesFromAFile)
+{
+    // The end scale narrows to a float: beyond its range it is held at the
+    // limit, a NaN keeps the default, 0 and negative scales are taken. The
+    // stair size is held within 100000 pixels either way.
+    const struct {
+        const char* attributes;
+        float end_scale;
+    } scales[] = {
+        {"end_scale=\"3.25\"", 3.25f},
+        {"end_scale=\"0\"", 0.0f},
+        {"end_scale=\"-2\"", -2.0f},
+        {"end_scale=\"1e300\"", FLT_MAX},
+        {"end_scale=\"-1e300\"", -FLT_MAX},
+        {"end_scale=\"nan\"", 5.0f},
+    };
+    for (const auto& c : scales) {
+        SCOPED_TRACE(c.attributes);
+        auto effect = Read(Element("Spin Thru", c.attributes));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(static_cast<SpinThruEffect&>(*effect).end_scale, c.end_scale);
+    }
+    const struct {
+        const char* attributes;
+        std::int32_t size;
+    } sizes[] = {
+        {"stair_size=\"-50\"", -50},
+        {"stair_size=\"100000\"", 100000},
+        {"stair_size=\"2000000000\"", 100000},
+        {"stair_size=\"-2000000000\"", -100000},
+        {"stair_size=\"12.5\"", 12},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.attributes);
+        auto effect = Read(Element("Stair Flip", c.attributes));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(static_cast<StairFlipEffect&>(*effect).stair_size, c.size);
+    }
 }
 
 } // namespace

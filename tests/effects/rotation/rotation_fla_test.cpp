@@ -8,6 +8,7 @@
 #include "../support/fx_clip_makers.h"
 #include "effects/rotation/double_dip_effect.h"
 #include "effects/rotation/drop_flip_effect.h"
+#include "effects/rotation/flip_in_split_effect.h"
 #include "effects/rotation/flying_roll_effect.h"
 #include "effects/rotation/h_spinner_effect.h"
 #include "effects/rotation/kick_in_effect.h"
@@ -16,7 +17,10 @@
 #include "effects/rotation/revert_effects.h"
 #include "effects/rotation/skew_effect.h"
 #include "effects/rotation/small_roll_effect.h"
+#include "effects/rotation/spin_thru_effect.h"
 #include "effects/rotation/spiral_effect.h"
+#include "effects/rotation/stair_flip_effect.h"
+#include "effects/rotation/turn_in_effects.h"
 #include "effects/rotation/turn_up_effect.h"
 #include "effects/rotation/twist_effects.h"
 
@@ -242,7 +246,12 @@ TEST(RotationFla, PlacementsRecordTheStateTheClipRestsIn)
         {Make<QuarterTurnEffect>, " s1.250000,1.000000 r-45,0", 2, 12},
         {Make<DoubleQuarterTurnEffect>, " s1.250000,1.000000 r45,0", 2, 24},
         {Make<DoubleDipEffect>, " s1.000000,1.000000 r0,0", 2, 50},
+        {Make<FlipInSplitEffect>, " s1.000000,1.000000 r0,0", 2, 24},
         {Make<SkewEffect>, " s1.000000,1.000000 r0,0", 6, 24},
+        {Make<SpinThruEffect>, " s1.000000,1.000000 r0,0", 6, 24},
+        {Make<StairFlipEffect>, " s1.000000,1.000000 r0,0", 2, 36},
+        {Make<TurnInFromLeftEffect>, " s1.000000,1.000000 r0,0", 6, 25},
+        {Make<TurnInFromRightEffect>, " s1.000000,1.000000 r0,0", 6, 25},
         {Make<MultiSkewEffect>, " s1.000000,1.000000 r0,0", 2, 41},
         {Make<DropFlipEffect>, " s1.000000,1.000000 r0,0", 2, 24},
         {Make<FlyingRollEffect>, " s1.000000,1.000000 r0,0", 2, 60},

@@ -7,13 +7,18 @@
 #include "../support/fx_catalogue_support.h"
 #include "animation/speed_clip_effect.h"
 #include "animation/text_fx.h"
+#include "effects/rotation/diamond_effect.h"
 #include "effects/rotation/double_dip_effect.h"
 #include "effects/rotation/drop_flip_effect.h"
+#include "effects/rotation/flip_in_split_effect.h"
 #include "effects/rotation/multi_skew_effect.h"
 #include "effects/rotation/quarter_turn_effect.h"
 #include "effects/rotation/revert_effects.h"
 #include "effects/rotation/rotate360_effect.h"
 #include "effects/rotation/skew_effect.h"
+#include "effects/rotation/spin_thru_effect.h"
+#include "effects/rotation/stair_flip_effect.h"
+#include "effects/rotation/turn_in_effects.h"
 #include "effects/rotation/twist_effects.h"
 #include "ui/buttons.h"
 #include "ui/edit_text.h"
@@ -33,6 +38,10 @@ const PanelCase kPanels[] = {
     {"360", Make<Rotate360Effect>, TimeRow(L"Speed:", L"3.00"), 82},
     {"Quarter Turn", Make<QuarterTurnEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Double Quarter Turn", Make<DoubleQuarterTurnEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Diamond Twist", Make<DiamondEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Flip In Split", Make<FlipInSplitEffect>, TimeRow(L"Speed:", L"2.00"), 82},
+    {"Turn In From Left", Make<TurnInFromLeftEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Turn In From Right", Make<TurnInFromRightEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Multi Skew", Make<MultiSkewEffect>, TimeRow(L"Speed:", L"0.50"), 82},
     // The speed takes digits and a point; the scale digits only, although
     // it shows two decimals.
@@ -57,6 +66,16 @@ const PanelCase kPanels[] = {
         Plus(TimeRow(L"Speed:", L"1.00"),
             {{6003, L"Scale:", 0, 10, 82, 40, nullptr}, {6004, nullptr, 0, 58, 82, 50, L"7.00"},
                 {6005, L"Clockwise", 0, 116, 82, 80, nullptr}}),
+        106},
+    // Both fields take digits and a point; the end scale has no unit.
+    {"Spin Thru", Make<SpinThruEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal),
+            {{6003, L"End Scale:", 0, 10, 82, 60, nullptr},
+                {6004, nullptr, kFilterUnsignedDecimal, 78, 82, 40, L"5.00"}}),
+        106},
+    {"Stair Flip", Make<StairFlipEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00"),
+            {{6003, L"Stair SIze:", 0, 10, 82, 60, nullptr}, {6004, nullptr, 0, 78, 82, 40, L"50"}}),
         106},
 };
 
@@ -162,6 +181,28 @@ TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
     EXPECT_EQ(swirl.scale_factor, 0.5);
     EXPECT_TRUE(swirl.clockwise);
     EXPECT_TRUE(swirl.DestroyControls());
+}
+
+TEST_F(RotationPanelTest, EndScaleAndStairSizeAsTyped)
+{
+    // The end scale is taken as typed, not as seconds.
+    SpinThruEffect spin;
+    Show(spin);
+    static_cast<EditText&>(*spin.param_controls.at(4)).SetText(L"3.25", false);
+    EXPECT_TRUE(spin.ControlsToParams());
+    EXPECT_EQ(spin.end_scale, 3.25f);
+    EXPECT_EQ(spin.speed, 1000);
+    EXPECT_TRUE(spin.DestroyControls());
+
+    StairFlipEffect stairs;
+    stairs.stair_size = -20;
+    Show(stairs);
+    auto& size = static_cast<EditText&>(*stairs.param_controls.at(4));
+    EXPECT_EQ(size.GetText(), L"-20");
+    size.SetText(L"75", false);
+    EXPECT_TRUE(stairs.ControlsToParams());
+    EXPECT_EQ(stairs.stair_size, 75);
+    EXPECT_TRUE(stairs.DestroyControls());
 }
 
 } // namespace
