@@ -285,6 +285,14 @@ TEST(MatrixEffect, Symbols)
     const auto layers = document.Layers(item);
     ASSERT_GE(layers.size(), 3u);
     EXPECT_EQ(layers[0], V{"d58 | c" + bg + " @0,-6000"});
+
+    // An entry of no frames leaves the keyframe at its one frame.
+    MatrixEffect empty;
+    empty.max_code_length = 0;
+    empty.SetOutFx(new text_fx);
+    const std::uint16_t still = document.Build(empty, fxtest::ItemFacts(font, L"a", 0));
+    ASSERT_NE(still, 0) << fxtest::Narrow(empty.build_error);
+    EXPECT_EQ(document.Layers(still).at(0), V{"d0 | c" + std::to_string(empty.background_id) + " @0,-6000"});
 }
 
 // Rows of the panel, in creation order: id, label (null for a value
