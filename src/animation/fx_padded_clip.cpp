@@ -19,21 +19,28 @@ FxSymbol PaddedClip(text_fx& fx, std::uint16_t* id, const std::wstring& fla_name
         if (!fx.NextId(id_counter, &clip_id))
             return 0;
         auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
-        if (!tracks.BuildSwf(*clip))
+        if (!tracks.BuildSwf(*clip)) {
+            fx.FailBuild(L"An effect clip cannot be written: it lasts more than 65535 frames or its actions cannot be "
+                         L"laid out.");
             return 0;
+        }
         if (padding.min_frames > 0 && !clip->AddTag(nullptr, static_cast<std::int32_t>(padding.min_frames - 1)))
             return 0;
         if (writer)
             writer->AddTag(clip.release(), false);
         return clip_id;
     };
-    symbol.own_fla = [table, padding](FlaDocument* document, const std::wstring& name) -> std::uint16_t {
+    symbol.own_fla = [&fx, table, padding](FlaDocument* document, const std::wstring& name) -> std::uint16_t {
         const FxTable tracks = table(FxForm::kFla);
         FlaSymbol* made = document->AddSymbol();
         made->SetName(name);
         if (padding.empty_first_layer)
             made->timeline->AddLayer();
-        return tracks.BuildFla(*made->timeline) ? made->Id() : 0;
+        if (!tracks.BuildFla(*made->timeline)) {
+            fx.FailBuild(L"An effect symbol lasts more than 65535 frames.");
+            return 0;
+        }
+        return made->Id();
     };
     return symbol;
 }

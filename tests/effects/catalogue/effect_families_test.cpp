@@ -102,6 +102,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Line Drop",
     L"Low Scale",
     L"Mini Drop",
+    L"Matrix",
     L"Multi Fly In",
     L"Multi Skew",
     L"Pop Out",
