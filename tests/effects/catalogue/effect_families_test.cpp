@@ -99,6 +99,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Mini Drop",
     L"Multi Fly In",
     L"Multi Skew",
+    L"Ping",
     L"Pop Out",
     L"Pull Back",
     L"Pulse",
