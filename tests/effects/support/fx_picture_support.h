@@ -5,12 +5,16 @@
 // missing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/app_services.h"
 #include "core/font.h"
 #include "fla_writers/fla_document5.h"
 #include "fx_build_support.h"
@@ -123,6 +127,40 @@ struct PictureDocument {
             names.push_back(s->name);
         return names;
     }
+};
+
+// An install whose resource folder QUILLET_RESOURCE_DIR holds no
+// pictures at all while the test runs; `Damage` puts a damaged movie of
+// that id there.
+class NoPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("QUILLET_RESOURCE_DIR");
+        had_ = old != nullptr;
+        saved_ = old ? old : "";
+        setenv("QUILLET_RESOURCE_DIR", dir_.path.c_str(), 1);
+        ResetAppServicesForTests();
+    }
+    void TearDown() override
+    {
+        if (had_)
+            setenv("QUILLET_RESOURCE_DIR", saved_.c_str(), 1);
+        else
+            unsetenv("QUILLET_RESOURCE_DIR");
+        ResetAppServicesForTests();
+    }
+    void Damage(int id, const std::string& bytes)
+    {
+        const std::filesystem::path movies = dir_.path / "rsrc" / "xDAS";
+        std::filesystem::create_directories(movies);
+        std::ofstream(movies / (std::to_string(id) + ".swf"), std::ios::binary) << bytes;
+        ResetAppServicesForTests();
+    }
+
+    fxtest::TempDir dir_;
+    bool had_ = false;
+    std::string saved_;
 };
 
 } // namespace picturetest
