@@ -117,6 +117,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Side Split Right",
     L"Silent",
     L"Skew",
+    L"Slide Up",
     L"Split",
     L"Split Tall",
     L"Split Wide",
