@@ -179,6 +179,10 @@ struct FxTrack {
     bool remove_after_table = false;
     // Actions of the placement's frame (the first keyframe's) stand before it.
     bool actions_before_placement = false;
+    // A clip that waits, stopped, in the empty frames before the placement
+    // until it is told to play: a Stop in frame 0 (FLA: "stop();" on the
+    // empty first keyframe).
+    bool stops_before = false;
     std::vector<FxClipAction> clip_actions;
 
     // The letter.
@@ -195,6 +199,9 @@ struct FxTrack {
     // After its last keyframe (and its removal) the layer lasts to the
     // table's end frame; otherwise each spans its one frame.
     bool fla_hold = true;
+    // The layer ends with the keyframe before the removal: no empty
+    // keyframe follows it (unless it carries the table's "stop();").
+    bool fla_ends_at_removal = false;
     // The instances go onto the keyframes of the previous track's layer,
     // whose spans they share (several instances on one keyframe).
     bool fla_shares_layer = false;

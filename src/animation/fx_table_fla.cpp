@@ -146,8 +146,11 @@ std::vector<KeySpec> TrackKeys::Make()
     std::vector<KeySpec> keys;
     const bool shows = track_.character != 0;
     std::int64_t cur = std::max<std::int64_t>(track_.start_frame, 0);
-    if (cur > 0)
+    if (cur > 0) {
         keys.push_back({.stored = cur - 1});
+        if (track_.stops_before)
+            keys.back().script = {L"stop();"};
+    }
     FxState state = track_.start;
     pending_name_ = track_.name;
     bool named_again = false;
@@ -220,6 +223,8 @@ std::vector<KeySpec> TrackKeys::Make()
     if (track_.remove_frame > cur) {
         last.stored = track_.remove_frame - cur - 1;
         keys.push_back(std::move(last));
+        if (track_.fla_ends_at_removal && !stop_at_removal)
+            return keys;
         KeySpec gone;
         gone.stored = track_.fla_hold ? end_ - track_.remove_frame : 0;
         if (stop_at_removal)

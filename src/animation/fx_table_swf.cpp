@@ -246,6 +246,12 @@ bool TrackWriter::Write()
         }
         return Content(track_.end.label, track_.end.actions, track_.end.stop, std::max<std::int64_t>(next - 1, start_));
     }
+    if (track_.stops_before && start_ > 0) {
+        auto stop = std::make_unique<DoActionTag>();
+        stop->AddAction(std::make_unique<ActionStop>());
+        if (!Add(std::move(stop), 0))
+            return false;
+    }
     // What the frames written show, and what the placement will show: the
     // start, or, under the rest rule, the change of runs without frames.
     const bool carries = track_.rest_rule && !track_.moves_with_placement;

@@ -22,6 +22,14 @@ std::unique_ptr<SwfTag> TakeFirst(std::int16_t resourceId, std::initializer_list
         return nullptr;
     const std::vector<std::uint8_t> bytes = handle->bytes;
     ReleaseAppResource(handle);
+    // A movie cut short (its header counts more bytes than it holds) is as
+    // good as missing: the reader would hand out its last tag half read.
+    if (bytes.size() < 8)
+        return nullptr;
+    const std::uint32_t stated = static_cast<std::uint32_t>(bytes[4]) | static_cast<std::uint32_t>(bytes[5]) << 8
+        | static_cast<std::uint32_t>(bytes[6]) << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
+    if (stated > bytes.size())
+        return nullptr;
 
     SwfReader reader;
     if (!reader.OpenMemory(bytes.data(), bytes.size(), true, 0, true))

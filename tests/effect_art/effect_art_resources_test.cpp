@@ -131,12 +131,12 @@ TEST_F(EffectArtResources, ExplosionIsA150PixelBurstWithClearAndSolidPixels)
     EXPECT_EQ(argb[0], 0); // a corner: no square edge
 }
 
-TEST_F(EffectArtResources, FlameAndSmokeAreJpegsWithAlphaPlanes)
+TEST_F(EffectArtResources, FlameSmokeAndStarAreJpegsWithAlphaPlanes)
 {
     const struct {
         std::int16_t id;
         std::uint32_t width, height;
-    } pictures[] = {{1003, 43, 50}, {1004, 48, 53}};
+    } pictures[] = {{1003, 43, 50}, {1004, 48, 53}, {1005, 150, 162}};
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.id);
         const auto tag = LoadJpeg3FromResource(p.id);
@@ -164,6 +164,33 @@ TEST_F(EffectArtResources, FlameAndSmokeAreJpegsWithAlphaPlanes)
     }
 }
 
+TEST_F(EffectArtResources, StarIsSolidAtItsHeartAndClearAround)
+{
+    const auto star = LoadJpeg3FromResource(1005);
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->TagCode(), 35);
+    const Bytes alpha = Inflate(star->alphaData, 150 * 162);
+    ASSERT_EQ(alpha.size(), 150u * 162u);
+    EXPECT_EQ(alpha[81 * 150 + 75], 255) << "the heart";
+    EXPECT_EQ(alpha[0], 0) << "a corner";
+    EXPECT_EQ(alpha[161 * 150 + 149], 0) << "the other corner";
+}
+
+TEST_F(EffectArtResources, SquareIs1150TwipsHighAboutTheOrigin)
+{
+    const auto square = LoadShapeFromResource(1006);
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->TagCode(), 32);
+    ASSERT_TRUE(square->bounds);
+    const SwfRect& b = *square->bounds;
+    EXPECT_EQ(b.ymin, -575);
+    EXPECT_EQ(b.ymax, 575);
+    EXPECT_EQ(b.xmin, -575);
+    EXPECT_EQ(b.xmax, 575);
+    ASSERT_EQ(square->shape->fillStyles->styles.size(), 1u);
+    EXPECT_EQ(square->shape->fillStyles->styles[0]->type, 0x00);
+}
+
 TEST_F(EffectArtResources, ExplosionBitmapRecordIsAJpegOfItsSize)
 {
     struct Bitmap : FlaBitmap {
@@ -185,7 +212,8 @@ TEST_F(EffectArtResources, ExplosionBitmapRecordIsAJpegOfItsSize)
 
 TEST_F(EffectArtResources, ShapeRecordsAreWhatFlaShapeWritesForTheSources)
 {
-    for (const auto& [id, file] : {std::pair<std::int16_t, const char*>{1000, "ball.shape"}, {1002, "fence.shape"}}) {
+    for (const auto& [id, file] :
+        {std::pair<std::int16_t, const char*>{1000, "ball.shape"}, {1002, "fence.shape"}, {1006, "square.shape"}}) {
         SCOPED_TRACE(file);
         ShapeSource source;
         std::string error;
@@ -215,7 +243,7 @@ TEST(EffectArtTool, TwoRunsWriteTheSameBytesAsTheBuild)
             ++files;
         }
     }
-    EXPECT_EQ(files, 10);
+    EXPECT_EQ(files, 14);
 }
 
 TEST(EffectArtTool, MalformedSourceFailsWithItsFileAndLine)

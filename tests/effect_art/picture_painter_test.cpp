@@ -72,6 +72,13 @@ TEST(PicturePainter, TheEffectArtKeepsItsShape)
     EXPECT_GT(flame.Alpha(21, 49), 200);
     EXPECT_TRUE(BorderIsClear(flame, false));
 
+    // The star: solid at its heart, clear at every edge.
+    const ArtPicture star = Painted(ArtSource("star.picture"));
+    ASSERT_EQ(star.width, 150);
+    ASSERT_EQ(star.height, 162);
+    EXPECT_EQ(star.Alpha(75, 81), 255);
+    EXPECT_TRUE(BorderIsClear(star, true));
+
     const ArtPicture smoke = Painted(ArtSource("smoke.picture"));
     ASSERT_EQ(smoke.width, 48);
     ASSERT_EQ(smoke.height, 53);
@@ -131,4 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PicturePainterRefuses,
             "the flame reaches the side edges"},
         BadPicture{"kind puff\nsize 20 20\nseed 3\nblobs 4\nradius 2 5\nspread 5 3\ndensity 80\n"
                    "light_colour FFFFFF\nshade_colour 808080\n",
-            "the puff reaches the edge of the picture"}));
+            "the puff reaches the edge of the picture"},
+        BadPicture{"kind star\nsize 40 40\nseed 5\npoints 5\nouter 12 16\ninner 6\nfeather 1\nhalo 3\n"
+                   "halo_alpha 30\ncentre_colour FFFFFF\nedge_colour FFFF00\n",
+            "the star reaches the edge of the picture: the longest tip, the feather and the halo may reach 19 pixels"},
+        BadPicture{"kind star\nsize 40 40\nseed 5\npoints 5\nouter 12 14\ninner 12\nfeather 1\nhalo 3\n"
+                   "halo_alpha 30\ncentre_colour FFFFFF\nedge_colour FFFF00\n",
+            "the notches (inner) must lie inside the shortest tip"}));

@@ -1,5 +1,6 @@
-// The effect art as the effects load it, parsed by swf-parser and shown by
-// Ruffle: the ball, the fence, the explosion, the flame and the smoke side
+// The effect art as the effects load it, parsed by swf-parser (every
+// resource movie) and shown by Ruffle: the ball, the fence, the explosion,
+// the flame and the smoke side
 // by side, each with ink in its own box and none outside, and the ball
 // under a colour transform that keeps only red showing red.
 #include <algorithm>
@@ -75,7 +76,7 @@ TEST_F(EffectArtPlayer, EveryResourceMovieParses)
         std::int16_t id;
         const char* first_tag;
     } movies[] = {{1000, "DefineShape"}, {1001, "DefineBitmap"}, {1002, "DefineShape"}, {1003, "DefineBitmap"},
-        {1004, "DefineBitmap"}};
+        {1004, "DefineBitmap"}, {1005, "DefineBitmap"}, {1006, "DefineShape"}};
     for (const auto& movie : movies) {
         SCOPED_TRACE(movie.id);
         AppResourceHandle handle = nullptr;

@@ -302,6 +302,12 @@ TEST_F(SwfLoading, ResourceMovies)
     // Resource 1002: the shape movie, compressed.
     ASSERT_TRUE(CompressSwf(At("rsrc/xDAS/1000.swf"), At("rsrc/xDAS/1002.swf"), false));
 
+    // Resource 1004: the bitmap movie cut short in its Lossless2, whose
+    // header still counts the whole movie.
+    Bytes cut = Movie(bitmaps.Bytes());
+    cut.resize(cut.size() - 6);
+    Put("rsrc/xDAS/1004.swf", cut);
+
     auto shape = LoadShapeFromResource(1000);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->TagCode(), 22);
@@ -314,4 +320,5 @@ TEST_F(SwfLoading, ResourceMovies)
     EXPECT_EQ(LoadShapeFromResource(1001), nullptr);
     EXPECT_EQ(LoadShapeFromResource(1002), nullptr); // not an uncompressed movie
     EXPECT_EQ(LoadShapeFromResource(1003), nullptr); // no such resource
+    EXPECT_EQ(LoadLosslessFromResource(1004), nullptr); // cut short
 }

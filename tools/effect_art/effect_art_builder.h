@@ -25,6 +25,8 @@ inline constexpr EffectArtResource kEffectArt[] = {
     {1002, "fence.shape", EffectArtKind::kShape, 0, 0},
     {1003, "flame.picture", EffectArtKind::kJpeg, 43, 50},
     {1004, "smoke.picture", EffectArtKind::kJpeg, 48, 53},
+    {1005, "star.picture", EffectArtKind::kJpeg, 150, 162},
+    {1006, "square.shape", EffectArtKind::kShape, 0, 0},
 };
 
 // Reads every source from the folder and writes <output>/rsrc/xDAS/<id>.swf

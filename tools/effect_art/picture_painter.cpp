@@ -293,6 +293,87 @@ void PaintPuff(const PictureSource& s, ArtPicture* out)
         out);
 }
 
+// A star: pointed tips of seeded lengths around a round heart, straight
+// edges between tips and notches, a soft rim and a faint halo around it.
+constexpr Param kStarParams[] = {
+    {"points", 1, 3, 16},
+    {"outer", 2, 1, 512},
+    {"inner", 1, 1, 512},
+    {"feather", 1, 1, 16},
+    {"halo", 1, 0, 64},
+    {"halo_alpha", 1, 0, 100},
+    {"centre_colour", 0, 0, 0},
+    {"edge_colour", 0, 0, 0},
+};
+
+bool CheckStar(const PictureSource& s, std::string* error)
+{
+    const std::int32_t half = std::min(s.Width(), s.Height()) / 2;
+    if (s.Number("outer", 0) > s.Number("outer", 1)) {
+        *error = "outer gives the smallest value first";
+        return false;
+    }
+    if (s.Number("inner") >= s.Number("outer", 0)) {
+        *error = "the notches (inner) must lie inside the shortest tip";
+        return false;
+    }
+    if (s.Number("outer", 1) + s.Number("feather") + s.Number("halo") > half - 1) {
+        *error = "the star reaches the edge of the picture: the longest tip, the feather and the halo may reach "
+            + std::to_string(half - 1) + " pixels";
+        return false;
+    }
+    return true;
+}
+
+void PaintStar(const PictureSource& s, ArtPicture* out)
+{
+    // The outline's corners, tips and notches in turn, the first tip
+    // pointing up.
+    struct Corner {
+        double angle, radius;
+    };
+    const int points = s.Number("points");
+    const double step = std::numbers::pi / points;
+    std::vector<Corner> corners;
+    for (int i = 0; i < points; ++i) {
+        const double tip = -std::numbers::pi / 2 + 2 * i * step;
+        corners.push_back({tip + Between(-0.08, 0.08) * step, Between(s.Number("outer", 0), s.Number("outer", 1))});
+        corners.push_back({tip + step, static_cast<double>(s.Number("inner"))});
+    }
+    const double cx = s.Width() / 2.0, cy = s.Height() / 2.0;
+    const double feather = s.Number("feather");
+    const double halo = s.Number("halo");
+    const double halo_alpha = s.Number("halo_alpha") / 100.0;
+    const double longest = s.Number("outer", 1);
+    const Rgb centre = FromColour(s.Colour("centre_colour"));
+    const Rgb edge = FromColour(s.Colour("edge_colour"));
+    Render(
+        s.Width(), s.Height(),
+        [&](double x, double y) {
+            const double dx = x - cx, dy = y - cy;
+            const double d = std::hypot(dx, dy);
+            const double angle = std::atan2(dy, dx);
+            // The edge between the two corners on either side of this
+            // direction, met by the ray from the centre.
+            double reach = 0;
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                const Corner& a = corners[i];
+                const Corner& b = corners[(i + 1) % corners.size()];
+                const double span = std::remainder(b.angle - a.angle, 2 * std::numbers::pi);
+                const double off = std::remainder(angle - a.angle, 2 * std::numbers::pi);
+                if (off < 0 || off > span)
+                    continue;
+                const double denominator = a.radius * std::sin(off) + b.radius * std::sin(span - off);
+                reach = denominator > 0 ? a.radius * b.radius * std::sin(span) / denominator : a.radius;
+                break;
+            }
+            const double cover = Clamp01((reach - d) / feather + 0.5);
+            const double glow = halo > 0 ? halo_alpha * (1 - SmoothStep(0, halo, d - reach)) : 0.0;
+            return Sample{std::max(cover, glow), Mix(centre, edge, SmoothStep(0, longest, d))};
+        },
+        out);
+}
+
 struct Kind {
     std::string_view name;
     std::span<const Param> params;
@@ -304,6 +385,7 @@ constexpr Kind kKinds[] = {
     {"burst", kBurstParams, CheckBurst, PaintBurst},
     {"flame", kFlameParams, CheckFlame, PaintFlame},
     {"puff", kPuffParams, CheckPuff, PaintPuff},
+    {"star", kStarParams, CheckStar, PaintStar},
 };
 
 std::string LineError(const PictureSource::Entry& entry, const std::string& message)
@@ -349,7 +431,7 @@ bool PicturePainter::Paint(const PictureSource& source, ArtPicture* picture, std
     const auto* kind
         = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return k.name == source.Kind(); });
     if (kind == std::end(kKinds)) {
-        *error = "unknown kind \"" + source.Kind() + "\" (burst, flame or puff)";
+        *error = "unknown kind \"" + source.Kind() + "\" (burst, flame, puff or star)";
         return false;
     }
     if (!CheckParams(source, *kind, error))

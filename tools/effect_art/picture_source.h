@@ -1,7 +1,7 @@
 // A description of a bitmap of the effect art, from which the tool draws
 // it:
 //
-//   kind burst|flame|puff      what to draw
+//   kind burst|flame|puff|star what to draw
 //   size WIDTH HEIGHT          pixels
 //   seed N                     the random numbers the drawing uses
 //   KEY N [N...]               the kind's own numbers

@@ -6,7 +6,7 @@
 // and tinted by a script when the clip starts.
 #include <cstdint>
 
-#include "effects/graphic_a/picture_clip_effect.h"
+#include "animation/picture_clip_effect.h"
 
 class BallEffect : public fx_class<BallEffect, PictureClipEffect> {
 public:

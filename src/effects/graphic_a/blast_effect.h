@@ -5,7 +5,7 @@
 // 150 x 150 pixels centred on the letter.
 #include <cstdint>
 
-#include "effects/graphic_a/picture_clip_effect.h"
+#include "animation/picture_clip_effect.h"
 
 class BlastEffect : public fx_class<BlastEffect, PictureClipEffect> {
 public:

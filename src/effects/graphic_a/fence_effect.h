@@ -6,7 +6,7 @@
 // unit is given twice that time.
 #include <cstdint>
 
-#include "effects/graphic_a/picture_clip_effect.h"
+#include "animation/picture_clip_effect.h"
 
 class FenceEffect : public fx_class<FenceEffect, PictureClipEffect> {
 public:

@@ -6,7 +6,7 @@
 // taken away. Flame and smoke are bitmaps drawn for a 32-point font.
 #include <cstdint>
 
-#include "effects/graphic_a/picture_clip_effect.h"
+#include "animation/picture_clip_effect.h"
 
 class FireEffect : public fx_class<FireEffect, PictureClipEffect> {
 public:

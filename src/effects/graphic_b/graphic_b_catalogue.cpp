@@ -4,6 +4,7 @@
 
 #include "animation/effect_registry.h"
 #include "effects/graphic_b/matrix_effect.h"
+#include "effects/graphic_b/ping_effect.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ template <class Effect> text_fx* Make() { return new Effect; }
 // The family's effects, a group of kindred effects at a time.
 const std::vector<FxFactory> kFactories = {
     &Make<MatrixEffect>,
+    // A ready-made picture flashing over the letters.
+    &Make<PingEffect>,
 };
 
 } // namespace

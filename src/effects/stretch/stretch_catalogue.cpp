@@ -11,6 +11,7 @@
 #include "effects/stretch/hyper_stretch_effect.h"
 #include "effects/stretch/low_scale_effect.h"
 #include "effects/stretch/pull_back_effect.h"
+#include "effects/stretch/slide_up_effect.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<HyperStretchEffect>,
     &Make<LowScaleEffect>,
     &Make<PullBackEffect>,
+    // Glyphs placed by the effect itself.
+    &Make<SlideUpEffect>,
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "effects/stretch/hyper_stretch_effect.h"
 #include "effects/stretch/low_scale_effect.h"
 #include "effects/stretch/pull_back_effect.h"
+#include "effects/stretch/slide_up_effect.h"
 #include "effects/stretch/stretch_catalogue.h"
 #include "stretch_support.h"
 #include "ui/edit_text.h"
@@ -68,6 +69,8 @@ const Case kCases[] = {
         "apply=\"word\" apply_delay=\"600\" display=\"middle_in_rl\" speed=\"1500\""},
     {"Pull Back", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
         "apply=\"all\" apply_delay=\"50\" display=\"random\" speed=\"167\""},
+    {"Slide Up", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" fade_speed=\"500\"",
+        "apply=\"word\" apply_delay=\"120\" display=\"middle_out\" fade_speed=\"2500\""},
 };
 
 class StretchParamsTest : public fxtest::FamilyFileTest<RegisterStretchEffects> {
@@ -90,7 +93,8 @@ TEST_F(StretchParamsTest, EveryNameIsFoundAndClonedWithItsDefaults)
         ASSERT_NE(clone, nullptr);
         EXPECT_NE(clone.get(), prototype);
         EXPECT_EQ(clone->alias, name);
-        EXPECT_EQ(clone->uses_letter_clip, 1);
+        // "Slide Up" draws its letters with their glyphs.
+        EXPECT_EQ(clone->uses_letter_clip, name == L"Slide Up" ? 0 : 1);
         ASSERT_NE(clone->out_fx, nullptr);
         EXPECT_EQ(clone->out_fx->name, L"[None]");
         EXPECT_NE(clone->out_fx.get(), prototype->out_fx.get());
@@ -209,6 +213,7 @@ const PanelCase kPanels[] = {
     {"Elastic", Make<ElasticEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Hyper Stretch", Make<HyperStretchEffect>, TimeRow(L"Speed:", L"0.50"), 82},
     {"Low Scale", Make<LowScaleEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Slide Up", Make<SlideUpEffect>, TimeRow(L"Speed:", L"0.50"), 82},
     // The scales in a second row, no field filtering its keys.
     {"Blow In", Make<BlowInEffect>,
         Plus(TimeRow(L"Speed:", L"1.00"),

@@ -1,4 +1,4 @@
-#include "effects/graphic_a/picture_clip_effect.h"
+#include "animation/picture_clip_effect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +136,12 @@ bool PictureClipEffect::AddScaledShape(std::vector<FxSymbol>& symbols, Form form
             keyframe->SetShape(shape->release());
             return symbol->Id();
         }});
+    if (!scaled_name) {
+        symbols.push_back({.kind = FxSymbol::Kind::kOwn,
+            .id = scaled_id,
+            .own_fla = [shape_id](FlaDocument*, const std::wstring&) -> std::uint16_t { return *shape_id; }});
+        return true;
+    }
     symbols.push_back({.kind = FxSymbol::Kind::kOwn,
         .id = scaled_id,
         .fla_name = scaled_name,

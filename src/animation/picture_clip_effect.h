@@ -35,7 +35,9 @@ protected:
     // The resource's shape under its own new id, then a one-frame clip
     // showing it scaled by `scale` in both axes (FLA: a shape symbol and a
     // symbol holding it). False, adding nothing, when the resource has no
-    // shape.
+    // shape. A document whose placements scale the shape themselves needs
+    // no symbol holding it scaled: a null `scaled_name` leaves it out, and
+    // `scaled_id` then keeps the shape's own id.
     bool AddScaledShape(std::vector<FxSymbol>& symbols, Form form, std::int16_t resource, double scale,
         std::uint16_t* shape_id, std::uint16_t* scaled_id, const wchar_t* shape_name, const wchar_t* scaled_name);
     // The resource's bitmap, then a shape of the `swf` box filled with it
