@@ -3,13 +3,18 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/graphic_b/strobe_effects.h"
 
 namespace {
 
 template <class Effect> text_fx* Make() { return new Effect; }
 
 // The family's effects, a group of kindred effects at a time.
-const std::vector<FxFactory> kFactories = {};
+const std::vector<FxFactory> kFactories = {
+    // Letters that flash.
+    &Make<StrobeEffect>,
+    &Make<Strobe2Effect>,
+};
 
 } // namespace
 

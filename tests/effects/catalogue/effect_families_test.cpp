@@ -123,6 +123,8 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Sprint From Right",
     L"Sprint To Middle",
     L"Sprint To Middle Hang",
+    L"Strobe",
+    L"Strobe 2",
     L"Square Zig Zag",
     L"Stitch",
     L"Surfin",
