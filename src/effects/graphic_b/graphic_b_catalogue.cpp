@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/graphic_b/line_group_effect.h"
+#include "effects/graphic_b/nova_effect.h"
 #include "effects/graphic_b/strobe_effects.h"
+#include "effects/graphic_b/white_streak_effect.h"
 
 namespace {
 
@@ -14,6 +17,10 @@ const std::vector<FxFactory> kFactories = {
     // Letters that flash.
     &Make<StrobeEffect>,
     &Make<Strobe2Effect>,
+    // Letters under a glow of light: lines, a burst, a flare.
+    &Make<LineGroupEffect>,
+    &Make<NovaEffect>,
+    &Make<WhiteStreakEffect>,
 };
 
 } // namespace
