@@ -4,8 +4,11 @@
 
 #include "animation/effect_registry.h"
 #include "effects/cyber_wave/alpha_wave_effect.h"
+#include "effects/cyber_wave/blaster_effects.h"
+#include "effects/cyber_wave/cyber_type_effect.h"
 #include "effects/cyber_wave/fly_in_wave_effect.h"
 #include "effects/cyber_wave/ripple_effect.h"
+#include "effects/cyber_wave/scan_effects.h"
 #include "effects/cyber_wave/wave_effect.h"
 
 namespace {
@@ -19,6 +22,12 @@ const std::vector<FxFactory> kFactories = {
     &Make<FlyInWaveEffect>,
     &Make<RippleEffect>,
     &Make<WaveEffect>,
+    // Letters under a glow of light: a blast, a beam, a flash.
+    &Make<BlasterEffect>,
+    &Make<Blaster2Effect>,
+    &Make<CyberTypeEffect>,
+    &Make<ScanEffect>,
+    &Make<Scan2Effect>,
 };
 
 } // namespace
