@@ -3,9 +3,14 @@
 // shortest speeds, their panels and files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "../../animation/fx_panel_support.h"
 #include "../support/fx_catalogue_support.h"
+#include "../support/fx_player_support.h"
 #include "../support/gradient_discs_support.h"
+#include "animation/fla_export.h"
+#include "core/path.h"
 #include "effects/graphic_b/graphic_b_catalogue.h"
 #include "effects/graphic_b/line_group_effect.h"
 #include "effects/graphic_b/nova_effect.h"
@@ -304,6 +309,73 @@ TEST_F(GlowFiles, DefaultsAndRoundTrips)
         ASSERT_NE(bare, nullptr);
         EXPECT_EQ(Written(*bare), Element(c.name, c.defaults));
     }
+}
+
+// The eight glow effects of both families in one project, exported by both
+// generations of writers: each glow symbol (a drawn shape, kind 3) and
+// effect symbol carries its item's index, and olefile lists the file.
+TEST(GlowEffects, ProjectsExportInBothGenerations)
+{
+    struct Named {
+        const char* name;
+        const wchar_t* glow;
+        const wchar_t* clip;
+    } const kNames[] = {
+        {"Line Group", L"LineGroup_Line", L"LineGroup_FX"},
+        {"Nova", L"WhiteStreak_Glow", L"Nova_FX"},
+        {"White Streak", L"WhiteStreak_Glow", L"WhiteStreak_FX"},
+        {"Blaster", L"Blaster_Blast", L"Blaster_FX"},
+        {"Blaster 2", L"Blaster2_Blast", L"Blaster2_FX"},
+        {"Scan", L"Scan_Beam", L"Scan_FX"},
+        {"Scan 2", L"Scan2_Beam", L"Scan2_FX"},
+        {"Cyber Type", L"CyberType_Glow", L"CyberType_FX"},
+    };
+    EffectRegistry::Get().Reset();
+    UseEffectFamilies();
+    EffectRegistry::Get().RegisterAll();
+    std::vector<fxtest::PlayedItem> items;
+    int y = 10;
+    for (const Named& n : kNames) {
+        items.push_back({.text = "Hip", .x = 10, .y = y, .fx = fxtest::NamedFx(n.name)});
+        y += 40;
+    }
+    fxtest::TempDir dir;
+    const auto project = dir.path / "glows.qlt";
+    std::ofstream(project) << fxtest::ProjectXml(400, y + 40, 20, items);
+    text_data doc;
+    ASSERT_TRUE(playertest::ReadProject(project, doc));
+    ASSERT_EQ(doc.ItemCount(), static_cast<int>(std::size(kNames)));
+    for (int version : {5, 7}) {
+        SCOPED_TRACE(version);
+        auto fla = BuildFlaDocument(doc, version);
+        ASSERT_NE(fla, nullptr);
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            SCOPED_TRACE(kNames[i].name);
+            const std::wstring glow = kNames[i].glow + std::to_wstring(i);
+            const std::wstring clip = kNames[i].clip + std::to_wstring(i);
+            int glows = 0, clips = 0;
+            for (const auto& symbol : fla->symbols) {
+                if (symbol->name == glow) {
+                    ++glows;
+                    EXPECT_EQ(symbol->kind, 3);
+                }
+                clips += symbol->name == clip ? 1 : 0;
+            }
+            EXPECT_EQ(glows, 1);
+            EXPECT_EQ(clips, 1);
+        }
+        const auto file = dir.path / ("glows" + std::to_string(version) + ".fla");
+        ASSERT_TRUE(ExportFla(doc, Path(file.wstring()), version));
+        const auto listing = dir.path / "listing.txt";
+        ASSERT_EQ(
+            fxtest::RunProgram(
+                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()},
+                listing),
+            0)
+            << fxtest::Slurp(listing);
+        EXPECT_NE(fxtest::Slurp(listing).find(" stream Contents "), std::string::npos);
+    }
+    EffectRegistry::Get().Reset();
 }
 
 } // namespace
