@@ -130,5 +130,6 @@ FxTable BlasterBase::Tracks(Form form) const
         .fla_colour = FxFlaColour::kPlain,
         .fla_hold = false,
     };
-    return {.tracks = {std::move(letter), std::move(blast)}};
+    // The Stop follows the letter's tags in its frame, before the blast goes.
+    return {.tracks = {std::move(letter), std::move(blast)}, .stop = FxTable::Stop::kWithFirstTrack};
 }

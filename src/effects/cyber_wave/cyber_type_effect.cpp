@@ -70,5 +70,6 @@ FxTable CyberTypeEffect::Tracks(Form form) const
         .rest_rule = false,
         .fla_hold = false,
     };
-    return {.tracks = {std::move(letter), std::move(glow)}};
+    // The Stop follows the letter's tags in its frame, before the flash goes.
+    return {.tracks = {std::move(letter), std::move(glow)}, .stop = FxTable::Stop::kWithFirstTrack};
 }

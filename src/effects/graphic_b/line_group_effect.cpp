@@ -98,7 +98,9 @@ FxTable LineGroupEffect::Tracks(Form form) const
                           {.frames = h, .easing = 100, .flags = kScale},
                       },
                       .fla_colour = FxFlaColour::kPlain,
-                  }}};
+                  }},
+        // The Stop follows the letter's tags in its frame, before the lines'.
+        .stop = FxTable::Stop::kWithFirstTrack};
     // The lines sweep from one side to the other over the first phase and
     // a half, all from the clip's first frame, and go in the frame after;
     // in the document they start half a phase later and end on their last

@@ -74,5 +74,7 @@ FxTable NovaEffect::Tracks(Form form) const
         .rest_rule = false,
         .fla_hold = false,
     };
-    return {.tracks = {std::move(letter), std::move(glow)}};
+    // The Stop stands with the letter's last state, before the glow goes in
+    // the same frame.
+    return {.tracks = {std::move(letter), std::move(glow)}, .stop = FxTable::Stop::kWithFirstTrack};
 }

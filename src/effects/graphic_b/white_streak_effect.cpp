@@ -80,5 +80,6 @@ FxTable WhiteStreakEffect::Tracks(Form form) const
         glow.steps = {{.frames = h, .to = {.alpha = 1.0}, .tween_kind = 0},
             {.frames = h - 1, .to = {.alpha = 0.0}, .tween_kind = 0}};
     }
-    return {.tracks = {std::move(letter), std::move(glow)}};
+    // The Stop follows the letter's tags in its frame, before the glow's.
+    return {.tracks = {std::move(letter), std::move(glow)}, .stop = FxTable::Stop::kWithFirstTrack};
 }

@@ -206,6 +206,20 @@ TEST(CyberType, TheFlashCollapsesWhileTheLetterFadesIn)
     EXPECT_EQ(Frame(o.Sprite(3), 5).at(1), "remove d2");
 }
 
+// Where the glow goes in the letter's last frame, the Stop follows the
+// letter's tags and the removal comes after it, as the clips are written.
+TEST(CyberGlows, TheStopComesBeforeAGlowThatGoesWithIt)
+{
+    BlasterEffect blaster;
+    blaster.speed = 167; // U 2, V 1: the blast goes in frame 2
+    const ItemBuild b(blaster);
+    EXPECT_EQ(Frame(b.Sprite(3), 2), (V{"move d1 t0,0 s65536,65536 a256", "do [Stop]", "remove d2"}));
+    CyberTypeEffect cyber;
+    cyber.speed = 333; // U 4, h 2: the flash goes in frame 4
+    const ItemBuild c(cyber);
+    EXPECT_EQ(Frame(c.Sprite(3), 4), (V{"move d1 a256", "do [Stop]", "remove d2"}));
+}
+
 // ---- short speeds: the letter at rest at the Stop, the glows gone
 
 const ShortCase kShort[] = {

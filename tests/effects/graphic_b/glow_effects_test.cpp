@@ -151,7 +151,8 @@ TEST(Nova, TheLetterWaitsUnderTheOpeningBurst)
     // A sixth of the growth: 0.375 of the size, a sixth of the alpha.
     EXPECT_EQ(Frame(lines, 7).at(0), "move d1 t0,0 s24576,24576 a43");
     EXPECT_EQ(Frame(lines, 11).at(1), "move d2 t0,0 s458752,458752 r0,0 a0");
-    EXPECT_EQ(Frame(lines, 12), (V{"move d1 t0,0 s65536,65536 a256", "remove d2", "do [Stop]"}));
+    // The Stop stands with the letter's last state, before the glow goes.
+    EXPECT_EQ(Frame(lines, 12), (V{"move d1 t0,0 s65536,65536 a256", "do [Stop]", "remove d2"}));
     EXPECT_EQ(disctest::LastFrame(lines), 12);
 
     const std::string glow = std::to_string(b.Symbol(L"WhiteStreak_Glow0")->Id());
@@ -170,7 +171,7 @@ TEST(Nova, TheLetterWaitsUnderTheOpeningBurst)
     const V odd_lines = o.Sprite(3);
     EXPECT_EQ(Frame(odd_lines, 3).size(), 1u);
     EXPECT_EQ(Frame(odd_lines, 4).at(0), "move d1 t0,0 s28672,28672 a64");
-    EXPECT_EQ(Frame(odd_lines, 7), (V{"move d1 t0,0 s65536,65536 a256", "remove d2", "do [Stop]"}));
+    EXPECT_EQ(Frame(odd_lines, 7), (V{"move d1 t0,0 s65536,65536 a256", "do [Stop]", "remove d2"}));
 }
 
 // ---- White Streak
