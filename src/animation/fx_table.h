@@ -214,6 +214,10 @@ public:
     enum class Stop : std::uint8_t {
         kAtEnd, // one Stop where the last track comes to rest (or goes)
         kNone, // only the Stops the steps ask for
+        // As kAtEnd, but where the first track comes to rest in that frame
+        // the Stop follows its tags, before the other tracks' (a letter
+        // whose decorations go in its last frame, after the Stop).
+        kWithFirstTrack,
     };
 
     std::vector<FxTrack> tracks;

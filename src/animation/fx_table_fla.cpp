@@ -318,7 +318,7 @@ bool FxTable::BuildFla(FlaTimeline& timeline) const
     const std::int64_t end = EndFrame();
     if (!fxlimits::Fits16(static_cast<std::uint64_t>(std::max<std::int64_t>({stop_frame, end, 0}))))
         return false;
-    const std::size_t stop_track = stop == Stop::kAtEnd ? StopTrack(tracks, stop_frame) : tracks.size();
+    const std::size_t stop_track = stop != Stop::kNone ? StopTrack(tracks, stop_frame) : tracks.size();
     // Work every layer out before the first one is made.
     struct LayerSpec {
         const FxTrack* track;

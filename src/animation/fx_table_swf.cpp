@@ -369,17 +369,24 @@ bool FxTable::BuildSwf(DefineSpriteTag& target) const
     DefineSpriteTag scratch;
     DefineSpriteTag& out = target.ShowsEveryFrame() ? target : scratch;
     std::vector<Deferred> after_table;
-    for (const FxTrack& track : tracks)
-        if (!TrackWriter(track, out, after_table).Write())
-            return false;
-    // Letters and removals that wait until every track stands.
-    for (Deferred& deferred : after_table)
-        out.AddTag(std::move(deferred.tag), static_cast<std::int32_t>(deferred.frame));
-    if (stop == Stop::kAtEnd) {
+    auto add_stop = [&out, this] {
         auto tag = std::make_unique<DoActionTag>();
         tag->AddAction(std::make_unique<ActionStop>());
         out.AddTag(std::move(tag), static_cast<std::int32_t>(SwfStopFrame()));
+    };
+    const bool stop_with_first = stop == Stop::kWithFirstTrack && !tracks.empty() && tracks.front().character != 0
+        && LastFrame(tracks.front()) == SwfStopFrame();
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (!TrackWriter(tracks[i], out, after_table).Write())
+            return false;
+        if (i == 0 && stop_with_first)
+            add_stop();
     }
+    // Letters and removals that wait until every track stands.
+    for (Deferred& deferred : after_table)
+        out.AddTag(std::move(deferred.tag), static_cast<std::int32_t>(deferred.frame));
+    if (stop == Stop::kAtEnd || (stop == Stop::kWithFirstTrack && !stop_with_first))
+        add_stop();
     if (&out == &scratch)
         scratch.MoveTagsTo(target);
     return true;

@@ -475,4 +475,34 @@ TEST(FxTable, APlacementCarriesItsRatio)
     EXPECT_EQ(ratios, (std::vector<std::pair<bool, int>>{{true, 13}, {false, 0}}));
 }
 
+// A letter and a decoration that goes in the letter's last frame: the Stop
+// follows the letter's tags, before the removal. Where the decoration
+// outlasts the letter, the Stop waits for it and comes last.
+TEST(FxTable, TheStopCanStandWithTheFirstTrack)
+{
+    struct Case {
+        std::int64_t letter_frames;
+        std::int64_t removal;
+        V last_frame;
+    } const cases[] = {
+        {2, 2, {"2: move d1 a256", "2: do [Stop]", "2: remove d2"}},
+        {1, 2, {"2: remove d2", "2: do [Stop]"}},
+    };
+    for (const Case& c : cases) {
+        const FxTable table{.tracks = {{.depth = 1,
+                                           .character = 40,
+                                           .start = {.alpha = 0.0},
+                                           .steps = {{.frames = c.letter_frames, .flags = TweenRecord::kAlpha}}},
+                                {.depth = 2, .character = 41, .remove_frame = c.removal, .rest_rule = false}},
+            .stop = FxTable::Stop::kWithFirstTrack};
+        DefineSpriteTag clip;
+        ASSERT_TRUE(table.BuildSwf(clip));
+        V last;
+        for (const std::string& line : DumpSprite(clip))
+            if (line.rfind("2: ", 0) == 0)
+                last.push_back(line);
+        EXPECT_EQ(last, c.last_frame) << c.letter_frames;
+    }
+}
+
 } // namespace

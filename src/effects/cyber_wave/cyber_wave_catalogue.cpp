@@ -5,6 +5,13 @@
 #include "animation/effect_registry.h"
 #include "effects/cyber_wave/cyber_boxes_effects.h"
 #include "effects/cyber_wave/lazer_beam_effect.h"
+#include "effects/cyber_wave/alpha_wave_effect.h"
+#include "effects/cyber_wave/blaster_effects.h"
+#include "effects/cyber_wave/cyber_type_effect.h"
+#include "effects/cyber_wave/fly_in_wave_effect.h"
+#include "effects/cyber_wave/ripple_effect.h"
+#include "effects/cyber_wave/scan_effects.h"
+#include "effects/cyber_wave/wave_effect.h"
 
 namespace {
 
@@ -16,6 +23,17 @@ const std::vector<FxFactory> kFactories = {
     &Make<CyberBoxesEffect>,
     &Make<CyberColumnsEffect>,
     &Make<LazerBeamEffect>,
+    // Letters carried along waves, or pulsing in one.
+    &Make<AlphaWaveEffect>,
+    &Make<FlyInWaveEffect>,
+    &Make<RippleEffect>,
+    &Make<WaveEffect>,
+    // Letters under a glow of light: a blast, a beam, a flash.
+    &Make<BlasterEffect>,
+    &Make<Blaster2Effect>,
+    &Make<CyberTypeEffect>,
+    &Make<ScanEffect>,
+    &Make<Scan2Effect>,
 };
 
 } // namespace

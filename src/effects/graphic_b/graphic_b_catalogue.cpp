@@ -5,6 +5,10 @@
 #include "animation/effect_registry.h"
 #include "effects/graphic_b/matrix_effect.h"
 #include "effects/graphic_b/ping_effect.h"
+#include "effects/graphic_b/line_group_effect.h"
+#include "effects/graphic_b/nova_effect.h"
+#include "effects/graphic_b/strobe_effects.h"
+#include "effects/graphic_b/white_streak_effect.h"
 
 namespace {
 
@@ -15,6 +19,13 @@ const std::vector<FxFactory> kFactories = {
     &Make<MatrixEffect>,
     // A ready-made picture flashing over the letters.
     &Make<PingEffect>,
+    // Letters that flash.
+    &Make<StrobeEffect>,
+    &Make<Strobe2Effect>,
+    // Letters under a glow of light: lines, a burst, a flare.
+    &Make<LineGroupEffect>,
+    &Make<NovaEffect>,
+    &Make<WhiteStreakEffect>,
 };
 
 } // namespace

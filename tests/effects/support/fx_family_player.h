@@ -4,6 +4,7 @@
 // bright (no letter left stretched, moved or half transparent).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,18 @@ inline void ExpectCellsAtRestAsWithNone(
 
 // Every member of one family played at its defaults, one item each in one
 // project: once every clip has stopped, each item shows the same text in the
-// same place as the same project built with "[None]".
+// same place as the same project built with "[None]". Members whose clips
+// play again and again by design (`never_rest`) are left to tests of their
+// own.
 class FamilyPlayerTest : public EffectPlayerTest {
 protected:
-    void ExpectEveryMemberAtRestAsWithNone(void (*announce)(EffectRegistry&))
+    void ExpectEveryMemberAtRestAsWithNone(
+        void (*announce)(EffectRegistry&), const std::vector<std::string>& never_rest = {})
     {
-        const std::vector<std::string> names = FamilyEntryNames(announce);
+        std::vector<std::string> names = FamilyEntryNames(announce);
+        std::erase_if(names, [&](const std::string& name) {
+            return std::find(never_rest.begin(), never_rest.end(), name) != never_rest.end();
+        });
         if (names.empty())
             GTEST_SKIP() << "the family has no members yet";
         std::vector<const char*> list;

@@ -10,7 +10,8 @@ using CyberWaveFamilyPlayer = fxtest::FamilyPlayerTest;
 
 TEST_F(CyberWaveFamilyPlayer, EveryMemberComesToRestAsWithNone)
 {
-    ExpectEveryMemberAtRestAsWithNone(RegisterCyberWaveEffects);
+    // "Alpha Wave" pulses for as long as its item is shown; it has a test of its own.
+    ExpectEveryMemberAtRestAsWithNone(RegisterCyberWaveEffects, {"Alpha Wave"});
 }
 
 } // namespace

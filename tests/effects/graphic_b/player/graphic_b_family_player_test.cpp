@@ -10,7 +10,8 @@ using GraphicBFamilyPlayer = fxtest::FamilyPlayerTest;
 
 TEST_F(GraphicBFamilyPlayer, EveryMemberComesToRestAsWithNone)
 {
-    ExpectEveryMemberAtRestAsWithNone(RegisterGraphicBEffects);
+    // "Strobe 2" pulses for as long as its item is shown; it has a test of its own.
+    ExpectEveryMemberAtRestAsWithNone(RegisterGraphicBEffects, {"Strobe 2"});
 }
 
 } // namespace
