@@ -7,10 +7,20 @@
 #include "effects/stretch/blow_in_effects.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
+#include "effects/stretch/frequency_effect.h"
 #include "effects/stretch/funnel_effects.h"
 #include "effects/stretch/hyper_stretch_effect.h"
 #include "effects/stretch/low_scale_effect.h"
 #include "effects/stretch/pull_back_effect.h"
+#include "effects/stretch/pulled_effects.h"
+#include "effects/stretch/pump_stretch_effect.h"
+#include "effects/stretch/rubber_effect.h"
+#include "effects/stretch/scale_in_effect.h"
+#include "effects/stretch/squeeze_effect.h"
+#include "effects/stretch/stretch_step_effects.h"
+#include "effects/stretch/tilted_stretch_effect.h"
+#include "effects/stretch/uncompress_effect.h"
+#include "effects/stretch/zoom_flash_effect.h"
 
 namespace {
 
@@ -24,6 +34,7 @@ const std::vector<FxFactory> kFactories = {
     &Make<BlowInBounceEffect>,
     &Make<DiagStretchEffect>,
     &Make<ElasticEffect>,
+    &Make<FrequencyEffect>,
     &Make<FunnelDownEffect>,
     &Make<FunnelUpEffect>,
     &Make<FunnelLeftEffect>,
@@ -31,6 +42,17 @@ const std::vector<FxFactory> kFactories = {
     &Make<HyperStretchEffect>,
     &Make<LowScaleEffect>,
     &Make<PullBackEffect>,
+    &Make<PulledLeftEffect>,
+    &Make<PulledRightEffect>,
+    &Make<PumpStretchEffect>,
+    &Make<RubberEffect>,
+    &Make<ScaleInEffect>,
+    &Make<SqueezeEffect>,
+    &Make<StretchStepEffect>,
+    &Make<StretchStep2Effect>,
+    &Make<TiltedStretchEffect>,
+    &Make<UncompressEffect>,
+    &Make<ZoomFlashEffect>,
 };
 
 } // namespace
