@@ -5,6 +5,7 @@
 #include "animation/effect_registry.h"
 #include "effects/stretch/big_hop_in_effect.h"
 #include "effects/stretch/blow_in_effects.h"
+#include "effects/stretch/cross_effect.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
 #include "effects/stretch/frequency_effect.h"
@@ -19,6 +20,7 @@
 #include "effects/stretch/squeeze_effect.h"
 #include "effects/stretch/stretch_step_effects.h"
 #include "effects/stretch/tilted_stretch_effect.h"
+#include "effects/stretch/triple_char_effect.h"
 #include "effects/stretch/uncompress_effect.h"
 #include "effects/stretch/zoom_flash_effect.h"
 
@@ -32,6 +34,7 @@ const std::vector<FxFactory> kFactories = {
     &Make<BigHopInEffect>,
     &Make<BlowInEffect>,
     &Make<BlowInBounceEffect>,
+    &Make<CrossEffect>,
     &Make<DiagStretchEffect>,
     &Make<ElasticEffect>,
     &Make<FrequencyEffect>,
@@ -51,6 +54,7 @@ const std::vector<FxFactory> kFactories = {
     &Make<StretchStepEffect>,
     &Make<StretchStep2Effect>,
     &Make<TiltedStretchEffect>,
+    &Make<TripleCharEffect>,
     &Make<UncompressEffect>,
     &Make<ZoomFlashEffect>,
 };

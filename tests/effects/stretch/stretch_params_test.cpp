@@ -10,6 +10,7 @@
 #include "animation/speed_clip_effect.h"
 #include "effects/stretch/big_hop_in_effect.h"
 #include "effects/stretch/blow_in_effects.h"
+#include "effects/stretch/cross_effect.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
 #include "effects/stretch/frequency_effect.h"
@@ -25,6 +26,7 @@
 #include "effects/stretch/stretch_catalogue.h"
 #include "effects/stretch/stretch_step_effects.h"
 #include "effects/stretch/tilted_stretch_effect.h"
+#include "effects/stretch/triple_char_effect.h"
 #include "effects/stretch/uncompress_effect.h"
 #include "effects/stretch/zoom_flash_effect.h"
 #include "stretch_support.h"
@@ -102,6 +104,10 @@ const Case kCases[] = {
         "apply=\"line\" apply_delay=\"600\" display=\"left_to_right\" speed=\"167\""},
     {"Uncompress", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
         "apply=\"paragraph\" apply_delay=\"80\" display=\"random\" speed=\"1750\""},
+    {"Cross", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"120\" display=\"middle_out\" speed=\"1083\""},
+    {"Triple Char", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" base_scale=\"5\"",
+        "apply=\"line\" apply_delay=\"300\" display=\"random\" speed=\"500\" base_scale=\"2.5\""},
 };
 
 class StretchParamsTest : public fxtest::FamilyFileTest<RegisterStretchEffects> {
@@ -242,6 +248,35 @@ TEST_F(StretchParamsTest, PullsAndTurnDelaysReadFromFiles)
     }
 }
 
+// The base scale of "Triple Char" is saved though no row shows it: a
+// preset's value changes the start, one too large is held at a thousand,
+// one that is not a number keeps 5. Each still builds.
+TEST_F(StretchParamsTest, BaseScalesReadFromFiles)
+{
+    struct Base {
+        const char* attribute;
+        double scale;
+        std::int32_t start_sx; // the letter's scale x at frame 0
+    } const bases[] = {
+        {"base_scale=\"2.5\"", 2.5, 163840},
+        {"base_scale=\"-1e9\"", -1000, -65535999},
+        {"base_scale=\"nan\"", 5, 327680},
+    };
+    for (const Base& b : bases) {
+        SCOPED_TRACE(b.attribute);
+        auto effect = Read(Element("Triple Char", b.attribute));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(static_cast<TripleCharEffect&>(*effect).base_scale, b.scale);
+        std::unique_ptr<text_fx> clone(effect->Clone());
+        EXPECT_EQ(static_cast<TripleCharEffect&>(*clone).base_scale, b.scale);
+        stretchtest::ClipMovie built(*effect);
+        ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(effect->build_error);
+        EXPECT_EQ(built.At(0).sx, b.start_sx);
+        std::string log;
+        EXPECT_TRUE(stretchtest::SwfParserReads(built.File(), log)) << log;
+    }
+}
+
 // The pull of "Elastic" is no attribute, yet every copy has it.
 TEST_F(StretchParamsTest, ElasticPullsAHundredPixels)
 {
@@ -303,6 +338,9 @@ const PanelCase kPanels[] = {
                 {6005, L"Start At:", 0, 116, 82, 40, nullptr},
                 {6006, nullptr, kFilterSignedInteger, 164, 82, 40, L"0"}}),
         106},
+    {"Cross", Make<CrossEffect>, TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal), 82},
+    // The base scale has no row.
+    {"Triple Char", Make<TripleCharEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Stretch Step", Make<StretchStepEffect>, TimeRow(L"Speed:", L"0.50", kFilterUnsignedDecimal), 82},
     {"Stretch Step 2", Make<StretchStep2Effect>, TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal), 82},
     {"Pump Stretch", Make<PumpStretchEffect>, TimeRow(L"Speed:", L"1.00"), 82},

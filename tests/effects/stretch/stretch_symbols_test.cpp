@@ -228,6 +228,8 @@ TEST(StretchSymbols, ProjectsExportInBothGenerations)
         {"Squeeze", L"Squeeze_FX"},
         {"Tilted Stretch", L"TiltedStretch_FX"},
         {"Uncompress", L"Uncompress_FX"},
+        {"Cross", L"Cross_FX"},
+        {"Triple Char", L"TripleChar_FX"},
     };
     EffectRegistry::Get().Reset();
     UseEffectFamilies();

@@ -55,6 +55,9 @@ const char* const kShort[] = {
     "name=\"Tilted Stretch\" speed=\"0\"",
     "name=\"Tilted Stretch\" speed=\"167\"",
     "name=\"Uncompress\" speed=\"0\"",
+    "name=\"Cross\" speed=\"0\"",
+    "name=\"Cross\" speed=\"83\"",
+    "name=\"Triple Char\" speed=\"0\"",
 };
 
 using StretchShortPlayer = fxtest::EffectPlayerTest;
