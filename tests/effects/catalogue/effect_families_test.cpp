@@ -140,6 +140,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Triangle Bounce",
     L"Triple Char",
     L"Triple Mirror",
+    L"Turning Squares",
     L"U Turn",
     L"Uncompress",
     L"Unravel",
