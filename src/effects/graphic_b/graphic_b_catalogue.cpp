@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/graphic_b/mirror_effect.h"
 #include "effects/graphic_b/turning_squares_effect.h"
 
 namespace {
@@ -11,6 +12,8 @@ template <class Effect> text_fx* Make() { return new Effect; }
 
 // The family's effects, a group of kindred effects at a time.
 const std::vector<FxFactory> kFactories = {
+    // Letters with their reflection.
+    &Make<MirrorEffect>,
     // Letters under a turning square.
     &Make<TurningSquaresEffect>,
 };

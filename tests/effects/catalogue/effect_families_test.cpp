@@ -99,6 +99,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Line Drop",
     L"Low Scale",
     L"Mini Drop",
+    L"Mirror",
     L"Multi Fly In",
     L"Multi Skew",
     L"Pop Out",

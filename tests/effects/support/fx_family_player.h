@@ -4,6 +4,8 @@
 // bright (no letter left stretched, moved or half transparent).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,12 +43,18 @@ inline void ExpectCellsAtRestAsWithNone(
 
 // Every member of one family played at its defaults, one item each in one
 // project: once every clip has stopped, each item shows the same text in the
-// same place as the same project built with "[None]".
+// same place as the same project built with "[None]". Members that never
+// rest as with "[None]" (a reflection that stays, a loop) are named in
+// `own_rest` and checked by tests of their own.
 class FamilyPlayerTest : public EffectPlayerTest {
 protected:
-    void ExpectEveryMemberAtRestAsWithNone(void (*announce)(EffectRegistry&))
+    void ExpectEveryMemberAtRestAsWithNone(
+        void (*announce)(EffectRegistry&), std::span<const char* const> own_rest = {})
     {
-        const std::vector<std::string> names = FamilyEntryNames(announce);
+        std::vector<std::string> names = FamilyEntryNames(announce);
+        std::erase_if(names, [own_rest](const std::string& name) {
+            return std::find(own_rest.begin(), own_rest.end(), name) != own_rest.end();
+        });
         if (names.empty())
             GTEST_SKIP() << "the family has no members yet";
         std::vector<const char*> list;
