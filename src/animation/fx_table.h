@@ -123,6 +123,8 @@ struct FxEnd {
     // The kind and ease above are set on the last keyframe even without a
     // tween, a kind of 0 included (a keyframe otherwise keeps its default).
     bool keeps_kind_and_ease = false;
+    // FLA: the last keyframe's instance carries the track's name again.
+    bool named = false;
 };
 
 // A clip action of a placement: the events (SwfClipAction flags) and its actions.

@@ -205,7 +205,7 @@ std::vector<KeySpec> TrackKeys::Make()
     const bool removed = track_.remove_frame >= 0 && track_.remove_frame <= cur;
     KeySpec last;
     if (shows && !removed)
-        last.instances.push_back(Instance(state, named_again));
+        last.instances.push_back(Instance(state, named_again || track_.end.named));
     last.tween = track_.end.tween;
     last.tween_kind = track_.end.tween_kind;
     last.ease = track_.end.ease;

@@ -9,6 +9,8 @@
 #include "effects/graphic_b/nova_effect.h"
 #include "effects/graphic_b/strobe_effects.h"
 #include "effects/graphic_b/white_streak_effect.h"
+#include "effects/graphic_b/mirror_effect.h"
+#include "effects/graphic_b/turning_squares_effect.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ const std::vector<FxFactory> kFactories = {
     &Make<LineGroupEffect>,
     &Make<NovaEffect>,
     &Make<WhiteStreakEffect>,
+    // Letters with their reflection.
+    &Make<MirrorEffect>,
+    // Letters under a turning square.
+    &Make<TurningSquaresEffect>,
 };
 
 } // namespace

@@ -7,10 +7,20 @@
 #include "effects/stretch/blow_in_effects.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
+#include "effects/stretch/frequency_effect.h"
 #include "effects/stretch/funnel_effects.h"
 #include "effects/stretch/hyper_stretch_effect.h"
 #include "effects/stretch/low_scale_effect.h"
 #include "effects/stretch/pull_back_effect.h"
+#include "effects/stretch/pulled_effects.h"
+#include "effects/stretch/pump_stretch_effect.h"
+#include "effects/stretch/rubber_effect.h"
+#include "effects/stretch/scale_in_effect.h"
+#include "effects/stretch/squeeze_effect.h"
+#include "effects/stretch/stretch_step_effects.h"
+#include "effects/stretch/tilted_stretch_effect.h"
+#include "effects/stretch/uncompress_effect.h"
+#include "effects/stretch/zoom_flash_effect.h"
 #include "stretch_support.h"
 
 namespace {
@@ -133,6 +143,112 @@ TEST(StretchClips, TimingClipsAndSpotStates)
         // n = 2: 0, 1 and 1.
         {New<PullBackEffect>, 167, 8, 668, 3, 2,
             {{1, {-720, 0, 262144, kFull, 0, 0, 102}}, {2, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // n = 2: 33 heights of two frames, placed without a matrix; height
+        // 3 (0.1) ends on frame 6, height 29 (4.0) on 58, the last (1.0) on
+        // 66; the snap to the identity on 67 and the Stop on a frame of
+        // its own.
+        {New<FrequencyEffect>, -1, 68, 6800, 69, 68,
+            {{0, {0, 0, kFull, kFull, 0, 0, 256}}, {1, {0, 0, kFull, 131072, 0, 0, 256}},
+                {2, {0, 0, kFull, 196608, 0, 0, 256}}, {6, {0, 0, kFull, 6554, 0, 0, 256}},
+                {58, {0, 0, kFull, 262144, 0, 0, 256}}, {66, {0, 0, kFull, kFull, 0, 0, 256}},
+                {68, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr'", "67: move d1 t0,0 s65536,65536"}},
+        // Half the heights: the tallest 2.0, the flattest 0.05, the last
+        // 0.5 before the snap.
+        {With<FrequencyEffect>([](FrequencyEffect& fx) { fx.frequency_scale = 0.5; }), -1, 68, 6800, 69, 68,
+            {{6, {0, 0, kFull, 3277, 0, 0, 256}}, {58, {0, 0, kFull, 131072, 0, 0, 256}},
+                {66, {0, 0, kFull, 32768, 0, 0, 256}}, {67, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // n = 0: the placement, the identity and the Stop.
+        {New<FrequencyEffect>, 0, 0, 0, 3, 2, {{2, {0, 0, kFull, kFull, 0, 0, 256}}}, {"1: move d1 t0,0 s65536,65536"}},
+        // 12 points: half the pull of 10 in ems is 1200 twips; ten times as wide.
+        {New<PulledLeftEffect>, -1, 12, 1000, 13, 12,
+            {{0, {1200, 0, 655360, kFull, 0, 0, 0}}, {6, {600, 0, 360448, kFull, 0, 0, 128}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t1200,0 s655360,65536 a0"}, 12},
+        {New<PulledRightEffect>, -1, 12, 1000, 13, 12,
+            {{0, {-1200, 0, 655360, kFull, 0, 0, 0}}, {12, {0, 0, kFull, kFull, 0, 0, 256}}}, {}, 12},
+        // A pull of 1 starts half an em aside at the normal width, 0 on
+        // the place at no width, -2 an em on the other side, mirrored
+        // (-131072 + 0.5 truncated toward zero).
+        {With<PulledLeftEffect>([](PulledLeftEffect& fx) { fx.pull_amount = 1.0; }), -1, 12, 1000, 13, 12,
+            {{0, {120, 0, kFull, kFull, 0, 0, 0}}}, {"0: place d1 c1 'ltr' t120,0 a0"}, 12},
+        {With<PulledLeftEffect>([](PulledLeftEffect& fx) { fx.pull_amount = 0.0; }), -1, 12, 1000, 13, 12,
+            {{0, {0, 0, 0, kFull, 0, 0, 0}}, {12, {0, 0, kFull, kFull, 0, 0, 256}}}, {}, 12},
+        {With<PulledRightEffect>([](PulledRightEffect& fx) { fx.pull_amount = -2.0; }), -1, 12, 1000, 13, 12,
+            {{0, {240, 0, -131071, kFull, 0, 0, 0}}}, {}, 12},
+        // n = 12: moves of 12, 9, 7 and 6 in a unit of 34 (34.8 truncated).
+        // 12 points: two ems up and left, 20 x 2 turned by -15 and -20
+        // degrees (20 cos 15, 20 sin -15, 2 cos 20, 2 sin 20); one em left
+        // and down at -30 degrees; one em right and up, 2 x 1 at 20.
+        {New<PumpStretchEffect>, -1, 34, 2900, 35, 34,
+            {{0, {0, 0, kFull, kFull, 0, 0, 128}}, {12, {-480, -480, 1266058, 123167, -339238, 44829, 77}},
+                {21, {-240, 240, 56756, 56756, -32767, 32768, 256}},
+                {28, {240, -240, 123167, 61584, 44829, -22414, 77}}, {34, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,0 a128"}, 12},
+        // n = 12, s = 2, d = 6: at rest to frame 6, pulled to half width and
+        // ten times the height on 18, bounced to 0.7 on 20, at rest on 28.
+        {New<RubberEffect>, -1, 28, 2500, 29, 28,
+            {{6, {0, 0, kFull, kFull, 0, 0, 256}}, {18, {0, 0, 32768, 655360, 0, 0, 256}},
+                {20, {0, 0, kFull, 45875, 0, 0, 256}}, {22, {0, 0, kFull, 111411, 0, 0, 256}},
+                {28, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr'"}},
+        // No turn delay: the pull from frame 1.
+        {With<RubberEffect>([](RubberEffect& fx) { fx.rubber_delay = 0; }), -1, 22, 2000, 23, 22,
+            {{1, {0, 0, 62805, 114688, 0, 0, 256}}, {12, {0, 0, 32768, 655360, 0, 0, 256}}},
+            {"1: move d1 t0,0 s62805,114688"}},
+        // From a hundredth (655) at alpha 0; halfway 0.505 at half alpha.
+        {New<ScaleInEffect>, -1, 12, 1000, 13, 12,
+            {{0, {0, 0, 655, 655, 0, 0, 0}}, {6, {0, 0, 33096, 33096, 0, 0, 128}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,0 s655,655 a0"}},
+        // F = 1: a step a frame, 10 to 7 opaque, 6.5 at half alpha, ...
+        {New<ZoomFlashEffect>, -1, 13, 1300, 14, 13,
+            {{0, {0, 0, 655360, 655360, 0, 0, 0}}, {1, {0, 0, 458752, 458752, 0, 0, 256}},
+                {2, {0, 0, 425984, 425984, 0, 0, 128}}, {12, {0, 0, 98304, 98304, 0, 0, 128}},
+                {13, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,0 s655360,655360 a0"}},
+        // F = 2: halfway through the first step, 8.5 times at half alpha.
+        {New<ZoomFlashEffect>, 200, 26, 2600, 27, 26, {{1, {0, 0, 557056, 557056, 0, 0, 128}}}},
+        // F = 6, 20 points: two ems right and up, placed with the
+        // translation alone; thin and tall at half alpha on 6, on its
+        // column two ems up on 12, wide and flat one em up on 18.
+        {New<StretchStepEffect>, -1, 24, 2000, 25, 24,
+            {{0, {800, -800, kFull, kFull, 0, 0, 256}}, {6, {400, -800, 13107, 294912, 0, 0, 128}},
+                {12, {0, -800, kFull, kFull, 0, 0, 256}}, {18, {0, -400, 294912, 13107, 0, 0, 128}},
+                {24, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t800,-800"}, 20},
+        // F = 12: on the line after the second step, an em up after the third.
+        {New<StretchStep2Effect>, -1, 48, 4000, 49, 48,
+            {{24, {0, 0, kFull, kFull, 0, 0, 256}}, {36, {0, -480, 294912, 13107, 0, 0, 128}}}},
+        // F = 12, Q = 2: flattened, narrowed, widened, relaxed.
+        {New<SqueezeEffect>, -1, 18, 1600, 19, 18,
+            {{0, {0, 0, 98304, 98304, 0, 0, 0}}, {2, {0, 0, 98304, 32768, 0, 0, 77}},
+                {4, {0, 0, 32768, 98304, 0, 0, 102}}, {6, {0, 0, 163840, 98304, 0, 0, 128}},
+                {18, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,0 s98304,98304 a0"}},
+        // F = 4, Q = 0: one run of four frames from 1.5 x 1.5 at alpha 0.
+        {New<SqueezeEffect>, 333, 4, 531, 5, 4,
+            {{0, {0, 0, 98304, 98304, 0, 0, 0}}, {2, {0, 0, 81920, 81920, 0, 0, 128}},
+                {4, {0, 0, kFull, kFull, 0, 0, 256}}}},
+        // F = 12, T = 4: the throws end on 12 and 28 at 2000 twips right
+        // and 400 up, then the other way, 10 x 7 turned by -15 and 15
+        // degrees (10 cos 15, 10 sin 15, 7 cos 15, 7 sin 15) at 40 %; back
+        // on 16 and 32.
+        {New<TiltedStretchEffect>, -1, 32, 2666, 33, 32,
+            {{0, {0, 0, kFull, kFull, 0, 0, 256}}, {12, {2000, -400, 633029, 443120, -169619, 118734, 102}},
+                {16, {0, 0, kFull, kFull, 0, 0, 256}}, {28, {-2000, 400, 633029, 443120, 169620, -118733, 102}},
+                {32, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr'"}},
+        // The same fixed throws for 48-point letters.
+        {New<TiltedStretchEffect>, -1, 32, 2666, 33, 32,
+            {{12, {2000, -400, 633029, 443120, -169619, 118734, 102}},
+                {28, {-2000, 400, 633029, 443120, 169620, -118733, 102}}},
+            {}, 48},
+        // Eight times as wide at alpha 0, narrowing evenly.
+        {New<UncompressEffect>, -1, 12, 1000, 13, 12,
+            {{0, {0, 0, 524288, kFull, 0, 0, 0}}, {6, {0, 0, 294912, kFull, 0, 0, 128}},
+                {12, {0, 0, kFull, kFull, 0, 0, 256}}},
+            {"0: place d1 c1 'ltr' t0,0 s524288,65536 a0"}},
     };
     for (const ClipCase& c : cases) {
         auto fx = c.make();
@@ -208,6 +324,26 @@ TEST(StretchClips, ShortSpeedsComeToRest)
         {New<PullBackEffect>, 0},
         {New<PullBackEffect>, 83},
         {New<PullBackEffect>, 167},
+        {New<FrequencyEffect>, 0},
+        {New<PulledLeftEffect>, 0},
+        {New<PulledRightEffect>, 0},
+        {New<PumpStretchEffect>, 0},
+        // n = 1: only the first move has frames.
+        {New<PumpStretchEffect>, 83},
+        {New<RubberEffect>, 0},
+        {New<ScaleInEffect>, 0},
+        {New<ZoomFlashEffect>, 0},
+        // F = 0 from 40 ms.
+        {New<ZoomFlashEffect>, 40},
+        {New<StretchStepEffect>, 0},
+        {New<StretchStep2Effect>, 0},
+        {New<SqueezeEffect>, 0},
+        // F = 4: the squeezes have no frames.
+        {New<SqueezeEffect>, 333},
+        {New<TiltedStretchEffect>, 0},
+        // F = 2: the returns have no frames.
+        {New<TiltedStretchEffect>, 167},
+        {New<UncompressEffect>, 0},
     };
     for (const ShortCase& c : cases) {
         auto fx = c.make();
@@ -262,6 +398,16 @@ TEST(StretchClips, LargeLettersAndLongUnits)
     std::string log;
     EXPECT_TRUE(SwfParserReads(built.File(), log)) << log;
 
+    // The largest pull on 1000-point letters: 500 ems aside, a thousand
+    // times as wide.
+    PulledLeftEffect pulled;
+    pulled.pull_amount = 1000;
+    ClipMovie far(pulled, 12, 1000);
+    ASSERT_NE(far.clip, nullptr) << fxtest::Narrow(pulled.build_error);
+    EXPECT_EQ(far.At(0).x, 10000000);
+    EXPECT_EQ(far.At(0).sx, 65536000);
+    EXPECT_TRUE(SwfParserReads(far.File(), log)) << log;
+
     // The longest speed, and units that pass the limit only once their
     // speed in frames is multiplied.
     const ShortCase longest[] = {
@@ -270,6 +416,20 @@ TEST(StretchClips, LargeLettersAndLongUnits)
         {New<ElasticEffect>, 1500000},
         // n = 16800: 4 x 16800.
         {New<PullBackEffect>, 1400000},
+        // n = 2000: 34 x 2000.
+        {New<FrequencyEffect>, 166667},
+        // n = 24000: 24000 + 19200 + 14400 + 12000.
+        {New<PumpStretchEffect>, 2000000},
+        // F = 6000: 13 x 6000.
+        {New<ZoomFlashEffect>, 500000},
+        // F = 16800: 4 x 16800.
+        {New<StretchStep2Effect>, 1400000},
+        // F = 60000: 60000 + 3 x 12000.
+        {New<SqueezeEffect>, 5000000},
+        // F = 30000: 2 x (30000 + 10000).
+        {New<TiltedStretchEffect>, 2500000},
+        // A turn delay of 5500 seconds: 66000 frames before the pull.
+        {With<RubberEffect>([](RubberEffect& fx) { fx.rubber_delay = 5500000; }), 1000},
     };
     FontFixture fonts;
     Font font;
@@ -282,6 +442,20 @@ TEST(StretchClips, LargeLettersAndLongUnits)
         EXPECT_EQ(fx->build_error, L"An item lasts more than 65535 frames.") << What(*fx);
         EXPECT_EQ(movie.ids, 0) << What(*fx) << ": nothing was defined";
     }
+}
+
+// "Rubber" rests on its placement for the turn delay: the frames between
+// carry no tag, and the pull starts on the frame after them.
+TEST(StretchClips, RubberRestsWithoutTags)
+{
+    RubberEffect fx; // d = 6 at 12 fps
+    ClipMovie built(fx);
+    ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(fx.build_error);
+    const Lines dump = fxtest::DumpSprite(*built.clip);
+    EXPECT_EQ(fxtest::FrameLines(dump, 0), Lines{"place d1 c1 'ltr'"});
+    for (int frame = 1; frame <= 6; ++frame)
+        EXPECT_TRUE(fxtest::FrameLines(dump, frame).empty()) << frame << ": " << ::testing::PrintToString(dump);
+    EXPECT_EQ(fxtest::FrameLines(dump, 7), Lines{"move d1 t0,0 s62805,114688"});
 }
 
 } // namespace

@@ -10,14 +10,26 @@
 #include "animation/speed_clip_effect.h"
 #include "effects/stretch/big_hop_in_effect.h"
 #include "effects/stretch/blow_in_effects.h"
+#include "effects/stretch/cross_effect.h"
 #include "effects/stretch/diag_stretch_effect.h"
 #include "effects/stretch/elastic_effect.h"
+#include "effects/stretch/frequency_effect.h"
 #include "effects/stretch/funnel_effects.h"
 #include "effects/stretch/hyper_stretch_effect.h"
 #include "effects/stretch/low_scale_effect.h"
 #include "effects/stretch/pull_back_effect.h"
 #include "effects/stretch/slide_up_effect.h"
+#include "effects/stretch/pulled_effects.h"
+#include "effects/stretch/pump_stretch_effect.h"
+#include "effects/stretch/rubber_effect.h"
+#include "effects/stretch/scale_in_effect.h"
+#include "effects/stretch/squeeze_effect.h"
 #include "effects/stretch/stretch_catalogue.h"
+#include "effects/stretch/stretch_step_effects.h"
+#include "effects/stretch/tilted_stretch_effect.h"
+#include "effects/stretch/triple_char_effect.h"
+#include "effects/stretch/uncompress_effect.h"
+#include "effects/stretch/zoom_flash_effect.h"
 #include "stretch_support.h"
 #include "ui/edit_text.h"
 #include "ui/static_text.h"
@@ -71,6 +83,34 @@ const Case kCases[] = {
         "apply=\"all\" apply_delay=\"50\" display=\"random\" speed=\"167\""},
     {"Slide Up", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" fade_speed=\"500\"",
         "apply=\"word\" apply_delay=\"120\" display=\"middle_out\" fade_speed=\"2500\""},
+    {"Frequency", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"200\" frequency_scale=\"1\"",
+        "apply=\"word\" apply_delay=\"100\" display=\"random\" speed=\"250\" frequency_scale=\"0.5\""},
+    {"Pulled Left", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" pull_amount=\"10\"",
+        "apply=\"line\" apply_delay=\"0\" display=\"middle_in\" speed=\"500\" pull_amount=\"2.5\""},
+    {"Pulled Right", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" pull_amount=\"10\"",
+        "apply=\"word\" apply_delay=\"300\" display=\"right_to_left\" speed=\"1200\" pull_amount=\"-3\""},
+    {"Pump Stretch", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"all\" apply_delay=\"20\" display=\"middle_out\" speed=\"83\""},
+    {"Rubber", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" rubber_delay=\"500\"",
+        "apply=\"word\" apply_delay=\"400\" display=\"random\" speed=\"750\" rubber_delay=\"0\""},
+    {"Scale In", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"paragraph\" apply_delay=\"10\" display=\"middle_in_lr\" speed=\"2500\""},
+    {"Zoom Flash", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"100\"",
+        "apply=\"word\" apply_delay=\"250\" display=\"right_to_left\" speed=\"40\""},
+    {"Stretch Step", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"500\"",
+        "apply=\"line\" apply_delay=\"100\" display=\"random\" speed=\"750\""},
+    {"Stretch Step 2", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"all\" apply_delay=\"0\" display=\"middle_out_rl\" speed=\"0\""},
+    {"Squeeze", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"150\" display=\"middle_in_rl\" speed=\"333\""},
+    {"Tilted Stretch", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"line\" apply_delay=\"600\" display=\"left_to_right\" speed=\"167\""},
+    {"Uncompress", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"paragraph\" apply_delay=\"80\" display=\"random\" speed=\"1750\""},
+    {"Cross", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
+        "apply=\"word\" apply_delay=\"120\" display=\"middle_out\" speed=\"1083\""},
+    {"Triple Char", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\" base_scale=\"5\"",
+        "apply=\"line\" apply_delay=\"300\" display=\"random\" speed=\"500\" base_scale=\"2.5\""},
 };
 
 class StretchParamsTest : public fxtest::FamilyFileTest<RegisterStretchEffects> {
@@ -170,6 +210,77 @@ TEST_F(StretchParamsTest, ValuesReadFromFilesAreHeldInRange)
     EXPECT_EQ(far_built.At(0).y, 2000000);
 }
 
+// A pull too large to be a number is held at a thousand either way; one
+// that is not a number keeps the default. Turn delays that are negative,
+// empty or not a number are no delay at all. Each still builds.
+TEST_F(StretchParamsTest, PullsAndTurnDelaysReadFromFiles)
+{
+    struct Pull {
+        const char* attribute;
+        double pull;
+    } const pulls[] = {
+        {"pull_amount=\"-1e400\"", -1000},
+        {"pull_amount=\"inf\"", 1000},
+        {"pull_amount=\"nan\"", 10},
+        {"pull_amount=\"2.5\"", 2.5},
+    };
+    for (const Pull& p : pulls) {
+        SCOPED_TRACE(p.attribute);
+        auto effect = Read(Element("Pulled Left", p.attribute));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(static_cast<PulledLeftEffect&>(*effect).pull_amount, p.pull);
+        stretchtest::ClipMovie built(*effect);
+        ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(effect->build_error);
+        std::string log;
+        EXPECT_TRUE(stretchtest::SwfParserReads(built.File(), log)) << log;
+    }
+    struct Delay {
+        const char* attribute;
+        std::int32_t ms;
+    } const delays[] = {
+        {"rubber_delay=\"750\"", 750},
+        {"rubber_delay=\"-750\"", 0},
+        {"rubber_delay=\"\"", 0},
+        {"rubber_delay=\"soon\"", 0},
+    };
+    for (const Delay& d : delays) {
+        SCOPED_TRACE(d.attribute);
+        auto effect = Read(Element("Rubber", d.attribute));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(static_cast<RubberEffect&>(*effect).rubber_delay, d.ms);
+        EXPECT_EQ(static_cast<RubberEffect&>(*effect).speed, 1000);
+    }
+}
+
+// The base scale of "Triple Char" is saved though no row shows it: a
+// preset's value changes the start, one too large is held at a thousand,
+// one that is not a number keeps 5. Each still builds.
+TEST_F(StretchParamsTest, BaseScalesReadFromFiles)
+{
+    struct Base {
+        const char* attribute;
+        double scale;
+        std::int32_t start_sx; // the letter's scale x at frame 0
+    } const bases[] = {
+        {"base_scale=\"2.5\"", 2.5, 163840},
+        {"base_scale=\"-1e9\"", -1000, -65535999},
+        {"base_scale=\"nan\"", 5, 327680},
+    };
+    for (const Base& b : bases) {
+        SCOPED_TRACE(b.attribute);
+        auto effect = Read(Element("Triple Char", b.attribute));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(static_cast<TripleCharEffect&>(*effect).base_scale, b.scale);
+        std::unique_ptr<text_fx> clone(effect->Clone());
+        EXPECT_EQ(static_cast<TripleCharEffect&>(*clone).base_scale, b.scale);
+        stretchtest::ClipMovie built(*effect);
+        ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(effect->build_error);
+        EXPECT_EQ(built.At(0).sx, b.start_sx);
+        std::string log;
+        EXPECT_TRUE(stretchtest::SwfParserReads(built.File(), log)) << log;
+    }
+}
+
 // The pull of "Elastic" is no attribute, yet every copy has it.
 TEST_F(StretchParamsTest, ElasticPullsAHundredPixels)
 {
@@ -231,6 +342,36 @@ const PanelCase kPanels[] = {
             {{6003, L"Distance:", 0, 10, 82, 50, nullptr}, {6004, nullptr, kFilterDigits, 68, 82, 40, L"100"},
                 {6005, L"Start At:", 0, 116, 82, 40, nullptr},
                 {6006, nullptr, kFilterSignedInteger, 164, 82, 40, L"0"}}),
+        106},
+    {"Cross", Make<CrossEffect>, TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal), 82},
+    // The base scale has no row.
+    {"Triple Char", Make<TripleCharEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Stretch Step", Make<StretchStepEffect>, TimeRow(L"Speed:", L"0.50", kFilterUnsignedDecimal), 82},
+    {"Stretch Step 2", Make<StretchStep2Effect>, TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal), 82},
+    {"Pump Stretch", Make<PumpStretchEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Scale In", Make<ScaleInEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Zoom Flash", Make<ZoomFlashEffect>, TimeRow(L"Speed:", L"0.10"), 82},
+    {"Squeeze", Make<SqueezeEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Tilted Stretch", Make<TiltedStretchEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    {"Uncompress", Make<UncompressEffect>, TimeRow(L"Speed:", L"1.00"), 82},
+    // The scale takes an unsigned decimal, the pull digits only.
+    {"Frequency", Make<FrequencyEffect>,
+        Plus(TimeRow(L"Speed:", L"0.20", kFilterUnsignedDecimal),
+            {{6003, L"Scale:", 0, 10, 82, 40, nullptr}, {6004, nullptr, kFilterUnsignedDecimal, 58, 82, 40, L"1.00"}}),
+        106},
+    {"Pulled Left", Make<PulledLeftEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal),
+            {{6003, L"Pull:", 0, 10, 82, 35, nullptr}, {6004, nullptr, kFilterDigits, 53, 82, 40, L"10.00"}}),
+        106},
+    {"Pulled Right", Make<PulledRightEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal),
+            {{6003, L"Pull:", 0, 10, 82, 35, nullptr}, {6004, nullptr, kFilterDigits, 53, 82, 40, L"10.00"}}),
+        106},
+    // A second time row, neither filtering its keys.
+    {"Rubber", Make<RubberEffect>,
+        Plus(TimeRow(L"Speed:", L"1.00"),
+            {{6003, L"Turn Delay:", 0, 10, 82, 60, nullptr}, {6004, nullptr, 0, 78, 82, 50, L"0.50"},
+                {6005, L"sec", 0, 136, 82, 20, nullptr}}),
         106},
     {"Funnel Right", Make<FunnelRightEffect>,
         Plus(TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal),
@@ -298,6 +439,23 @@ TEST_F(StretchPanelTest, TypedScalesAreSavedUnderTheirOldNames)
     ASSERT_TRUE(WritePresetFile(fx, FxScratch::AsPath(file), true));
     const std::string text = ReadWhole(file);
     EXPECT_NE(text.find("speed=\"1000\" start_scaley=\"3\" start_scalex=\"5\""), std::string::npos) << text;
+}
+
+// Seconds typed into "Turn Delay:" become the turn delay and nothing else.
+TEST_F(StretchPanelTest, ATypedTurnDelayIsTheTurnDelay)
+{
+    RubberEffect fx;
+    Show(fx);
+    Field(fx, 4).SetText(L"1.25", false);
+    EXPECT_TRUE(fx.ControlsToParams());
+    EXPECT_EQ(fx.rubber_delay, 1250);
+    EXPECT_EQ(fx.speed, 1000);
+    fx.RemoveControls();
+    FxScratch scratch;
+    const std::string file = scratch.File("typed.fx");
+    ASSERT_TRUE(WritePresetFile(fx, FxScratch::AsPath(file), true));
+    const std::string text = ReadWhole(file);
+    EXPECT_NE(text.find("speed=\"1000\" rubber_delay=\"1250\""), std::string::npos) << text;
 }
 
 // Seconds typed become whole milliseconds, truncated.

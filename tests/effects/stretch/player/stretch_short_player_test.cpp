@@ -39,6 +39,25 @@ const char* const kShort[] = {
     "name=\"Pull Back\" speed=\"0\"",
     "name=\"Pull Back\" speed=\"83\"",
     "name=\"Pull Back\" speed=\"167\"",
+    "name=\"Frequency\" speed=\"0\"",
+    "name=\"Pulled Left\" speed=\"0\"",
+    "name=\"Pulled Right\" speed=\"0\"",
+    "name=\"Pump Stretch\" speed=\"0\"",
+    "name=\"Pump Stretch\" speed=\"83\"",
+    "name=\"Rubber\" speed=\"0\"",
+    "name=\"Scale In\" speed=\"0\"",
+    "name=\"Zoom Flash\" speed=\"0\"",
+    "name=\"Zoom Flash\" speed=\"40\"",
+    "name=\"Stretch Step\" speed=\"0\"",
+    "name=\"Stretch Step 2\" speed=\"0\"",
+    "name=\"Squeeze\" speed=\"0\"",
+    "name=\"Squeeze\" speed=\"333\"",
+    "name=\"Tilted Stretch\" speed=\"0\"",
+    "name=\"Tilted Stretch\" speed=\"167\"",
+    "name=\"Uncompress\" speed=\"0\"",
+    "name=\"Cross\" speed=\"0\"",
+    "name=\"Cross\" speed=\"83\"",
+    "name=\"Triple Char\" speed=\"0\"",
 };
 
 using StretchShortPlayer = fxtest::EffectPlayerTest;
@@ -49,7 +68,8 @@ TEST_F(StretchShortPlayer, ShortSpeedsComeToRestAsWithNone)
     const int count = static_cast<int>(std::size(kShort));
     const int rows = (count + grid.columns - 1) / grid.columns;
     const int width = grid.columns * grid.cell_width, height = rows * grid.cell_height;
-    // Every letter has stopped within a second and a half.
+    // Every letter has stopped within two seconds ("Rubber" still waits
+    // for its turn delay and bounces at speed 0).
     constexpr int kWait = 3000;
     Picture effects, none;
     BuildAndPlay("short", width, height, 28, fxtest::GridItems(grid, "Hip", 30, 20, kShort, false), kWait, effects);

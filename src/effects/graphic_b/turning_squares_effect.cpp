@@ -1,0 +1,154 @@
+#include "effects/graphic_b/turning_squares_effect.h"
+
+#include "animation/fx_limits.h"
+#include "fla/fla_document.h"
+#include "fla/fla_elements.h"
+#include "fla/fla_shape.h"
+#include "fla/fla_timeline.h"
+#include "fla/fla_value_records.h"
+#include "swf/define_shape_tag.h"
+#include "swf/define_sprite_tag.h"
+#include "swf/display_list_tags.h"
+#include "swf/swf_file_writer.h"
+#include "swf/swf_styles.h"
+
+using namespace fxtable;
+
+namespace {
+
+std::uint8_t Channel(std::uint32_t colour, int shift) { return static_cast<std::uint8_t>(colour >> shift); }
+
+} // namespace
+
+TurningSquaresEffect::TurningSquaresEffect()
+{
+    uses_letter_clip = 1;
+    SetName(L"Turning Squares", true);
+    InitDefaults();
+}
+
+const FxParamTable* TurningSquaresEffect::Params() const
+{
+    // The speed field takes any key; the colour's top byte is kept but
+    // never drawn.
+    static const FxParamRow rows[] = {
+        {.attribute = "fade_speed",
+            .field = FxField<&TurningSquaresEffect::fade_speed>(),
+            .kind = FxParamKind::kMs,
+            .default_value = 1000,
+            .min_value = 0,
+            .label = L"Speed:",
+            .label_width = 40,
+            .field_width = 50},
+        FxColorRow("square_color", FxField<&TurningSquaresEffect::square_color>(), 0xFFFFFFFF),
+    };
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = text_fx::kLetter};
+    return &table;
+}
+
+std::uint32_t TurningSquaresEffect::UnitMs() const { return fxlimits::NonNegative(fade_speed); }
+
+// A square of the font size a side, centred on its origin, in a clip of
+// one frame.
+std::uint16_t TurningSquaresEffect::DefineSquareSwf(SwfFileWriter* writer, std::uint16_t* id_counter)
+{
+    const std::int32_t size = Em();
+    std::uint16_t shape_id = 0;
+    std::uint16_t clip_id = 0;
+    if (!NextId(id_counter, &shape_id))
+        return 0;
+    auto shape = std::make_unique<DefineShape3Tag>();
+    shape->SetId(shape_id);
+    auto fill = std::make_unique<SwfFillStyle>(true);
+    fill->type = 0x00;
+    fill->colour
+        = std::make_unique<SwfRgba>(Channel(square_color, 0), Channel(square_color, 8), Channel(square_color, 16), 255);
+    shape->MakeRectangle(-(size >> 1), -(size >> 1), size, size, std::move(fill), nullptr);
+    if (writer)
+        writer->AddTag(std::move(shape));
+    if (!NextId(id_counter, &clip_id))
+        return 0;
+    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->depth = 1;
+    place->SetCharacterId(shape_id);
+    clip->AppendTag(std::move(place));
+    clip->AppendTag(std::make_unique<ShowFrameTag>());
+    if (writer)
+        writer->AddTag(clip.release(), false);
+    return clip_id;
+}
+
+std::uint16_t TurningSquaresEffect::DefineSquareFla(FlaDocument* document, const std::wstring& name) const
+{
+    const std::int32_t size = Em();
+    FlaSymbol* symbol = document->AddSymbol();
+    symbol->SetType(3);
+    symbol->SetName(name);
+    auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
+    fill->SetColor(PackRgba(Channel(square_color, 0), Channel(square_color, 8), Channel(square_color, 16), 255));
+    auto* shape = new FlaShape;
+    shape->AddRectangle(-(size >> 1), -(size >> 1), size, size, fill, nullptr);
+    symbol->timeline->AddLayer()->AddKeyframe()->SetShape(shape);
+    return symbol->Id();
+}
+
+std::vector<FxSymbol> TurningSquaresEffect::Symbols()
+{
+    return {
+        {.kind = FxSymbol::Kind::kOwn,
+            .id = &square_id,
+            .fla_name = L"TurningSquares_Square%u",
+            .own_swf = [this](SwfFileWriter* writer, std::uint16_t* ids) { return DefineSquareSwf(writer, ids); },
+            .own_fla
+            = [this](FlaDocument* document, const std::wstring& name) { return DefineSquareFla(document, name); }},
+        FxSymbol::StyleLetter(&letter_clip_id),
+        {.id = &effect_clip_id,
+            .fla_name = L"TurningSquares_FX%u",
+            .table = [this](Form form) { return Tracks(form); }},
+    };
+}
+
+FxTable TurningSquaresEffect::Tracks(Form form) const
+{
+    const std::int64_t n = UnitFrames();
+    const std::int64_t h1 = n >> 1;
+    const std::int64_t h2 = n - h1;
+    // The letter waits unseen under the square for the first half and
+    // fades in over the second; the document names it again on its fade.
+    FxTable clip{.tracks = {{
+                     .character = letter_clip_id,
+                     .name = L"ltr",
+                     .layer_name = L"Letter",
+                     .start = {.alpha = 0.0},
+                     .steps = {{.kind = FxStep::Kind::kHold, .frames = h1},
+                         {.frames = h2, .flags = kAlpha, .tween_kind = 0, .named = true}},
+                     .place_matrix = FxMatrix::kNone,
+                     .place_colour = FxColour::kAlpha,
+                 }}};
+    // Without frames there is no square to show.
+    if (n == 0)
+        return clip;
+    // The square is taken away once it has spun: it shows its own start
+    // even where its runs have no frames. The document keeps its last
+    // state on a keyframe of its own instead.
+    constexpr std::uint32_t kFlags = kScale | kRotate | kAlpha;
+    FxTrack square{
+        .depth = 2,
+        .character = square_id,
+        .layer_name = L"Square",
+        .start = {.scale_x = 5.0, .scale_y = 5.0, .angle0 = -45.0, .angle1 = -45.0, .alpha = 0.75},
+        .steps
+        = {{.frames = h1, .flags = kFlags, .to = {.scale_x = 2.0, .scale_y = 2.0, .alpha = 0.5}, .tween_kind = 6},
+            {.frames = h2 - 1,
+                .flags = kFlags,
+                .to = {.scale_x = 0.1, .scale_y = 0.1, .angle0 = 180.0, .angle1 = 180.0, .alpha = 0.0},
+                .tween_kind = 6}},
+        .rest_rule = false,
+        .fla_hold = false,
+    };
+    if (form == Form::kSwf)
+        square.remove_frame = n;
+    clip.tracks.push_back(square);
+    return clip;
+}

@@ -1,0 +1,36 @@
+// The second graphic family at its shortest speeds played in Ruffle, one
+// item each in one project: where runs have no frames the letters still
+// come to rest as with "[None]", no decoration left over them.
+#include <string>
+#include <vector>
+
+#include "../../support/fx_family_player.h"
+
+namespace {
+
+using playertest::Picture;
+
+// n = 0 and n = 1 at 12 fps.
+const char* const kShort[] = {
+    "name=\"Turning Squares\" fade_speed=\"0\"",
+    "name=\"Turning Squares\" fade_speed=\"83\"",
+};
+
+using GraphicBShortPlayer = fxtest::EffectPlayerTest;
+
+TEST_F(GraphicBShortPlayer, ShortSpeedsComeToRestAsWithNone)
+{
+    const fxtest::CellGrid grid{4, 160, 90};
+    const int count = static_cast<int>(std::size(kShort));
+    const int rows = (count + grid.columns - 1) / grid.columns;
+    const int width = grid.columns * grid.cell_width, height = rows * grid.cell_height;
+    // Every letter has stopped within two seconds.
+    constexpr int kWait = 3000;
+    Picture effects, none;
+    BuildAndPlay("short", width, height, 28, fxtest::GridItems(grid, "Hip", 30, 20, kShort, false), kWait, effects);
+    BuildAndPlay("none", width, height, 28, fxtest::GridItems(grid, "Hip", 30, 20, kShort, true), kWait, none);
+    fxtest::ExpectCellsAtRestAsWithNone(
+        effects, none, grid, std::vector<std::string>(std::begin(kShort), std::end(kShort)));
+}
+
+} // namespace
