@@ -3,13 +3,17 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/graphic_b/rainbow_effects.h"
 
 namespace {
 
 template <class Effect> text_fx* Make() { return new Effect; }
 
 // The family's effects, a group of kindred effects at a time.
-const std::vector<FxFactory> kFactories = {};
+const std::vector<FxFactory> kFactories = {
+    &Make<RainbowEffect>,
+    &Make<RainbowRandomEffect>,
+};
 
 } // namespace
 

@@ -107,6 +107,8 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Pulse",
     L"Pulse Out",
     L"Quarter Turn",
+    L"Rainbow",
+    L"Rainbow Random",
     L"Revert",
     L"Revert 2",
     L"Scramble",
