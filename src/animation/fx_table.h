@@ -34,8 +34,10 @@ class FlaTimeline;
 enum class FxForm : std::uint8_t { kSwf, kFla };
 
 // A state of what a track shows: position in twips, scales, angles in
-// degrees (angle 0 turns the x axis, angle 1 the y axis), alpha 0 to 1 and
-// the red, green and blue multiplier (a tint toward black, 1.0 none).
+// degrees (angle 0 turns the x axis, angle 1 the y axis), alpha 0 to 1,
+// the red, green and blue multiplier (a tint toward black, 1.0 none), and
+// a solid colour of the state's own (0x00BBGGRR) for a track whose colour
+// changes from state to state.
 struct FxState {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -45,6 +47,7 @@ struct FxState {
     double angle1 = 0.0;
     double alpha = 1.0;
     double tint = 1.0;
+    std::optional<std::uint32_t> solid;
 };
 
 // The matrix a placement or a jump writes.
@@ -62,7 +65,7 @@ enum class FxColour : std::uint8_t {
     kAlpha, // the alpha multiplier with add terms
     kAlphaMultiplier, // the alpha multiplier alone
     kTint, // the red, green and blue multiplier alone
-    kSolid, // the track's solid colour as add terms
+    kSolid, // the state's solid colour, else the track's, as add terms
 };
 
 // How FLA instances show the colour of their state.
@@ -74,6 +77,7 @@ enum class FxFlaColour : std::uint8_t {
     kTransformAlways, // a colour transform on every keyframe, also at 1.0
     kTint, // a colour transform of the tint, from the first keyframe that differs on
     kSolid, // a colour transform painting the track's solid colour
+    kStateSolid, // a colour transform painting the state's solid colour, where it has one
 };
 
 // Actions of a frame, made when the table is written; null fails the build.

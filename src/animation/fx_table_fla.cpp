@@ -55,6 +55,14 @@ void Show(FlaInstance& instance, const InstanceSpec& spec)
         instance.SetColorTransform(transform);
         return;
     }
+    case FxFlaColour::kStateSolid: {
+        if (!s.solid)
+            return;
+        auto* transform = new FlaColorTransform;
+        transform->SetTint(*s.solid);
+        instance.SetColorTransform(transform);
+        return;
+    }
     case FxFlaColour::kTint: {
         if (s.tint == 1.0 && !spec.tint_shown)
             return;

@@ -43,7 +43,7 @@ TweenRecord Between(const FxState& a, const FxState& b, std::uint32_t flags)
 bool SameState(const FxState& a, const FxState& b)
 {
     return a.x == b.x && a.y == b.y && a.scale_x == b.scale_x && a.scale_y == b.scale_y && a.angle0 == b.angle0
-        && a.angle1 == b.angle1 && a.alpha == b.alpha && a.tint == b.tint;
+        && a.angle1 == b.angle1 && a.alpha == b.alpha && a.tint == b.tint && a.solid == b.solid;
 }
 
 bool Fades(const FxTrack& track)
@@ -85,7 +85,7 @@ std::unique_ptr<SwfCxformWithAlpha> Colour(const FxState& state, FxColour form, 
     case FxColour::kAlpha: cx->SetAlpha(state.alpha); break;
     case FxColour::kAlphaMultiplier: cx->SetAlphaMultiplier(swfunits::ToFixed8(state.alpha), true); break;
     case FxColour::kTint: cx->SetRgbMultiplier(state.tint); break;
-    case FxColour::kSolid: cx->SetAddColour(solid); break;
+    case FxColour::kSolid: cx->SetAddColour(state.solid.value_or(solid)); break;
     }
     return cx;
 }

@@ -111,6 +111,7 @@ struct FxItemFacts {
     std::uint32_t loop = 0; // 0 none, 1 times, 2 forever
     std::uint32_t loop_count = 1;
     std::uint32_t index = 0; // the item's position in the project
+    std::uint32_t colour = 0; // of the item's text, 0x00BBGGRR
     // The font registry of the item's document for the item's style: the
     // glyph sprite of a character (SWF) and its glyph symbol id (FLA).
     std::function<std::uint16_t(std::uint32_t character, SwfFileWriter* writer, std::uint16_t* id_counter)>

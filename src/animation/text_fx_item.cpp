@@ -23,6 +23,7 @@ bool text_fx::FactsOf(text_item* item, FxItemFacts& facts)
     facts.loop = item->loop;
     facts.loop_count = item->loop_count;
     facts.index = item->index;
+    facts.colour = item->style.colour;
     ::FontRegistry* registry = item->FontRegistry();
     if (!registry)
         return true;

@@ -505,4 +505,57 @@ TEST(FxTable, TheStopCanStandWithTheFirstTrack)
     }
 }
 
+// A state with a solid colour of its own paints it, in the movie and in the
+// document; a state without one paints the track's colour (movie) or
+// nothing (document). 0x00BBGGRR; each byte c becomes c / 255 × 256 + 0.5.
+TEST(FxTable, EachStateMayPaintItsOwnSolidColour)
+{
+    FxTrack track{
+        .character = 40,
+        .name = L"ltr",
+        .place_matrix = FxMatrix::kNone,
+        .place_colour = FxColour::kNone,
+        .solid_colour = 0x0000FF,
+        .fla_colour = FxFlaColour::kStateSolid,
+    };
+    const std::uint32_t colours[] = {0x336699, 0xFF0000};
+    for (const std::uint32_t colour : colours)
+        track.steps.push_back({.kind = FxStep::Kind::kJump,
+            .to = {.solid = colour},
+            .matrix = FxMatrix::kNone,
+            .colour = FxColour::kSolid});
+    track.steps.push_back(
+        {.kind = FxStep::Kind::kJump, .to = {}, .matrix = FxMatrix::kNone, .colour = FxColour::kSolid});
+    const FxTable table{.tracks = {track}};
+
+    DefineSpriteTag clip;
+    ASSERT_TRUE(table.BuildSwf(clip));
+    struct Paint {
+        int r, g, b, mult;
+        bool operator==(const Paint&) const = default;
+    };
+    std::vector<Paint> painted;
+    for (const SwfTag* tag : clip.Tags())
+        if (tag->TagCode() == 26) {
+            const auto* cx = static_cast<const PlaceObject2Tag*>(tag)->cxformWithAlpha.get();
+            if (cx)
+                painted.push_back({cx->redAdd, cx->greenAdd, cx->blueAdd, cx->redMult});
+        }
+    EXPECT_EQ(painted, (std::vector<Paint>{{154, 102, 51, 0}, {0, 0, 256, 0}, {256, 0, 0, 0}}));
+
+    FlaDocument5 document;
+    FlaSymbol* symbol = document.AddSymbol();
+    ASSERT_TRUE(table.BuildFla(*symbol->timeline));
+    std::vector<std::string> tints;
+    for (const auto& key : symbol->timeline->layers.at(0)->keyframes) {
+        const FlaInstance& instance = *key->instances.at(0);
+        const FlaColorTransform* t = instance.color_transform.get();
+        tints.push_back(instance.color_transform_kind == 0
+                ? "none"
+                : std::to_string(t->red_add) + "," + std::to_string(t->green_add) + "," + std::to_string(t->blue_add));
+    }
+    // Each keyframe shows the state its step starts from.
+    EXPECT_EQ(tints, (V{"none", "154,102,51", "0,0,256", "none"}));
+}
+
 } // namespace

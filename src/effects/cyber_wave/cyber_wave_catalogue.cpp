@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
-#include "effects/cyber_wave/cyber_boxes_effects.h"
-#include "effects/cyber_wave/lazer_beam_effect.h"
 #include "effects/cyber_wave/alpha_wave_effect.h"
 #include "effects/cyber_wave/blaster_effects.h"
+#include "effects/cyber_wave/cyber_boxes_effects.h"
 #include "effects/cyber_wave/cyber_type_effect.h"
 #include "effects/cyber_wave/fly_in_wave_effect.h"
+#include "effects/cyber_wave/lazer_beam_effect.h"
 #include "effects/cyber_wave/ripple_effect.h"
 #include "effects/cyber_wave/scan_effects.h"
 #include "effects/cyber_wave/wave_effect.h"

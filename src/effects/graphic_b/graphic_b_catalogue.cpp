@@ -3,14 +3,15 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
-#include "effects/graphic_b/matrix_effect.h"
-#include "effects/graphic_b/ping_effect.h"
 #include "effects/graphic_b/line_group_effect.h"
-#include "effects/graphic_b/nova_effect.h"
-#include "effects/graphic_b/strobe_effects.h"
-#include "effects/graphic_b/white_streak_effect.h"
+#include "effects/graphic_b/matrix_effect.h"
 #include "effects/graphic_b/mirror_effect.h"
+#include "effects/graphic_b/nova_effect.h"
+#include "effects/graphic_b/ping_effect.h"
+#include "effects/graphic_b/rainbow_effects.h"
+#include "effects/graphic_b/strobe_effects.h"
 #include "effects/graphic_b/turning_squares_effect.h"
+#include "effects/graphic_b/white_streak_effect.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<MirrorEffect>,
     // Letters under a turning square.
     &Make<TurningSquaresEffect>,
+    &Make<RainbowEffect>,
+    &Make<RainbowRandomEffect>,
 };
 
 } // namespace

@@ -127,6 +127,8 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Pulse Out",
     L"Pump Stretch",
     L"Quarter Turn",
+    L"Rainbow",
+    L"Rainbow Random",
     L"Revert",
     L"Revert 2",
     L"Ripple",

@@ -32,4 +32,23 @@ TEST_F(GraphicBFamilyTest, EveryMemberIsClonedAndKeepsItsFile)
     }
 }
 
+TEST_F(GraphicBFamilyTest, FreshMembersWriteTheirDefaults)
+{
+    const struct {
+        const char* name;
+        const char* defaults;
+    } cases[] = {
+        {"Rainbow", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
+        {"Rainbow Random", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        text_fx* prototype = fxtest::EntryNamed(registry(), fxtest::Wide(c.name));
+        ASSERT_NE(prototype, nullptr);
+        std::unique_ptr<text_fx> fresh(prototype->Clone());
+        EXPECT_EQ(Written(*fresh), fxtest::Element(c.name, c.defaults));
+        EXPECT_EQ(fresh->uses_letter_clip, 1);
+    }
+}
+
 } // namespace
