@@ -201,7 +201,9 @@ std::vector<Line> ScriptA(const Numbers& k)
 
 std::vector<Line> ScriptB(const Numbers& k)
 {
-    // In pass D the letter falls an em a step until it rests at H.
+    // In pass D the letter falls an em a step until it rests at H. A short
+    // column can be gone a step before the letter gets there, and the next
+    // pass stops the clip: the letter then lands with the column's last step.
     const std::vector<Line> letter = {
         {L"if (bincount == " + Num(k.d) + L") {",
             L"Push(@\"bincount\") GetVariable Push(" + Num(k.d) + L") Equals2 NOT If landed"},
@@ -210,6 +212,10 @@ std::vector<Line> ScriptB(const Numbers& k)
         {L"\tif (y>" + Num(k.h) + L") {", L"Push(" + Num(k.h) + L", @\"y\") GetVariable Less2 NOT If below"},
         {L"\t\ty = " + Num(k.h) + L";", L"Push(@\"y\", " + Num(k.h) + L") SetVariable"},
         {L"\t}", L"below:"},
+        {L"\tif (tmpremove >= maxltr) {",
+            LR"(Push(@"tmpremove") GetVariable Push(@"maxltr") GetVariable Less2 NOT NOT If falling)"},
+        {L"\t\ty = " + Num(k.h) + L";", L"Push(@\"y\", " + Num(k.h) + L") SetVariable"},
+        {L"\t}", L"falling:"},
         {L"\tsetProperty(\"ltr\", _y, y);", LR"(Push(@"ltr", 1.0f, @"y") GetVariable SetProperty)"},
         {L"}", L"landed:"},
     };

@@ -162,10 +162,12 @@ TEST(MatrixScripts, ScriptsBAndEStepTheColumn)
 {
     // B's pass-D block: pool 13 bincount, 14 ltr; then the end of a step.
     const V letter = {
-        "Push(c13) GetVariable Push(i3) Equals2 NOT If(+75)", // if (bincount == 3) {
+        "Push(c13) GetVariable Push(i3) Equals2 NOT If(+106)", // if (bincount == 3) {
         "Push(c4,c14,i1) GetProperty SetVariable", // y = getProperty("ltr", _y);
         "Push(c4,c4) GetVariable Push(i24) Add2 SetVariable", // y += 24;
         "Push(i300,c4) GetVariable Less2 NOT If(+11)", // if (y>300) {
+        "Push(c4,i300) SetVariable", // y = 300;
+        "Push(c0) GetVariable Push(c3) GetVariable Less2 NOT NOT If(+11)", // if (tmpremove >= maxltr) {
         "Push(c4,i300) SetVariable", // y = 300;
         "Push(c14,f1,c4) GetVariable SetProperty", // setProperty("ltr", _y, y);
     };
@@ -260,10 +262,13 @@ TEST(MatrixScripts, TheTextHoldsTheBuildsNumbers)
     EXPECT_EQ(a[19], L"\tsetProperty( \"fader\"+i, _y, -(i*24)-12);");
     EXPECT_EQ(a[31], L"}");
     const auto b = matrixscripts::Text(Script::kB, kNumbers);
-    ASSERT_EQ(b.size(), 27u);
+    ASSERT_EQ(b.size(), 30u);
     EXPECT_EQ(b[6], L"\ttellTarget( \"fader\" + i) {");
     EXPECT_EQ(b[17], L"\tif (y>300) {");
-    EXPECT_EQ(b[26], L"index++;");
+    // The letter lands with the last step of a column shorter than its fall.
+    EXPECT_EQ(b[20], L"\tif (tmpremove >= maxltr) {");
+    EXPECT_EQ(b[21], L"\t\ty = 300;");
+    EXPECT_EQ(b[29], L"index++;");
     const auto e = matrixscripts::Text(Script::kE, kNumbers);
     ASSERT_EQ(e.size(), 19u);
     EXPECT_EQ(e[14], L"removecount = tmpremove;");

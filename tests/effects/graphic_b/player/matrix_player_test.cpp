@@ -69,4 +69,16 @@ TEST_F(MatrixPlayer, BackgroundColumnsTheSwitchLeavesRunningRainOn)
     EXPECT_GT(GreenIn(late, 0, kWidth), 20);
 }
 
+TEST_F(MatrixPlayer, ALetterLandsEvenWhenItsColumnIsGoneFirst)
+{
+    // One character a column, 48 points on a 160-pixel stage: in the last
+    // pass the character goes after three steps of 48 pixels, while the
+    // letter needs a fourth to come down the 160; it still rests in place.
+    const std::vector<std::string> fxs = {"name=\"Matrix\" max_code_length=\"1\""};
+    Picture late, none;
+    BuildAndPlay("short", kWidth, kHeight, 48, fxtest::GridItems(kGrid, "Hi", 180, 40, fxs, false), 6000, late);
+    BuildAndPlay("short-none", kWidth, kHeight, 48, fxtest::GridItems(kGrid, "Hi", 180, 40, fxs, true), 6000, none);
+    fxtest::ExpectCellsAtRestAsWithNone(late, none, kGrid, fxs);
+}
+
 } // namespace
