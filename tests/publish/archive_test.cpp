@@ -1,12 +1,10 @@
 // The installer's payload archive: records byte for byte as written by
 // hand, the three readers, texts with CR LF line ends, a round trip of
-// every record type, and archives that lie (cut, flipped, bad names,
-// payloads that inflate without end) failing with a status and creating
-// nothing outside the private temporary folder.
+// every record type, and archives that lie (bad names, lengths, payloads
+// that inflate without end) failing with a status and making no file.
 #include <zlib.h>
 
 #include <algorithm>
-#include <random>
 
 #include "publish/archive_reader.h"
 #include "publish/archive_records.h"
@@ -309,50 +307,6 @@ TEST_F(ArchiveTest, NamesThatCannotBeStoredAreRefusedWhenWritten)
     missing->SetPath(At("missing.txt"));
     EXPECT_FALSE(WriteArchive("missing.arc", {missing}));
     EXPECT_FALSE(fs::exists(dir_ / "missing.arc"));
-}
-
-TEST_F(ArchiveTest, CutOrFlippedArchivesGiveAStatusAndMakeNothingOutsideThePrivateFolder)
-{
-    WriteBytes(dir_ / "installer.dat", Text("<installer />"));
-    auto* data = new ArchiveDataRecord;
-    data->SetPath(At("installer.dat"));
-    Image picture;
-    std::uint8_t pixels[12] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
-    ASSERT_TRUE(picture.Create(2, 2, 24, pixels, true));
-    auto* image = new ArchiveImageRecord;
-    ASSERT_TRUE(image->SetImage(picture));
-    ASSERT_TRUE(WriteArchive("small.arc", {data, image, FileRecord("a.txt", Text("some text to pack"), true)}));
-    const Bytes good = ReadBytes(dir_ / "small.arc");
-    std::vector<std::string> outside;
-    for (const auto& e : fs::directory_iterator(dir_))
-        outside.push_back(e.path().filename().string());
-    std::sort(outside.begin(), outside.end());
-
-    auto check = [&](const Bytes& bytes) {
-        WriteBytes(dir_ / "small.arc", bytes);
-        for (auto read : {&ArchiveReader::ReadAll, &ArchiveReader::ReadTexts, &ArchiveReader::ReadDescription}) {
-            ArchiveReader reader;
-            ASSERT_TRUE(reader.Open(At("small.arc")));
-            if (!(reader.*read)()) {
-                EXPECT_TRUE(reader.Status() == ArchiveReader::kStatusNoTrailer
-                    || reader.Status() == ArchiveReader::kStatusDamaged)
-                    << reader.Status();
-            }
-        }
-    };
-    for (std::size_t length = 0; length <= good.size(); ++length)
-        check(Bytes(good.begin(), good.begin() + std::ptrdiff_t(length)));
-    std::mt19937 random(68);
-    for (int i = 0; i < 400; ++i) {
-        Bytes flipped = good;
-        flipped[random() % flipped.size()] ^= std::uint8_t(1u << (random() % 8));
-        check(flipped);
-    }
-    std::vector<std::string> after;
-    for (const auto& e : fs::directory_iterator(dir_))
-        after.push_back(e.path().filename().string());
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(after, outside);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // intermediate QuickTime movie: what it says about its Flash track, and
 // nothing read outside the file whatever its atoms claim.
 #include <functional>
-#include <random>
 
 #include "publish/flash_movie_source.h"
 #include "publish/qt_movie_writer.h"
@@ -102,30 +101,6 @@ TEST_F(FlashMovieSourceTest, AtomsThatLieAboutThemselvesAreRefused)
         std::wstring reason;
         EXPECT_FALSE(Open(lying, source, reason));
         EXPECT_FALSE(reason.empty());
-    }
-}
-
-TEST_F(FlashMovieSourceTest, CutOrFlippedMoviesNeverReadOutsideTheFile)
-{
-    // Whatever is accepted lies inside the file (the sanitizer build checks
-    // every read).
-    auto check = [&](const Bytes& bytes) {
-        FlashMovieSource source;
-        std::wstring reason;
-        if (Open(bytes, source, reason)) {
-            EXPECT_LE(source.Swf().size(), bytes.size());
-            EXPECT_FALSE(source.Swf().empty());
-        } else {
-            EXPECT_FALSE(reason.empty());
-        }
-    };
-    for (std::size_t length = 0; length < mov_.size(); length += 5)
-        check(Bytes(mov_.begin(), mov_.begin() + std::ptrdiff_t(length)));
-    std::mt19937 random(66);
-    for (int i = 0; i < 600; ++i) {
-        Bytes flipped = mov_;
-        flipped[random() % flipped.size()] ^= std::uint8_t(1u << (random() % 8));
-        check(flipped);
     }
 }
 

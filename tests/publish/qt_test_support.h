@@ -175,7 +175,9 @@ inline Bytes StageSwf(std::uint16_t frames, int width, int height)
     for (std::size_t i = 0; i < bits.size(); ++i)
         if (bits[i])
             rect[i / 8] |= std::uint8_t(0x80 >> (i % 8));
-    Bytes b(plain.begin(), plain.begin() + 8);
+    Bytes b;
+    b.reserve(plain.size() + rect.size());
+    b.insert(b.end(), plain.begin(), plain.begin() + 8);
     b.insert(b.end(), rect.begin(), rect.end());
     b.insert(b.end(), plain.begin() + 9, plain.end());
     for (int i = 0; i < 4; ++i)
