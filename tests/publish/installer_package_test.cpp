@@ -11,6 +11,8 @@
 #include "core/image.h"
 #include "core/offscreen.h"
 #include "core/xml_document.h"
+#include "publish/archive_reader.h"
+#include "publish/archive_writer.h"
 #include "publish/installer_config.h"
 #include "publish/installer_package.h"
 #include "publish_test_support.h"
@@ -311,6 +313,58 @@ TEST_F(InstallerPackageTest, TheSplashIsThePictureAt300By200)
     package.picture = At("nothing.png");
     EXPECT_FALSE(package.WriteSplash(OutPath()));
     EXPECT_FALSE(fs::exists(Out() / "splash.png"));
+}
+
+TEST_F(InstallerPackageTest, TheItemsAndTheSplashGoIntoAnArchive)
+{
+    MakeFile("f/one.txt", "first");
+    MakeFile("f/sub/two.txt", "second");
+    GWorld* world = nullptr;
+    ASSERT_TRUE(CreateOffscreen(&world, 64, 48, 32));
+    ASSERT_TRUE(WriteGWorldPng(*world, At("picture.png")));
+    DisposeOffscreen(&world);
+    InstallerPackage package;
+    package.picture = At("picture.png");
+    package.AddFolder(At("f"), nullptr);
+    {
+        ArchiveWriter writer;
+        ASSERT_TRUE(writer.Open(At("package.arc"), true));
+        for (auto& item : package.items)
+            ASSERT_TRUE(item->AddToArchive(writer));
+        ASSERT_TRUE(package.AddSplashToArchive(writer));
+        ASSERT_TRUE(writer.Finish());
+    }
+    ArchiveReader reader;
+    ASSERT_TRUE(reader.Open(At("package.arc")));
+    ASSERT_TRUE(reader.ReadAll()) << reader.Status();
+    ASSERT_EQ(reader.Files().size(), 2u);
+    EXPECT_EQ(static_cast<ArchiveFileRecord*>(reader.Files()[0].record.get())->name, L"two.txt");
+    EXPECT_EQ(static_cast<ArchiveFileRecord*>(reader.Files()[1].record.get())->name, L"one.txt");
+    ASSERT_NE(reader.Picture().record, nullptr);
+    const Image& splash = static_cast<ArchiveImageRecord*>(reader.Picture().record.get())->image;
+    EXPECT_EQ(splash.GetWidth(), 300u);
+    EXPECT_EQ(splash.GetHeight(), 200u);
+    EXPECT_EQ(splash.GetBitsPerPixel(), 24);
+}
+
+TEST_F(InstallerPackageTest, TheBundleGetsTheTemplatesLocalisationsAndIcon)
+{
+    MakeFile("template/English.lproj/Localizable.strings", "strings");
+    MakeFile("template/French.lproj/Localizable.strings", "chaines");
+    MakeFile("template/installer.icns", "icon");
+    MakeFile("template/other.txt", "not for the bundle");
+    fs::create_directories(dir_ / "App.app" / "Contents");
+    InstallerPackage package;
+    package.template_folder = At("template");
+    ASSERT_TRUE(package.BuildBundle(At("App.app/Contents"), nullptr));
+    const fs::path contents = dir_ / "App.app" / "Contents";
+    EXPECT_TRUE(fs::is_directory(contents / "MacOS"));
+    std::vector<std::string> resources;
+    for (const auto& e : fs::directory_iterator(contents / "Resources"))
+        resources.push_back(e.path().filename().string());
+    std::sort(resources.begin(), resources.end());
+    EXPECT_EQ(resources, (std::vector<std::string>{"English.lproj", "French.lproj", "installer.icns"}));
+    EXPECT_EQ(Slurp(contents / "Resources" / "French.lproj" / "Localizable.strings"), "chaines");
 }
 
 } // namespace
