@@ -1,5 +1,6 @@
 #include "publish/flash_track_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +19,7 @@ const wchar_t kIntermediateMovie[] = L"_fltrk.mov";
 // with room to spare, and what each frame adds to the atom.
 constexpr std::uint64_t kMovieOverhead = 64 * 1024;
 constexpr std::uint64_t kAtomBytesPerFrame = 4;
+constexpr std::uint64_t kMaxVideoFrames = std::uint64_t{1} << 20;
 
 } // namespace
 
@@ -106,8 +108,10 @@ bool FlashTrackExport::RenderFrames()
     // Every frame must fit the movie's 32-bit offsets: a movie that cannot
     // hold them all is refused before a single frame is rendered.
     const std::uint64_t frameBytes = std::uint64_t(p.width) * std::uint64_t(p.height) * 4;
-    const std::size_t limit
-        = static_cast<std::size_t>((QtMovieWriter::kMaxFileBytes - kMovieOverhead) / (frameBytes + kAtomBytesPerFrame));
+    // A movie has at most 65,535 frames; a time scale that would give far
+    // more video frames than that is not believed.
+    const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(
+        kMaxVideoFrames, (QtMovieWriter::kMaxFileBytes - kMovieOverhead) / (frameBytes + kAtomBytesPerFrame)));
     const std::vector<std::uint32_t> times = FlashTrackFrameTimes(scale, duration, p.fps, limit);
     if (times.size() > limit) {
         failure = L"The video would be larger than a QuickTime movie can hold: make the movie shorter or the "

@@ -302,6 +302,14 @@ TEST_F(FlashTrackExportTest, WhatCannotBeExportedFailsBeforeAnythingIsRendered)
             L"The QuickTime movie's size must lie between"},
         {"a stage of no width", [](FlashTrackExportParams& p, const fs::path&) { p.swf_width = 0; },
             L"The movie's stage must lie between"},
+        // 255 video frames for each second of a movie of 65,535 frames at
+        // one frame a second: millions of frames.
+        {"a frame rate far above the movie's",
+            [](FlashTrackExportParams& p, const fs::path& source) {
+                WriteStageMovie(source, 32, 24, 1.0f, 65535);
+                p.fps = 255.0f;
+            },
+            L"The video would be larger than a QuickTime movie can hold"},
         // 65,535 frames of 2000 × 2000 pixels need far more than 4 GiB.
         {"a movie of 65,535 frames at 2000 × 2000",
             [](FlashTrackExportParams& p, const fs::path& source) {
