@@ -48,6 +48,7 @@ constexpr const char* kClock = R"JS(
     if (whole(this, x, y, w, h)) pictures++;
     return clearRect.call(this, x, y, w, h);
   };
+  const alphabet = new TextEncoder().encode("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
   const canvas = function () {
     const player = window.quilletPlayer;
     const root = player && player.shadowRoot;
@@ -69,11 +70,27 @@ constexpr const char* kClock = R"JS(
     read: function (w, h) {
       const c = canvas();
       if (!c) return "";
+      // Base64 in one pass into bytes: large pictures would take seconds
+      // as strings built piece by piece.
       const data = c.getContext("2d").getImageData(0, 0, w, h).data;
-      let text = "";
-      for (let i = 0; i < data.length; i += 0x8000)
-        text += String.fromCharCode.apply(null, data.subarray(i, Math.min(i + 0x8000, data.length)));
-      return btoa(text);
+      const out = new Uint8Array(Math.ceil(data.length / 3) * 4);
+      let o = 0;
+      let i = 0;
+      for (; i + 2 < data.length; i += 3) {
+        const n = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        out[o++] = alphabet[n >> 18];
+        out[o++] = alphabet[(n >> 12) & 63];
+        out[o++] = alphabet[(n >> 6) & 63];
+        out[o++] = alphabet[n & 63];
+      }
+      if (i < data.length) {
+        const n = (data[i] << 16) | ((i + 1 < data.length ? data[i + 1] : 0) << 8);
+        out[o++] = alphabet[n >> 18];
+        out[o++] = alphabet[(n >> 12) & 63];
+        out[o++] = i + 1 < data.length ? alphabet[(n >> 6) & 63] : 61;
+        out[o++] = 61;
+      }
+      return new TextDecoder("ascii").decode(out);
     }
   };
 })();
