@@ -1,7 +1,9 @@
 // The QuickTime output of a publish run: a QuickTime movie whose Flash
-// track carries the published movie, with the playback options of the
-// QuickTime settings.
+// track carries the published movie, or whose video track holds the movie
+// rendered frame by frame, with the playback options of the QuickTime
+// settings.
 #include "animation/swf_tag_helpers.h"
+#include "publish/flash_track_export.h"
 #include "publish/publish_data.h"
 #include "publish/qt_movie_writer.h"
 #include "swf/swf_compression.h"
@@ -59,8 +61,9 @@ bool publish_data::PublishQuickTime(PublishTargets& targets, publish_data& setti
         p.paused_at_start = q.paused_at_start;
         p.loop = q.loop;
         p.flatten_movie = q.flatten_movie;
-        targets.failure = L"Rendering the movie into QuickTime video frames is not part of this version of Quillet.";
-        return false;
+        // The movie is rendered from the variant built for this export;
+        // nothing is written unless every frame is in the movie.
+        return ExportFlashTrackMovie(targets.quicktime_source, target, p, &targets.failure, replace);
     }
 
     std::uint32_t options = 0;

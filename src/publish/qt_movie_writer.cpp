@@ -308,3 +308,11 @@ bool QtMovieWriter::Close()
     Discard();
     return ok;
 }
+
+void QtMovieWriter::Abandon()
+{
+    if (!created_)
+        return;
+    created_ = false;
+    Discard();
+}

@@ -65,6 +65,9 @@ public:
     // movie could not be stored or an earlier step failed; the target then
     // stays as it was. The temporary files are gone afterwards either way.
     bool Close();
+    // Gives the movie up: the target stays as it was and the temporary
+    // files go, as when Close fails.
+    void Abandon();
 
     std::uint32_t FrameRate() const { return frame_rate_; }
     std::uint32_t TimeScale() const { return time_scale_; }

@@ -1,5 +1,6 @@
 #include "swf/swf_compression.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <zlib.h>
 
 #include "core/file_ops.h"
+#include "swf/swf_reader.h"
 
 namespace {
 
@@ -195,4 +197,44 @@ bool DecompressSwfInPlace(const Path& path, bool viaBackup)
     // The plain movie is written beside the compressed one and renamed over
     // it, so a failure leaves the compressed file and no temporary file.
     return DecompressSwf(path, path, true);
+}
+
+bool ReadSwfHeaderFromMemory(const std::uint8_t* bytes, std::size_t size, SwfHeader& header, bool* compressed)
+{
+    // The longest header: 8 bytes, a rectangle of four 31-bit values (17
+    // bytes), the rate and the frame count.
+    constexpr std::size_t kLongestHeader = 8 + 17 + 4;
+    if (bytes == nullptr || size < 8 || (bytes[0] != 'F' && bytes[0] != 'C') || bytes[1] != 'W' || bytes[2] != 'S')
+        return false;
+    std::vector<std::uint8_t> plain(bytes, bytes + std::min(size, kLongestHeader));
+    if (bytes[0] == 'C') {
+        plain.resize(kLongestHeader);
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+            return false;
+        z.next_in = const_cast<Bytef*>(bytes + 8);
+        z.avail_in = static_cast<uInt>(std::min<std::size_t>(size - 8, 1u << 30));
+        z.next_out = plain.data() + 8;
+        z.avail_out = static_cast<uInt>(kLongestHeader - 8);
+        int status = Z_OK;
+        while (status == Z_OK && z.avail_out > 0)
+            status = inflate(&z, Z_SYNC_FLUSH);
+        plain.resize(kLongestHeader - z.avail_out);
+        inflateEnd(&z);
+        plain[0] = 'F';
+    }
+    // The reader would read zeros past the bytes it has: a header cut short
+    // is no header.
+    if (plain.size() < 9)
+        return false;
+    const std::size_t rectBits = 5 + 4 * std::size_t(plain[8] >> 3);
+    if (plain.size() < 8 + (rectBits + 7) / 8 + 4)
+        return false;
+    SwfReader reader;
+    if (!reader.OpenMemory(plain.data(), plain.size(), true, static_cast<std::uint32_t>(plain.size()), false))
+        return false;
+    header = reader.header;
+    if (compressed)
+        *compressed = bytes[0] == 'C';
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/path.h"
+#include "swf/swf_header.h"
 
 // A compressed movie ("CWS") is the plain movie ("FWS") with everything after
 // its first 8 bytes deflated as one zlib stream. Every conversion writes its
@@ -24,3 +25,8 @@ bool DecompressSwf(
 // compressed is left alone and counts as success; a compressed one that
 // cannot be inflated gives false and the file stays as it was.
 bool DecompressSwfInPlace(const Path& path, bool viaBackup);
+
+// The header of a movie held in memory, plain or compressed; of a compressed
+// movie only the start is inflated. compressed (when given) says which it
+// was. False, header untouched, when the bytes do not hold a whole header.
+bool ReadSwfHeaderFromMemory(const std::uint8_t* bytes, std::size_t size, SwfHeader& header, bool* compressed);

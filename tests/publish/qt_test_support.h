@@ -158,6 +158,33 @@ inline Bytes PlainSwf(std::uint16_t frames, std::uint16_t rate88 = 12 << 8)
     return b;
 }
 
+// The same with a stage of width × height pixels (at most 1638 each).
+inline Bytes StageSwf(std::uint16_t frames, int width, int height)
+{
+    const Bytes plain = PlainSwf(frames);
+    // The rectangle with 15 bits a value: 0, width, 0, height in twips.
+    std::vector<bool> bits;
+    auto put = [&](std::uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            bits.push_back((value >> i) & 1);
+    };
+    put(15, 5);
+    for (int v : {0, width * 20, 0, height * 20})
+        put(std::uint32_t(v), 15);
+    Bytes rect((bits.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        if (bits[i])
+            rect[i / 8] |= std::uint8_t(0x80 >> (i % 8));
+    Bytes b;
+    b.reserve(plain.size() + rect.size());
+    b.insert(b.end(), plain.begin(), plain.begin() + 8);
+    b.insert(b.end(), rect.begin(), rect.end());
+    b.insert(b.end(), plain.begin() + 9, plain.end());
+    for (int i = 0; i < 4; ++i)
+        b[4 + i] = std::uint8_t(b.size() >> (8 * i));
+    return b;
+}
+
 struct RunResult {
     int status = -1; // exit status, or -1 when the program could not run
     std::string out; // what it wrote to its standard output
@@ -212,6 +239,16 @@ inline Bytes ExtractData(const fs::path& movie, const fs::path& out)
     const RunResult r = Run(
         {"ffmpeg", "-v", "error", "-y", "-i", movie.string(), "-map", "0:0", "-c", "copy", "-f", "data", out.string()});
     EXPECT_EQ(r.status, 0) << "ffmpeg could not copy the data stream of " << movie;
+    return ReadBytes(out);
+}
+
+// The movie's video decoded by ffmpeg into R, G, B, A bytes, frame after
+// frame.
+inline Bytes DecodeRgba(const fs::path& movie, const fs::path& out)
+{
+    const RunResult r = Run({"ffmpeg", "-v", "error", "-y", "-i", movie.string(), "-map", "0:v:0", "-f", "rawvideo",
+        "-pix_fmt", "rgba", out.string()});
+    EXPECT_EQ(r.status, 0) << "ffmpeg could not decode the video of " << movie;
     return ReadBytes(out);
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "fake_frame_renderer.h"
+#include "platform/player/swf_frame_renderer.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
 #include "platform/toolbox/input.h"
@@ -197,11 +199,19 @@ TEST_F(QuickTimeStepTest, Scenarios)
             .movie = swf,
             .setup = [](publish_data& d) { d.quicktime.width = 100000; },
             .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
-        {.what = "rendered video frames are not made yet",
+        {.what = "rendered video frames without a player",
             .movie = swf,
             .setup = [](publish_data& d) { d.quicktime.export_uncompressed_video = true; },
-            .log = {"alert 8010/8015 + Rendering the movie into QuickTime video frames is not part of this version of "
-                    "Quillet."}},
+            .existing = "file",
+            .log = {"ask: Replace", "alert 8010/8015 + The movie could not be played for rendering"}},
+        {.what = "transparent rendered video frames without a player",
+            .movie = StageSwf(24, 40, 30),
+            .setup =
+                [](publish_data& d) {
+                    d.quicktime.export_uncompressed_video = true;
+                    d.quicktime.alpha = kQtAlphaAuto;
+                },
+            .log = {"alert 8010/8015 + The movie could not be played for rendering"}},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.what);
@@ -344,6 +354,68 @@ TEST_F(QuickTimeStepTest, AReadOnlyOutputFolderKeepsTheOldMovie)
         g_log, (std::vector<std::string>{"ask: Replace", "alert QTError/Failed to create file", "alert 8010/8015"}));
     EXPECT_EQ(Slurp(out_ / "Untitled.mov"), "old");
     EXPECT_EQ(PrivateFiles(), privateBefore);
+}
+
+TEST_F(QuickTimeStepTest, TheVideoExportWritesTheMovieAsRawFrames)
+{
+    fakerenderer::FakeLog log;
+    log.flat = true;
+    SetSwfFrameRendererFactory([&] { return std::make_unique<fakerenderer::FakeRenderer>(log); });
+    fs::create_directory(out_);
+    const std::vector<std::string> privateBefore = PrivateFiles();
+    BuildArgument build{PlainSwf(24), nullptr};
+    publish_data settings;
+    settings.SetMovieWidth(40);
+    settings.SetMovieHeight(30);
+    const bool published = Publish(
+        build,
+        [](publish_data& d) {
+            d.quicktime.export_uncompressed_video = true;
+            d.quicktime.width = 80;
+            d.quicktime.height = 60;
+        },
+        settings);
+    SetSwfFrameRendererFactory(nullptr);
+    ASSERT_TRUE(published);
+    EXPECT_EQ(g_log, std::vector<std::string>{"note 8017/8018"});
+    EXPECT_EQ(log.width, 40) << "the stage is rendered";
+    EXPECT_EQ(log.height, 30);
+    EXPECT_EQ(log.frames.size(), 24u);
+    EXPECT_EQ(PrivateFiles(), privateBefore);
+    const std::string probe = Probe(out_ / "Untitled.mov");
+    EXPECT_NE(probe.find("codec_type=video\n"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("codec_name=rawvideo\n"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("width=80\nheight=60\n"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("nb_frames=24\n"), std::string::npos) << probe;
+    const Bytes decoded = DecodeRgba(out_ / "Untitled.mov", dir_ / "decoded.rgba");
+    ASSERT_EQ(decoded.size(), 24u * 80u * 60u * 4u);
+    EXPECT_EQ(Bytes(decoded.begin(), decoded.begin() + 80 * 60 * 4), fakerenderer::FakeFrame(1, 80, 60, true));
+}
+
+TEST_F(QuickTimeStepTest, WithoutAPlayerTheVideoExportSaysWhyAndLeavesNothing)
+{
+    fs::create_directory(out_);
+    const std::vector<std::string> privateBefore = PrivateFiles();
+    std::wstring message;
+    Headless().Script([&] {
+        AlertInfo info;
+        ASSERT_TRUE(GetAlertInfo(FrontWindow(), &info));
+        message = info.message;
+        ClickControl(FindControlByText(FrontWindow(), ControlKind::PushButton, L"OK"));
+    });
+    publish_data settings;
+    settings.SetOutputFolder(Path(Wide(out_.string())));
+    BuildArgument build{StageSwf(24, 40, 30), nullptr};
+    settings.SetBuildCallback(WriteMovie, &build);
+    settings.SetPublishQuickTime(true);
+    settings.quicktime.export_uncompressed_video = true;
+    settings.quicktime.alpha = kQtAlphaAuto;
+    PublishTargets targets;
+    EXPECT_FALSE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()));
+    Headless().Clear();
+    EXPECT_NE(message.find(Wide(UnavailableSwfFrameRenderer::kNotBuilt)), std::wstring::npos) << Narrow(message);
+    EXPECT_EQ(PrivateFiles(), privateBefore) << "no movie of the run and no intermediate movie is left";
+    EXPECT_TRUE(fs::is_empty(out_));
 }
 
 } // namespace

@@ -285,6 +285,47 @@ TEST_F(SwfFiles, BrokenCompressedMoviesFail)
     EXPECT_EQ(Entries(), 4u);
 }
 
+TEST(SwfHeaderFromMemory, PlainAndCompressedMoviesGiveTheirHeaderAndCutOnesNone)
+{
+    // kSmallest deflated here with zlib.
+    uLongf length = compressBound(uLong(kSmallest.size() - 8));
+    Bytes packed(length);
+    ASSERT_EQ(compress2(packed.data(), &length, kSmallest.data() + 8, uLong(kSmallest.size() - 8), 9), Z_OK);
+    packed.resize(length);
+    Bytes cws(kSmallest.begin(), kSmallest.begin() + 8);
+    cws[0] = 'C';
+    cws.insert(cws.end(), packed.begin(), packed.end());
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool ok, compressed;
+    } cases[] = {
+        {"plain", kSmallest, true, false},
+        {"compressed", cws, true, true},
+        {"plain, cut inside the frame rectangle", Bytes(kSmallest.begin(), kSmallest.begin() + 12), false, false},
+        {"plain, cut inside the frame count", Bytes(kSmallest.begin(), kSmallest.begin() + 20), false, false},
+        {"plain, the header alone", Bytes(kSmallest.begin(), kSmallest.begin() + 21), true, false},
+        {"compressed, cut after two deflated bytes", Bytes(cws.begin(), cws.begin() + 10), false, true},
+        {"another signature", B({'A', 'W', 'S', 6, 25, 0, 0, 0, 0x78, 0, 5, 0x5F}), false, false},
+        {"nothing", Bytes{}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SwfHeader header;
+        bool compressed = !c.compressed;
+        ASSERT_EQ(ReadSwfHeaderFromMemory(c.bytes.data(), c.bytes.size(), header, &compressed), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(compressed, c.compressed);
+        EXPECT_EQ(header.FrameWidth(), 11000);
+        EXPECT_EQ(header.FrameHeight(), 8000);
+        EXPECT_EQ(header.frameRate, 12.0f);
+        EXPECT_EQ(header.version, 6);
+        EXPECT_EQ(header.fileLength, 25u);
+        EXPECT_EQ(header.frameCount, 1u);
+    }
+}
+
 TEST_F(SwfFiles, InflatingStopsAtTheAnnouncedLength)
 {
     // A body of zeros deflates to next to nothing: 16 MB fit in a few

@@ -3,8 +3,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 #include <cstdio>
@@ -15,34 +13,11 @@
 #include "core/path.h"
 #include "core/text_encoding.h"
 #include "platform/web_player/player_page.h"
+#include "platform/web_player/player_profile.h"
 #include "platform/web_player/player_scheme_handler.h"
-#include "platform/web_player/request_blocker.h"
+#include "platform/web_player/web_frame_renderer.h"
 
 namespace {
-
-// The browser engine answers fetch() only for its own schemes; Ruffle loads
-// its code with fetch(), so for our scheme the page answers through
-// XMLHttpRequest, which does reach scheme handlers.
-constexpr const char* kFetchBridge = R"JS(
-(function () {
-  const realFetch = window.fetch.bind(window);
-  window.fetch = function (input, init) {
-    const url = new URL(input instanceof Request ? input.url : String(input), document.baseURI);
-    if (url.protocol !== "quillet-player:") return realFetch(input, init);
-    return new Promise(function (resolve, reject) {
-      const xhr = new XMLHttpRequest();
-      xhr.open("GET", url.href);
-      xhr.responseType = "arraybuffer";
-      xhr.onload = function () {
-        const type = xhr.getResponseHeader("content-type") || "application/octet-stream";
-        resolve(new Response(xhr.response, { status: 200, headers: { "content-type": type } }));
-      };
-      xhr.onerror = function () { reject(new TypeError("cannot load " + url.href)); };
-      xhr.send();
-    });
-  };
-})();
-)JS";
 
 // The page: Ruffle sized to the view, playing at once, with no splash, no
 // overlays and no script access. Its reports go to the console with the
@@ -111,20 +86,9 @@ WebPlayerHost::WebPlayerHost(std::filesystem::path ruffle_folder)
         if (value >= 1 && value <= 600)
             load_limit_ms_ = static_cast<int>(value) * 1000;
     }
-    // No storage name: an off-the-record profile, nothing kept on disk.
-    profile_ = new QWebEngineProfile();
-    handler_ = new PlayerSchemeHandler(ruffle_folder_, profile_);
-    blocker_ = new RequestBlocker(profile_);
-    profile_->installUrlSchemeHandler(PlayerSchemeHandler::kScheme, handler_);
-    profile_->setUrlRequestInterceptor(blocker_);
-
-    QWebEngineScript bridge;
-    bridge.setName(QStringLiteral("quillet-fetch"));
-    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    bridge.setWorldId(QWebEngineScript::MainWorld);
-    bridge.setRunsOnSubFrames(false);
-    bridge.setSourceCode(QString::fromUtf8(kFetchBridge));
-    profile_->scripts()->insert(bridge);
+    const PlayerProfile made = MakePlayerProfile(ruffle_folder_);
+    profile_ = made.profile;
+    handler_ = made.handler;
 
     view_ = new QWebEngineView();
     view_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -273,4 +237,6 @@ std::filesystem::path WebPlayerHost::DefaultRuffleFolder()
 void WebPlayerHost::Install()
 {
     SetPlayerHostFactory([] { return std::make_unique<WebPlayerHost>(DefaultRuffleFolder()); });
+    // The video export plays movies in the same player.
+    SetSwfFrameRendererFactory([] { return std::make_unique<WebFrameRenderer>(DefaultRuffleFolder()); });
 }

@@ -14,7 +14,6 @@ class QWebEngineView;
 class QWidget;
 class PlayerPage;
 class PlayerSchemeHandler;
-class RequestBlocker;
 
 class WebPlayerHost : public PlayerHost {
 public:
@@ -38,7 +37,8 @@ public:
     QWebEngineView* View() const { return view_; }
 
     // Process set-up, in this order: before QApplication exists, the
-    // environment and our scheme; after it, the factory for the preview.
+    // environment and our scheme; after it, the factories for the preview
+    // and for the video export.
     static void PrepareProcess();
     static void Install();
     // Where the installed player's files are.
@@ -53,7 +53,6 @@ private:
     std::filesystem::path ruffle_folder_;
     QWebEngineProfile* profile_ = nullptr;
     PlayerSchemeHandler* handler_ = nullptr;
-    RequestBlocker* blocker_ = nullptr;
     PlayerPage* page_ = nullptr;
     QWebEngineView* view_ = nullptr;
     QString token_;

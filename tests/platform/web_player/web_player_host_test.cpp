@@ -21,14 +21,13 @@
 
 #include "platform/player/url_policy.h"
 #include "platform/web_player/web_player_host.h"
+#include "web_player_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The tests share the machine with builds and other players: a load gets as
-// long as a crowded machine needs, the players started here too.
-constexpr int kSlowMachineLoadMs = 300000;
+using webplayertest::kSlowMachineLoadMs;
+using webplayertest::StagedRuffle;
 
 // ---- hand-made movies
 
@@ -110,21 +109,6 @@ std::vector<std::uint8_t> Movie(
 
 // ---- the web view
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_platform_web_player";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv(WebPlayerHost::kLoadLimitVariable, std::to_string(kSlowMachineLoadMs / 1000).c_str(), 1);
-        WebPlayerHost::PrepareProcess();
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-fs::path StagedRuffle() { return fs::path(QUILLET_BINARY_DIR) / "share" / "quillet" / "player" / "ruffle"; }
-
 // Runs the event loop until the condition holds, within the page's load
 // limit; the picture arrives some frames after the movie has loaded.
 template <typename Condition> bool WaitFor(Condition done)
@@ -159,27 +143,7 @@ bool ShowsAllOver(QWebEngineView* view, QRgb colour)
     return true;
 }
 
-// The web engine's own teardown when the program exits is not under test,
-// and on a crowded machine it has corrupted the heap after every test had
-// passed. The program ends with the tests' verdict before that teardown:
-// the handler registered last runs first at exit.
-void EndWithTheVerdict()
-{
-    std::fflush(nullptr);
-    std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
-}
-
-class WebPlayerHostTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        App();
-        ASSERT_TRUE(fs::is_regular_file(StagedRuffle() / "ruffle.js")) << "the build stages Ruffle";
-    }
-    // After each test, so that it comes after whatever the engine registered
-    // during the test.
-    void TearDown() override { std::atexit(EndWithTheVerdict); }
-};
+class WebPlayerHostTest : public webplayertest::WebPlayerTest { };
 
 TEST_F(WebPlayerHostTest, AMovieShowsItsColourAtItsSizeAndTheNextReplacesIt)
 {
