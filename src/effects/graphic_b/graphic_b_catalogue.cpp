@@ -4,6 +4,7 @@
 
 #include "animation/effect_registry.h"
 #include "effects/graphic_b/ping_effect.h"
+#include "effects/graphic_b/x_line_effect.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ template <class Effect> text_fx* Make() { return new Effect; }
 const std::vector<FxFactory> kFactories = {
     // A ready-made picture flashing over the letters.
     &Make<PingEffect>,
+    // Glyphs placed by the effect itself, with lines crossing them.
+    &Make<XLineEffect>,
 };
 
 } // namespace

@@ -140,6 +140,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Vibrations",
     L"Wall Bang",
     L"X Fade In",
+    L"X Line",
     L"Zipper",
     L"Zoom In",
     L"[None]",
