@@ -213,6 +213,10 @@ struct FxTrack {
     bool fla_shares_layer = false;
     // The first instance's clip-event script.
     std::vector<std::wstring> fla_instance_script;
+    // The empty frames before a later placement stand as two keyframes
+    // split at this frame (the unit's own start, then the wait within its
+    // animation); 0 keeps them one.
+    std::int64_t fla_empty_split = 0;
 };
 
 class FxTable {

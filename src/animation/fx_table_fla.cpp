@@ -155,7 +155,10 @@ std::vector<KeySpec> TrackKeys::Make()
     const bool shows = track_.character != 0;
     std::int64_t cur = std::max<std::int64_t>(track_.start_frame, 0);
     if (cur > 0) {
-        keys.push_back({.stored = cur - 1});
+        const std::int64_t split = track_.fla_empty_split;
+        if (split > 0 && split < cur)
+            keys.push_back({.stored = split - 1});
+        keys.push_back({.stored = cur - (split > 0 && split < cur ? split : 0) - 1});
         if (track_.stops_before)
             keys.back().script = {L"stop();"};
     }

@@ -12,6 +12,7 @@
 #include "effects/graphic_b/strobe_effects.h"
 #include "effects/graphic_b/turning_squares_effect.h"
 #include "effects/graphic_b/white_streak_effect.h"
+#include "effects/graphic_b/x_line_effect.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<TurningSquaresEffect>,
     &Make<RainbowEffect>,
     &Make<RainbowRandomEffect>,
+    // Glyphs placed by the effect itself, with lines crossing them.
+    &Make<XLineEffect>,
 };
 
 } // namespace

@@ -189,6 +189,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Wall Bang",
     L"White Streak",
     L"X Fade In",
+    L"X Line",
     L"Zipper",
     L"Zoom Flash",
     L"Zoom In",

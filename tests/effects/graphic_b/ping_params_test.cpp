@@ -9,6 +9,7 @@
 #include "../support/fx_catalogue_support.h"
 #include "effects/graphic_b/graphic_b_catalogue.h"
 #include "effects/graphic_b/ping_effect.h"
+#include "effects/graphic_b/x_line_effect.h"
 #include "ui/buttons.h"
 #include "ui/color_button.h"
 #include "ui/edit_text.h"
@@ -77,6 +78,18 @@ TEST_F(PingParamsTest, EveryCopyKeepsTheStarsStep)
     EXPECT_EQ(copy.ping_step, 200u);
     EXPECT_EQ(copy.ping_color, 0x123456u);
     EXPECT_EQ(Written(fx).find("ping_step"), std::string::npos);
+}
+
+// "X Line" saves its speed alone: its lines' length is its own.
+TEST_F(PingParamsTest, XLineWritesItsSpeedAlone)
+{
+    text_fx* prototype = fxtest::EntryNamed(registry(), L"X Line");
+    ASSERT_NE(prototype, nullptr);
+    std::unique_ptr<text_fx> clone(prototype->Clone());
+    EXPECT_EQ(clone->uses_letter_clip, 0);
+    EXPECT_EQ(Written(*clone),
+        Element("X Line", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"2000\""));
+    EXPECT_EQ(static_cast<XLineEffect&>(*clone).line_length, 50u);
 }
 
 using PingPanelTest = FxPanelTest;

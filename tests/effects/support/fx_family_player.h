@@ -29,7 +29,13 @@ inline void ExpectCellsAtRestAsWithNone(
         EXPECT_NEAR(got.bottom, want.bottom, 2) << Show(got) << " vs " << Show(want);
         const int left = grid.Left(cell), top = grid.Top(cell);
         const int differ = DifferingPixels(effects, none, left, top, grid.cell_width, grid.cell_height, 64);
-        EXPECT_LT(differ, want.count / 20) << differ << " pixels differ";
+        // Letters drawn as glyphs rest on their own baseline, a third of a
+        // pixel below the letter clip's at 28 points, so more of their
+        // smoothed edge pixels differ (see the glyph rest test of the
+        // bounce family).
+        const text_fx* fx = FindEntry(what[i]);
+        const int allowed = fx && fx->uses_letter_clip == 0 ? want.count / 10 : want.count / 20;
+        EXPECT_LT(differ, allowed) << differ << " pixels differ";
         long light = 0, light_want = 0;
         for (int y = top; y < top + grid.cell_height; ++y)
             for (int x = left; x < left + grid.cell_width; ++x) {

@@ -1,0 +1,142 @@
+#include "effects/graphic_b/x_line_effect.h"
+
+#include <algorithm>
+
+#include "fla/fla_document.h"
+#include "fla/fla_elements.h"
+#include "fla/fla_shape.h"
+#include "fla/fla_timeline.h"
+#include "swf/control_tags.h"
+#include "swf/define_shape_tag.h"
+#include "swf/define_sprite_tag.h"
+#include "swf/display_list_tags.h"
+#include "swf/swf_file_writer.h"
+#include "swf/swf_styles.h"
+#include "swf/swf_values.h"
+
+using namespace fxtable;
+
+XLineEffect::XLineEffect()
+{
+    SetName(L"X Line", true);
+    InitDefaults();
+}
+
+const FxParamTable* XLineEffect::Params() const
+{
+    static const FxParamRow rows[] = {
+        // Any key may be typed into the speed.
+        FxSpeedRow("speed", 2000, FxField<&XLineEffect::speed>(), 0),
+        // The lines' length is the effect's own: no control, no attribute.
+        {.field = FxField<&XLineEffect::line_length>(), .default_value = 50, .min_value = 0},
+    };
+    static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
+    return &table;
+}
+
+std::vector<FxSymbol> XLineEffect::Symbols()
+{
+    return {{.kind = FxSymbol::Kind::kOwn,
+        .id = &line_clip_id,
+        .own_swf = [this](SwfFileWriter* writer, std::uint16_t* ids) { return DefineLineSwf(writer, ids); },
+        .own_fla = [this](FlaDocument* document, const std::wstring&) { return DefineLineFla(document); }}};
+}
+
+// A white line half its length long, in a one-frame clip of its own.
+std::uint16_t XLineEffect::DefineLineSwf(SwfFileWriter* writer, std::uint16_t* id_counter)
+{
+    std::uint16_t shape_id = 0, clip_id = 0;
+    if (!NextId(id_counter, &shape_id))
+        return 0;
+    auto fill = std::make_unique<SwfFillStyle>(false);
+    fill->colour = std::make_unique<SwfRgb>(255, 255, 255);
+    auto line = std::make_unique<SwfLineStyle>(20, std::make_unique<SwfRgb>(255, 255, 255), false);
+    auto shape = std::make_unique<DefineShapeTag>();
+    shape->SetId(shape_id);
+    shape->MakeLine(0, 0, static_cast<std::int32_t>(20 * line_length) >> 1, 0, std::move(fill), std::move(line));
+    if (writer)
+        writer->AddTag(shape.release(), false);
+    if (!NextId(id_counter, &clip_id))
+        return 0;
+    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->depth = 1;
+    place->SetCharacterId(shape_id);
+    clip->AppendTag(std::move(place));
+    clip->AppendTag(std::make_unique<ShowFrameTag>());
+    if (writer)
+        writer->AddTag(clip.release(), false);
+    return clip_id;
+}
+
+// The same line drawn straight into a symbol under its default name, in
+// the document's half-twips.
+std::uint16_t XLineEffect::DefineLineFla(FlaDocument* document)
+{
+    const std::uint32_t white = PackRgba(255, 255, 255, 255);
+    const std::int32_t length = static_cast<std::int32_t>(20 * line_length);
+    FlaSymbol* symbol = document->AddSymbol();
+    auto* shape = new FlaShape;
+    auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
+    fill->SetColor(white);
+    shape->AddFillStyle(fill);
+    auto* line = new FlaLineStyle;
+    line->SetWidth(20);
+    line->SetColor(white);
+    shape->AddLineStyle(line);
+    auto* edge = new FlaStraightEdge;
+    edge->MoveTo(-(length >> 1), 0);
+    edge->SetLineStyle(1);
+    edge->SetFillStyle(1, 0);
+    edge->SetAnchor(length, 0);
+    shape->edges.emplace_back(edge);
+    symbol->timeline->AddLayer()->AddKeyframe()->SetShape(shape);
+    return symbol->Id();
+}
+
+FxTable XLineEffect::UnitTable(
+    Form form, std::uint32_t, std::uint16_t glyph, std::uint32_t start, std::int32_t x, std::int32_t y) const
+{
+    const bool swf = form == Form::kSwf;
+    const std::int64_t u = UnitFrames();
+    const std::int64_t t = u / 3;
+    const std::int32_t hs = Em() >> 1;
+    const std::int32_t hl = static_cast<std::int32_t>(20 * line_length) >> 1;
+    // The letter grows from a flat sliver and fades in as the lines cross.
+    FxTrack letter{
+        .character = glyph,
+        .start_frame = start + 2 * t,
+        .start = {.x = x, .y = y, .scale_y = 0.1, .alpha = 0.0},
+        .steps = {{.frames = t, .flags = kScale | kAlpha, .to = {.x = x, .y = y}}},
+        .place_matrix = FxMatrix::kScale,
+        .fla_colour = FxFlaColour::kTransformAlways,
+        .fla_empty_split = start,
+    };
+    // The lines: in from either side, across the letter, on and out.
+    const auto line = [&](std::int32_t side) {
+        FxTrack track{
+            .character = line_clip_id,
+            .start_frame = start,
+            .start = {.x = x - side * hl, .y = y - side * hs, .scale_x = 0.3, .alpha = 0.0},
+            .steps = {{.frames = t, .flags = kMove | kScale | kAlpha, .to = {.x = x, .y = y - side * hs}},
+                {.frames = t, .flags = kMove | kAlpha, .to = {.x = x, .y = y}, .tween_kind = 0},
+                {.frames = t - 1,
+                    .flags = kMove | kAlpha,
+                    .to = {.x = x, .y = y + side * hs, .alpha = 0.0},
+                    .tween_kind = 0}},
+            // Taken away once they have run; never brought to rest.
+            .rest_rule = false,
+            .fla_colour = FxFlaColour::kTransformAlways,
+            .fla_hold = false,
+        };
+        if (swf)
+            track.remove_frame = start + std::max<std::int64_t>(3 * t, 1);
+        return track;
+    };
+    FxTable table{.tracks = {letter, line(1), line(-1)}};
+    // The letter rests to the item's entry length, counted from the end of
+    // the unit's time.
+    if (!swf)
+        table.end_frame = std::max<std::int64_t>(std::int64_t{in_frames} - (u - 3 * t), 0);
+    return table;
+}
