@@ -197,8 +197,10 @@ struct FxTrack {
     // After its last keyframe (and its removal) the layer lasts to the
     // table's end frame; otherwise each spans its one frame.
     bool fla_hold = true;
-    // The instances go onto the keyframes of the previous track's layer,
-    // whose spans they share (several instances on one keyframe).
+    // The instances (and scripts) go onto the keyframes of the previous
+    // track's layer that start in the same frames (several instances on one
+    // keyframe); the layer's keyframes keep their spans, and keyframes of
+    // this track with nothing on them add nothing.
     bool fla_shares_layer = false;
     // The first instance's clip-event script.
     std::vector<std::wstring> fla_instance_script;

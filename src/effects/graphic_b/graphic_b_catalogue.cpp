@@ -5,6 +5,7 @@
 #include "animation/effect_registry.h"
 #include "effects/graphic_b/mirror_effect.h"
 #include "effects/graphic_b/turning_squares_effect.h"
+#include "effects/graphic_b/twitch_effect.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<MirrorEffect>,
     // Letters under a turning square.
     &Make<TurningSquaresEffect>,
+    // Letters that never stop twitching.
+    &Make<TwitchEffect>,
 };
 
 } // namespace

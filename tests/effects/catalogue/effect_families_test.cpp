@@ -142,6 +142,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Triple Char",
     L"Triple Mirror",
     L"Turning Squares",
+    L"Twitch",
     L"U Turn",
     L"Uncompress",
     L"Unravel",

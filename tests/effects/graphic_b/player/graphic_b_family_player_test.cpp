@@ -16,7 +16,8 @@ using playertest::Picture;
 
 using GraphicBFamilyPlayer = fxtest::FamilyPlayerTest;
 
-const char* const kOwnRest[] = {"Mirror"};
+// Mirror keeps its reflection and Twitch never rests: their own tests check them.
+const char* const kOwnRest[] = {"Mirror", "Twitch"};
 
 TEST_F(GraphicBFamilyPlayer, EveryMemberComesToRestAsWithNone)
 {
