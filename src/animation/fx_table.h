@@ -208,8 +208,10 @@ struct FxTrack {
     // The layer ends with the keyframe before the removal: no empty
     // keyframe follows it (unless it carries the table's "stop();").
     bool fla_ends_at_removal = false;
-    // The instances go onto the keyframes of the previous track's layer,
-    // whose spans they share (several instances on one keyframe).
+    // The instances (and scripts) go onto the keyframes of the previous
+    // track's layer that start in the same frames (several instances on one
+    // keyframe); the layer's keyframes keep their spans, and keyframes of
+    // this track with nothing on them add nothing.
     bool fla_shares_layer = false;
     // The first instance's clip-event script.
     std::vector<std::wstring> fla_instance_script;

@@ -249,6 +249,18 @@ std::vector<KeySpec> TrackKeys::Make()
     return keys;
 }
 
+// The frame each keyframe starts in.
+std::vector<std::int64_t> Starts(const std::vector<KeySpec>& keys)
+{
+    std::vector<std::int64_t> starts;
+    std::int64_t frame = 0;
+    for (const KeySpec& key : keys) {
+        starts.push_back(frame);
+        frame += key.stored + 1;
+    }
+    return starts;
+}
+
 bool Fit(const std::vector<KeySpec>& keys)
 {
     for (const KeySpec& key : keys)
@@ -344,15 +356,21 @@ bool FxTable::BuildFla(FlaTimeline& timeline) const
             layers.push_back({&tracks[i], std::move(keys)});
             continue;
         }
+        // Each keyframe with something on it joins the layer's keyframe that
+        // starts in the same frame; one that finds none fails the table.
         std::vector<KeySpec>& shared = layers.back().keys;
-        if (shared.size() != keys.size())
-            return false;
+        const std::vector<std::int64_t> shared_starts = Starts(shared);
+        const std::vector<std::int64_t> starts = Starts(keys);
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            if (shared[k].stored != keys[k].stored)
+            if (keys[k].instances.empty() && keys[k].script.empty())
+                continue;
+            const auto at = std::find(shared_starts.begin(), shared_starts.end(), starts[k]);
+            if (at == shared_starts.end())
                 return false;
+            KeySpec& joined = shared[static_cast<std::size_t>(at - shared_starts.begin())];
             for (InstanceSpec& spec : keys[k].instances)
-                shared[k].instances.push_back(spec);
-            shared[k].script.insert(shared[k].script.end(), keys[k].script.begin(), keys[k].script.end());
+                joined.instances.push_back(spec);
+            joined.script.insert(joined.script.end(), keys[k].script.begin(), keys[k].script.end());
         }
     }
     for (const LayerSpec& spec : layers) {

@@ -11,6 +11,7 @@
 #include "effects/graphic_b/rainbow_effects.h"
 #include "effects/graphic_b/strobe_effects.h"
 #include "effects/graphic_b/turning_squares_effect.h"
+#include "effects/graphic_b/twitch_effect.h"
 #include "effects/graphic_b/white_streak_effect.h"
 #include "effects/graphic_b/x_line_effect.h"
 
@@ -38,6 +39,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<RainbowRandomEffect>,
     // Glyphs placed by the effect itself, with lines crossing them.
     &Make<XLineEffect>,
+    // Letters that never stop twitching.
+    &Make<TwitchEffect>,
 };
 
 } // namespace

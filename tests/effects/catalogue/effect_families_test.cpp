@@ -179,6 +179,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Turn In From Left",
     L"Turn In From Right",
     L"Turning Squares",
+    L"Twitch",
     L"U Turn",
     L"Uncompress",
     L"Unravel",

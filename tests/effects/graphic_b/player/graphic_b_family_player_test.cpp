@@ -18,9 +18,9 @@ using GraphicBFamilyPlayer = fxtest::FamilyPlayerTest;
 
 TEST_F(GraphicBFamilyPlayer, EveryMemberComesToRestAsWithNone)
 {
-    // "Strobe 2" pulses for as long as its item is shown and "Mirror" keeps
-    // its reflection; both have tests of their own.
-    ExpectEveryMemberAtRestAsWithNone(RegisterGraphicBEffects, {"Strobe 2", "Mirror"});
+    // "Strobe 2" pulses and "Twitch" jitters for as long as their item is
+    // shown and "Mirror" keeps its reflection; they have tests of their own.
+    ExpectEveryMemberAtRestAsWithNone(RegisterGraphicBEffects, {"Strobe 2", "Mirror", "Twitch"});
 }
 
 TEST_F(GraphicBFamilyPlayer, MirrorShowsItsTextAndAFainterFlippedCopyBelow)
