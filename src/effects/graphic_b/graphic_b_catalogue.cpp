@@ -4,6 +4,7 @@
 
 #include "animation/effect_registry.h"
 #include "effects/graphic_b/rainbow_effects.h"
+#include "effects/graphic_b/typewrite_effect.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ template <class Effect> text_fx* Make() { return new Effect; }
 const std::vector<FxFactory> kFactories = {
     &Make<RainbowEffect>,
     &Make<RainbowRandomEffect>,
+    &Make<TypewriteEffect>,
 };
 
 } // namespace

@@ -141,6 +141,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Turn Up",
     L"Twist",
     L"Twist 2",
+    L"Typewrite",
     L"U Turn",
     L"Unravel",
     L"Up Down",
