@@ -303,6 +303,9 @@ public:
     // outline bounds: the measure of a letter's width that cursors and bars
     // are drawn to. -1 when the outline cannot be measured (or no font).
     std::int32_t WidthOfW() const;
+    // The same, never negative: where the outline cannot be measured, the
+    // letter's advance, else the font size (0 without a font).
+    std::int32_t WidthOfWOrAdvance() const;
 
     // ---- build limits (text_fx_swf.cpp)
 

@@ -1,5 +1,7 @@
 // The build entries that take a text item: what the builds read of the item
 // and the font registry of its document, and the setup both builds share.
+#include <algorithm>
+
 #include "animation/font_registry.h"
 #include "animation/fx_limits.h"
 #include "animation/text_fx.h"
@@ -116,3 +118,16 @@ std::int32_t text_fx::StageHeight() const
 }
 
 std::int32_t text_fx::WidthOfW() const { return build_item.font ? build_item.font->GetGlyphWidthOutline(L'W') : -1; }
+
+std::int32_t text_fx::WidthOfWOrAdvance() const
+{
+    if (!build_item.font)
+        return 0;
+    const std::int32_t outline = WidthOfW();
+    if (outline >= 0)
+        return outline;
+    const std::int32_t advance = build_item.font->GetGlyphWidth(L'W');
+    if (advance > 0)
+        return advance;
+    return static_cast<std::int32_t>(std::min<std::uint32_t>(build_item.font->GetSize(), 32767));
+}

@@ -558,4 +558,35 @@ TEST(FxTable, EachStateMayPaintItsOwnSolidColour)
     EXPECT_EQ(tints, (V{"none", "154,102,51", "0,0,256", "none"}));
 }
 
+// The width cursors and bars are drawn to: the outline's, else the
+// letter's advance, else the font size; never negative.
+TEST(FxMeasures, TheWidthOfWFallsBackToTheAdvanceThenTheSize)
+{
+    const struct {
+        bool font;
+        std::int32_t outline; // -1: none
+        double advance;
+        std::int32_t width;
+    } cases[] = {
+        {true, 19, 12, 19},
+        {true, 0, 12, 0},
+        {true, -1, 12, 12},
+        {true, -1, 0, 20},
+        {false, -1, 12, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outline) + " " + std::to_string(c.advance));
+        FontFixture fonts;
+        if (c.outline >= 0)
+            fonts.fonts.outline_widths[U'W'] = c.outline;
+        fonts.fonts.widths[U'W'] = c.advance;
+        Font font;
+        font.SetSize(20);
+        text_fx fx;
+        fx.build_item.font = c.font ? &font : nullptr;
+        EXPECT_EQ(fx.WidthOfW(), c.font ? c.outline : -1);
+        EXPECT_EQ(fx.WidthOfWOrAdvance(), c.width);
+    }
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "effects/graphic_b/strobe_effects.h"
 #include "effects/graphic_b/turning_squares_effect.h"
 #include "effects/graphic_b/twitch_effect.h"
+#include "effects/graphic_b/typewrite_effect.h"
 #include "effects/graphic_b/white_streak_effect.h"
 #include "effects/graphic_b/x_line_effect.h"
 
@@ -41,6 +42,7 @@ const std::vector<FxFactory> kFactories = {
     &Make<XLineEffect>,
     // Letters that never stop twitching.
     &Make<TwitchEffect>,
+    &Make<TypewriteEffect>,
 };
 
 } // namespace

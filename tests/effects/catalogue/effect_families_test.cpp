@@ -180,6 +180,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Turn In From Right",
     L"Turning Squares",
     L"Twitch",
+    L"Typewrite",
     L"U Turn",
     L"Uncompress",
     L"Unravel",

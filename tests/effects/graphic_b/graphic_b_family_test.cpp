@@ -7,6 +7,7 @@
 #include "../support/fx_catalogue_support.h"
 #include "../support/fx_family_support.h"
 #include "effects/graphic_b/graphic_b_catalogue.h"
+#include "effects/graphic_b/typewrite_effect.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ TEST_F(GraphicBFamilyTest, FreshMembersWriteTheirDefaults)
     } cases[] = {
         {"Rainbow", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
         {"Rainbow Random", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
+        // White in the low three bytes, written whole as an unsigned number.
+        {"Typewrite",
+            "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" cursor_color=\"4294967295\" "
+            "cursor_type=\"line\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +53,28 @@ TEST_F(GraphicBFamilyTest, FreshMembersWriteTheirDefaults)
         std::unique_ptr<text_fx> fresh(prototype->Clone());
         EXPECT_EQ(Written(*fresh), fxtest::Element(c.name, c.defaults));
         EXPECT_EQ(fresh->uses_letter_clip, 1);
+    }
+}
+
+TEST_F(GraphicBFamilyTest, TheCursorTypeIsReadOnlyFromItsWords)
+{
+    // The four words, exactly; anything else leaves the type as it was.
+    const struct {
+        const char* attributes;
+        std::uint32_t type;
+    } cases[] = {
+        {"cursor_type=\"box_blink\"", 3},
+        {"cursor_type=\"line_blink\"", 1},
+        {"cursor_type=\"Box\"", 0},
+        {"cursor_type=\"\"", 0},
+        {"cursor_type=\"2\"", 0},
+        {"cursor_color=\"255\"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        std::unique_ptr<text_fx> effect(ReadEffectText(scratch, fxtest::Element("Typewrite", c.attributes), false));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(static_cast<TypewriteEffect&>(*effect).cursor_type, c.type);
     }
 }
 

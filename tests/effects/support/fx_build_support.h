@@ -14,11 +14,13 @@
 #include "swf/control_tags.h"
 #include "swf/swf_file_writer.h"
 
-// Every character is `advance` points wide unless the table says otherwise.
+// Every character is `advance` points wide unless the table says otherwise;
+// outlines can be measured only for the characters given outline widths.
 class FixedAdvanceFonts : public FontBackend {
 public:
     double advance = 10;
     std::map<char32_t, double> widths;
+    std::map<char32_t, std::int32_t> outline_widths;
 
     int16_t SystemFamily() override { return 3; }
     int16_t FindFamily(const std::wstring&) override { return 3; }
@@ -30,9 +32,18 @@ public:
         *l = 0;
         return true;
     }
-    bool OutlineMetrics(int16_t, uint16_t, uint32_t, char32_t, int32_t*, int32_t*, int32_t*, int32_t*) override
+    bool OutlineMetrics(
+        int16_t, uint16_t, uint32_t, char32_t c, int32_t* adv, int32_t* lsb, int32_t* left, int32_t* right) override
     {
-        return false;
+        const auto it = outline_widths.find(c);
+        if (it == outline_widths.end())
+            return false;
+        // The outline fills its advance: no bearings.
+        *adv = it->second;
+        *lsb = 0;
+        *left = 0;
+        *right = it->second;
+        return true;
     }
     bool IdealAdvance(int16_t, uint16_t, uint32_t, char32_t c, double* out) override
     {
