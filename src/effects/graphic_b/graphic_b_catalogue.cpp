@@ -36,12 +36,14 @@ const std::vector<FxFactory> kFactories = {
     &Make<MirrorEffect>,
     // Letters under a turning square.
     &Make<TurningSquaresEffect>,
+    // Letters blended through colours.
     &Make<RainbowEffect>,
     &Make<RainbowRandomEffect>,
     // Glyphs placed by the effect itself, with lines crossing them.
     &Make<XLineEffect>,
     // Letters that never stop twitching.
     &Make<TwitchEffect>,
+    // Letters typed after a cursor.
     &Make<TypewriteEffect>,
 };
 

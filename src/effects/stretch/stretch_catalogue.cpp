@@ -46,8 +46,6 @@ const std::vector<FxFactory> kFactories = {
     &Make<HyperStretchEffect>,
     &Make<LowScaleEffect>,
     &Make<PullBackEffect>,
-    // Glyphs placed by the effect itself.
-    &Make<SlideUpEffect>,
     &Make<PulledLeftEffect>,
     &Make<PulledRightEffect>,
     &Make<PumpStretchEffect>,
@@ -60,6 +58,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<TripleCharEffect>,
     &Make<UncompressEffect>,
     &Make<ZoomFlashEffect>,
+    // Glyphs placed by the effect itself.
+    &Make<SlideUpEffect>,
 };
 
 } // namespace
