@@ -1,9 +1,12 @@
 #include "swf/swf_file_writer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <new>
 #include <unistd.h>
 
 #include "core/file_ops.h"
+#include "core/whole_deflate.h"
 #include "swf/control_tags.h"
 #include "swf/swf_header.h"
 #include "swf/swf_out_stream.h"
@@ -15,6 +18,8 @@ constexpr std::int32_t kMinimumStageWidth = 25600;
 constexpr std::int32_t kMinimumStageHeight = 19200;
 // Few writes for a movie, and little of it held in memory.
 constexpr std::uint32_t kFlushBytes = 256 * 1024;
+// The largest movie its 32-bit length field can say, header included.
+constexpr std::uint64_t kLongestMovie = 0xFFFFFFFFu;
 
 bool WriteAt(int fd, const std::uint8_t* bytes, std::size_t count, off_t offset)
 {
@@ -54,6 +59,8 @@ void SwfFileWriter::SetMovie(std::int32_t width, std::int32_t height, float rate
     version_ = version;
 }
 
+void SwfFileWriter::SetLengthLimit(std::uint64_t bytes) { lengthLimit_ = std::min(bytes, kLongestMovie); }
+
 void SwfFileWriter::SetMovieFromHeader(const SwfHeader& header)
 {
     xmin_ = header.frame.xmin;
@@ -69,13 +76,32 @@ bool SwfFileWriter::IsBelowMinimumStage(std::int32_t width, std::int32_t height)
     return width < kMinimumStageWidth || height < kMinimumStageHeight;
 }
 
+bool SwfFileWriter::Keep(const std::vector<std::uint8_t>& bytes)
+{
+    try {
+        body_.insert(body_.end(), bytes.begin(), bytes.end());
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        failed_ = true;
+        return false;
+    } catch (const std::length_error&) {
+        outOfMemory_ = true;
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
 bool SwfFileWriter::WriteAll(const std::vector<std::uint8_t>& bytes)
 {
     if (!file_ || !file_->IsOpen() || failed_)
         return false;
     if (!Flush())
         return false;
-    if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
+    if (compressed_) {
+        if (!Keep(bytes))
+            return false;
+    } else if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
         failed_ = true;
         file_->SetFailed();
         return false;
@@ -90,7 +116,10 @@ bool SwfFileWriter::Flush()
     if (buffer_.byteCount == 0)
         return true;
     const std::vector<std::uint8_t>& bytes = buffer_.Bytes();
-    if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
+    if (compressed_) {
+        if (!Keep(bytes))
+            return false;
+    } else if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
         failed_ = true;
         file_->SetFailed();
         return false;
@@ -107,8 +136,12 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
     length_ = 0;
     written_ = 0;
     buffer_.Reset();
+    body_.clear();
     failed_ = false;
     valueTooLarge_ = false;
+    tooLong_ = false;
+    outOfMemory_ = false;
+    compressionFailed_ = false;
     std::int64_t width = std::int64_t{xmax_} - xmin_;
     std::int64_t height = std::int64_t{ymax_} - ymin_;
     if (minimumStage_ && (width < kMinimumStageWidth || height < kMinimumStageHeight)) {
@@ -148,6 +181,10 @@ std::uint32_t SwfFileWriter::AddTag(SwfTag* tag, bool keep)
     if (!tag)
         return 0;
     std::unique_ptr<SwfTag> owned(keep ? nullptr : tag);
+    // Past the length a movie can say nothing more is written: the build
+    // that fed it learns so at once instead of after the whole movie.
+    if (tooLong_)
+        return 0;
     const std::uint16_t code = tag->TagCode();
     if (code == 1) {
         Fire(frameCount);
@@ -184,6 +221,12 @@ std::uint32_t SwfFileWriter::AddTag(SwfTag* tag, bool keep)
     }
     const std::uint32_t added = buffer_.byteCount - before;
     length_ += added;
+    if (length_ > lengthLimit_) {
+        tooLong_ = true;
+        failed_ = true;
+        buffer_.Reset();
+        return 0;
+    }
     if (buffer_.byteCount >= kFlushBytes && !Flush())
         return 0;
     return added;
@@ -200,10 +243,13 @@ std::uint32_t SwfFileWriter::End()
     buffer_.Reset();
     // The length and frame count fields are 32 and 16 bits: a movie that
     // outgrows them cannot be written at all.
-    if (failed_ || length_ > 0xFFFFFFFFu || frameCount > 0xFFFF) {
+    if (failed_ || length_ > lengthLimit_ || frameCount > 0xFFFF) {
+        body_ = {};
         file->Abort();
         return 0;
     }
+    if (compressed_)
+        return EndCompressed(*file);
     const auto length = static_cast<std::uint32_t>(length_);
     const std::uint8_t l[4] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
         static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
@@ -214,6 +260,45 @@ std::uint32_t SwfFileWriter::End()
         return 0;
     }
     if (!file->Commit())
+        return 0;
+    return length;
+}
+
+std::uint32_t SwfFileWriter::EndCompressed(AtomicFile& file)
+{
+    // The header stays as it is, but for its signature, length and frame
+    // count; everything after its first 8 bytes is one zlib stream.
+    std::vector<std::uint8_t> body = std::move(body_);
+    body_ = {};
+    const auto length = static_cast<std::uint32_t>(length_);
+    if (body.size() != length_ || body.size() < headerLength) {
+        file.Abort();
+        return 0;
+    }
+    body[0] = 'C';
+    for (int i = 0; i < 4; ++i)
+        body[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    body[headerLength - 2] = static_cast<std::uint8_t>(frameCount);
+    body[headerLength - 1] = static_cast<std::uint8_t>(frameCount >> 8);
+    std::vector<std::uint8_t> packed;
+    try {
+        packed.assign(body.begin(), body.begin() + 8);
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        file.Abort();
+        return 0;
+    }
+    if (!DeflateWhole(body.data() + 8, body.size() - 8, packed)) {
+        compressionFailed_ = true;
+        file.Abort();
+        return 0;
+    }
+    body = {};
+    if (!WriteAt(file.FileDescriptor(), packed.data(), packed.size(), 0)) {
+        file.Abort();
+        return 0;
+    }
+    if (!file.Commit())
         return 0;
     return length;
 }
