@@ -52,3 +52,21 @@ bool DeflateWhole(const std::uint8_t* data, std::size_t size, std::vector<std::u
     out.resize(before + written);
     return written > 0;
 }
+
+std::size_t DeflateWholeBound(std::size_t size, int level)
+{
+    libdeflate_compressor* compressor = CompressorFor(level);
+    if (!compressor)
+        return 0;
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
+    return bound < size ? 0 : bound;
+}
+
+std::size_t DeflateWholeInto(
+    const std::uint8_t* data, std::size_t size, std::uint8_t* out, std::size_t capacity, int level)
+{
+    if ((!data && size > 0) || !out)
+        return 0;
+    libdeflate_compressor* compressor = CompressorFor(level);
+    return compressor ? libdeflate_zlib_compress(compressor, data, size, out, capacity) : 0;
+}

@@ -19,3 +19,9 @@ constexpr int kWholeDeflateLevel = 5;
 // compressor.
 bool DeflateWhole(
     const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, int level = kWholeDeflateLevel);
+// The most bytes the zlib stream of size bytes can take (0 when the
+// compressor cannot be made), and the stream written into memory of that
+// capacity: its length, 0 when it does not fit or the compressor refused.
+std::size_t DeflateWholeBound(std::size_t size, int level = kWholeDeflateLevel);
+std::size_t DeflateWholeInto(const std::uint8_t* data, std::size_t size, std::uint8_t* out, std::size_t capacity,
+    int level = kWholeDeflateLevel);

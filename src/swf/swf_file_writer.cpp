@@ -20,7 +20,6 @@ constexpr std::int32_t kMinimumStageHeight = 19200;
 constexpr std::uint32_t kFlushBytes = 256 * 1024;
 // The largest movie its 32-bit length field can say, header included.
 constexpr std::uint64_t kLongestMovie = 0xFFFFFFFFu;
-
 bool WriteAt(int fd, const std::uint8_t* bytes, std::size_t count, off_t offset)
 {
     while (count > 0) {
@@ -78,13 +77,9 @@ bool SwfFileWriter::IsBelowMinimumStage(std::int32_t width, std::int32_t height)
 
 bool SwfFileWriter::Keep(const std::vector<std::uint8_t>& bytes)
 {
-    try {
-        body_.insert(body_.end(), bytes.begin(), bytes.end());
-    } catch (const std::bad_alloc&) {
-        outOfMemory_ = true;
-        failed_ = true;
-        return false;
-    } catch (const std::length_error&) {
+    // The body is reserved whole at Begin and never moves: a movie of many
+    // megabytes is neither copied to grow nor faulted in page by page.
+    if (!body_.Append(bytes.data(), bytes.size())) {
         outOfMemory_ = true;
         failed_ = true;
         return false;
@@ -136,7 +131,7 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
     length_ = 0;
     written_ = 0;
     buffer_.Reset();
-    body_.clear();
+    body_.Release();
     failed_ = false;
     valueTooLarge_ = false;
     tooLong_ = false;
@@ -157,6 +152,12 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
     header.SetFileLength(32);
     header.SetFrameCount(1);
 
+    // A compressed movie's body has room for the longest movie the header
+    // can say, and the tags of one flush past it.
+    if (compressed_ && !body_.Reserve(kLongestMovie + 2 * std::size_t{kFlushBytes})) {
+        outOfMemory_ = true;
+        return false;
+    }
     // Movies are known by their extension here; they carry no Finder type.
     file_ = std::make_unique<AtomicFile>();
     if (!file_->Open(path, nullptr, replace)) {
@@ -244,7 +245,7 @@ std::uint32_t SwfFileWriter::End()
     // The length and frame count fields are 32 and 16 bits: a movie that
     // outgrows them cannot be written at all.
     if (failed_ || length_ > lengthLimit_ || frameCount > 0xFFFF) {
-        body_ = {};
+        body_.Release();
         file->Abort();
         return 0;
     }
@@ -268,10 +269,10 @@ std::uint32_t SwfFileWriter::EndCompressed(AtomicFile& file)
 {
     // The header stays as it is, but for its signature, length and frame
     // count; everything after its first 8 bytes is one zlib stream.
-    std::vector<std::uint8_t> body = std::move(body_);
-    body_ = {};
     const auto length = static_cast<std::uint32_t>(length_);
-    if (body.size() != length_ || body.size() < headerLength) {
+    std::uint8_t* body = body_.data();
+    if (body_.size() != length_ || body_.size() < headerLength) {
+        body_.Release();
         file.Abort();
         return 0;
     }
@@ -280,20 +281,22 @@ std::uint32_t SwfFileWriter::EndCompressed(AtomicFile& file)
         body[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
     body[headerLength - 2] = static_cast<std::uint8_t>(frameCount);
     body[headerLength - 1] = static_cast<std::uint8_t>(frameCount >> 8);
-    std::vector<std::uint8_t> packed;
-    try {
-        packed.assign(body.begin(), body.begin() + 8);
-    } catch (const std::bad_alloc&) {
+    ReservedBytes packed;
+    const std::size_t bound = DeflateWholeBound(body_.size() - 8);
+    if (bound == 0 || !packed.Reserve(bound + 8)) {
         outOfMemory_ = true;
+        body_.Release();
         file.Abort();
         return 0;
     }
-    if (!DeflateWhole(body.data() + 8, body.size() - 8, packed)) {
+    packed.Append(body, 8);
+    const std::size_t deflated = DeflateWholeInto(body + 8, body_.size() - 8, packed.data() + 8, bound);
+    body_.Release();
+    if (deflated == 0 || !packed.Resize(8 + deflated)) {
         compressionFailed_ = true;
         file.Abort();
         return 0;
     }
-    body = {};
     if (!WriteAt(file.FileDescriptor(), packed.data(), packed.size(), 0)) {
         file.Abort();
         return 0;

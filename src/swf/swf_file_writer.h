@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/path.h"
+#include "core/reserved_bytes.h"
 #include "swf/callback_set.h"
 #include "swf/swf_out_stream.h"
 
@@ -74,7 +75,7 @@ private:
     // in body_ for a compressed movie.
     SwfOutStream buffer_;
     std::uint64_t written_ = 0;
-    std::vector<std::uint8_t> body_;
+    ReservedBytes body_;
 
     std::vector<std::wstring> labels_;
     std::unique_ptr<AtomicFile> file_;
