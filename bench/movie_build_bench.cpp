@@ -1,15 +1,21 @@
-// Times the movie build on the gallery project: one item per entry effect
-// the catalogue holds, each a 20-character line, exits cycling through the
-// exit list, 550 x 400 at 12 fps, items one after another; and the same
-// project ten and a hundred times over. Every measurement runs in a process
-// of its own, so its peak resident memory is its own.
+// Times the movie build on the gallery project (bench/gallery_project.h) at
+// one, ten and a hundred times its size. Every measurement runs in a
+// process of its own, so its peak resident memory is its own, and each
+// size's rounds run pinned to one processor: a build and the compressors it
+// is compared with always meet the same core and the same load.
 //
-//   quillet-bench [--runs N] [--scales 1,10,100] [--keep DIR]
+//   quillet-bench [--runs N] [--scales 1,10,100] [--letters N] [--cpu N] [--keep DIR]
+//   quillet-bench --levels [--runs N] [--scales ...]   deflate levels against zlib 9
+//   quillet-bench --series [--runs N] [--scales 10]    cost per byte at 20, 200, 2,000 letters
 //
-// For each scale it prints the median processor time of N rounds of a plain
-// build, a compressed build and zlib level 9 deflating the plain movie's body
-// in memory, the two ratios to zlib, the plain build's peak memory, and the
-// FLA export's time and peak memory (or that it refused the project).
+// The default run prints, for each size, every round's plain build,
+// compressed build, zlib level 9 and libdeflate at the level the program
+// uses deflating the plain movie's body in memory, the round's ratios, and
+// their minimum, median and maximum; then the compressed movie's bytes
+// against zlib 9's, the plain build's peak memory and the FLA export's time
+// and peak memory (or that it refused the project).
+#include <libdeflate.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,87 +40,31 @@
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
 #include "core/path.h"
+#include "core/text_encoding.h"
+#include "core/whole_deflate.h"
 #include "core/xml_document.h"
 #include "effects/catalogue/effect_families.h"
+#include "gallery_project.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+enum class Mode { builds, levels, series };
+
 struct Options {
+    Mode mode = Mode::builds;
     int runs = 5;
     std::vector<int> scales = {1, 10, 100};
+    bool scalesGiven = false;
+    std::size_t letters = 20;
+    int cpu = -1;
     fs::path dir;
 };
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '"')
-            out += "&quot;";
-        else if (c == '<')
-            out += "&lt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// The gallery project as the application saves it.
-std::string GalleryXml(int scale)
-{
-    const std::vector<text_fx*>& entries = EffectRegistry::Get().Entries();
-    const std::vector<text_fx*>& exits = EffectRegistry::Get().Exits();
-    std::string xml = "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
-                      "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n"
-                      "<text_data width=\"550\" height=\"400\" fps=\"12\" compress=\"false\" protect=\"false\" "
-                      "pad_main_timeline=\"false\" bgcolor=\"16777215\" bgtype=\"none\" bgimage_use=\"false\" >\n"
-                      "<text_items>\n";
-    std::size_t n = 0;
-    for (int copy = 0; copy < scale; ++copy) {
-        for (const text_fx* entry : entries) {
-            const std::string exit = Narrow(exits[n % exits.size()]->name);
-            ++n;
-            xml += "<text_item txt=\"Twenty letters a row\" fnt_name=\"DejaVu Sans\" font_size=\"24\" "
-                   "font_italic=\"false\" font_bold=\"false\" color=\"0\" alpha=\"255\" x=\"20\" y=\"180\" "
-                   "halign=\"left\" valign=\"top\" align_to_doc=\"false\" leading=\"0\" tracking=\"0\" "
-                   "rotate_type=\"normal\" skew0=\"0\" skew1=\"0\" scale_x=\"100\" scale_y=\"100\" "
-                   "start_after_previous=\"true\" start_time=\"0\" duration=\"1000\" loop=\"none\" "
-                   "loop_count=\"1\" >\n";
-            xml += "<text_fx name=\"" + Escaped(Narrow(entry->name)) + "\" >\n";
-            xml += "<text_fx name=\"" + Escaped(exit) + "\" />\n</text_fx>\n</text_item>\n";
-        }
-    }
-    xml += "</text_items>\n<swf_data movie_start_action=\"play_automatically\" pause_time=\"0\" preload=\"false\" "
-           "preload_amount=\"100\" preload_type=\"simple\" loop=\"none\" loop_count=\"1\">\n</swf_data>\n"
-           "</text_data>\n</quillet>\n</xml>\n";
-    return xml;
-}
-
-bool ReadProject(const fs::path& file, text_data& doc)
-{
-    XmlDocument xml;
-    if (!xml.Open(Path(file.wstring())))
-        return false;
-    XmlElement root, quillet;
-    XmlChildren top, children;
-    if (!xml.GetRoot(root) || !root.GetChildren(top) || !top.At(0, quillet) || !quillet.GetChildren(children))
-        return false;
-    for (std::int32_t i = 0; i < children.Count(); ++i) {
-        XmlElement child;
-        WString name;
-        if (children.At(i, child) && child.GetName(name) && std::wcscmp(name.Get(), L"text_data") == 0) {
-            doc.Reset();
-            return doc.ReadXml(child);
-        }
-    }
-    return false;
-}
+using bench::GalleryXml;
+using bench::Narrow;
+using bench::ReadProject;
 
 // The processor time this process has used, user and system: a build and
 // zlib run on one thread, and on a busy machine their processor time says
@@ -176,6 +126,7 @@ template <class Work> Measure InChild(Work work)
         ::close(fds[0]);
         g_before_mib = 0;
         const Numbers values = work();
+        std::fflush(stdout);
         const double result[4]
             = {values[0], values[1], values[2], g_before_mib > 0 ? StatusMib("VmHWM") - g_before_mib : 0};
         const ssize_t written = ::write(fds[1], result, sizeof result);
@@ -196,54 +147,196 @@ template <class Work> Measure InChild(Work work)
     return m;
 }
 
+double g_buildStart = 0;
+
 bool Build(text_data& doc, const fs::path& movie, bool compressed)
 {
+    g_buildStart = CpuNow();
     doc.SetCompress(compressed);
     SwfBuildResult result;
     if (BuildSwfMovie(doc, Path(movie.wstring()), -1, false, &result))
         return true;
-    std::fprintf(stderr, "build failed: %s\n", Narrow(result.error).c_str());
+    // A refused movie says why and how long the build ran before it knew:
+    // a movie past its length field is refused as soon as it passes it.
+    std::printf("  the %s build was refused after %.1f s of processor time: %s\n", compressed ? "compressed" : "plain",
+        CpuNow() - g_buildStart, WideToUtf8Lossy(result.error).c_str());
     return false;
 }
 
-// Seconds zlib level 9 takes to deflate the movie's body in memory.
-double Deflate(const fs::path& movie)
+// Pins this process to one processor: cpu, or the one it runs on now.
+int PinToOneCore(int cpu)
 {
-    std::ifstream in(movie, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (bytes.size() < 8)
+    if (cpu < 0)
+        cpu = ::sched_getcpu();
+    if (cpu < 0)
         return -1;
-    const uLong body = static_cast<uLong>(bytes.size() - 8);
-    std::vector<unsigned char> out(compressBound(body));
-    uLongf size = static_cast<uLongf>(out.size());
-    const double start = CpuNow();
-    if (compress2(out.data(), &size, bytes.data() + 8, body, 9) != Z_OK)
-        return -1;
-    return Seconds(start);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return ::sched_setaffinity(0, sizeof set, &set) == 0 ? cpu : -1;
 }
 
-// Medians of runs rounds, each building the plain movie, building the
-// compressed movie and deflating the plain movie's body, one right after
-// the other, so that the three meet the same load on a shared machine and
-// their ratios hold even when the times themselves wander.
-Numbers TimeRounds(const fs::path& project, const fs::path& plain, const fs::path& packed, int runs)
+std::vector<unsigned char> ReadAll(const fs::path& file)
 {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// zlib level 9 deflating the body in memory: seconds, and the stream's bytes.
+std::pair<double, std::size_t> Zlib9(const std::vector<unsigned char>& body)
+{
+    std::vector<unsigned char> out(compressBound(static_cast<uLong>(body.size())));
+    uLongf size = static_cast<uLongf>(out.size());
+    const double start = CpuNow();
+    if (compress2(out.data(), &size, body.data(), static_cast<uLong>(body.size()), 9) != Z_OK)
+        return {-1, 0};
+    return {Seconds(start), size};
+}
+
+// libdeflate at level deflating the body in memory, the compressor made
+// anew each time as a build makes its own: seconds and bytes.
+std::pair<double, std::size_t> Libdeflate(const std::vector<unsigned char>& body, int level)
+{
+    const double start = CpuNow();
+    libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+    if (!c)
+        return {-1, 0};
+    std::vector<unsigned char> out(libdeflate_zlib_compress_bound(c, body.size()));
+    const std::size_t size = libdeflate_zlib_compress(c, body.data(), body.size(), out.data(), out.size());
+    libdeflate_free_compressor(c);
+    return {Seconds(start), size};
+}
+
+// The movie's body: everything after its 8-byte header.
+std::vector<unsigned char> BodyOf(const fs::path& movie)
+{
+    std::vector<unsigned char> bytes = ReadAll(movie);
+    if (bytes.size() < 8)
+        return {};
+    bytes.erase(bytes.begin(), bytes.begin() + 8);
+    return bytes;
+}
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+// Rounds of a plain build, a compressed build, zlib 9 and libdeflate at our
+// level on the plain movie's body, one right after the other on one core,
+// each round printed with its ratios; then their spread and the bytes.
+Numbers TimeRounds(const fs::path& project, const fs::path& plain, const fs::path& packed, int runs, int cpu)
+{
+    const int core = PinToOneCore(cpu);
     text_data doc;
     if (!ReadProject(project, doc))
         return {-1, -1, -1};
-    std::vector<double> plainTimes, packedTimes, zlibTimes;
+    std::printf("  pinned to processor %d\n", core);
+    std::printf("  %5s | %9s %9s %9s %9s | %7s %7s %7s\n", "round", "plain s", "compr s", "zlib9 s", "ldf s", "pl/zlib",
+        "cw/zlib", "cw/ldf");
+    std::vector<double> plainRatios, packedRatios, ownRatios;
+    std::size_t packedBytes = 0, zlibBytes = 0;
     for (int i = 0; i < runs; ++i) {
         double start = CpuNow();
         if (!Build(doc, plain, false))
             return {-1, -1, -1};
-        plainTimes.push_back(Seconds(start));
+        const double plainTime = Seconds(start);
         start = CpuNow();
         if (!Build(doc, packed, true))
             return {-1, -1, -1};
-        packedTimes.push_back(Seconds(start));
-        zlibTimes.push_back(Deflate(plain));
+        const double packedTime = Seconds(start);
+        const std::vector<unsigned char> body = BodyOf(plain);
+        const auto [zlibTime, zlibSize] = Zlib9(body);
+        const auto [ownTime, ownSize] = Libdeflate(body, kWholeDeflateLevel);
+        if (zlibTime <= 0 || ownTime <= 0)
+            return {-1, -1, -1};
+        zlibBytes = zlibSize;
+        packedBytes = static_cast<std::size_t>(fs::file_size(packed)) - 8;
+        plainRatios.push_back(plainTime / zlibTime);
+        packedRatios.push_back(packedTime / zlibTime);
+        ownRatios.push_back(packedTime / ownTime);
+        std::printf("  %5d | %9.3f %9.3f %9.3f %9.3f | %7.3f %7.3f %7.3f\n", i + 1, plainTime, packedTime, zlibTime,
+            ownTime, plainRatios.back(), packedRatios.back(), ownRatios.back());
     }
-    return {Median(plainTimes), Median(packedTimes), Median(zlibTimes)};
+    const Spread pl = SpreadOf(plainRatios), cw = SpreadOf(packedRatios), own = SpreadOf(ownRatios);
+    std::printf("  ratios min / median / max: plain/zlib9 %.3f / %.3f / %.3f, compressed/zlib9 %.3f / %.3f / %.3f, "
+                "compressed/libdeflate-%d %.3f / %.3f / %.3f\n",
+        pl.min, pl.median, pl.max, cw.min, cw.median, cw.max, kWholeDeflateLevel, own.min, own.median, own.max);
+    std::printf("  bytes: compressed movie body %zu, zlib 9 of the same body %zu: %.4f\n", packedBytes, zlibBytes,
+        zlibBytes ? static_cast<double>(packedBytes) / static_cast<double>(zlibBytes) : 0.0);
+    return {pl.median, cw.median, own.median};
+}
+
+// Every libdeflate level against zlib 9 on the plain movie's body: the
+// medians of runs rounds of each, time and bytes as ratios to zlib's.
+Numbers TimeLevels(const fs::path& project, const fs::path& plain, int runs, int cpu)
+{
+    const int core = PinToOneCore(cpu);
+    text_data doc;
+    if (!ReadProject(project, doc) || !Build(doc, plain, false))
+        return {-1, -1, -1};
+    const std::vector<unsigned char> body = BodyOf(plain);
+    std::printf("  pinned to processor %d, body %zu bytes\n", core, body.size());
+    std::printf("  %5s | %9s %9s | %10s %10s\n", "level", "time/zlib", "bytes/zlib", "s", "bytes");
+    for (int level = 1; level <= 12; ++level) {
+        std::vector<double> ratios;
+        double seconds = 0;
+        std::size_t zlibSize = 0, size = 0;
+        for (int i = 0; i < runs; ++i) {
+            const auto [zt, zs] = Zlib9(body);
+            const auto [lt, ls] = Libdeflate(body, level);
+            if (zt <= 0 || lt <= 0)
+                return {-1, -1, -1};
+            ratios.push_back(lt / zt);
+            seconds = lt;
+            zlibSize = zs;
+            size = ls;
+        }
+        std::printf("  %5d | %9.3f %10.4f | %10.3f %10zu\n", level, Median(ratios),
+            static_cast<double>(size) / static_cast<double>(zlibSize), seconds, size);
+    }
+    return {0, -1, -1};
+}
+
+// The plain build's processor time per output byte at 20, 200 and 2,000
+// letters a text, and each one's ratio to the 20-letter one.
+Numbers TimeSeries(const fs::path& dir, int scale, int runs, int cpu)
+{
+    const int core = PinToOneCore(cpu);
+    std::printf("  pinned to processor %d\n", core);
+    std::printf("  %7s %7s | %12s %9s | %10s %8s\n", "letters", "items", "movie bytes", "build s", "ns/byte", "ratio");
+    double first = 0;
+    for (const std::size_t letters : {std::size_t{20}, std::size_t{200}, std::size_t{2000}}) {
+        const fs::path project = dir / ("series-" + std::to_string(letters) + ".qlt");
+        const fs::path movie = dir / ("series-" + std::to_string(letters) + ".swf");
+        std::ofstream(project) << GalleryXml(scale, letters);
+        text_data doc;
+        if (!ReadProject(project, doc))
+            return {-1, -1, -1};
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            const double start = CpuNow();
+            if (!Build(doc, movie, false))
+                return {-1, -1, -1};
+            times.push_back(Seconds(start));
+        }
+        const double bytes = static_cast<double>(fs::file_size(movie));
+        const double perByte = Median(times) / bytes * 1e9;
+        if (first == 0)
+            first = perByte;
+        std::printf("  %7zu %7d | %12.0f %9.3f | %10.2f %8.3f\n", letters, doc.ItemCount(), bytes, Median(times),
+            perByte, perByte / first);
+        std::fflush(stdout);
+        fs::remove(movie);
+    }
+    return {0, -1, -1};
 }
 
 // Builds the plain movie runs times in a process of its own, for its memory.
@@ -281,17 +374,31 @@ Options ParseOptions(int argc, char** argv)
             options.runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--scales" && i + 1 < argc) {
             options.scales.clear();
+            options.scalesGiven = true;
             std::stringstream list(argv[++i]);
             for (std::string item; std::getline(list, item, ',');)
                 if (std::atoi(item.c_str()) > 0)
                     options.scales.push_back(std::atoi(item.c_str()));
+        } else if (arg == "--letters" && i + 1 < argc) {
+            options.letters = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == "--cpu" && i + 1 < argc) {
+            options.cpu = std::atoi(argv[++i]);
         } else if (arg == "--keep" && i + 1 < argc) {
             options.dir = argv[++i];
+        } else if (arg == "--levels") {
+            options.mode = Mode::levels;
+        } else if (arg == "--series") {
+            options.mode = Mode::series;
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--scales 1,10,100] [--keep DIR]\n", argv[0]);
+            std::fprintf(stderr,
+                "usage: %s [--levels | --series] [--runs N] [--scales 1,10,100] [--letters N] [--cpu N] "
+                "[--keep DIR]\n",
+                argv[0]);
             std::exit(2);
         }
     }
+    if (options.mode == Mode::series && !options.scalesGiven)
+        options.scales = {10};
     return options;
 }
 
@@ -311,37 +418,38 @@ int main(int argc, char** argv)
     UseEffectFamilies();
     EffectRegistry::Get().RegisterAll();
 
-    std::printf("%6s %7s | %9s %9s %9s | %7s %7s | %9s %9s | %9s %9s\n", "scale", "items", "plain s", "compr s",
-        "zlib9 s", "pl/zlib", "cw/zlib", "peak MiB", "build MiB", "FLA s", "FLA MiB");
     for (int scale : options.scales) {
-        const fs::path project = options.dir / ("gallery-x" + std::to_string(scale) + ".qlt");
-        const fs::path plain = options.dir / ("gallery-x" + std::to_string(scale) + ".swf");
-        const fs::path packed = options.dir / ("gallery-x" + std::to_string(scale) + "-cws.swf");
-        const fs::path fla = options.dir / ("gallery-x" + std::to_string(scale) + ".fla");
-        std::ofstream(project) << GalleryXml(scale);
+        const std::string name = "gallery-x" + std::to_string(scale);
+        const fs::path project = options.dir / (name + ".qlt");
+        const fs::path plain = options.dir / (name + ".swf");
+        const fs::path packed = options.dir / (name + "-cws.swf");
+        const fs::path fla = options.dir / (name + ".fla");
         const std::size_t items = EffectRegistry::Get().Entries().size() * static_cast<std::size_t>(scale);
-
-        const Measure times = InChild([&] { return TimeRounds(project, plain, packed, options.runs); });
+        if (options.mode == Mode::series) {
+            std::printf("cost per byte, gallery x%d\n", scale);
+            InChild([&] { return TimeSeries(options.dir, scale, options.runs, options.cpu); });
+            continue;
+        }
+        std::ofstream(project) << GalleryXml(scale, options.letters);
+        std::printf("gallery x%d: %zu items of %zu letters\n", scale, items, options.letters);
+        if (options.mode == Mode::levels) {
+            InChild([&] { return TimeLevels(project, plain, options.runs, options.cpu); });
+            continue;
+        }
+        const Measure times = InChild([&] { return TimeRounds(project, plain, packed, options.runs, options.cpu); });
+        if (times.values[0] < 0)
+            std::printf("  the builds failed\n");
         const Measure memory = InChild([&] { return MemoryBuilds(project, plain, options.runs); });
         const Measure flaExport = InChild([&] { return ExportFla(project, fla); });
-        const double plainTime = times.values[0];
-        const double packedTime = times.values[1];
-        const double zlib = times.values[2];
-
-        const double plainRatio = zlib > 0 ? plainTime / zlib : 0;
-        const double packedRatio = zlib > 0 ? packedTime / zlib : 0;
         char flaTime[32];
         if (flaExport.values[0] >= 0)
-            std::snprintf(flaTime, sizeof flaTime, "%9.3f", flaExport.values[0]);
+            std::snprintf(flaTime, sizeof flaTime, "%.3f s", flaExport.values[0]);
         else
-            std::snprintf(flaTime, sizeof flaTime, "ref %5.3f", -flaExport.values[0] - 1);
-        std::printf("%6d %7zu | %9.3f %9.3f %9.3f | %7.3f %7.3f | %9.1f %9.1f | %9s %9.1f\n", scale, items, plainTime,
-            packedTime, zlib, plainRatio, packedRatio, memory.peak_mib, memory.work_mib, flaTime, flaExport.peak_mib);
+            std::snprintf(flaTime, sizeof flaTime, "refused after %.3f s", -flaExport.values[0] - 1);
+        std::printf("  plain build peak %.1f MiB (the builds added %.1f MiB); FLA export %s, peak %.1f MiB\n",
+            memory.peak_mib, memory.work_mib, flaTime, flaExport.peak_mib);
         std::fflush(stdout);
     }
-    std::printf("(peak MiB: the plain build's process at its peak, the project read in; build MiB: how far the\n"
-                " builds raised it above the project; \"ref\": the FLA export refused the project after that many\n"
-                " seconds)\n");
     if (!keep)
         fs::remove_all(options.dir);
     return 0;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "animation/font_registry.h"
 #include "animation/movie_actions.h"
@@ -19,44 +18,12 @@
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
 #include "swf/do_action_tag.h"
-#include "swf/swf_compression.h"
 #include "swf/swf_file_writer.h"
 #include "swf/swf_units.h"
 
 namespace {
 
 constexpr std::int64_t kMaxFrame = 65535;
-
-// A file of a fresh name in the private temporary folder, deleted when the
-// object goes, whatever happened in between.
-class TemporaryMovie {
-public:
-    bool Create()
-    {
-        Path probe;
-        if (!probe.MakeTempPath(L"_r00p_wqlt.dat", true))
-            return false;
-        std::string templ;
-        if (!Path(probe.GetParent(true) + L"_r00p_wqlt-XXXXXX").GetNativePath(templ))
-            return false;
-        const int fd = mkstemp(templ.data());
-        if (fd < 0)
-            return false;
-        close(fd);
-        path_ = Path(Utf8ToWideName(templ));
-        return true;
-    }
-    ~TemporaryMovie()
-    {
-        if (!path_.IsEmpty())
-            path_.DeleteFile(false);
-    }
-    const Path& path() const { return path_; }
-
-private:
-    static std::wstring Utf8ToWideName(const std::string& s) { return Utf8ToWide(s.c_str()); }
-    Path path_;
-};
 
 void Fail(SwfBuildResult* result, const std::wstring& message)
 {
@@ -68,6 +35,39 @@ void Fail(SwfBuildResult* result, const std::wstring& message)
 }
 
 std::wstring ItemName(std::int32_t index) { return L"FX_" + IntToWideString(index); }
+
+// The message of a movie that grew past its length field while the item at
+// index was built (index < 0: after the items), naming the item as the text
+// list does, by its number and its first words.
+std::wstring TooLongMessage(text_data& doc, std::int32_t index)
+{
+    std::wstring message = L"The movie would be longer than the 4 GiB (4,294,967,295 bytes) that a movie's length "
+                           L"field can hold";
+    const text_item* item = index >= 0 ? doc.ItemAt(index) : nullptr;
+    if (!item)
+        return message + L".";
+    constexpr std::size_t kWords = 24;
+    std::wstring words = item->text.substr(0, kWords);
+    for (wchar_t& c : words)
+        if (c == L'\r' || c == L'\n' || c == L'\t')
+            c = L' ';
+    if (item->text.size() > kWords)
+        words += L"\u2026";
+    return message + L"; it passed that length at text " + IntToWideString(index + 1) + L" (\u201C" + words
+        + L"\u201D).";
+}
+
+// Why End refused the movie, in the writer's own terms.
+std::wstring EndFailure(const SwfFileWriter& writer)
+{
+    if (writer.ValueTooLarge())
+        return L"A position, scale or rotation in the movie is larger than a movie can hold.";
+    if (writer.OutOfMemory())
+        return L"There was not enough memory to hold the movie while it was compressed.";
+    if (writer.CompressionFailed())
+        return L"The movie could not be compressed: it is too large, or there was not enough memory for it.";
+    return L"The movie file could not be written.";
+}
 
 } // namespace
 
@@ -178,20 +178,12 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     doc.current_registry = &doc.font_registry;
     doc.RefillFonts(kRegistrySwf);
 
-    TemporaryMovie temporary;
-    Path target = path;
-    if (doc.compress) {
-        if (!temporary.Create()) {
-            Fail(result, L"The temporary movie file could not be created.");
-            return false;
-        }
-        target = temporary.path();
-    }
-
     SwfFileWriter writer(enlargeStage);
     const bool pad = doc.pad_main_timeline || enlargeStage;
     writer.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
-    if (!writer.Begin(target, true)) {
+    // A compressed movie is held in memory and deflated once, at the end.
+    writer.SetCompressed(doc.compress);
+    if (!writer.Begin(path, true)) {
         Fail(result, L"The movie file could not be created.");
         return false;
     }
@@ -225,6 +217,10 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
         for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
             const std::int64_t end
                 = PlaceItemSprite(doc, writer, i, mainSprite.get(), &startOffset, &ids, &depths, true, &error);
+            if (writer.TooLong()) {
+                Fail(result, TooLongMessage(doc, i));
+                return false;
+            }
             if (end < 0 || registry->IdsExhausted()) {
                 Fail(result, error.empty() ? tooMany : error);
                 return false;
@@ -234,6 +230,10 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     } else {
         const std::int64_t end
             = PlaceItemSprite(doc, writer, itemIndex, mainSprite.get(), &startOffset, &ids, &depths, false, &error);
+        if (writer.TooLong()) {
+            Fail(result, TooLongMessage(doc, itemIndex));
+            return false;
+        }
         if (end < 0 || registry->IdsExhausted()) {
             Fail(result, error.empty() ? tooMany : error);
             return false;
@@ -267,14 +267,7 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     writer.AddTag(std::make_unique<ShowFrameTag>());
     writer.AddTag(std::make_unique<EndTag>());
     if (writer.End() == 0) {
-        Fail(result,
-            writer.ValueTooLarge() ? L"A position, scale or rotation in the movie is larger than a movie can hold."
-                                   : L"The movie file could not be written.");
-        return false;
-    }
-
-    if (doc.compress && !CompressSwf(temporary.path(), path, true)) {
-        Fail(result, L"The movie could not be compressed.");
+        Fail(result, writer.TooLong() ? TooLongMessage(doc, -1) : EndFailure(writer));
         return false;
     }
     if (result)

@@ -329,7 +329,8 @@ bool text_data::ReadItemsXml(const XmlElement& element)
             continue;
         auto* item = new text_item();
         item->ReadXml(child);
-        InsertItem(item, 65535);
+        // Appended in file order, however many texts the project holds.
+        InsertItem(item, ItemCount());
     }
     return true;
 }

@@ -165,6 +165,8 @@ void TextPane::Reset()
 
 void TextPane::RebuildList()
 {
+    // The list is shown once, filled, not once for every cell.
+    ListUpdate update(list);
     const int32_t selected = list.GetSelected();
     list.DeleteAllItems();
     const int32_t count = document ? document->ItemCount() : 0;
@@ -190,6 +192,7 @@ void TextPane::RebuildList()
 
 void TextPane::RefreshRows()
 {
+    ListUpdate update(list);
     const int32_t count = document ? document->ItemCount() : 0;
     for (int32_t i = 0; i < count; ++i) {
         const text_item& item = *document->ItemAt(i);

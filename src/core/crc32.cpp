@@ -1,8 +1,12 @@
 #include "core/crc32.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 #include <zlib.h>
+
+#include "core/whole_deflate.h"
 
 namespace {
 
@@ -55,25 +59,16 @@ std::uint8_t* ZCompressBuffer(const void* bytes, std::uint32_t length, std::uint
 {
     if (!bytes && length > 0)
         return nullptr;
-    std::uint64_t capacity = length / 2 + 12;
-    for (int attempt = 0; attempt < 3; ++attempt, capacity *= 2) {
-        if (capacity > kMaxBuffer)
-            return nullptr;
-        auto* out = new (std::nothrow) std::uint8_t[capacity];
-        if (!out)
-            return nullptr;
-        uLongf size = static_cast<uLongf>(capacity);
-        const int rc = compress(out, &size, static_cast<const Bytef*>(bytes), length);
-        if (rc == Z_OK) {
-            if (compressedLength)
-                *compressedLength = static_cast<std::uint32_t>(size);
-            return out;
-        }
-        delete[] out;
-        if (rc != Z_BUF_ERROR)
-            return nullptr;
-    }
-    return nullptr;
+    std::vector<std::uint8_t> packed;
+    if (!DeflateWhole(static_cast<const std::uint8_t*>(bytes), length, packed) || packed.size() > kMaxBuffer)
+        return nullptr;
+    auto* out = new (std::nothrow) std::uint8_t[packed.size()];
+    if (!out)
+        return nullptr;
+    std::copy(packed.begin(), packed.end(), out);
+    if (compressedLength)
+        *compressedLength = static_cast<std::uint32_t>(packed.size());
+    return out;
 }
 
 std::uint8_t* ZUncompressBuffer(const void* bytes, std::uint32_t length, std::uint32_t* expandedLength)

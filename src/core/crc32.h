@@ -9,7 +9,8 @@ bool Crc32(const void* bytes, std::int32_t length, std::uint32_t* crc);
 bool Crc32(const wchar_t* text, std::uint32_t* crc);
 
 // A new[] buffer holding the zlib stream of the input (caller delete[]s),
-// or null when it does not fit in four times (length / 2 + 12) bytes.
+// deflated as every whole buffer is (core/whole_deflate.h), or null when
+// memory is refused.
 std::uint8_t* ZCompressBuffer(const void* bytes, std::uint32_t length, std::uint32_t* compressedLength);
 // A new[] buffer holding the expanded data, or null for bad data or data
 // expanding to more than 64 times its compressed length.

@@ -37,7 +37,7 @@ ForkStreamBuf* ForkStreamBuf::Open(const std::wstring& path, std::ios_base::open
     fd_ = fd;
     ownsFd_ = true;
     lastWasWrite_ = false;
-    setp(buffer_, buffer_ + (buffered_ ? sizeof buffer_ : 0));
+    setp(buffer_.get(), buffer_.get() + (buffered_ ? kBufferBytes : 0));
     setg(nullptr, nullptr, nullptr);
     return this;
 }
@@ -49,7 +49,7 @@ ForkStreamBuf* ForkStreamBuf::Attach(int fd)
     fd_ = fd;
     ownsFd_ = false;
     lastWasWrite_ = false;
-    setp(buffer_, buffer_ + (buffered_ ? sizeof buffer_ : 0));
+    setp(buffer_.get(), buffer_.get() + (buffered_ ? kBufferBytes : 0));
     setg(nullptr, nullptr, nullptr);
     return this;
 }
@@ -181,7 +181,7 @@ std::streambuf* ForkStreamBuf::setbuf(char_type*, std::streamsize n)
 {
     buffered_ = n != 0;
     if (IsOpen() && pptr() == pbase())
-        setp(buffer_, buffer_ + (buffered_ ? sizeof buffer_ : 0));
+        setp(buffer_.get(), buffer_.get() + (buffered_ ? kBufferBytes : 0));
     return this;
 }
 

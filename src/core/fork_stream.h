@@ -45,7 +45,10 @@ private:
     bool ownsFd_ = false;
     bool lastWasWrite_ = false;
     bool buffered_ = true;
-    char buffer_[16];
+    // A project of thousands of texts is megabytes of XML: it goes out in
+    // writes of this size, not a system call every few characters.
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+    std::unique_ptr<char[]> buffer_{new char[kBufferBytes]};
     char getByte_ = 0;
 };
 

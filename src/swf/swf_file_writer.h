@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/path.h"
+#include "core/reserved_bytes.h"
 #include "swf/callback_set.h"
 #include "swf/swf_out_stream.h"
 
@@ -18,7 +19,8 @@ class SwfTag;
 // whenever it holds a few hundred KiB, End writes the rest and patches the
 // real length and frame count. The movie is written beside its target and takes the
 // target's place only when End succeeds, so a failed build never leaves a
-// half-written movie (or a temporary file) behind.
+// half-written movie (or a temporary file) behind. A compressed movie is
+// held in memory instead and deflated once, at End, straight into the file.
 class SwfFileWriter : public CallbackSet {
 public:
     explicit SwfFileWriter(bool minimumStage = false);
@@ -32,6 +34,8 @@ public:
     std::uint8_t Version() const { return version_; }
     static bool IsBelowMinimumStage(std::int32_t width, std::int32_t height);
 
+    // Set before Begin: the movie is written compressed ("CWS").
+    void SetCompressed(bool compressed) { compressed_ = compressed; }
     bool Begin(const Path& path, bool replace);
     // Writes the tag; keep false hands it to the writer, which deletes it.
     // Returns the bytes written, 0 for a null or dropped tag.
@@ -44,6 +48,18 @@ public:
     // True once a tag held a value too large for its field (a matrix term
     // past 31 bits); the movie is then not written.
     bool ValueTooLarge() const { return valueTooLarge_; }
+    // True once the movie passed the 4 GiB its length field can say: the
+    // writer refuses every later tag at once, so a build can stop there.
+    bool TooLong() const { return tooLong_; }
+    // The longest movie accepted, header included: at most, and by default,
+    // the 4 GiB less a byte that the length field can say.
+    void SetLengthLimit(std::uint64_t bytes);
+    // True when memory was refused for the movie held in memory or its
+    // compressed form, and when the compressor refused the body.
+    bool OutOfMemory() const { return outOfMemory_; }
+    bool CompressionFailed() const { return compressionFailed_; }
+    // The bytes the movie holds so far, header included.
+    std::uint64_t Length() const { return length_; }
 
     // The ShowFrames added so far (may pass 16 bits; End then fails).
     std::uint32_t frameCount = 0;
@@ -52,10 +68,14 @@ public:
 private:
     bool WriteAll(const std::vector<std::uint8_t>& bytes);
     bool Flush();
+    bool Keep(const std::vector<std::uint8_t>& bytes);
+    std::uint32_t EndCompressed(AtomicFile& file);
 
-    // Tags written since the last flush; written_ bytes are in the file.
+    // Tags written since the last flush; written_ bytes are in the file, or
+    // in body_ for a compressed movie.
     SwfOutStream buffer_;
     std::uint64_t written_ = 0;
+    ReservedBytes body_;
 
     std::vector<std::wstring> labels_;
     std::unique_ptr<AtomicFile> file_;
@@ -65,6 +85,11 @@ private:
     std::uint8_t version_ = 4;
     bool minimumStage_;
     std::uint64_t length_ = 0;
+    std::uint64_t lengthLimit_ = 0xFFFFFFFFu;
     bool failed_ = false;
     bool valueTooLarge_ = false;
+    bool compressed_ = false;
+    bool tooLong_ = false;
+    bool outOfMemory_ = false;
+    bool compressionFailed_ = false;
 };

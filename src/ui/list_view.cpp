@@ -42,9 +42,21 @@ bool ListView::OnAttached()
 
 void ListView::Refresh()
 {
+    if (updating > 0) {
+        refresh_pending = true;
+        return;
+    }
     ++refreshes;
     if (control)
         Draw1Control(control);
+}
+
+void ListView::EndUpdate()
+{
+    if (updating > 0 && --updating == 0 && refresh_pending) {
+        refresh_pending = false;
+        Refresh();
+    }
 }
 
 int32_t ListView::InsertColumn(uint32_t position, const ListColumn& record)
@@ -84,8 +96,9 @@ int32_t ListView::InsertItem(const ListItem& record)
     row.cells.resize(std::max<size_t>(columns.size(), 1));
     size_t at = std::min<size_t>(record.row, rows.size());
     rows.insert(rows.begin() + at, std::move(row));
-    // The browser asks for cells by row id, so the ids follow the positions.
-    for (size_t i = 0; i < rows.size(); ++i)
+    // The browser asks for cells by row id, so the ids follow the positions;
+    // those before the new row keep theirs.
+    for (size_t i = at; i < rows.size(); ++i)
         rows[i].id = uint32_t(i + 1);
     Refresh();
     return int32_t(at);

@@ -70,6 +70,11 @@ public:
     bool SelectItem(uint32_t row, bool select);
     bool DeleteAllItems();
     void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
+    // Changes made between BeginUpdate and EndUpdate reach the browser once,
+    // at the outermost EndUpdate: a list filled row by row would otherwise
+    // be shown again, whole, for every cell of every row.
+    void BeginUpdate() { ++updating; }
+    void EndUpdate();
 
     // The browser's side: the text of a cell, asked for by ids; nothing for
     // property 0 or a cell outside the table.
@@ -103,4 +108,22 @@ protected:
     bool firing = false;
     std::vector<uint32_t> selected_ids;
     int refreshes = 0;
+    int updating = 0;
+    bool refresh_pending = false;
+};
+
+// BeginUpdate and EndUpdate of a list, for a scope.
+class ListUpdate {
+public:
+    explicit ListUpdate(ListView& list)
+        : list_(list)
+    {
+        list_.BeginUpdate();
+    }
+    ~ListUpdate() { list_.EndUpdate(); }
+    ListUpdate(const ListUpdate&) = delete;
+    ListUpdate& operator=(const ListUpdate&) = delete;
+
+private:
+    ListView& list_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <zlib.h>
 
 #include "animation/effect_registry.h"
 #include "animation/movie_actions.h"
@@ -195,6 +196,39 @@ TEST_F(MovieBuilder, CompressedMovieLeavesNoTemporaryFile)
     doc.SetCompress(false);
     ASSERT_TRUE(Build(doc, "plain.swf"));
     EXPECT_EQ(qltest::ReadAll(dir / "plain.swf")[0], 'F');
+}
+
+TEST_F(MovieBuilder, ACompressedMovieInflatesToThePlainMovie)
+{
+    // The compressed movie is the plain one with its body deflated as one
+    // zlib stream: zlib inflates it to the plain movie's bytes exactly, our
+    // reader and swf-parser read it.
+    text_data doc;
+    AddItem(doc, L"First line of letters", 0);
+    AddItem(doc, L"Second", 500)->SetAlpha(128);
+    AddItem(doc, L"Third and last", 1500);
+    ASSERT_TRUE(Build(doc, "plain.swf")) << last_error;
+    doc.SetCompress(true);
+    ASSERT_TRUE(Build(doc, "packed.swf")) << last_error;
+    const Bytes plain = qltest::ReadAll(dir / "plain.swf");
+    const Bytes packed = qltest::ReadAll(dir / "packed.swf");
+    ASSERT_GT(plain.size(), 8u);
+    ASSERT_GT(packed.size(), 8u);
+    EXPECT_EQ(std::string(packed.begin(), packed.begin() + 3), "CWS");
+    EXPECT_EQ(Bytes(packed.begin() + 3, packed.begin() + 8), Bytes(plain.begin() + 3, plain.begin() + 8));
+    Bytes body(plain.size());
+    uLongf length = body.size();
+    ASSERT_EQ(uncompress(body.data(), &length, packed.data() + 8, packed.size() - 8), Z_OK);
+    body.resize(length);
+    EXPECT_EQ(body, Bytes(plain.begin() + 8, plain.end()));
+    SwfReader reader;
+    ASSERT_TRUE(reader.LoadFile(dir.At("packed.swf"), true, 0, true));
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "plain.swf"));
+    EXPECT_EQ(reader.Tags().size(), movie.reader.Tags().size());
+    if (qltest::HaveSwfParser()) {
+        EXPECT_EQ(qltest::ParserTagNames(dir, dir / "packed.swf"), qltest::ParserTagNames(dir, dir / "plain.swf"));
+    }
 }
 
 TEST_F(MovieBuilder, FailedBuildKeepsTheOldFile)

@@ -422,6 +422,22 @@ TEST_F(ProjectDocument, ItemsOfAnyElementNameAndSeveralLists)
     EXPECT_EQ(doc.ItemAt(2)->document, &doc);
 }
 
+TEST_F(ProjectDocument, MoreTextsThanSixteenBitsKeepTheirOrder)
+{
+    // Past 65,535 texts every text is still appended in file order, none
+    // slipped in before the ones read earlier.
+    constexpr int kTexts = 65540;
+    std::string xml = "<text_data><text_items>";
+    for (int i = 0; i < kTexts; ++i)
+        xml += "<text_item txt=\"" + std::to_string(i) + "\"/>";
+    xml += "</text_items></text_data>";
+    text_data doc;
+    ReadWith(dir, xml, [&](XmlElement& e) { doc.ReadXml(e); });
+    ASSERT_EQ(doc.ItemCount(), kTexts);
+    for (int i : {0, 65534, 65535, 65536, 65539})
+        EXPECT_EQ(doc.ItemAt(i)->text, std::to_wstring(i));
+}
+
 TEST_F(ProjectDocument, SecondSaveIsByteIdenticalAndKeepsLines)
 {
     text_data doc;

@@ -594,3 +594,34 @@ TEST_F(ProjectFileTest, OnlyAChangedProjectAsksToBeSaved)
 }
 
 } // namespace
+
+TEST_F(ProjectFileTest, OpeningShowsTheTextListOnceHoweverManyTextsItHolds)
+{
+    // Opening a project costs one showing of the text list (and of each pane)
+    // whether it holds ten texts or a thousand: the list is filled whole and
+    // shown once, never again for every row it already holds.
+    const auto project = [](int texts) {
+        std::string xml = "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                          "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n"
+                          "<text_data width=\"550\" height=\"400\" fps=\"12\"><text_items>\n";
+        for (int i = 0; i < texts; ++i)
+            xml += "<text_item txt=\"Text " + std::to_string(i) + "\" start_time=\"0\" duration=\"1000\" />\n";
+        return xml + "</text_items></text_data>\n</quillet>\n</xml>\n";
+    };
+    std::vector<int> shown;
+    for (const int texts : {10, 1000}) {
+        SCOPED_TRACE(texts);
+        const fs::path file = At("texts-" + std::to_string(texts) + ".qlt");
+        qltest::WriteAll(file, project(texts));
+        NewWindow();
+        const int before = main->GetTextPane().GetList().RefreshCount();
+        ASSERT_TRUE(main->OpenProject(Path(file.wstring())));
+        const ListView& opened = main->GetTextPane().GetList();
+        ASSERT_EQ(opened.GetItemCount(), texts);
+        EXPECT_EQ(opened.CellText(uint32_t(texts), 1), L"Text " + std::to_wstring(texts - 1));
+        shown.push_back(opened.RefreshCount() - before);
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_LE(shown[1], 4);
+    EXPECT_TRUE(seen.alerts.empty());
+}

@@ -267,6 +267,76 @@ TEST_F(SwfFiles, CompressionRoundTrip)
     EXPECT_EQ(Entries(), 3u);
 }
 
+TEST_F(SwfFiles, ACompressedMovieIsThePlainMovieDeflatedOnce)
+{
+    // The same tags written plain and compressed, several write batches
+    // long: zlib inflates the compressed body to exactly the plain one, the
+    // header differs only in its signature, and nothing else is left behind.
+    const auto write = [&](const std::string& name, bool compressed) {
+        SwfFileWriter w(false);
+        w.SetCompressed(compressed);
+        w.SetMovie(11000, 8000, 12.0f, 6);
+        if (!w.Begin(At(name), false))
+            return 0u;
+        w.AddTag(std::make_unique<SetBackgroundColorTag>(10, 20, 30));
+        for (int i = 0; i < 3000; ++i) {
+            w.AddTag(std::make_unique<FrameLabelTag>(L"frame_" + std::to_wstring(i) + std::wstring(300, L'q')));
+            w.AddTag(std::make_unique<ShowFrameTag>());
+        }
+        w.AddTag(std::make_unique<EndTag>());
+        return w.End();
+    };
+    const std::uint32_t plainLength = write("plain.swf", false);
+    ASSERT_GT(plainLength, 2u * 256 * 1024);
+    EXPECT_EQ(write("packed.swf", true), plainLength);
+    const Bytes plain = Read("plain.swf");
+    const Bytes packed = Read("packed.swf");
+    ASSERT_GT(packed.size(), 8u);
+    EXPECT_LT(packed.size(), plain.size() / 10);
+    EXPECT_EQ(Bytes(packed.begin(), packed.begin() + 3), B({'C', 'W', 'S'}));
+    EXPECT_EQ(Bytes(packed.begin() + 3, packed.begin() + 8), Bytes(plain.begin() + 3, plain.begin() + 8));
+    Bytes body(plain.size() - 8 + 16);
+    uLongf bodyLength = body.size();
+    ASSERT_EQ(uncompress(body.data(), &bodyLength, packed.data() + 8, packed.size() - 8), Z_OK);
+    body.resize(bodyLength);
+    EXPECT_EQ(body, Bytes(plain.begin() + 8, plain.end()));
+    // Our own reader reads it as the frames it holds.
+    SwfReader r;
+    ASSERT_TRUE(r.LoadFile(At("packed.swf"), true, 0, true));
+    EXPECT_EQ(r.header.frameCount, 3000);
+    EXPECT_EQ(r.Tags().size(), 6002u);
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(SwfFiles, AMoviePastItsLengthLimitIsRefusedAtOnce)
+{
+    // The writer stops at the tag that carries the movie past the length its
+    // header can say (here a smaller limit stands for the 4 GiB), refuses
+    // every tag after it, and End leaves the old file; plain and compressed.
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        Put("m.swf", B({'o', 'l', 'd'}));
+        SwfFileWriter w(false);
+        w.SetCompressed(compressed);
+        w.SetLengthLimit(1000);
+        w.SetMovie(11000, 8000, 12.0f, 6);
+        ASSERT_TRUE(w.Begin(At("m.swf"), true));
+        int accepted = 0;
+        for (int n = 10; !w.TooLong() && n < 100; ++n) {
+            if (w.AddTag(std::make_unique<FrameLabelTag>(std::wstring(88, L'x') + std::to_wstring(n))) > 0)
+                ++accepted;
+            w.AddTag(std::make_unique<ShowFrameTag>());
+        }
+        // 21 header bytes, then 97 + 2 bytes a frame: the tenth label passes 1,000.
+        EXPECT_EQ(accepted, 9);
+        EXPECT_TRUE(w.TooLong());
+        EXPECT_EQ(w.AddTag(std::make_unique<ShowFrameTag>()), 0u);
+        EXPECT_EQ(w.End(), 0u);
+        EXPECT_EQ(Read("m.swf"), B({'o', 'l', 'd'}));
+        EXPECT_EQ(Entries(), 1u);
+    }
+}
+
 TEST_F(SwfFiles, BrokenCompressedMoviesFail)
 {
     Put("ab.swf", B({'A', 'B', 'S', 6}));

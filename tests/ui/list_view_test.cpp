@@ -212,3 +212,42 @@ TEST_F(ListViewTest, BrowserSourceServesTheControlUntilTheListGoes)
 }
 
 } // namespace
+
+TEST_F(ListViewTest, ChangesInsideAnUpdateReachTheBrowserOnce)
+{
+    // A list filled row by row inside an update is shown to the browser once,
+    // at the outermost end, however many rows and cells it took; the rows'
+    // ids follow their places as always.
+    const int before = list.RefreshCount();
+    {
+        ListUpdate outer(list);
+        {
+            ListUpdate inner(list);
+            for (uint32_t i = 0; i < 1000; ++i)
+                Add(i, L"row");
+            Add(0, L"first");
+        }
+        ListItem cell;
+        cell.mask = kListItemText;
+        cell.row = 500;
+        cell.text = L"middle";
+        ASSERT_TRUE(list.SetItem(cell));
+        EXPECT_EQ(list.RefreshCount(), before);
+    }
+    EXPECT_EQ(list.RefreshCount(), before + 1);
+    ASSERT_EQ(list.GetItemCount(), 1001);
+    for (uint32_t i : {0u, 1u, 500u, 1000u})
+        EXPECT_EQ(list.Rows()[i].id, i + 1);
+    EXPECT_EQ(list.CellText(1, 1), L"first");
+    EXPECT_EQ(list.CellText(501, 1), L"middle");
+    // An update that changed nothing shows nothing.
+    {
+        ListUpdate idle(list);
+    }
+    EXPECT_EQ(list.RefreshCount(), before + 1);
+    // Outside an update every change is shown at once.
+    Add(3, L"one more");
+    EXPECT_EQ(list.RefreshCount(), before + 2);
+    EXPECT_EQ(list.CellText(4, 1), L"one more");
+    EXPECT_EQ(list.Rows()[1001].id, 1002u);
+}

@@ -1,0 +1,181 @@
+// Times opening a project in the application: the real start-up on Qt's
+// offscreen platform, then the Open command's own work (the project read,
+// the panes filled, the window brought up to date) on the gallery project
+// cut to 1,000 and 10,000 texts, against the project reader alone reading
+// the same file. The ratio of the two is what to read: opening costs what
+// reading costs, a few times over, at every size. Times are processor time,
+// the open's and the reader's on the same core.
+//
+//   quillet-open-bench [--runs N] [--texts 1000,10000] [--cpu N]
+//
+// Settings, data and temporary folders are made afresh for the run, so the
+// bench never reads or changes the user's own.
+#include <QApplication>
+#include <QTimer>
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "gallery_project.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/toolbox/toolbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    int runs = 5;
+    std::vector<std::size_t> texts = {1000, 10000};
+    int cpu = -1;
+};
+
+// The processor time this process has used: on a shared machine it says
+// what the open cost far better than the wall clock, which counts the time
+// others' work held the core.
+double Now()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Everything Qt has queued: the repaints and syncs an open set off.
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void Measure(const Options& options, const fs::path& dir)
+{
+    MainWindow* window = Application::Get()->GetMainWindow();
+    std::printf("%7s | %9s %9s %7s | %s\n", "texts", "reader s", "open s", "ratio", "each round's ratio");
+    for (const std::size_t texts : options.texts) {
+        const fs::path project = dir / ("open-" + std::to_string(texts) + ".qlt");
+        std::ofstream(project) << bench::GalleryXml(1, 20, texts);
+        std::vector<double> readTimes, openTimes, ratios;
+        for (int i = 0; i < options.runs; ++i) {
+            text_data doc;
+            double start = Now();
+            if (!bench::ReadProject(project, doc)) {
+                std::printf("%7zu | the reader refused the project\n", texts);
+                return;
+            }
+            const double read = Now() - start;
+            Settle();
+            start = Now();
+            if (!window->OpenProject(Path(project.wstring()))) {
+                std::printf("%7zu | the window refused the project\n", texts);
+                return;
+            }
+            Settle();
+            const double open = Now() - start;
+            readTimes.push_back(read);
+            openTimes.push_back(open);
+            ratios.push_back(open / read);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::string each;
+        for (double r : ratios) {
+            char cell[16];
+            std::snprintf(cell, sizeof cell, " %.2f", r);
+            each += cell;
+        }
+        std::printf("%7zu | %9.3f %9.3f %7.2f |%s\n", texts, Median(readTimes), Median(openTimes), Median(ratios),
+            each.c_str());
+        std::fflush(stdout);
+    }
+}
+
+// Runs step once the event loop runs and the main window is up.
+void WhenUp(std::function<void()> step)
+{
+    QTimer::singleShot(0, qApp, [step = std::move(step)] {
+        if (Application::Get() && Application::Get()->GetMainWindow())
+            step();
+        else
+            WhenUp(step);
+    });
+}
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--texts" && i + 1 < argc) {
+            options.texts.clear();
+            std::stringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');)
+                if (std::atoi(item.c_str()) > 0)
+                    options.texts.push_back(static_cast<std::size_t>(std::atoi(item.c_str())));
+        } else if (arg == "--cpu" && i + 1 < argc) {
+            options.cpu = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--runs N] [--texts 1000,10000] [--cpu N]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = ParseOptions(argc, argv);
+    char pattern[] = "/tmp/quillet-open-bench-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return 1;
+    const fs::path dir = pattern;
+    for (const char* folder : {"config", "data", "run"})
+        fs::create_directories(dir / folder);
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The open and the reader it is compared with meet the same core.
+    int cpu = options.cpu >= 0 ? options.cpu : ::sched_getcpu();
+    if (cpu >= 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        if (::sched_setaffinity(0, sizeof set, &set) == 0)
+            std::printf("pinned to processor %d\n", cpu);
+    }
+
+    QApplication qt(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    qtpeer::Session session;
+    WhenUp([&] {
+        Measure(options, dir);
+        toolbox::QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}
