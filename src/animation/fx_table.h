@@ -75,6 +75,9 @@ enum class FxFlaColour : std::uint8_t {
     kPlainFirst, // as kPlain on the first keyframe, as kTransform after it
     kTransformFirst, // as kTransform, and on the first keyframe also at 1.0
     kTransformAlways, // a colour transform on every keyframe, also at 1.0
+    // A colour transform on the keyframes whose instance is named, the
+    // instance's alpha setting on the others, both also at 1.0.
+    kTransformNamed,
     kTint, // a colour transform of the tint, from the first keyframe that differs on
     kSolid, // a colour transform painting the track's solid colour
     kStateSolid, // a colour transform painting the state's solid colour, where it has one

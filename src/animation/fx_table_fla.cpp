@@ -90,6 +90,17 @@ void Show(FlaInstance& instance, const InstanceSpec& spec)
             instance.SetColorTransform(transform);
         }
         return;
+    case FxFlaColour::kTransformNamed:
+        if (spec.name.empty()) {
+            instance.SetAlpha(s.alpha);
+            return;
+        }
+        {
+            auto* transform = new FlaColorTransform;
+            transform->SetAlpha(s.alpha);
+            instance.SetColorTransform(transform);
+        }
+        return;
     case FxFlaColour::kTransform:
     case FxFlaColour::kTransformFirst:
     case FxFlaColour::kTransformAlways: {

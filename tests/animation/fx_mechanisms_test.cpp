@@ -590,3 +590,30 @@ TEST(FxMeasures, TheWidthOfWFallsBackToTheAdvanceThenTheSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FxTable, NamedKeysCarryATransformAndTheOthersTheirAlpha)
+{
+    // Three one-frame jumps; the second names the instance again. The
+    // named keys take a colour transform (kind 3), the others their alpha
+    // setting (kind 4), at 1.0 too.
+    FxTrack track{
+        .character = 40,
+        .name = L"ltr",
+        .start = {.alpha = 0.0},
+        .fla_colour = FxFlaColour::kTransformNamed,
+    };
+    track.steps.push_back({.kind = FxStep::Kind::kJump, .to = {.alpha = 0.5}, .colour = FxColour::kAlpha});
+    track.steps.push_back({.kind = FxStep::Kind::kJump, .to = {.alpha = 0.0}, .colour = FxColour::kAlpha});
+    track.steps.push_back({.kind = FxStep::Kind::kJump, .to = {}, .colour = FxColour::kAlpha, .named = true});
+    const FxTable table{.tracks = {track}};
+    FlaDocument5 document;
+    FlaTimeline& timeline = *document.AddSymbol()->timeline;
+    ASSERT_TRUE(table.BuildFla(timeline));
+    EXPECT_EQ(fxtest::DumpLayer(*timeline.layers.at(0)),
+        (std::vector<std::string>{"d0 | c40 'ltr' @0,0 ct3:0", "d0 | c40 @0,0 ct4:128", "d0 | c40 'ltr' @0,0 ct3:0",
+            "d0 | c40 @0,0 ct4:256 {stop();}"}));
+}
+
+} // namespace

@@ -17,11 +17,14 @@
 #include "effects/rotation/skew_effect.h"
 #include "effects/rotation/small_roll_effect.h"
 #include "effects/rotation/spin_thru_effect.h"
+#include "effects/rotation/spinner_effect.h"
 #include "effects/rotation/spiral_effect.h"
 #include "effects/rotation/stair_flip_effect.h"
 #include "effects/rotation/turn_in_effects.h"
 #include "effects/rotation/turn_up_effect.h"
 #include "effects/rotation/twist_effects.h"
+#include "effects/rotation/whirlpool_effects.h"
+#include "effects/rotation/wide_turn_effects.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ const std::vector<FxFactory> kFactories = {
     &Make<Revert2Effect>,
     &Make<SkewEffect>,
     &Make<SmallRollEffect>,
+    &Make<SpinnerEffect>,
     &Make<HSpinnerEffect>,
     &Make<SpiralEffect>,
     &Make<TurnUpEffect>,
@@ -52,6 +56,10 @@ const std::vector<FxFactory> kFactories = {
     &Make<StairFlipEffect>,
     &Make<TurnInFromLeftEffect>,
     &Make<TurnInFromRightEffect>,
+    &Make<WhirlpoolEffect>,
+    &Make<WhirlpoolAlternateEffect>,
+    &Make<WideTurnEffect>,
+    &Make<WideTurnBigEffect>,
 };
 
 } // namespace

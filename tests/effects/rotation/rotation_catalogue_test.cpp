@@ -18,9 +18,11 @@
 #include "effects/rotation/rotation_catalogue.h"
 #include "effects/rotation/skew_effect.h"
 #include "effects/rotation/spin_thru_effect.h"
+#include "effects/rotation/spinner_effect.h"
 #include "effects/rotation/spiral_effect.h"
 #include "effects/rotation/stair_flip_effect.h"
 #include "effects/rotation/twist_effects.h"
+#include "effects/rotation/whirlpool_effects.h"
 
 namespace {
 
@@ -57,6 +59,8 @@ const std::vector<Case> kCases = {
         "apply=\"line\" apply_delay=\"100\" display=\"middle_in\" speed=\"1200\" revert_delay=\"2500\""},
     {"Small Roll", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"1000\"",
         "apply=\"paragraph\" apply_delay=\"250\" display=\"middle_out\" speed=\"600\""},
+    // The whole text turns: only the speed is saved.
+    {"Spinner", "speed=\"2000\"", "speed=\"1500\""},
     {"Spinner Horizontal", "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" speed=\"100\"",
         "apply=\"word\" apply_delay=\"200\" display=\"middle_out_rl\" speed=\"2500\""},
     // The loop's radius is neither written nor read.
@@ -82,6 +86,20 @@ const std::vector<Case> kCases = {
         "apply=\"word\" apply_delay=\"100\" display=\"middle_out_lr\" speed=\"700\""},
     {"Turn In From Right", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\"",
         "apply=\"paragraph\" apply_delay=\"250\" display=\"middle_in\" speed=\"1900\""},
+    {"Whirlpool",
+        "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"2000\" radius=\"50\" "
+        "clockwise=\"true\"",
+        "apply=\"word\" apply_delay=\"350\" display=\"middle_out\" speed=\"1200\" radius=\"-30\" "
+        "clockwise=\"false\""},
+    {"Whirlpool Alternate",
+        "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"2000\" radius=\"50\" "
+        "clockwise=\"true\"",
+        "apply=\"line\" apply_delay=\"50\" display=\"right_to_left\" speed=\"900\" radius=\"120\" "
+        "clockwise=\"false\""},
+    {"Wide Turn", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"2000\" radius=\"50\"",
+        "apply=\"all\" apply_delay=\"0\" display=\"random\" speed=\"2500\" radius=\"0\""},
+    {"Wide Turn Big", "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" speed=\"2000\" radius=\"50\"",
+        "apply=\"word\" apply_delay=\"600\" display=\"middle_in_lr\" speed=\"3000\" radius=\"75\""},
 };
 
 class RotationCatalogueTest : public fxtest::FamilyFileTest<RegisterRotationEffects> {
@@ -118,8 +136,9 @@ TEST_F(RotationCatalogueTest, EveryNameIsFoundAndClonedWithItsDefaults)
         ASSERT_NE(clone, nullptr);
         EXPECT_NE(clone.get(), prototype);
         EXPECT_EQ(clone->alias, name);
-        // "360" moves the glyphs themselves; the others show letter clips.
-        EXPECT_EQ(clone->uses_letter_clip, name == L"360" ? 0 : 1);
+        // "360" moves the glyphs themselves and "Spinner" whole lines; the
+        // others show letter clips.
+        EXPECT_EQ(clone->uses_letter_clip, name == L"360" || name == L"Spinner" ? 0 : 1);
         ASSERT_NE(clone->out_fx, nullptr);
         EXPECT_EQ(clone->out_fx->name, L"[None]");
         EXPECT_NE(clone->out_fx.get(), prototype->out_fx.get());
@@ -216,6 +235,43 @@ TEST_F(RotationCatalogueTest, TheTwistsTurnClockwiseOnlyWhenTheFileSaysTrue)
         EXPECT_EQ(effect->name, fxtest::Wide(c.name));
         EXPECT_EQ(static_cast<TwistBase&>(*effect).clockwise, c.clockwise);
     }
+}
+
+TEST_F(RotationCatalogueTest, TheWhirlsTurnClockwiseOnlyWhenTheFileSaysTrue)
+{
+    const struct {
+        const char* name;
+        const char* attributes;
+        bool clockwise;
+    } cases[] = {
+        {"Whirlpool", "clockwise=\"tRUE\"", true},
+        {"Whirlpool", "clockwise=\"no\"", false},
+        {"Whirlpool", "radius=\"-20\"", true},
+        {"Whirlpool Alternate", "clockwise=\"false\"", false},
+        {"Whirlpool Alternate", "clockwise=\"\"", false},
+        {"Whirlpool Alternate", "speed=\"300\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.attributes);
+        auto effect = Read(Element(c.name, c.attributes));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->name, fxtest::Wide(c.name));
+        EXPECT_EQ(static_cast<WhirlpoolBase&>(*effect).clockwise, c.clockwise);
+    }
+    auto mirrored = Read(Element("Whirlpool", "radius=\"-20\""));
+    ASSERT_NE(mirrored, nullptr);
+    EXPECT_EQ(static_cast<WhirlpoolBase&>(*mirrored).radius, -20);
+}
+
+TEST_F(RotationCatalogueTest, SpinnerReadsOnlyItsSpeed)
+{
+    auto effect = Read(Element("Spinner", "apply=\"word\" apply_delay=\"300\" display=\"random\" speed=\"900\""));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->apply, text_fx::kAll);
+    EXPECT_EQ(effect->apply_delay, 0u);
+    EXPECT_EQ(effect->display, text_fx::kLeftToRight);
+    EXPECT_EQ(static_cast<SpinnerEffect&>(*effect).speed, 900);
+    EXPECT_EQ(Written(*effect), Element("Spinner", "speed=\"900\""));
 }
 
 TEST_F(RotationCatalogueTest, TwistFactorsDropDistancesAndTurnDelaysFromAFile)

@@ -17,9 +17,12 @@
 #include "effects/rotation/rotate360_effect.h"
 #include "effects/rotation/skew_effect.h"
 #include "effects/rotation/spin_thru_effect.h"
+#include "effects/rotation/spinner_effect.h"
 #include "effects/rotation/stair_flip_effect.h"
 #include "effects/rotation/turn_in_effects.h"
 #include "effects/rotation/twist_effects.h"
+#include "effects/rotation/whirlpool_effects.h"
+#include "effects/rotation/wide_turn_effects.h"
 #include "ui/buttons.h"
 #include "ui/edit_text.h"
 #include "ui/static_text.h"
@@ -77,6 +80,27 @@ const PanelCase kPanels[] = {
         Plus(TimeRow(L"Speed:", L"1.00"),
             {{6003, L"Stair SIze:", 0, 10, 82, 60, nullptr}, {6004, nullptr, 0, 78, 82, 40, L"50"}}),
         106},
+    // No key filters; the check box on the radius's row.
+    {"Whirlpool", Make<WhirlpoolEffect>,
+        Plus(TimeRow(L"Speed:", L"2.00"),
+            {{6003, L"Radius:", 0, 10, 82, 50, nullptr}, {6004, nullptr, 0, 68, 82, 40, L"50"},
+                {6005, L"Clockwise", 0, 116, 82, 80, nullptr}}),
+        106},
+    {"Whirlpool Alternate", Make<WhirlpoolAlternateEffect>,
+        Plus(TimeRow(L"Speed:", L"2.00"),
+            {{6003, L"Radius:", 0, 10, 82, 50, nullptr}, {6004, nullptr, 0, 68, 82, 40, L"50"},
+                {6005, L"Clockwise", 0, 116, 82, 80, nullptr}}),
+        106},
+    // The speed takes digits and a point, the radius digits; the big one
+    // takes anything in both.
+    {"Wide Turn", Make<WideTurnEffect>,
+        Plus(TimeRow(L"Speed:", L"2.00", kFilterUnsignedDecimal),
+            {{6003, L"Radius:", 0, 10, 82, 50, nullptr}, {6004, nullptr, kFilterDigits, 68, 82, 40, L"50"}}),
+        106},
+    {"Wide Turn Big", Make<WideTurnBigEffect>,
+        Plus(TimeRow(L"Speed:", L"2.00"),
+            {{6003, L"Radius:", 0, 10, 82, 50, nullptr}, {6004, nullptr, 0, 68, 82, 40, L"50"}}),
+        106},
 };
 
 using RotationPanelTest = FxPanelTest;
@@ -119,6 +143,37 @@ TEST_F(RotationPanelTest, OwnRowsStandWhereTheyShould)
         EXPECT_TRUE(fx->DestroyControls());
         EXPECT_TRUE(fx->param_controls.empty());
     }
+}
+
+TEST_F(RotationPanelTest, SpinnerShowsOnlyItsSpeedAndTheExitRows)
+{
+    // No apply, delay or display rows and no "sec": the speed at the
+    // origin, the exit rows 20 below it.
+    SpinnerEffect fx;
+    Show(fx);
+    ASSERT_EQ(fx.param_controls.size(), 2u);
+    toolbox::Rect r;
+    fx.param_controls[0]->GetBounds(r);
+    EXPECT_EQ(fx.param_controls[0]->GetCommandID(), 6000);
+    EXPECT_EQ((*fx.param_controls[0]->GetControlHandle())->text, L"Speed:");
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.right - r.left, 40);
+    auto* field = dynamic_cast<EditText*>(fx.param_controls[1].get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetCommandID(), 6001);
+    field->GetBounds(r);
+    EXPECT_EQ(r.left, 58);
+    EXPECT_EQ(r.right - r.left, 50);
+    EXPECT_EQ(field->GetFilterMode(), kFilterUnsignedDecimal);
+    EXPECT_EQ(field->GetText(), L"2.00");
+    toolbox::Rect group;
+    fx.out_group.GetBounds(group);
+    EXPECT_EQ(group.top, 46);
+    field->SetText(L"1.5", false);
+    EXPECT_TRUE(fx.ControlsToParams());
+    EXPECT_EQ(fx.speed, 1500);
+    EXPECT_TRUE(fx.DestroyControls());
 }
 
 TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
