@@ -22,6 +22,7 @@ enum class KeyKind {
     kFontName,
     kFont,
     kComponentsFolder,
+    kLastFolder,
 };
 
 struct SettingKey {
@@ -58,6 +59,7 @@ const SettingKey kKeys[] = {
     {L"default_font_name", KeyKind::kFontName},
     {L"default_font", KeyKind::kFont},
     {L"publish_components_folder", KeyKind::kComponentsFolder},
+    {L"last_folder", KeyKind::kLastFolder},
 };
 
 constexpr const wchar_t* kDomain = kApplicationPrefsDomain;
@@ -116,6 +118,9 @@ bool AppSettings::Load()
             if (!prefs.GetInt(k.key, &value) || !Usable(k.kind, value))
                 break;
             this->*k.number = (k.kind == KeyKind::kPlace) ? std::max(value, 0) : value;
+            for (int32_t AppSettings::*place : {&AppSettings::text_fx_window_x, &AppSettings::text_fx_window_y,
+                     &AppSettings::text_fx_properties_window_x, &AppSettings::text_fx_properties_window_y})
+                palette_places_stored = palette_places_stored || k.number == place;
             break;
         }
         case KeyKind::kFlag: {
@@ -147,6 +152,13 @@ bool AppSettings::Load()
             if (prefs.GetString(k.key, &folder) && folder.size() <= kMaxFolderPath
                 && (folder.empty() || folder[0] == L'/'))
                 publish_components_folder = folder;
+            break;
+        }
+        case KeyKind::kLastFolder: {
+            std::wstring folder;
+            if (prefs.GetString(k.key, &folder) && folder.size() <= kMaxFolderPath && !folder.empty()
+                && folder[0] == L'/' && folder.find(L'\0') == std::wstring::npos)
+                last_folder = folder;
             break;
         }
         }
@@ -207,6 +219,7 @@ bool AppSettings::Save() const
         case KeyKind::kFontName: prefs.SetString(k.key, default_font.GetName()); break;
         case KeyKind::kFont: WriteFont(prefs); break;
         case KeyKind::kComponentsFolder: prefs.SetString(k.key, publish_components_folder); break;
+        case KeyKind::kLastFolder: prefs.SetString(k.key, last_folder); break;
         }
     }
     prefs.Close();

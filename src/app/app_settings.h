@@ -56,6 +56,9 @@ public:
     bool swf_preview_window_visible = false;
     bool text_fx_window_visible = true;
     bool text_fx_properties_window_visible = true;
+    // Whether a previous run stored a palette's place (read, never
+    // written): without one the palettes open beside the main window.
+    bool palette_places_stored = false;
     bool use_external_preview = false;
     bool use_default_system_font_chooser = true;
     Font default_font;
@@ -66,6 +69,9 @@ public:
     // Where the publishing steps look for the player stubs and bundle
     // templates first; empty means $XDG_DATA_HOME/quillet/components.
     std::wstring publish_components_folder;
+    // The folder of the file last chosen in a save, export or open dialog;
+    // empty when none was.
+    std::wstring last_folder;
 
 private:
     void ReadFont(const Prefs& prefs);

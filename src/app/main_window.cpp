@@ -1,5 +1,10 @@
 #include "app/main_window.h"
 
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
 #include "animation/effect_registry.h"
 #include "animation/text_item.h"
 #include "app/app_settings.h"
@@ -33,6 +38,9 @@ constexpr ToolBarButton kToolBar[] = {
     {"mExf", 1008, "iExf", true},
     {"help", 1009, "iHlp", false},
 };
+
+// How long the help's opener is watched for a failure at once.
+constexpr auto kOpenerWatch = std::chrono::seconds(2);
 
 constexpr int32_t kQuitTitle = 109;
 constexpr int32_t kQuitQuestion = 110;
@@ -101,7 +109,7 @@ bool MainWindow::OnInit()
         {settings.main_window_x, settings.main_window_y, settings.main_window_width, settings.main_window_height},
         layout_width, layout_height);
     MoveTo(int16_t(place.x), int16_t(place.y));
-    PlacePalettes();
+    PlacePalettes(place);
 
     RefreshPanes();
     document.after_resize.Add(this, &MainWindow::DocumentResized);
@@ -261,17 +269,40 @@ void MainWindow::StorePlaces()
 
 bool MainWindow::ShowHelpBook()
 {
-    if (ShowHelp(nullptr, nullptr))
+    pid_t opener = 0;
+    Path page;
+    const bool started = ShowHelp(nullptr, nullptr, &opener, &page);
+    if (started && !OpenerFailed(opener))
         return true;
-    // Without a desktop opener the user can still read the page: say where
-    // it is.
-    Path book, page;
-    book.Combine(L"help", GetResourceRoot());
-    page.Combine(L"index.html", book);
+    // Without a browser the user can still read the page: say where it is.
+    if (page.IsEmpty()) {
+        Path book;
+        book.Combine(L"help", GetResourceRoot());
+        page.Combine(L"index.html", book);
+    }
     AlertBox::ShowErrorText(window, L"Help",
-        L"The help could not be opened: no web browser could be started.\nOpen this page in a web browser: %ls",
+        started ? L"The help could not be opened: the web browser ended at once with a failure.\nOpen this page in "
+                  L"a web browser: %ls"
+                : L"The help could not be opened: no web browser could be started.\nOpen this page in a web browser: "
+                  L"%ls",
         {page.GetText()});
     return false;
+}
+
+bool MainWindow::OpenerFailed(pid_t opener)
+{
+    // An opener that finds a browser hands the page over and ends well, or
+    // stays while the browser runs; one that finds none ends at once with a
+    // failure. Events go on while it is watched.
+    const auto deadline = std::chrono::steady_clock::now() + kOpenerWatch;
+    while (opener > 0 && Path::IsApplicationRunning(opener) && std::chrono::steady_clock::now() < deadline) {
+        if (!RunPendingEvents())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int status = 0;
+    if (opener <= 0 || !Path::GetExitStatus(opener, &status))
+        return false;
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
 }
 
 void MainWindow::UpdateTitle(const wchar_t* name)

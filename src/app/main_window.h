@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "app/recent_projects.h"
 #include "app/swf_preview_window.h"
 #include "app/text_pane.h"
+#include "app/window_placement.h"
 #include "core/path.h"
 #include "publish/publish_data.h"
 #include "ui/menu.h"
@@ -145,8 +148,14 @@ public:
     // into a file the user names.
     bool ExportSwf();
     bool ExportFla();
+    // Whether the desktop's opener of the help ended at once with a
+    // failure (watched for a moment, the events going on meanwhile).
+    bool OpenerFailed(pid_t opener);
     // The note after a successful export: where the file went.
     void TellExported(const Path& file);
+    // The alert of an export that failed: what, why as far as known, and
+    // the system's reason at the target as its last line.
+    void NotExported(const std::wstring& what, const std::wstring& why, const Path& target);
     // 'mPva': every text, in the preview window or the external player.
     bool PreviewAll();
     // One text only (its index in the document).
@@ -178,8 +187,12 @@ protected:
     void StorePlaces();
     // The quit question; the answer's code.
     uint32_t AskQuitQuestion();
-    // The palettes where the settings put them, shown as they were.
-    void PlacePalettes();
+    // The palettes where the settings put them, shown as they were; on a
+    // first start beside the main window at its place.
+    void PlacePalettes(const WindowPlace& main_place);
+    // The preview window, about to open: where it hides neither the text
+    // list nor a palette, unless the user has moved it since.
+    void PlacePreviewWindow();
     // The program the external preview runs: quillet-player beside ours.
     virtual Path ExternalPlayerPath() const;
 
@@ -194,6 +207,9 @@ protected:
     MenuBar menu_bar;
     RecentProjects recent_projects;
     SwfPreviewWindow preview_window;
+    // Where the preview window was last put; it stays where the user moved
+    // it from there.
+    std::optional<toolbox::Point> preview_placed_at;
     // The external player we started last, and its program; 0 when none.
     pid_t preview_player = 0;
     Path preview_player_path;
@@ -216,6 +232,14 @@ private:
     bool SaveWithDialog(const std::wstring& proposed);
     // The alert of a save that failed, with the system's reason when found.
     void NotWritten(const Path& path);
+    // The alert of an open that failed: the text's, and the system's
+    // reason (0: none) as its last line.
+    void CannotOpen(int32_t text, int problem);
+    // The folder the save, export and open dialogs start in: the project's,
+    // else the last one used, else Documents, else home.
+    std::filesystem::path DialogFolder() const;
+    // Remembers the folder of a file the user chose in one of them.
+    static void NoteChosenFolder(const std::filesystem::path& file);
     // The project's bytes as Save would write them; empty when they could
     // not be had.
     std::string ProjectSnapshot();

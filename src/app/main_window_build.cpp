@@ -4,6 +4,7 @@
 #include "animation/movie_builder.h"
 #include "app/app_settings.h"
 #include "app/main_window.h"
+#include "core/system_reason.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
 #include "ui/ui_utilities.h"
@@ -50,15 +51,36 @@ FileDialogOptions ExportDialogOptions(const wchar_t* name, const wchar_t* extens
 bool MainWindow::ExportSwf()
 {
     SaveFileDialog dialog;
-    const FileDialogOptions options = ExportDialogOptions(L"Untitled.swf", L"swf", toolbox::Code("SWFL"));
+    FileDialogOptions options = ExportDialogOptions(L"Untitled.swf", L"swf", toolbox::Code("SWFL"));
+    options.start_folder = DialogFolder();
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return false;
+    NoteChosenFolder(result.first);
     const Path target(result.first.wstring());
-    if (!BuildPreview(target, -1, false))
+    BusyCursor busy;
+    // A value a pane refuses has been explained already.
+    if (!CommitPanes())
         return false;
+    SwfBuildResult built;
+    if (!BuildSwfMovie(document, target, -1, false, &built)) {
+        NotExported(L"The movie could not be exported.", built.error, target);
+        return false;
+    }
     TellExported(target);
     return true;
+}
+
+void MainWindow::NotExported(const std::wstring& what, const std::wstring& why, const Path& target)
+{
+    // What failed, what the build knows of it, and last the system's reason
+    // when there is one to be found at the file's place.
+    std::wstring message = what;
+    if (!why.empty())
+        message += L" " + why;
+    std::string native;
+    const int problem = target.GetNativePath(native) ? WriteProblem(native) : 0;
+    AlertBox::ShowErrorText(window, L"Export Failed", L"%ls", {WithSystemReason(message, problem)});
 }
 
 void MainWindow::TellExported(const Path& file)
@@ -73,13 +95,17 @@ bool MainWindow::ExportFla()
     if (!CommitPanes())
         return false;
     SaveFileDialog dialog;
-    const FileDialogOptions options = ExportDialogOptions(L"Untitled.fla", L"fla", toolbox::Code("SPA "));
+    FileDialogOptions options = ExportDialogOptions(L"Untitled.fla", L"fla", toolbox::Code("SPA "));
+    options.start_folder = DialogFolder();
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return false;
+    NoteChosenFolder(result.first);
     const Path target(result.first.wstring());
-    if (!::ExportFla(document, target, AppSettings::Get().min_fla_version))
+    if (!::ExportFla(document, target, AppSettings::Get().min_fla_version)) {
+        NotExported(L"The FLA document could not be exported.", L"", target);
         return false;
+    }
     TellExported(target);
     return true;
 }

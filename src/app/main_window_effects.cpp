@@ -100,23 +100,32 @@ bool MainWindow::ShowEffectPalette() { return effect_palette.Show(true); }
 
 bool MainWindow::ShowPropertiesPalette() { return effect_palette.GetPropertiesPalette().Show(true); }
 
-void MainWindow::PlacePalettes()
+// Palettes placed apart stay apart: docking does not pull them together.
+static_assert(kPaletteGap > DockingPalette::kSnapDistance);
+
+void MainWindow::PlacePalettes(const WindowPlace& main_place)
 {
     const AppSettings& settings = AppSettings::Get();
-    int32_t layout_width = 0, layout_height = 0;
-    effect_palette.GetSize(layout_width, layout_height);
-    const WindowPlace place = FitOnScreens({settings.text_fx_window_x, settings.text_fx_window_y,
-                                               settings.text_fx_window_width, settings.text_fx_window_height},
+    DockingPalette& properties = effect_palette.GetPropertiesPalette();
+    int32_t width = 0, height = 0;
+    properties.GetSize(width, height);
+    WindowPlace place = FitOnScreens({settings.text_fx_window_x, settings.text_fx_window_y,
+                                         settings.text_fx_window_width, settings.text_fx_window_height},
         1, 1);
+    WindowPlace properties_place = FitOnScreens(
+        {settings.text_fx_properties_window_x, settings.text_fx_properties_window_y, width, height}, width, height);
+    // A first start: nothing stored, the palettes open beside the main
+    // window instead of on it.
+    if (!settings.palette_places_stored) {
+        const PalettePlaces beside = PlacePalettesBeside(
+            GetScreenRects(), main_place, place.width, place.height, properties_place.width, properties_place.height);
+        place = beside.effects;
+        properties_place = beside.properties;
+    }
     effect_palette.MoveTo(int16_t(place.x), int16_t(place.y));
     effect_palette.SetSize(int16_t(place.width), int16_t(place.height));
     if (settings.text_fx_window_visible)
         effect_palette.Show(true);
-    DockingPalette& properties = effect_palette.GetPropertiesPalette();
-    int32_t width = 0, height = 0;
-    properties.GetSize(width, height);
-    const WindowPlace properties_place = FitOnScreens(
-        {settings.text_fx_properties_window_x, settings.text_fx_properties_window_y, width, height}, width, height);
     properties.MoveTo(int16_t(properties_place.x), int16_t(properties_place.y));
     if (settings.text_fx_properties_window_visible)
         properties.Show(true);

@@ -12,6 +12,7 @@
 #include "animation/swf_tag_helpers.h"
 #include "app/app_settings.h"
 #include "app/main_window.h"
+#include "app/window_placement.h"
 #include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "ui/alert_box.h"
@@ -104,6 +105,8 @@ bool MainWindow::ShowPreview()
     if (!ReadSwfHeader(previewPath, header))
         return false;
     preview_window.SetSize(header.width / 20, header.height / 20);
+    if (!preview_window.IsVisible())
+        PlacePreviewWindow();
     if (!preview_window.LoadMovie(previewPath, true, true, true)) {
         AlertBox::ShowFormatted(window, kErrorTitle, kPreviewFailed, {Utf8ToWide(preview_window.GetLastError())});
         return false;
@@ -111,6 +114,40 @@ bool MainWindow::ShowPreview()
     preview_window.Show(true);
     preview_window.BringToFront();
     return true;
+}
+
+void MainWindow::PlacePreviewWindow()
+{
+    Rect bounds;
+    preview_window.GetBounds(bounds);
+    const WindowPlace now{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    if (preview_placed_at && *preview_placed_at != Point{now.x, now.y}) {
+        // Where the user put it, within reach; it stays theirs.
+        const WindowPlace place = FitOnScreens(now, 1, 1);
+        preview_window.MoveTo(int16_t(place.x), int16_t(place.y));
+        return;
+    }
+    // Beside what it should not hide: the text list (its bounds are in the
+    // window's content) and the palettes that are open.
+    Rect main_bounds, list;
+    GetBounds(main_bounds);
+    text_pane.GetList().GetBounds(list);
+    const Box text_list{main_bounds.left + list.left, main_bounds.top + list.top, main_bounds.left + list.right,
+        main_bounds.top + list.bottom};
+    std::vector<Box> palettes;
+    for (Window* palette :
+        {static_cast<Window*>(&effect_palette), static_cast<Window*>(&effect_palette.GetPropertiesPalette())}) {
+        if (!palette->IsVisible())
+            continue;
+        Rect r;
+        palette->GetBounds(r);
+        palettes.push_back(FrameOf({r.left, r.top, r.right - r.left, r.bottom - r.top}));
+    }
+    const WindowPlace main{
+        main_bounds.left, main_bounds.top, main_bounds.right - main_bounds.left, main_bounds.bottom - main_bounds.top};
+    const Point corner = PlacePreview(GetScreenRects(), main, text_list, palettes, now.width, now.height);
+    preview_window.MoveTo(int16_t(corner.x), int16_t(corner.y));
+    preview_placed_at = corner;
 }
 
 bool MainWindow::StopExternalPreview()

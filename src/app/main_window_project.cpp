@@ -2,6 +2,7 @@
 // question asked before the document is discarded, and the window title.
 // The file is the pseudo-root, one "quillet" element, and inside it the
 // document and then the publish settings.
+#include <cerrno>
 #include <cwchar>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "app/main_window.h"
 #include "core/file_ops.h"
 #include "core/system_reason.h"
+#include "core/text_encoding.h"
+#include "core/user_dirs.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
 #include "ui/alert_box.h"
@@ -64,11 +67,36 @@ bool MainWindow::Open()
     if (!ConfirmSaveChanges())
         return true;
     OpenFileDialog dialog;
-    const FileDialogOptions options = ProjectDialogOptions(L"");
+    FileDialogOptions options = ProjectDialogOptions(L"");
+    options.start_folder = DialogFolder();
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return false;
+    NoteChosenFolder(result.first);
     return OpenProject(Path(result.first.wstring()));
+}
+
+std::filesystem::path MainWindow::DialogFolder() const
+{
+    std::string project;
+    if (!projectPath.IsEmpty())
+        projectPath.GetNativePath(project);
+    // An example the application ships lies in its own data, no folder of
+    // the user's.
+    std::string data;
+    if (GetResourceRoot().GetNativePath(data) && !data.empty() && project.starts_with(data + "/"))
+        project.clear();
+    std::string last;
+    if (!AppSettings::Get().last_folder.empty())
+        Path(AppSettings::Get().last_folder).GetNativePath(last);
+    return DialogStartFolder(project, last);
+}
+
+void MainWindow::NoteChosenFolder(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path();
+    if (folder.is_absolute())
+        AppSettings::Get().last_folder = Utf8ToWide(folder.string());
 }
 
 bool MainWindow::OnOpenFile(const Path* path)
@@ -80,8 +108,13 @@ bool MainWindow::OnOpenFile(const Path* path)
 
 bool MainWindow::OpenProject(const Path& path)
 {
+    std::string native;
+    path.GetNativePath(native);
     if (!path.Exists()) {
-        AlertBox::ShowFormatted(window, kErrorTitle, kMissing);
+        // That it is missing the alert says already; any other reason (a
+        // folder that may not be looked into) ends it.
+        const int problem = native.empty() ? 0 : ReadProblem(native);
+        CannotOpen(kMissing, problem == ENOENT ? 0 : problem);
         return false;
     }
     BusyCursor busy;
@@ -90,7 +123,7 @@ bool MainWindow::OpenProject(const Path& path)
     // system keeps beside a file, never a project.
     XmlDocument file;
     if (!path.IsRegularFile() || path.GetFileName().starts_with(L"._") || !file.Open(path)) {
-        AlertBox::ShowFormatted(window, kErrorTitle, kUnreadable);
+        CannotOpen(kUnreadable, native.empty() ? 0 : ReadProblem(native));
         return false;
     }
     projectPath = Path();
@@ -123,10 +156,12 @@ bool MainWindow::SaveAs()
 bool MainWindow::SaveWithDialog(const std::wstring& proposed)
 {
     SaveFileDialog dialog;
-    const FileDialogOptions options = ProjectDialogOptions(proposed);
+    FileDialogOptions options = ProjectDialogOptions(proposed);
+    options.start_folder = DialogFolder();
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return false;
+    NoteChosenFolder(result.first);
     return SaveProject(Path(result.first.wstring()));
 }
 
@@ -155,16 +190,20 @@ bool MainWindow::SaveProject(const Path& path)
     return true;
 }
 
+void MainWindow::CannotOpen(int32_t text, int problem)
+{
+    AlertBox::ShowErrorText(
+        window, ui::LocalizedOrKey(kErrorTitle), L"%ls", {WithSystemReason(ui::LocalizedOrKey(text), problem)});
+}
+
 void MainWindow::NotWritten(const Path& path)
 {
     // The system's reason, when one can be found, ends the alert in plain
     // words.
-    std::wstring message = ui::LocalizedOrKey(kNotWritten);
     std::string native;
     const int problem = path.GetNativePath(native) ? WriteProblem(native) : 0;
-    if (problem != 0)
-        message += L"\n" + SystemReason(problem);
-    AlertBox::ShowErrorText(window, ui::LocalizedOrKey(kErrorTitle), L"%ls", {message});
+    AlertBox::ShowErrorText(
+        window, ui::LocalizedOrKey(kErrorTitle), L"%ls", {WithSystemReason(ui::LocalizedOrKey(kNotWritten), problem)});
 }
 
 bool MainWindow::WriteProjectXml(XmlWriter& writer)

@@ -13,15 +13,17 @@ using namespace toolbox;
 
 namespace {
 
-// The list's columns, in order.
+// The list's columns, in order. Together they fit the list at the main
+// window's default size, so every column shows without a scroll; the last
+// one takes whatever room a larger window gives.
 struct Column {
     const wchar_t* title;
     uint32_t width;
 };
 constexpr Column kColumns[] = {
-    {L"Text", 220},
-    {L"Effect", 240},
-    {L"Start Time", 180},
+    {L"Text", 140},
+    {L"Effect", 140},
+    {L"Start Time", 90},
 };
 
 // Only the start of a long text is looked at for its first line.

@@ -1,46 +1,197 @@
 #include "app/window_placement.h"
 
 #include <algorithm>
-#include <vector>
+#include <limits>
+#include <tuple>
 
 using namespace toolbox;
 
 namespace {
 
-int64_t Overlap(const Rect& screen, int32_t left, int32_t top, int32_t right, int32_t bottom)
+Box BoxOf(const Rect& r) { return Box{r.left, r.top, r.right, r.bottom}; }
+
+int32_t Width(const Box& b) { return b.right - b.left; }
+int32_t Height(const Box& b) { return b.bottom - b.top; }
+
+// The value moved into [low, high]; low wins when the range is empty.
+int32_t Within(int32_t value, int32_t low, int32_t high) { return std::max(low, std::min(value, high)); }
+
+// The screen a window belongs to: the one holding the most of its frame;
+// `best` is that overlap (0: the window touches no screen).
+const Rect* Home(const std::vector<Rect>& screens, const Box& frame, int64_t* best)
 {
-    const int64_t w = std::min<int32_t>(screen.right, right) - std::max<int32_t>(screen.left, left);
-    const int64_t h = std::min<int32_t>(screen.bottom, bottom) - std::max<int32_t>(screen.top, top);
-    return (w > 0 && h > 0) ? w * h : 0;
+    const Rect* home = screens.empty() ? nullptr : &screens.front();
+    *best = 0;
+    for (const Rect& screen : screens) {
+        const int64_t overlap = OverlapArea(BoxOf(screen), frame);
+        if (overlap > *best) {
+            *best = overlap;
+            home = &screen;
+        }
+    }
+    return home;
+}
+
+// A place whose frame lies within the screen as far as its size allows; a
+// frame larger than the screen keeps its top left corner (and so its title
+// bar) on it.
+WindowPlace KeptOn(const Box& screen, WindowPlace place)
+{
+    place.x = Within(place.x, screen.left, screen.right - place.width);
+    place.y = Within(place.y, screen.top + kTitleBarHeight, screen.bottom - place.height);
+    return place;
+}
+
+// How far apart two boxes are (0 when they touch or overlap), squared.
+int64_t DistanceSquared(const Box& a, const Box& b)
+{
+    const int64_t dx = std::max<int64_t>({0, int64_t(a.left) - b.right, int64_t(b.left) - a.right});
+    const int64_t dy = std::max<int64_t>({0, int64_t(a.top) - b.bottom, int64_t(b.top) - a.bottom});
+    return dx * dx + dy * dy;
 }
 
 } // namespace
 
-WindowPlace FitOnScreens(const WindowPlace& stored, int32_t min_width, int32_t min_height)
+Box FrameOf(const WindowPlace& place)
+{
+    return Box{place.x, place.y - kTitleBarHeight, place.x + place.width, place.y + place.height};
+}
+
+int64_t OverlapArea(const Box& a, const Box& b)
+{
+    const int64_t w = int64_t(std::min(a.right, b.right)) - std::max(a.left, b.left);
+    const int64_t h = int64_t(std::min(a.bottom, b.bottom)) - std::max(a.top, b.top);
+    return (w > 0 && h > 0) ? w * h : 0;
+}
+
+Box HomeScreen(const std::vector<Rect>& screens, const WindowPlace& window)
+{
+    int64_t best = 0;
+    const Rect* home = Home(screens, FrameOf(window), &best);
+    return home ? BoxOf(*home) : Box{0, 0, 1024, 768};
+}
+
+WindowPlace FitOnScreens(
+    const std::vector<Rect>& screens, const WindowPlace& stored, int32_t min_width, int32_t min_height)
 {
     WindowPlace place = stored;
-    const std::vector<Rect> screens = GetScreenRects();
-    // The frame with its title bar: the part the user must be able to reach.
-    const int32_t top = place.y - kTitleBarHeight;
-    const Rect* home = &screens.front();
     int64_t best = 0;
-    for (const Rect& screen : screens) {
-        int64_t overlap = Overlap(screen, place.x, top, place.x + place.width, place.y + place.height);
-        if (overlap > best) {
-            best = overlap;
-            home = &screen;
+    const Rect* found = Home(screens, FrameOf(place), &best);
+    const Box home = found ? BoxOf(*found) : Box{0, 0, 1024, 768};
+    const int32_t screen_width = Width(home);
+    const int32_t screen_height = Height(home) - kTitleBarHeight;
+    const bool too_wide = place.width > screen_width;
+    const bool too_tall = place.height > screen_height;
+    place.width = std::max(std::min(place.width, screen_width), min_width);
+    place.height = std::max(std::min(place.height, screen_height), min_height);
+    // Out of reach, or shrunk to its screen: it moves within the screen.
+    const WindowPlace kept = KeptOn(home, place);
+    if (best == 0 || too_wide || place.width > screen_width)
+        place.x = kept.x;
+    if (best == 0 || too_tall || place.height > screen_height)
+        place.y = kept.y;
+    return place;
+}
+
+WindowPlace FitOnScreens(const WindowPlace& stored, int32_t min_width, int32_t min_height)
+{
+    return FitOnScreens(GetScreenRects(), stored, min_width, min_height);
+}
+
+PalettePlaces PlacePalettesBeside(const std::vector<Rect>& screens, const WindowPlace& main, int32_t effects_width,
+    int32_t effects_height, int32_t properties_width, int32_t properties_height)
+{
+    const Box screen = HomeScreen(screens, main);
+    const int32_t bar = kTitleBarHeight;
+    PalettePlaces p;
+    p.effects = {0, 0, effects_width, effects_height};
+    p.properties = {0, 0, properties_width, properties_height};
+    // The column: the properties palette below the effects palette.
+    const int32_t column_width = std::max(effects_width, properties_width);
+    const int32_t column_height = bar + effects_height + kPaletteGap + bar + properties_height;
+    // The row: the properties palette to the effects palette's right.
+    const int32_t row_width = effects_width + kPaletteGap + properties_width;
+    const int32_t row_height = bar + std::max(effects_height, properties_height);
+    const Box main_frame = FrameOf(main);
+
+    // A column at x, its top level with the main window's content and
+    // raised as far as needed to end on the screen; a screen too short for
+    // the column takes the palettes side by side when it is wide enough.
+    auto column_at = [&](int32_t x) {
+        int32_t top = std::max(main.y, screen.top + bar);
+        if (top - bar + column_height > screen.bottom)
+            top = std::max(screen.top + bar, screen.bottom - column_height + bar);
+        p.effects.x = x;
+        p.effects.y = top;
+        p.properties.x = x;
+        p.properties.y = top + effects_height + kPaletteGap + bar;
+        if (column_height > Height(screen) && x + row_width <= screen.right) {
+            p.properties.x = x + effects_width + kPaletteGap;
+            p.properties.y = top;
+        }
+    };
+
+    const int32_t right = main_frame.right + kWindowGap;
+    const int32_t below = main_frame.bottom + kWindowGap; // the frames' top
+    const int32_t left = main_frame.left - kWindowGap - column_width;
+    if (right + column_width <= screen.right) {
+        column_at(right);
+    } else if (below + row_height <= screen.bottom) {
+        const int32_t x = Within(main.x, screen.left, screen.right - row_width);
+        p.effects.x = x;
+        p.effects.y = below + bar;
+        p.properties.x = x + effects_width + kPaletteGap;
+        p.properties.y = below + bar;
+    } else if (left >= screen.left) {
+        column_at(left);
+    } else {
+        column_at(std::max(screen.left, screen.right - column_width));
+    }
+    // Whatever the screen's size, both stay within reach on it.
+    p.effects = KeptOn(screen, p.effects);
+    p.properties = KeptOn(screen, p.properties);
+    return p;
+}
+
+Point PlacePreview(const std::vector<Rect>& screens, const WindowPlace& main, const Box& text_list,
+    const std::vector<Box>& palettes, int32_t width, int32_t height)
+{
+    const Box screen = HomeScreen(screens, main);
+    const Box main_frame = FrameOf(main);
+    const int32_t bar = kTitleBarHeight;
+    std::vector<Box> hidden{text_list};
+    hidden.insert(hidden.end(), palettes.begin(), palettes.end());
+
+    // The frame's candidate corners: against the screen's edges and beside
+    // every window it should keep clear of.
+    std::vector<int32_t> lefts{screen.left, screen.right - width};
+    std::vector<int32_t> tops{screen.top, screen.bottom - (height + bar)};
+    for (const Box& b : hidden) {
+        lefts.insert(lefts.end(), {b.right + kWindowGap, b.left - kWindowGap - width});
+        tops.insert(tops.end(), {b.bottom + kWindowGap, b.top - kWindowGap - (height + bar)});
+    }
+    lefts.insert(lefts.end(), {main_frame.right + kWindowGap, main_frame.left - kWindowGap - width, main.x});
+    tops.insert(
+        tops.end(), {main_frame.bottom + kWindowGap, main_frame.top - kWindowGap - (height + bar), main_frame.top});
+
+    // Least of the text list and the palettes covered, then least of the
+    // main window, then nearest to it.
+    using Score = std::tuple<int64_t, int64_t, int64_t>;
+    Score best{std::numeric_limits<int64_t>::max(), 0, 0};
+    Point chosen{main.x, main.y};
+    for (int32_t left : lefts) {
+        for (int32_t top : tops) {
+            const WindowPlace place = KeptOn(screen, {left, top + bar, width, height});
+            const Box frame = FrameOf(place);
+            int64_t covered = 0;
+            for (const Box& b : hidden)
+                covered += OverlapArea(frame, b);
+            const Score score{covered, OverlapArea(frame, main_frame), DistanceSquared(frame, main_frame)};
+            if (score < best) {
+                best = score;
+                chosen = Point{place.x, place.y};
+            }
         }
     }
-    const int32_t screen_width = home->right - home->left;
-    const int32_t screen_height = home->bottom - home->top - kTitleBarHeight;
-    place.width = std::min(place.width, screen_width);
-    place.height = std::min(place.height, screen_height);
-    place.width = std::max(place.width, min_width);
-    place.height = std::max(place.height, min_height);
-    if (best == 0) {
-        place.x = std::clamp(place.x, int32_t(home->left), std::max<int32_t>(home->left, home->right - place.width));
-        place.y = std::clamp(place.y, home->top + kTitleBarHeight,
-            std::max<int32_t>(home->top + kTitleBarHeight, home->bottom - place.height));
-    }
-    return place;
+    return chosen;
 }

@@ -105,12 +105,17 @@ bool RegisterHelp(const Path& helpFile)
     return book.Combine(L"help", GetResourceRoot()) && book.IsFolder();
 }
 
-bool ShowHelp(const wchar_t* page, const wchar_t* anchor)
+bool ShowHelp(const wchar_t* page, const wchar_t* anchor, pid_t* opener, Path* shown)
 {
     (void)anchor;
+    if (opener)
+        *opener = 0;
     const Path& helpFile = Services().helpFile;
-    if (!helpFile.IsEmpty() && helpFile.IsRegularFile())
-        return helpFile.OpenInFinder();
+    if (!helpFile.IsEmpty() && helpFile.IsRegularFile()) {
+        if (shown)
+            *shown = helpFile;
+        return helpFile.OpenInFinder(opener);
+    }
     Path book;
     if (!book.Combine(L"help", GetResourceRoot()))
         return false;
@@ -119,7 +124,9 @@ bool ShowHelp(const wchar_t* page, const wchar_t* anchor)
     Path target;
     if (!target.Combine(name, book))
         return false;
-    return target.IsRegularFile() && target.OpenInFinder();
+    if (shown)
+        *shown = target;
+    return target.IsRegularFile() && target.OpenInFinder(opener);
 }
 
 // ---- resources

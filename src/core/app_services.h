@@ -24,8 +24,10 @@
 // (<resource root>/help/) is there.
 bool RegisterHelp(const Path& helpFile);
 // Opens the remembered help file, or else the help book's page (its start
-// page without one); the anchor is not used by the desktop's opener.
-bool ShowHelp(const wchar_t* page, const wchar_t* anchor);
+// page without one); the anchor is not used by the desktop's opener. The
+// opener's process number goes to `opener` and the file handed to it to
+// `shown`, when asked for.
+bool ShowHelp(const wchar_t* page, const wchar_t* anchor, pid_t* opener = nullptr, Path* shown = nullptr);
 
 // ---- resources
 

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <signal.h>
@@ -20,6 +21,7 @@
 
 #include "core/file_ops.h"
 #include "core/text_encoding.h"
+#include "core/user_dirs.h"
 #include "core/wide_string.h"
 
 extern char** environ;
@@ -224,6 +226,13 @@ std::set<pid_t>& LaunchedProcesses()
     static auto* pids = new std::set<pid_t>;
     return *pids;
 }
+// How the processes we started ended (the wait status), the latest few.
+std::map<pid_t, int>& EndedProcesses()
+{
+    static auto* ended = new std::map<pid_t, int>;
+    return *ended;
+}
+constexpr size_t kEndedKept = 64;
 
 // Starts argv[0] (searched in PATH when searchPath) with no shell; a waiting
 // thread reaps the child so it never lingers as a zombie.
@@ -241,12 +250,21 @@ bool Spawn(const std::vector<std::string>& args, bool searchPath, pid_t* pid)
     {
         std::lock_guard<std::mutex> lock(LaunchedMutex());
         LaunchedProcesses().insert(child);
+        EndedProcesses().erase(child);
     }
     std::thread([child] {
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        pid_t reaped = 0;
+        while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) { }
         std::lock_guard<std::mutex> lock(LaunchedMutex());
         LaunchedProcesses().erase(child);
+        // A child someone else reaped ended in a way nobody knows.
+        if (reaped != child)
+            return;
+        auto& ended = EndedProcesses();
+        if (ended.size() >= kEndedKept)
+            ended.erase(ended.begin());
+        ended[child] = status;
     }).detach();
     if (pid)
         *pid = child;
@@ -663,7 +681,11 @@ Path Path::GetTempFolder()
 
 Path Path::GetDesktopFolder()
 {
-    Path p(EnvFolder("XDG_DESKTOP_DIR", "Desktop"));
+    // A folder the environment names is meant for this process (and made
+    // when missing); else the one the desktop names, else ~/Desktop when it
+    // exists, else home.
+    const char* value = std::getenv("XDG_DESKTOP_DIR");
+    Path p(value && value[0] == '/' ? Utf8ToWide(value) : Utf8ToWide(DesktopFolder()));
     if (p.IsEmpty())
         return p;
     p.CreateFolder();
@@ -920,12 +942,14 @@ bool Path::LaunchApplication(const std::vector<std::string>& arguments, pid_t* p
     return Spawn(args, false, pid);
 }
 
-bool Path::OpenInFinder() const
+bool Path::OpenInFinder(pid_t* opener) const
 {
+    if (opener)
+        *opener = 0;
     std::string native;
     if (!GetNativePath(native) || !Exists())
         return false;
-    return Spawn({"xdg-open", native}, true, nullptr);
+    return Spawn({"xdg-open", native}, true, opener);
 }
 
 bool Path::OpenURL(const std::string& url)
@@ -939,6 +963,17 @@ bool Path::IsApplicationRunning(pid_t pid)
 {
     std::lock_guard<std::mutex> lock(LaunchedMutex());
     return pid > 0 && LaunchedProcesses().count(pid) != 0;
+}
+
+bool Path::GetExitStatus(pid_t pid, int* status)
+{
+    std::lock_guard<std::mutex> lock(LaunchedMutex());
+    auto it = EndedProcesses().find(pid);
+    if (pid <= 0 || it == EndedProcesses().end())
+        return false;
+    if (status)
+        *status = it->second;
+    return true;
 }
 
 namespace {

@@ -82,6 +82,8 @@ public:
     // ---- special places
     static std::wstring GetApplicationPath();
     static Path GetTempFolder();
+    // Publishing's Desktop folder: an absolute $XDG_DESKTOP_DIR (made when
+    // missing), else DesktopFolder() of core/user_dirs.h.
     static Path GetDesktopFolder();
     static Path GetConfigFolder(); // $XDG_CONFIG_HOME/quillet
     static Path GetUserDataFolder(); // $XDG_DATA_HOME/quillet
@@ -124,8 +126,13 @@ public:
     static bool OpenURL(const std::string& url);
     // True while a process this program started has not ended.
     static bool IsApplicationRunning(pid_t pid);
-    // Asks the desktop to open the item (xdg-open with an argument vector).
-    bool OpenInFinder() const;
+    // How a process this program started ended (its wait status), once it
+    // has; false while it runs or when it is not one of ours (only the
+    // latest few ended ones are known).
+    static bool GetExitStatus(pid_t pid, int* status);
+    // Asks the desktop to open the item (xdg-open with an argument vector);
+    // the opener's process number goes to `opener` when asked for.
+    bool OpenInFinder(pid_t* opener = nullptr) const;
     // Stops a process this program started from this path.
     bool QuitApplication(pid_t pid) const;
     // Ends such a process at once, for one that ignores the request to quit.

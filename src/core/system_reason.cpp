@@ -1,5 +1,6 @@
 #include "core/system_reason.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -48,15 +49,26 @@ std::wstring SystemReason(int error)
     for (const Reason& r : kReasons)
         if (r.error == error)
             return r.text;
+    char buffer[256] = {};
+    return LibraryReason(strerror_r(error, buffer, sizeof buffer), error);
+}
+
+std::wstring LibraryReason(const char* text, int error)
+{
     // The C library's text may be in any language and, from a broken
     // message catalogue, not even valid UTF-8: the converter replaces what
     // it cannot read.
-    char buffer[256] = {};
-    const char* text = strerror_r(error, buffer, sizeof buffer);
     std::wstring out = Utf8ToWide(text ? text : "");
+    while (!out.empty() && (out.back() == L'\n' || out.back() == L' ' || out.back() == L'.'))
+        out.pop_back();
     if (out.empty())
         out = L"The system reported error " + std::to_wstring(error);
     return out + L".";
+}
+
+std::wstring WithSystemReason(const std::wstring& message, int error)
+{
+    return error == 0 ? message : message + L"\n" + SystemReason(error);
 }
 
 int WriteProblem(const std::string& native)
@@ -83,6 +95,32 @@ int WriteProblem(const std::string& native)
             return ENOSPC;
     }
     if (access(parent.c_str(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}
+
+int ReadProblem(const std::string& native)
+{
+    struct stat st { };
+    if (stat(native.c_str(), &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno;
+    close(fd);
+    return 0;
+}
+
+int FolderProblem(const std::string& native)
+{
+    struct stat st { };
+    if (stat(native.c_str(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (access(native.c_str(), X_OK) != 0)
         return errno;
     return 0;
 }

@@ -1,9 +1,11 @@
 // The publish run: the movie through the build callback, then every selected
 // output from it, in the order of the output table.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/system_reason.h"
 #include "publish/html_page.h"
 #include "publish/publish_data.h"
 #include "publish/publish_steps.h"
@@ -30,6 +32,39 @@ void Fail(toolbox::WindowRef parent, PublishOutput output, const std::wstring& w
 {
     AlertBox::Show(parent, kAlertButtonsOk | kAlertIconStop, ui::LocalizedOrKey(kTitle), L"%ls\n%ls",
         {ui::LocalizedOrKey(Info(output).failureTextId), why});
+}
+
+// The system's reason a file cannot be written at the target; 0 when none
+// is found.
+int TargetProblem(const Path& target)
+{
+    std::string native;
+    return !target.IsEmpty() && target.GetNativePath(native) && !native.empty() ? WriteProblem(native) : 0;
+}
+
+// The alert of a text of the run, with the system's reason (0: none) as its
+// last line.
+void FailWithReason(toolbox::WindowRef parent, std::int32_t text, int problem)
+{
+    AlertBox::Show(parent, kAlertButtonsOk | kAlertIconStop, ui::LocalizedOrKey(kTitle), L"%ls",
+        {WithSystemReason(ui::LocalizedOrKey(text), problem)});
+}
+
+// An output that failed: its text, what the step said (when it did), and
+// the system's reason at its file as the last line.
+void OutputFailed(toolbox::WindowRef parent, PublishOutput output, const std::wstring& why, const Path& target)
+{
+    const int problem = TargetProblem(target);
+    if (why.empty()) {
+        FailWithReason(parent, Info(output).failureTextId, problem);
+        return;
+    }
+    // A step that already gave the same reason is not repeated.
+    const std::wstring reason = SystemReason(problem);
+    if (problem == 0 || why.ends_with(reason))
+        Fail(parent, output, why);
+    else
+        Fail(parent, output, why + L"\n" + reason);
 }
 
 // The movies the run makes for itself; every one is deleted when the run
@@ -83,7 +118,7 @@ bool BuildRunMovie(
     files.Add(target);
     if (settings.BuildCallback() && settings.BuildCallback()(target, quickTime, settings.BuildArgument()))
         return true;
-    AlertBox::ShowFormatted(parent, kTitle, Info(kPublishSwf).failureTextId);
+    OutputFailed(parent, kPublishSwf, L"", target);
     return false;
 }
 
@@ -114,7 +149,10 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
     }
     // A file in the folder's place is no folder to publish into.
     if (!s.output_folder_.IsFolder()) {
-        AlertBox::ShowFormatted(parent, kTitle, kNoOutputFolder);
+        // That it does not exist the text says; any other reason ends it.
+        std::string native;
+        const int problem = s.output_folder_.GetNativePath(native) ? FolderProblem(native) : 0;
+        FailWithReason(parent, kNoOutputFolder, problem == ENOENT ? 0 : problem);
         return false;
     }
 
@@ -171,7 +209,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
     bool fromMovieFile = false; // the movie is the SWF output or the unique one
     if (s.publish_[kPublishSwf] && go[kPublishSwf]) {
         if (!PublishSwf(targets, s)) {
-            AlertBox::ShowFormatted(parent, kTitle, Info(kPublishSwf).failureTextId);
+            OutputFailed(parent, kPublishSwf, L"", target[kPublishSwf]);
             return false;
         }
         targets.movie = target[kPublishSwf];
@@ -226,10 +264,11 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         }
         targets.failure.clear();
         if (!step.run(targets, s, replace[output])) {
-            if (targets.failure.empty())
-                AlertBox::ShowFormatted(parent, kTitle, Info(output).failureTextId);
-            else
-                Fail(parent, output, targets.failure);
+            Path written = target[output];
+            // The installer is written as an application bundle.
+            if (output == kPublishInstaller)
+                written.ReplaceExtension(L".app");
+            OutputFailed(parent, output, targets.failure, written);
             return false;
         }
     }

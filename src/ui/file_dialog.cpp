@@ -156,6 +156,7 @@ bool FileDialog::Run(FileDialogResult& result, WindowRef parent, const FileDialo
     request.cancel_label = options.cancel_label;
     request.message = options.message;
     request.save_name = options.save_name;
+    request.folder = options.start_folder;
     request.allow_multiple = options.allow_multiple;
     if (kind != kChooseFolder)
         for (const FileFilter& filter : options.filters.Filters())

@@ -48,6 +48,8 @@ struct FileDialogOptions {
     uint32_t creator = kUnknownCode;
     uint32_t type = kUnknownCode;
     std::wstring save_name;
+    // The folder the dialog starts in; empty leaves it to the dialog.
+    std::filesystem::path start_folder;
     std::wstring window_title;
     std::wstring action_label;
     std::wstring cancel_label;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,26 +121,61 @@ TEST_F(ExportTest, ExportFlaWritesTheGenerationTheSettingAsksFor)
     EXPECT_EQ(requests[0].formats, (std::vector<std::wstring>{L"Flash Movie", L"All Files"}));
 }
 
-TEST_F(ExportTest, HelpWithoutABrowserNamesItsPage)
+TEST_F(ExportTest, HelpThatNoBrowserShowsNamesItsPage)
 {
-    // No desktop opener on the path: the help cannot open itself.
-    const fs::path empty = dir / "no-bin";
-    fs::create_directories(empty);
-    apptest::ScopedEnv path("PATH", empty.string());
-    MainWindow w;
-    ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
-    AlertInfo told;
-    Headless().Script([&] {
-        GetAlertInfo(FrontWindow(), &told);
-        ClickControl(apptest::FrontButton(L"OK"));
-    });
-    EXPECT_FALSE(w.ShowHelpBook());
+    // The desktop's opener is a stand-in of the test's own, alone on the path.
+    const std::wstring kNoBrowser = L"The help could not be opened: no web browser could be started.";
+    const std::wstring kFailed = L"The help could not be opened: the web browser ended at once with a failure.";
+    struct Case {
+        const char* what;
+        const char* opener; // the stand-in's commands; null: none on the path
+        const std::wstring* alert; // its first line; null: no alert
+    } cases[] = {
+        {"no opener", nullptr, &kNoBrowser},
+        {"a browser that fails at once", "exit 3", &kFailed},
+        {"a browser killed at once", "kill -9 $$", &kFailed},
+        {"a browser that takes the page", "exit 0", nullptr},
+    };
     Path book, page;
     ASSERT_TRUE(book.Combine(L"help", GetResourceRoot()));
     ASSERT_TRUE(page.Combine(L"index.html", book));
-    EXPECT_EQ(told.message,
-        L"The help could not be opened: no web browser could be started.\nOpen this page in a web browser: "
-            + page.GetText());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path bin = dir / ("bin" + std::to_string(n++));
+        fs::create_directories(bin);
+        if (c.opener) {
+            qltest::WriteAll(bin / "xdg-open", std::string("#!/bin/sh\n") + c.opener + "\n");
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        apptest::ScopedEnv path("PATH", bin.string());
+        MainWindow w;
+        ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+        // The answer waits for its alert: the events run while the opener
+        // is watched.
+        std::vector<AlertInfo> told;
+        std::function<void()> answer = [&] {
+            AlertInfo info;
+            if (!GetAlertInfo(FrontWindow(), &info)) {
+                Headless().Script(answer);
+                return;
+            }
+            told.push_back(info);
+            ClickControl(apptest::FrontButton(L"OK"));
+        };
+        if (c.alert)
+            Headless().Script(answer);
+        EXPECT_EQ(w.ShowHelpBook(), c.alert == nullptr);
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+        if (!c.alert) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, L"Help");
+        EXPECT_EQ(told[0].message, *c.alert + L"\nOpen this page in a web browser: " + page.GetText());
+    }
 }
 
 TEST_F(ExportTest, ARefusedPaneValueExportsNothing)

@@ -312,7 +312,8 @@ TEST_F(ProjectFileTest, OpenAndSaveCases)
                     EXPECT_FALSE(main->OpenProject(Path(p.wstring())));
                 }
             },
-            {Text(101), Text(101), Text(101), Text(101)}, 0, L"Untitled", L""},
+            // The folder's alert says why in the system's words.
+            {Text(101) + L"\nA folder has that name.", Text(101), Text(101), Text(101)}, 0, L"Untitled", L""},
         {"save of a new project asks for a name, save after open does not",
             [&] {
                 Choose(folder / "new.qlt");
@@ -625,3 +626,185 @@ TEST_F(ProjectFileTest, OpeningShowsTheTextListOnceHoweverManyTextsItHolds)
     EXPECT_LE(shown[1], 4);
     EXPECT_TRUE(seen.alerts.empty());
 }
+namespace {
+
+// Open, export and publish failures end with the system's reason, in plain
+// words, when the system gave one; a failure that is no system's says no
+// more than before.
+TEST_F(ProjectFileTest, OpenExportAndPublishFailuresEndWithTheSystemsReason)
+{
+    const bool bound = geteuid() != 0; // the superuser may read and write anything
+    qltest::WriteAll(At("plain.txt"), "not a project");
+    fs::create_directories(At("folder.qlt"));
+    fs::create_directories(At("taken.swf"));
+    fs::create_directories(At("out"));
+    fs::create_directories(At("locked"));
+    qltest::WriteAll(At("locked/secret.qlt"), "<xml/>");
+    const std::string long_name(300, 'n');
+    const std::wstring kFolder = L"\nA folder has that name.";
+    const std::wstring kNotFolder = L"\nA part of the path is not a folder.";
+    const std::wstring kTooLong = L"\nThe name is too long.";
+    const std::wstring kMissing = L"\nThe file or folder does not exist.";
+    const std::wstring kDenied = L"\nYou do not have permission to use this file or folder.";
+    auto open = [this](const fs::path& file) { main->OpenProject(Path(file.wstring())); };
+    auto export_swf = [this](const fs::path& file) {
+        Choose(file);
+        main->ExportSwf();
+    };
+    auto export_fla = [this](const fs::path& file) {
+        Choose(file);
+        main->ExportFla();
+    };
+    auto publish = [this](const fs::path& folder) {
+        publish_data& settings = main->GetPublishSettings();
+        settings.SetOutputFolder(Path(folder.wstring()));
+        settings.SetPublishSwf(true);
+        main->Publish();
+    };
+    const std::wstring kSwfExport = L"The movie could not be exported. ";
+    const std::wstring kFlaExport = L"The FLA document could not be exported.";
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::wstring starts, ends; // the alert's text
+        bool only_bound = false;
+    } cases[] = {
+        {"open a folder", [&] { open(At("folder.qlt")); }, Text(101), kFolder},
+        {"open below a file", [&] { open(At("plain.txt") / "a.qlt"); }, Text(121), kNotFolder},
+        {"open a name too long", [&] { open(At(long_name + ".qlt")); }, Text(121), kTooLong},
+        {"open a missing file: its text says it", [&] { open(At("missing.qlt")); }, Text(121), L"moved or deleted."},
+        {"open no XML: no system's reason", [&] { open(At("plain.txt")); }, Text(101), L"readable XML file."},
+        {"open an unreadable file", [&] { open(At("locked/secret.qlt")); }, Text(101), kDenied, true},
+        {"export a movie onto a folder", [&] { export_swf(At("taken.swf")); }, kSwfExport, kFolder},
+        {"export a movie into a missing folder", [&] { export_swf(At("gone") / "a.swf"); }, kSwfExport, kMissing},
+        {"export a movie under a name too long", [&] { export_swf(At(long_name + ".swf")); }, kSwfExport, kTooLong},
+        {"export an FLA onto a folder", [&] { export_fla(At("folder.qlt")); }, kFlaExport, kFolder},
+        {"export an FLA under a name too long", [&] { export_fla(At(long_name + ".fla")); }, kFlaExport, kTooLong},
+        {"export into a folder that may not be written", [&] { export_swf(At("locked") / "a.swf"); }, kSwfExport,
+            kDenied, true},
+        {"publish into a file", [&] { publish(At("plain.txt")); }, Text(8021), kNotFolder},
+        {"publish below a file", [&] { publish(At("plain.txt") / "out"); }, Text(8021), kNotFolder},
+        {"publish into a name too long", [&] { publish(At(long_name)); }, Text(8021), kTooLong},
+        {"publish into a missing folder: its text says it", [&] { publish(At("gone")); }, Text(8021),
+            L"publish settings."},
+        {"publish into a folder that may not be written", [&] { publish(At("locked")); },
+            L"The SWF movie could not be published.", kDenied, true},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.only_bound && !bound)
+            continue;
+        NewWindow();
+        AddText(L"Hello");
+        seen = Seen();
+        fs::permissions(At("locked/secret.qlt"), fs::perms::none);
+        fs::permissions(At("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        Answer(L"OK");
+        c.act();
+        fs::permissions(At("locked"), fs::perms::owner_all);
+        fs::permissions(At("locked/secret.qlt"), fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_EQ(seen.alerts.size(), 1u);
+        const std::wstring& alert = seen.alerts.front();
+        EXPECT_TRUE(alert.starts_with(c.starts)) << WideToUtf8Lossy(alert);
+        EXPECT_TRUE(alert.ends_with(c.ends)) << WideToUtf8Lossy(alert);
+        // The reason is the last line, and only once.
+        if (c.ends.starts_with(L"\n")) {
+            EXPECT_EQ(alert.find(c.ends), alert.size() - c.ends.size());
+        }
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+    }
+    EXPECT_FALSE(fs::exists(At("gone")));
+}
+
+// The save, export and open dialogs start in the project's folder, else the
+// last folder used, else the user's Documents folder, else home; an example
+// of the application's own is no folder of the user's.
+TEST_F(ProjectFileTest, TheDialogsStartInTheProjectsFolderElseTheLastElseDocumentsElseHome)
+{
+    const fs::path home = At("home");
+    fs::create_directories(home / "Dokumente");
+    fs::create_directories(home / "work");
+    fs::create_directories(home / "movies");
+    fs::create_directories(At("config"));
+    qltest::WriteAll(At("config") / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    apptest::ScopedEnv home_env("HOME", home.string());
+    unsetenv("XDG_DOCUMENTS_DIR");
+    std::string data;
+    ASSERT_TRUE(GetResourceRoot().GetNativePath(data));
+    const fs::path example = fs::path(data) / "examples" / "welcome.qlt";
+    ASSERT_TRUE(fs::is_regular_file(example));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act; // runs one dialog
+        fs::path started; // where that dialog started
+    } steps[] = {
+        {"a first save: Documents",
+            [&] {
+                Choose(home / "work" / "a.qlt");
+                ASSERT_TRUE(main->Save());
+            },
+            home / "Dokumente"},
+        {"save as: the project's folder",
+            [&] {
+                Choose({});
+                main->SaveAs();
+            },
+            home / "work"},
+        {"an export: the project's folder",
+            [&] {
+                Choose(home / "movies" / "a.swf");
+                Answer(L"OK");
+                ASSERT_TRUE(main->ExportSwf());
+            },
+            home / "work"},
+        {"an untitled project: the last folder used",
+            [&] {
+                ASSERT_TRUE(main->New());
+                Choose({});
+                main->ExportFla();
+            },
+            home / "movies"},
+        {"open: the last folder used",
+            [&] {
+                Choose({});
+                main->Open();
+            },
+            home / "movies"},
+        {"an example: the last folder used",
+            [&] {
+                ASSERT_TRUE(main->OpenProject(Path(example.wstring())));
+                Choose({});
+                main->SaveAs();
+            },
+            home / "movies"},
+        {"the last folder gone: Documents",
+            [&] {
+                fs::remove_all(home / "movies");
+                ASSERT_TRUE(main->New());
+                Choose({});
+                main->SaveAs();
+            },
+            home / "Dokumente"},
+        {"no Documents: home",
+            [&] {
+                fs::remove_all(home / "Dokumente");
+                Choose({});
+                main->SaveAs();
+            },
+            home},
+    };
+    for (Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        seen = Seen();
+        s.act();
+        ASSERT_EQ(seen.dialogs.size(), 1u);
+        EXPECT_EQ(seen.dialogs.front().folder, s.started);
+        Headless().Clear();
+    }
+    // The last folder used is kept for the next start.
+    EXPECT_EQ(AppSettings::Get().last_folder, Utf8ToWide((home / "movies").string()));
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/system_reason.h"
 #include "platform/toolbox/nib.h"
 #include "qt_app_fixture.h"
 #include "ui/alert_box.h"
@@ -243,6 +244,63 @@ namespace {
 // Every label, check box, radio button and push button of every layout
 // shows its whole text in the font it is drawn with: the layouts' sizes are
 // minimums, and a window grows with its controls.
+TEST_F(QtAlertsTest, AReasonInBrokenUtf8AndALabelOfTwoThousandCharactersShowWithoutHarm)
+{
+    std::wstring words;
+    while (words.size() < 2000)
+        words += L"label ";
+    words.resize(2000);
+    Later([&] {
+        // The system's reason from a broken message catalogue ends an alert.
+        const std::wstring message = WithSystemReason(L"The project could not be saved.", 0) + L"\n"
+            + LibraryReason("Schreibfehler \xff\xfe\xc0\x80 auf der Platte", 5);
+        WindowRef alert = nullptr;
+        ASSERT_EQ(CreateStandardAlert(AlertKind::Stop, L"Error", message, AlertParams(), &alert), noErr);
+        ShowWindow(alert);
+        const Shown shown = Look(alert);
+        EXPECT_TRUE(shown.whole);
+        EXPECT_TRUE(shown.inside_screen);
+        AlertInfo info;
+        ASSERT_TRUE(GetAlertInfo(alert, &info));
+        EXPECT_NE(info.message.find(L'\uFFFD'), std::wstring::npos);
+        DisposeWindow(alert);
+
+        // A label of a layout given 2,000 characters, before and after its
+        // window shows: the window stays as wide as the screen at most, and
+        // the whole text stays with the control and in its tip.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (bool before : {true, false}) {
+            SCOPED_TRACE(before ? "before the window shows" : "while it shows");
+            WindowRef w = nullptr;
+            ASSERT_EQ(CreateWindowFromNib(GetNibRef()->GetRef(), "IDD_PREFS", &w), noErr);
+            ControlRef label = nullptr;
+            for (auto& c : w->controls)
+                if (!label && c->kind == ControlKind::StaticText && !c->text.empty())
+                    label = c.get();
+            ASSERT_NE(label, nullptr);
+            if (before)
+                ASSERT_EQ(SetControlText(label, words), noErr);
+            ShowWindow(w);
+            QApplication::processEvents();
+            if (!before)
+                ASSERT_EQ(SetControlText(label, words), noErr);
+            QApplication::processEvents();
+            QWidget* window = session->WindowPeer(w);
+            ASSERT_NE(window, nullptr);
+            EXPECT_LE(window->width(), screen.width());
+            std::wstring kept;
+            ASSERT_EQ(GetControlText(label, &kept), noErr);
+            EXPECT_EQ(kept, words);
+            QWidget* peer = session->ControlPeer(label);
+            ASSERT_NE(peer, nullptr);
+            EXPECT_EQ(peer->toolTip().toStdWString(), words);
+            DisposeWindow(w);
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+}
+
 TEST_F(QtAlertsTest, EveryControlOfEveryLayoutShowsItsWholeText)
 {
     std::vector<std::string> layouts;

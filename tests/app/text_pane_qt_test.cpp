@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -117,6 +119,36 @@ TEST_F(TextPaneQtTest, EveryControlOfThePaneBindsWithItsKind)
         auto* list = Peer<QTreeView>("lTxt");
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal).toString(), QString("Start Time"));
+    });
+}
+
+TEST_F(TextPaneQtTest, EveryColumnOfTheListShowsAtTheWindowsDefaultSize)
+{
+    Run([&] {
+        // The window as a first start opens it, with texts in the list so
+        // that the rows may bring a scroll bar.
+        for (int i = 0; i < 12; ++i)
+            ClickControl(Get("bAdd"));
+        Settle();
+        const Rect window = MainWindowRef()->bounds;
+        EXPECT_EQ(window.right - window.left, 515);
+        EXPECT_EQ(window.bottom - window.top, 480);
+        auto* list = Peer<QTreeView>("lTxt");
+        ASSERT_NE(list, nullptr);
+        QHeaderView* header = list->header();
+        const int shown = list->viewport()->width();
+        for (int column = 0; column < 3; ++column) {
+            const QString title = list->model()->headerData(column, Qt::Horizontal).toString();
+            SCOPED_TRACE(title.toStdString());
+            const int left = header->sectionViewportPosition(column);
+            const int width = header->sectionSize(column);
+            // The whole section within the view, no wider than it can be
+            // shown, and wide enough for its title in the header's font.
+            EXPECT_GE(left, 0);
+            EXPECT_LE(left + width, shown);
+            EXPECT_GE(width, header->fontMetrics().horizontalAdvance(title) + 8);
+        }
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
     });
 }
 

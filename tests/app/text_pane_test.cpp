@@ -203,11 +203,15 @@ TEST_F(TextPaneTest, TheCellsShowTheFirstLineTheEffectAndTheStartTime)
     const auto& columns = Pane().GetList().Columns();
     ASSERT_EQ(columns.size(), 3u);
     EXPECT_EQ(columns[0].title, L"Text");
-    EXPECT_EQ(columns[0].width, 220u);
+    EXPECT_EQ(columns[0].width, 140u);
     EXPECT_EQ(columns[1].title, L"Effect");
-    EXPECT_EQ(columns[1].width, 240u);
+    EXPECT_EQ(columns[1].width, 140u);
     EXPECT_EQ(columns[2].title, L"Start Time");
-    EXPECT_EQ(columns[2].width, 180u);
+    EXPECT_EQ(columns[2].width, 90u);
+    // Together within the list at the window's default size.
+    Rect list;
+    Pane().GetList().GetBounds(list);
+    EXPECT_LE(columns[0].width + columns[1].width + columns[2].width, uint32_t(list.right - list.left) - 20u);
 }
 
 TEST_F(TextPaneTest, AnXOutOfRangeIsRefusedByTabOrByAClickElsewhere)

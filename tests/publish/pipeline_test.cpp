@@ -430,7 +430,11 @@ TEST_F(PipelineTest, TheOutputFolderMustBeAFolder)
         PublishTargets targets;
         EXPECT_FALSE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr())) << folder;
         Headless().Clear();
-        EXPECT_EQ(g_log, (std::vector<std::string>{"alert 8010/8021"})) << folder;
+        // A missing folder the text names; a file, the system's reason too.
+        const std::string expected = std::string(folder) == "missing"
+            ? "alert 8010/8021"
+            : "alert 8010/8021 + A part of the path is not a folder.";
+        EXPECT_EQ(g_log, (std::vector<std::string>{expected})) << folder;
         EXPECT_EQ(Slurp(dir_ / "a file"), "x");
     }
 }
@@ -452,7 +456,7 @@ TEST_F(PipelineTest, AHostileProjectStopsBeforeAnythingIsWritten)
         {Native("out"), ".profile", "alert 8010/8011 + \u201c.profile\u201d cannot be used as a file name"},
         {Native("out"), "...", "alert 8010/8011 + \u201c...\u201d cannot be used as a file name"},
         {Native("out"), ".", "alert 8010/8011 + \u201c.\u201d cannot be used as a file name"},
-        {Native("a file"), "movie.swf", "alert 8010/8021"},
+        {Native("a file"), "movie.swf", "alert 8010/8021 + A part of the path is not a folder."},
     };
     for (const Case& c : cases) {
         const std::string body = "<publish_data output=\"" + c.output
@@ -593,7 +597,8 @@ TEST_F(PipelineTest, ProjectorsThroughTheRun)
             .setup = readOnly,
             .result = false,
             .log = {"ask Untitled.exe: Replace", "build out/Untitled__.swf",
-                "alert 8010/8014 + The projector could not be created in the output folder."},
+                "alert 8010/8014 + The projector could not be created in the output folder.\nYou do not have "
+                "permission to use this file or folder."},
             .after = {"Untitled.exe"}});
         LockFolder(g_out, false);
         EXPECT_EQ(Slurp(g_out / "Untitled.exe"), "old Untitled.exe");

@@ -867,17 +867,22 @@ private:
         }
     }
 
-    // Grows the control to the width its text needs, to the right; true
-    // when it grew.
+    // Grows the control to the width its text needs, to the right, as far
+    // as its window can stay as wide as its screen; a text longer than that
+    // shows whole in the control's tip (SyncControl). True when it grew.
     bool FitControl(ControlRef c)
     {
         if (!ShowsText(*c) || !c->peer)
             return false;
         const int width = c->bounds.right - c->bounds.left;
         const int needed = NeededWidth(*c);
-        if (needed <= width || needed > 30000)
+        if (needed <= width)
             return false;
-        SizeControl(c, int16_t(needed), int16_t(c->bounds.bottom - c->bounds.top));
+        const int room = std::min(30000, ScreenOf(c->owner).width() - c->bounds.left - 8);
+        const int grown = std::min(needed, room);
+        if (grown <= width)
+            return false;
+        SizeControl(c, int16_t(grown), int16_t(c->bounds.bottom - c->bounds.top));
         return true;
     }
 
@@ -1112,6 +1117,9 @@ private:
             break;
         default: break;
         }
+        // A text longer than its control could grow shows whole in its tip.
+        if (c->help_tag.empty() && ShowsText(*c) && NeededWidth(*c) > b.right - b.left)
+            peer->setToolTip(text);
     }
 
     std::map<MenuRef, QPointer<QMenu>> menus_;

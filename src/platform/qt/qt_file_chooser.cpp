@@ -91,6 +91,9 @@ void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request)
         formats << FormatEntry(name);
     if (!formats.isEmpty())
         dialog.setNameFilters(formats);
+    // The folder first: a name is chosen inside it.
+    if (!request.folder.empty())
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.folder.string())));
     // Set after the filters: choosing them must not touch the name.
     if (request.kind == FileChooserKind::Save && !request.save_name.empty())
         dialog.selectFile(ToQ(request.save_name));

@@ -21,6 +21,7 @@ struct FileChooserRequest {
     WindowRef parent = nullptr;
     std::wstring title, action_label, cancel_label, message;
     std::wstring save_name; // the name the save dialog starts with
+    std::filesystem::path folder; // the folder it starts in; empty: the dialog's own choice
     bool allow_multiple = false;
     // The names of the format pop-up, in order; empty: no pop-up.
     std::vector<std::wstring> formats;

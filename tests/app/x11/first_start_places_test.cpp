@@ -1,0 +1,361 @@
+// The first start on a real X display with a window manager: Xvfb at
+// 1400 x 1000 and openbox, both started here, then the application's own
+// start-up on Qt's xcb platform with no stored places. The windows' places
+// are read back from the X server as the window manager framed them: the
+// Effects and Effect Properties palettes lie beside the main window, to its
+// right, covering neither it nor each other. Without Xvfb or openbox the
+// test is skipped.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/application.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/toolbox/toolbox.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScreenWidth = 1400, kScreenHeight = 1000;
+
+// A program on the path; empty when there is none.
+std::string FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
+        if (access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate))
+            return candidate.string();
+    }
+    return {};
+}
+
+// A process started here and ended (SIGTERM, then SIGKILL) with the test.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { Stop(); }
+
+    // Starts the program with its output discarded; `keep` is a descriptor
+    // of ours that the child gets as `as`.
+    bool Start(
+        const std::vector<std::string>& args, const std::vector<std::string>& extra_env, int keep = -1, int as = -1)
+    {
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<std::string> env_text;
+        for (char** e = environ; *e; ++e)
+            env_text.emplace_back(*e);
+        env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
+        std::vector<char*> envp;
+        for (const std::string& e : env_text)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (keep >= 0)
+            posix_spawn_file_actions_adddup2(&actions, keep, as);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0)
+            pid_ = -1;
+        return rc == 0;
+    }
+    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    void Stop()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) != 0) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The display number a display server writes to the descriptor once it
+// listens; empty when none comes within the time.
+std::string ReadDisplay(int fd, std::chrono::seconds limit)
+{
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char chunk[32];
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        text.append(chunk, size_t(got));
+        if (text.find('\n') != std::string::npos)
+            return text.substr(0, text.find('\n'));
+    }
+    return {};
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+// Whether a window manager has announced itself on the root window.
+bool ManagerRuns(xcb_connection_t* c)
+{
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    xcb_get_property_reply_t* reply
+        = xcb_get_property_reply(c, xcb_get_property(c, 0, Root(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool runs = reply && xcb_get_property_value_length(reply) == 4;
+    free(reply);
+    return runs;
+}
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b)
+{
+    return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
+}
+
+long Overlap(const Box& a, const Box& b)
+{
+    const long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// A client window as the window manager shows it: the frame it put around
+// it (the client's ancestor just below the root) and the client itself, in
+// root coordinates. Empty while the window is not framed and shown.
+std::optional<std::pair<Box, Box>> Framed(xcb_connection_t* c, xcb_window_t client)
+{
+    const xcb_window_t root = Root(c);
+    xcb_window_t frame = client;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
+        if (!tree)
+            return std::nullopt;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root)
+            break;
+        frame = parent;
+    }
+    if (frame == client)
+        return std::nullopt; // not (yet) framed
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, frame), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    if (!viewable)
+        return std::nullopt;
+    xcb_get_geometry_reply_t* outer = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
+    xcb_get_geometry_reply_t* inner = xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr);
+    xcb_translate_coordinates_reply_t* at
+        = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
+    std::optional<std::pair<Box, Box>> result;
+    if (outer && inner && at) {
+        const int border = outer->border_width;
+        result = std::pair{
+            Box{outer->x, outer->y, outer->x + outer->width + 2 * border, outer->y + outer->height + 2 * border},
+            Box{at->dst_x, at->dst_y, at->dst_x + inner->width, at->dst_y + inner->height}};
+    }
+    free(outer);
+    free(inner);
+    free(at);
+    return result;
+}
+
+toolbox::WindowRef Named(const char* name)
+{
+    for (toolbox::WindowRef w : toolbox::Windows())
+        if (w->name == name)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(FirstStartOnX11Test, ThePalettesOpenBesideTheMainWindowFramedByTheWindowManager)
+{
+    const std::string xvfb = FindProgram("Xvfb");
+    const std::string openbox = FindProgram("openbox");
+    if (xvfb.empty() || openbox.empty())
+        GTEST_SKIP() << "Xvfb or openbox is not installed (scripts/install-deps installs them)";
+
+    // A fresh account: no settings, so no stored places.
+    std::string pattern = (fs::temp_directory_path() / "quillet-x11-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path scratch = pattern;
+    struct Cleanup {
+        fs::path folder;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } cleanup{scratch};
+    fs::create_directories(scratch / "run");
+    fs::permissions(scratch / "run", fs::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (scratch / "run").c_str(), 1);
+    setenv("HOME", (scratch / "home").c_str(), 1);
+    fs::create_directories(scratch / "home");
+
+    // The display, on the first free number; it says which once it listens.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
+    const int as = pipe_fds[1] == 9 ? 8 : 9;
+    Child server;
+    ASSERT_TRUE(server.Start(
+        {xvfb, "-displayfd", std::to_string(as), "-screen", "0",
+            std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp", "-noreset"},
+        {}, pipe_fds[1], as));
+    close(pipe_fds[1]);
+    const std::string number = ReadDisplay(pipe_fds[0], std::chrono::seconds(30));
+    close(pipe_fds[0]);
+    if (number.empty())
+        GTEST_SKIP() << "Xvfb did not start";
+    const std::string display = ":" + number;
+
+    Child manager;
+    ASSERT_TRUE(manager.Start({openbox, "--sm-disable"}, {"DISPLAY=" + display}));
+    xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(x));
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(x, xcb_disconnect);
+    // Bounded: a manager that never comes ends the test, not the run.
+    bool managed = false;
+    for (int i = 0; i < 300 && !managed && manager.Running(); ++i) {
+        managed = ManagerRuns(x);
+        if (!managed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!managed)
+        GTEST_SKIP() << "openbox did not start on " << display;
+
+    // The application's own start-up on that display.
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    static int argc = 1;
+    static char name[] = "test_app_x11";
+    static char* argv[] = {name, nullptr};
+    // Ended before the display is: a Qt that loses its display ends the
+    // process.
+    auto qt = std::make_unique<QApplication>(argc, argv);
+    QApplication* app = qt.get();
+    QApplication::setQuitOnLastWindowClosed(false);
+    toolbox::Reset();
+    AppSettings::ResetToDefaults();
+    auto session = std::make_unique<qtpeer::Session>();
+
+    // Each step of the loop looks until the window manager has framed and
+    // shown all three windows and their places stayed the same twice.
+    std::map<std::string, std::pair<Box, Box>> places;
+    int polls = 0, steady = 0;
+    bool timed_out = false;
+    std::function<void()> look = [&] {
+        std::map<std::string, std::pair<Box, Box>> now;
+        for (const char* window : {"IDD_MAIN_DIALOG", "IDD_EFFECTS", "IDD_FX_PROPERTIES"}) {
+            toolbox::WindowRef w = Named(window);
+            QWidget* peer = w ? session->WindowPeer(w) : nullptr;
+            if (!peer)
+                break;
+            std::optional<std::pair<Box, Box>> framed = Framed(x, xcb_window_t(peer->winId()));
+            if (!framed)
+                break;
+            now[window] = *framed;
+        }
+        steady = now.size() == 3 && now == places ? steady + 1 : 0;
+        places = now;
+        if (steady >= 2 || ++polls > 400) {
+            timed_out = steady < 2;
+            toolbox::QuitApplicationEventLoop();
+            return;
+        }
+        QTimer::singleShot(50, app, look);
+    };
+    QTimer::singleShot(0, app, look);
+    RunApplication({});
+    session.reset();
+    qt.reset();
+    ASSERT_FALSE(timed_out) << "the window manager did not show the three windows";
+
+    const Box screen{0, 0, kScreenWidth, kScreenHeight};
+    const Box main = places["IDD_MAIN_DIALOG"].first;
+    const Box effects = places["IDD_EFFECTS"].first;
+    const Box properties = places["IDD_FX_PROPERTIES"].first;
+    for (const auto& [window, framed] : places) {
+        SCOPED_TRACE(window);
+        const Box& frame = framed.first;
+        // Wholly on the screen, with the frame the manager drew.
+        EXPECT_GE(frame.left, screen.left) << frame;
+        EXPECT_GE(frame.top, screen.top) << frame;
+        EXPECT_LE(frame.right, screen.right) << frame;
+        EXPECT_LE(frame.bottom, screen.bottom) << frame;
+        EXPECT_LT(frame.top, framed.second.top) << "no title bar";
+    }
+    // Beside the main window, to its right, covering nothing of it.
+    for (const Box& palette : {effects, properties}) {
+        EXPECT_EQ(Overlap(palette, main), 0) << palette << " on " << main;
+        EXPECT_GE(palette.left, main.right) << palette << " left of " << main;
+    }
+    // The palettes one below the other, clear of each other.
+    EXPECT_EQ(Overlap(effects, properties), 0) << effects << " on " << properties;
+    EXPECT_LT(effects.top, properties.top);
+}
