@@ -3,6 +3,9 @@
 // a line "ab" is 400 twips).
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "../support/fx_build_support.h"
 #include "../support/fx_fla_layers.h"
 #include "../support/fx_movie_replay.h"
@@ -118,10 +121,21 @@ TEST(Spinner, TheDocumentHoldsOneLayerPerLine)
     const auto layers = document.Layers(symbol);
     ASSERT_GE(layers.size(), 1u);
     // Spans 12, 1 and 11, then the hold of 12 frames and one; the line
-    // starts transparent, its glyphs half the font size down.
-    EXPECT_EQ(layers[0],
-        (V{"d11 tween kind6 | c163 @0,240 m-65535,65536,0,0 ct4:0", "d0 | c163 @0,240 m-654,65536,0,0",
-            "d10 tween kind6 | c163 @0,240 m655,65536,0,0", "d12 | c163 @0,240"}));
+    // starts transparent, its glyphs half the font size down. Every key
+    // places the line's one symbol, whatever number the document gave it.
+    const std::regex id(" \\| c[0-9]+ ");
+    V keys;
+    std::set<std::string> ids;
+    for (const std::string& key : layers[0]) {
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(key, found, id)) << key;
+        ids.insert(found.str());
+        keys.push_back(std::regex_replace(key, id, " | cLine "));
+    }
+    EXPECT_EQ(ids.size(), 1u);
+    EXPECT_EQ(keys,
+        (V{"d11 tween kind6 | cLine @0,240 m-65535,65536,0,0 ct4:0", "d0 | cLine @0,240 m-654,65536,0,0",
+            "d10 tween kind6 | cLine @0,240 m655,65536,0,0", "d12 | cLine @0,240"}));
 }
 
 } // namespace
