@@ -12,13 +12,6 @@
 #include "swf/swf_styles.h"
 #include "swf/swf_units.h"
 
-FxRgb FxRgb::Of(std::uint32_t colour)
-{
-    return {.red = static_cast<std::uint8_t>(colour & 0xFF),
-        .green = static_cast<std::uint8_t>((colour >> 8) & 0xFF),
-        .blue = static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
-}
-
 std::int32_t FxRadialDisc::GradientScale() const
 {
     return swfunits::ToFixed16(static_cast<double>(gradient_size) / 32768.0);

@@ -10,18 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "animation/fx_rgb.h"
 #include "animation/fx_symbols.h"
 
 class DefineShape3Tag;
 class FlaShape;
-
-// A colour 0x00BBGGRR split into its parts; the top byte is ignored.
-struct FxRgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    static FxRgb Of(std::uint32_t colour);
-};
 
 struct FxGradientStop {
     std::uint8_t ratio = 0;

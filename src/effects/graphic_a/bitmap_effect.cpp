@@ -5,6 +5,7 @@
 
 #include "animation/fx_action_list.h"
 #include "animation/fx_padded_clip.h"
+#include "animation/fx_rgb.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_shape.h"
@@ -18,12 +19,11 @@
 #include "swf/swf_styles.h"
 
 using namespace fxtable;
+using fxrgb::Channel;
 
 namespace {
 
 constexpr int kGrid = 6; // squares a side
-
-std::uint8_t Channel(std::uint32_t colour, int shift) { return static_cast<std::uint8_t>(colour >> shift); }
 
 std::wstring BoxName(int n) { return L"box" + std::to_wstring(n); }
 

@@ -1,6 +1,7 @@
 #include "effects/graphic_b/turning_squares_effect.h"
 
 #include "animation/fx_limits.h"
+#include "animation/fx_rgb.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_shape.h"
@@ -13,12 +14,7 @@
 #include "swf/swf_styles.h"
 
 using namespace fxtable;
-
-namespace {
-
-std::uint8_t Channel(std::uint32_t colour, int shift) { return static_cast<std::uint8_t>(colour >> shift); }
-
-} // namespace
+using fxrgb::Channel;
 
 TurningSquaresEffect::TurningSquaresEffect()
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animation/fx_action_list.h"
+#include "animation/fx_rgb.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_shape.h"
@@ -17,7 +18,7 @@ using namespace fxtable;
 
 namespace {
 
-std::uint8_t Channel(std::uint32_t colour, int shift) { return static_cast<std::uint8_t>(colour >> shift); }
+using fxrgb::Channel;
 
 } // namespace
 
