@@ -125,6 +125,8 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Pulled Right",
     L"Pulse",
     L"Pulse Out",
+    L"Psychedelic 1",
+    L"Psychedelic 2",
     L"Pump Stretch",
     L"Quarter Turn",
     L"Rainbow",

@@ -41,6 +41,9 @@ TEST_F(GraphicBFamilyTest, FreshMembersWriteTheirDefaults)
     } cases[] = {
         {"Rainbow", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
         {"Rainbow Random", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
+        // Only the speed: the six colours are the effect's own.
+        {"Psychedelic 1", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"500\""},
+        {"Psychedelic 2", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
         // White in the low three bytes, written whole as an unsigned number.
         {"Typewrite",
             "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" cursor_color=\"4294967295\" "
