@@ -52,6 +52,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Creatures",
     L"Cyber Boxes",
     L"Cyber Columns",
+    L"Cyber Talk",
     L"Criss Cross",
     L"Cyber Type",
     L"Cross",
