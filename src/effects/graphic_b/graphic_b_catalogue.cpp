@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/graphic_b/equalizer_effect.h"
 #include "effects/graphic_b/line_group_effect.h"
 #include "effects/graphic_b/matrix_effect.h"
 #include "effects/graphic_b/mirror_effect.h"
@@ -43,6 +44,8 @@ const std::vector<FxFactory> kFactories = {
     // Letters swapped for random copies of themselves, for ever.
     &Make<Psychedelic1Effect>,
     &Make<Psychedelic2Effect>,
+    // Letters riding columns of bars that never rest.
+    &Make<EqualizerEffect>,
     // Glyphs placed by the effect itself, with lines crossing them.
     &Make<XLineEffect>,
     // Letters that never stop twitching.

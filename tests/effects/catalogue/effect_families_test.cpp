@@ -59,6 +59,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Dance Beat",
     L"Diffuse Light",
     L"Diffuse Light 2",
+    L"Equalizer",
     L"Diagonal Stretch",
     L"Diamond Twist",
     L"Dimension",
