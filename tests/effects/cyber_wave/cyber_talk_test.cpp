@@ -156,6 +156,20 @@ TEST(CyberTalk, WithoutFadesTheLetterComesOnTheSecondFrame)
     EXPECT_EQ(frame1[3], "do [Stop]");
 }
 
+TEST(CyberTalk, FadesPastTheFrameLimitFailTheBuild)
+{
+    // 1500000 ms: F 18000, a clip of 72002 frames.
+    FontFixture fonts;
+    Font font;
+    font.SetSize(20);
+    CyberTalkEffect fx;
+    fx.speed = 1500000;
+    fx.SetOutFx(new text_fx);
+    ItemMovie movie;
+    EXPECT_EQ(movie.Build(fx, fxtest::ItemFacts(font, L"ab", 1000, 0)), 0);
+    EXPECT_FALSE(fx.build_error.empty());
+}
+
 TEST(CyberTalk, TheGlowColourChangesNothingBuilt)
 {
     CyberTalkEffect white, red;
