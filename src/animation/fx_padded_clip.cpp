@@ -1,5 +1,6 @@
 #include "animation/fx_padded_clip.h"
 
+#include "animation/fx_limits.h"
 #include "animation/text_fx.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
@@ -24,8 +25,11 @@ FxSymbol PaddedClip(text_fx& fx, std::uint16_t* id, const std::wstring& fla_name
                          L"laid out.");
             return 0;
         }
-        if (padding.min_frames > 0 && !clip->AddTag(nullptr, static_cast<std::int32_t>(padding.min_frames - 1)))
+        if (padding.min_frames > fxlimits::kMax16
+            || (padding.min_frames > 0 && !clip->AddTag(nullptr, static_cast<std::int32_t>(padding.min_frames - 1)))) {
+            fx.FailBuild(L"An effect clip cannot be written: it lasts more than 65535 frames.");
             return 0;
+        }
         if (writer)
             writer->AddTag(clip.release(), false);
         return clip_id;

@@ -66,6 +66,11 @@ enum class FxColour : std::uint8_t {
     kAlphaMultiplier, // the alpha multiplier alone
     kTint, // the red, green and blue multiplier alone
     kSolid, // the state's solid colour, else the track's, as add terms
+    // A hidden copy in a solid colour: the colour as kSolid, then the
+    // alpha multiplier 0 with the colour multipliers left at 0.
+    kSolidHidden,
+    // Hidden outright: every multiplier 0, no add terms.
+    kHidden,
 };
 
 // How FLA instances show the colour of their state.
@@ -81,6 +86,11 @@ enum class FxFlaColour : std::uint8_t {
     kTint, // a colour transform of the tint, from the first keyframe that differs on
     kSolid, // a colour transform painting the track's solid colour
     kStateSolid, // a colour transform painting the state's solid colour, where it has one
+    // A colour transform painting the state's solid colour (else the
+    // track's) whose alpha multiplier is then 0: a hidden tinted copy.
+    kSolidHidden,
+    // An identity colour transform whose alpha multiplier is 0.
+    kHidden,
 };
 
 // Actions of a frame, made when the table is written; null fails the build.
@@ -213,9 +223,15 @@ struct FxTrack {
     bool fla_ends_at_removal = false;
     // The instances (and scripts) go onto the keyframes of the previous
     // track's layer that start in the same frames (several instances on one
-    // keyframe); the layer's keyframes keep their spans, and keyframes of
-    // this track with nothing on them add nothing.
+    // keyframe); keyframes of this track with nothing on them add nothing.
+    // A keyframe that starts within one of the layer's untweened keyframes
+    // splits it there, the later part showing the same instances again; one
+    // that starts at or past the layer's end lengthens the layer (an empty
+    // keyframe up to it, then one of its own span). So a layer can hold a
+    // set of instances that grows, or changes, from keyframe to keyframe.
     bool fla_shares_layer = false;
+    // The instances' 16-bit mode field.
+    std::uint16_t fla_extra_word = 0;
     // The first instance's clip-event script.
     std::vector<std::wstring> fla_instance_script;
     // The empty frames before a later placement stand as two keyframes

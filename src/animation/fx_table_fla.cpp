@@ -22,6 +22,7 @@ struct InstanceSpec {
     bool tint_shown = false; // the tint has been shown on an earlier keyframe
     FxFlaColour colour = FxFlaColour::kTransform;
     std::uint32_t solid = 0;
+    std::uint16_t extra_word = 0;
     const std::vector<std::wstring>* script = nullptr;
 };
 
@@ -52,6 +53,19 @@ void Show(FlaInstance& instance, const InstanceSpec& spec)
     case FxFlaColour::kSolid: {
         auto* transform = new FlaColorTransform;
         transform->SetTint(spec.solid);
+        instance.SetColorTransform(transform);
+        return;
+    }
+    case FxFlaColour::kSolidHidden: {
+        auto* transform = new FlaColorTransform;
+        transform->SetTint(s.solid.value_or(spec.solid));
+        transform->alpha_multiplier = 0;
+        instance.SetColorTransform(transform);
+        return;
+    }
+    case FxFlaColour::kHidden: {
+        auto* transform = new FlaColorTransform;
+        transform->alpha_multiplier = 0;
         instance.SetColorTransform(transform);
         return;
     }
@@ -153,6 +167,7 @@ InstanceSpec TrackKeys::Instance(const FxState& state, bool named_again)
     spec.tint_shown = tint_shown_;
     spec.colour = track_.fla_colour;
     spec.solid = track_.solid_colour;
+    spec.extra_word = track_.fla_extra_word;
     if (first_ && !track_.fla_instance_script.empty())
         spec.script = &track_.fla_instance_script;
     first_ = false;
@@ -272,6 +287,38 @@ std::vector<std::int64_t> Starts(const std::vector<KeySpec>& keys)
     return starts;
 }
 
+// The keyframe of a shared layer that starts in `frame`: one already there,
+// the later part of an untweened keyframe split at the frame (its instances
+// stand on), or a new one of `stored` past the layer's end, after an empty
+// keyframe that fills the frames up to it. Null where a tweened keyframe
+// would have to be split.
+KeySpec* KeyStartingAt(std::vector<KeySpec>& keys, std::int64_t frame, std::int64_t stored)
+{
+    std::int64_t start = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::int64_t end = start + keys[i].stored + 1;
+        if (frame == start)
+            return &keys[i];
+        if (frame < end) {
+            if (keys[i].tween)
+                return nullptr;
+            KeySpec later;
+            later.stored = end - frame - 1;
+            later.instances = keys[i].instances;
+            for (InstanceSpec& spec : later.instances)
+                spec.script = nullptr;
+            keys[i].stored = frame - start - 1;
+            keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(later));
+            return &keys[i + 1];
+        }
+        start = end;
+    }
+    if (frame > start)
+        keys.push_back({.stored = frame - start - 1});
+    keys.push_back({.stored = stored});
+    return &keys.back();
+}
+
 bool Fit(const std::vector<KeySpec>& keys)
 {
     for (const KeySpec& key : keys)
@@ -307,6 +354,7 @@ void Realise(FlaLayer& layer, const std::vector<KeySpec>& keys)
             instance->symbol_id = spec.symbol;
             if (!spec.name.empty())
                 instance->SetName(spec.name);
+            instance->extra_word = spec.extra_word;
             Show(*instance, spec);
             if (spec.script) {
                 instance->UseScriptText();
@@ -368,20 +416,18 @@ bool FxTable::BuildFla(FlaTimeline& timeline) const
             continue;
         }
         // Each keyframe with something on it joins the layer's keyframe that
-        // starts in the same frame; one that finds none fails the table.
+        // starts in the same frame, made there where the layer has none.
         std::vector<KeySpec>& shared = layers.back().keys;
-        const std::vector<std::int64_t> shared_starts = Starts(shared);
         const std::vector<std::int64_t> starts = Starts(keys);
         for (std::size_t k = 0; k < keys.size(); ++k) {
             if (keys[k].instances.empty() && keys[k].script.empty())
                 continue;
-            const auto at = std::find(shared_starts.begin(), shared_starts.end(), starts[k]);
-            if (at == shared_starts.end())
+            KeySpec* joined = KeyStartingAt(shared, starts[k], keys[k].stored);
+            if (!joined)
                 return false;
-            KeySpec& joined = shared[static_cast<std::size_t>(at - shared_starts.begin())];
             for (InstanceSpec& spec : keys[k].instances)
-                joined.instances.push_back(spec);
-            joined.script.insert(joined.script.end(), keys[k].script.begin(), keys[k].script.end());
+                joined->instances.push_back(spec);
+            joined->script.insert(joined->script.end(), keys[k].script.begin(), keys[k].script.end());
         }
     }
     for (const LayerSpec& spec : layers) {

@@ -86,6 +86,11 @@ std::unique_ptr<SwfCxformWithAlpha> Colour(const FxState& state, FxColour form, 
     case FxColour::kAlphaMultiplier: cx->SetAlphaMultiplier(swfunits::ToFixed8(state.alpha), true); break;
     case FxColour::kTint: cx->SetRgbMultiplier(state.tint); break;
     case FxColour::kSolid: cx->SetAddColour(state.solid.value_or(solid)); break;
+    case FxColour::kSolidHidden:
+        cx->SetAddColour(state.solid.value_or(solid));
+        cx->SetAlphaMultiplier(0, false);
+        break;
+    case FxColour::kHidden: cx->SetAlphaMultiplier(0, false); break;
     }
     return cx;
 }

@@ -469,7 +469,10 @@ void SwfShapeWithStyle::CopyFrom(const SwfShape& other)
     SwfShape::CopyFrom(other);
     fillStyles.reset();
     lineStyles.reset();
+    requestedFillBits = requestedLineBits = 0;
     if (const auto* o = dynamic_cast<const SwfShapeWithStyle*>(&other)) {
+        requestedFillBits = o->requestedFillBits;
+        requestedLineBits = o->requestedLineBits;
         if (o->fillStyles) {
             fillStyles = std::make_unique<SwfFillStyleArray>();
             fillStyles->CopyFrom(*o->fillStyles);
@@ -509,6 +512,8 @@ std::uint32_t SwfShapeWithStyle::Write(SwfOutStream& stream) const
     } else {
         stream.WriteU8(0);
     }
+    fill = std::min<std::uint8_t>(std::max(fill, requestedFillBits), 15);
+    line = std::min<std::uint8_t>(std::max(line, requestedLineBits), 15);
     fillBits = workingFillBits = fill;
     lineBits = workingLineBits = line;
     stream.WriteBits(fill, 4);

@@ -141,11 +141,14 @@ public:
     std::uint32_t Write(SwfOutStream& stream) const override;
     void ClearRecords() override;
     void CopyFrom(const SwfShape& other) override;
-    void SetFillBits(std::uint8_t bits) { fillBits = workingFillBits = bits; }
-    void SetLineBits(std::uint8_t bits) { lineBits = workingLineBits = bits; }
+    // Index widths wider than the styles need, kept by every write (4 bits
+    // hold at most 15); narrower ones give way to what the styles need.
+    void SetFillBits(std::uint8_t bits) { fillBits = workingFillBits = requestedFillBits = bits; }
+    void SetLineBits(std::uint8_t bits) { lineBits = workingLineBits = requestedLineBits = bits; }
 
     std::unique_ptr<SwfFillStyleArray> fillStyles;
     std::unique_ptr<SwfLineStyleArray> lineStyles;
+    std::uint8_t requestedFillBits = 0, requestedLineBits = 0;
 };
 
 // Bits an index into an array of count styles needs: 0 for none.

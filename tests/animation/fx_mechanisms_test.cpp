@@ -617,3 +617,117 @@ TEST(FxTable, NamedKeysCarryATransformAndTheOthersTheirAlpha)
 }
 
 } // namespace
+
+namespace {
+
+// Hidden copies: a solid colour whose alpha multiplier is then 0 (the
+// colour multipliers stay 0), and a transform with every multiplier 0; the
+// document's instances carry the same and, where the track says, the mode
+// field. 0x336699: add terms 154, 102, 51.
+TEST(FxTable, HiddenCopiesKeepTheirColourBehindAnAlphaOfZero)
+{
+    const struct {
+        FxColour swf;
+        FxFlaColour fla;
+        std::uint16_t word;
+        // SWF: has add, the four multipliers, the three add terms.
+        std::vector<int> movie;
+        // FLA: the four multipliers, the three add terms.
+        std::vector<int> document;
+    } cases[] = {
+        {FxColour::kSolidHidden, FxFlaColour::kSolidHidden, 2, {1, 0, 0, 0, 0, 154, 102, 51},
+            {0, 0, 0, 0, 154, 102, 51}},
+        {FxColour::kHidden, FxFlaColour::kHidden, 0, {0, 0, 0, 0, 0, 0, 0, 0}, {256, 256, 256, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const FxTable table{.tracks = {{
+                                .character = 40,
+                                .name = L"ltr1",
+                                .place_matrix = FxMatrix::kNone,
+                                .place_colour = c.swf,
+                                .solid_colour = 0x336699,
+                                .fla_colour = c.fla,
+                                .fla_extra_word = c.word,
+                            }},
+            .stop = FxTable::Stop::kNone};
+        DefineSpriteTag clip;
+        ASSERT_TRUE(table.BuildSwf(clip));
+        const PlaceObject2Tag* place = nullptr;
+        for (const SwfTag* tag : clip.Tags())
+            if (tag->TagCode() == 26)
+                place = static_cast<const PlaceObject2Tag*>(tag);
+        ASSERT_NE(place, nullptr);
+        ASSERT_NE(place->cxformWithAlpha, nullptr);
+        const SwfCxformWithAlpha& cx = *place->cxformWithAlpha;
+        EXPECT_EQ((std::vector<int>{cx.hasAdd ? 1 : 0, cx.redMult, cx.greenMult, cx.blueMult, cx.alphaMult,
+                      cx.hasAdd ? cx.redAdd : 0, cx.hasAdd ? cx.greenAdd : 0, cx.hasAdd ? cx.blueAdd : 0}),
+            c.movie);
+        EXPECT_TRUE(cx.hasMult);
+
+        FlaDocument5 document;
+        FlaTimeline& timeline = *document.AddSymbol()->timeline;
+        ASSERT_TRUE(table.BuildFla(timeline));
+        const FlaInstance& instance = *timeline.layers.at(0)->keyframes.at(0)->instances.at(0);
+        ASSERT_NE(instance.color_transform, nullptr);
+        const FlaColorTransform& t = *instance.color_transform;
+        EXPECT_EQ(instance.color_transform_kind, 3);
+        EXPECT_EQ((std::vector<int>{t.red_multiplier, t.green_multiplier, t.blue_multiplier, t.alpha_multiplier,
+                      t.red_add, t.green_add, t.blue_add}),
+            c.document);
+        EXPECT_EQ(instance.extra_word, c.word);
+    }
+}
+
+// Tracks sharing one layer: a keyframe that starts within one of the
+// layer's splits it (the instances standing there go on), one past its end
+// lengthens it; only a tweened keyframe cannot be split.
+TEST(FxTable, ASharedLayerTakesInstancesThatComeAndGo)
+{
+    auto bar = [](std::int64_t frame, std::int32_t y, bool shares) {
+        return FxTrack{.character = 50,
+            .start_frame = frame,
+            .start = {.y = y},
+            .place_colour = FxColour::kNone,
+            .fla_shares_layer = shares};
+    };
+    // Three bars, one more on each frame, standing to the table's end.
+    FxTable growing{.stop = FxTable::Stop::kNone, .end_frame = 2};
+    growing.tracks = {bar(0, 200, false), bar(1, 120, true), bar(2, 40, true)};
+    // Dots of one frame each, taken away as the next come, with a frame
+    // between the second and the third.
+    FxTable changing{.stop = FxTable::Stop::kNone};
+    changing.tracks = {bar(0, 0, false), bar(1, 60, true), bar(3, 120, true)};
+    changing.tracks[0].remove_frame = 1;
+    changing.tracks[1].remove_frame = 2;
+    for (FxTrack& track : changing.tracks)
+        track.fla_hold = false;
+    // A bar that moves over the frames the next one would split.
+    FxTable tweened{.stop = FxTable::Stop::kNone, .end_frame = 2};
+    tweened.tracks = {bar(0, 200, false), bar(1, 120, true)};
+    tweened.tracks[0].steps = {{.frames = 2, .flags = TweenRecord::kMove, .to = {.y = 0}}};
+
+    const struct {
+        const char* what;
+        const FxTable& table;
+        bool builds;
+        V keys;
+    } cases[] = {
+        {"growing", growing, true,
+            {"d0 | c50 @0,200", "d0 | c50 @0,200 | c50 @0,120", "d0 | c50 @0,200 | c50 @0,120 | c50 @0,40"}},
+        {"changing", changing, true, {"d0 | c50 @0,0", "d0 | c50 @0,60", "d0", "d0 | c50 @0,120"}},
+        {"tweened", tweened, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlaDocument5 document;
+        FlaTimeline& timeline = *document.AddSymbol()->timeline;
+        ASSERT_EQ(c.table.BuildFla(timeline), c.builds);
+        if (!c.builds)
+            continue;
+        ASSERT_EQ(timeline.layers.size(), 1u);
+        EXPECT_EQ(fxtest::DumpLayer(*timeline.layers[0]), c.keys);
+    }
+}
+
+} // namespace

@@ -484,3 +484,39 @@ TEST(ShapeRecords, OversizedEdgesAreSplit)
         EXPECT_EQ(y, std::int64_t{c.cy} + c.ay);
     }
 }
+
+namespace {
+
+// Index widths asked for beyond what the styles need are kept on every
+// write; narrower ones give way. One fill and one line style need 1 bit.
+TEST(SwfShapes, AskedIndexWidthsWiderThanNeededAreKept)
+{
+    const struct {
+        std::uint8_t asked;
+        std::uint8_t written;
+    } cases[] = {{0, 1}, {15, 15}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.asked));
+        SwfShapeWithStyle shape;
+        auto fill = std::make_unique<SwfFillStyle>(false);
+        fill->colour = std::make_unique<SwfRgb>(255, 255, 255);
+        shape.fillStyles = std::make_unique<SwfFillStyleArray>(false);
+        shape.fillStyles->Add(std::move(fill));
+        shape.lineStyles = std::make_unique<SwfLineStyleArray>(false);
+        shape.lineStyles->Add(std::make_unique<SwfLineStyle>(40, std::make_unique<SwfRgb>(255, 255, 255), false));
+        if (c.asked) {
+            shape.SetFillBits(c.asked);
+            shape.SetLineBits(c.asked);
+        }
+        shape.Add(std::make_unique<EndShapeRecord>());
+        for (int pass = 0; pass < 2; ++pass) {
+            const Bytes bytes = Flushed(shape);
+            // Fill array (count, type, RGB: 5 bytes), line array (count,
+            // width, RGB: 6 bytes), then the two 4-bit widths.
+            ASSERT_GT(bytes.size(), 11u);
+            EXPECT_EQ(bytes[11], (c.written << 4) | c.written) << pass;
+        }
+    }
+}
+
+} // namespace

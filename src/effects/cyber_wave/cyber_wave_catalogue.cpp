@@ -6,6 +6,7 @@
 #include "effects/cyber_wave/alpha_wave_effect.h"
 #include "effects/cyber_wave/blaster_effects.h"
 #include "effects/cyber_wave/cyber_boxes_effects.h"
+#include "effects/cyber_wave/cyber_talk_effect.h"
 #include "effects/cyber_wave/cyber_type_effect.h"
 #include "effects/cyber_wave/fly_in_wave_effect.h"
 #include "effects/cyber_wave/lazer_beam_effect.h"
@@ -34,6 +35,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<CyberTypeEffect>,
     &Make<ScanEffect>,
     &Make<Scan2Effect>,
+    // A random glyph of dots that gives way to the letter.
+    &Make<CyberTalkEffect>,
 };
 
 } // namespace

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "animation/effect_registry.h"
+#include "effects/graphic_b/equalizer_effect.h"
 #include "effects/graphic_b/line_group_effect.h"
 #include "effects/graphic_b/matrix_effect.h"
 #include "effects/graphic_b/mirror_effect.h"
 #include "effects/graphic_b/nova_effect.h"
 #include "effects/graphic_b/ping_effect.h"
+#include "effects/graphic_b/psychedelic_effects.h"
 #include "effects/graphic_b/rainbow_effects.h"
 #include "effects/graphic_b/strobe_effects.h"
 #include "effects/graphic_b/turning_squares_effect.h"
@@ -39,6 +41,11 @@ const std::vector<FxFactory> kFactories = {
     // Letters blended through colours.
     &Make<RainbowEffect>,
     &Make<RainbowRandomEffect>,
+    // Letters swapped for random copies of themselves, for ever.
+    &Make<Psychedelic1Effect>,
+    &Make<Psychedelic2Effect>,
+    // Letters riding columns of bars that never rest.
+    &Make<EqualizerEffect>,
     // Glyphs placed by the effect itself, with lines crossing them.
     &Make<XLineEffect>,
     // Letters that never stop twitching.

@@ -32,4 +32,25 @@ TEST_F(CyberWaveFamilyTest, EveryMemberIsClonedAndKeepsItsFile)
     }
 }
 
+TEST_F(CyberWaveFamilyTest, FreshMembersWriteTheirDefaults)
+{
+    const struct {
+        const char* name;
+        const char* defaults;
+    } cases[] = {
+        // The colour is saved, though no build draws with it.
+        {"Cyber Talk",
+            "apply=\"letter\" apply_delay=\"100\" display=\"left_to_right\" fade_speed=\"500\" "
+            "glow_color=\"4294967295\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        text_fx* prototype = fxtest::EntryNamed(registry(), fxtest::Wide(c.name));
+        ASSERT_NE(prototype, nullptr);
+        std::unique_ptr<text_fx> fresh(prototype->Clone());
+        EXPECT_EQ(Written(*fresh), fxtest::Element(c.name, c.defaults));
+        EXPECT_EQ(fresh->uses_letter_clip, 1);
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "../support/fx_catalogue_support.h"
 #include "../support/fx_family_support.h"
+#include "effects/graphic_b/equalizer_effect.h"
 #include "effects/graphic_b/graphic_b_catalogue.h"
 #include "effects/graphic_b/typewrite_effect.h"
 
@@ -41,6 +42,13 @@ TEST_F(GraphicBFamilyTest, FreshMembersWriteTheirDefaults)
     } cases[] = {
         {"Rainbow", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
         {"Rainbow Random", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
+        // Only the speed: the six colours are the effect's own.
+        {"Psychedelic 1", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"500\""},
+        {"Psychedelic 2", "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" speed=\"1000\""},
+        // Green, yellow and red; the bars' count, width and step are not saved.
+        {"Equalizer",
+            "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" line1_color=\"65280\" "
+            "line2_color=\"65535\" line3_color=\"255\""},
         // White in the low three bytes, written whole as an unsigned number.
         {"Typewrite",
             "apply=\"letter\" apply_delay=\"500\" display=\"left_to_right\" cursor_color=\"4294967295\" "
@@ -76,6 +84,22 @@ TEST_F(GraphicBFamilyTest, TheCursorTypeIsReadOnlyFromItsWords)
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(static_cast<TypewriteEffect&>(*effect).cursor_type, c.type);
     }
+}
+
+// Each band's colour comes back into its own band; an absent one keeps its
+// default.
+TEST_F(GraphicBFamilyTest, EqualizerReadsEachColourIntoItsBand)
+{
+    std::unique_ptr<text_fx> effect(ReadEffectText(
+        scratch, fxtest::Element("Equalizer", "line1_color=\"1193046\" line3_color=\"16711935\""), false));
+    ASSERT_NE(effect, nullptr);
+    const auto& equalizer = static_cast<EqualizerEffect&>(*effect);
+    EXPECT_EQ(equalizer.line1_color, 0x123456u);
+    EXPECT_EQ(equalizer.line2_color, 0x00FFFFu);
+    EXPECT_EQ(equalizer.line3_color, 0xFF00FFu);
+    EXPECT_EQ(equalizer.BandColour(0), 0x123456u);
+    EXPECT_EQ(equalizer.BandColour(2), 0x00FFFFu);
+    EXPECT_EQ(equalizer.BandColour(4), 0xFF00FFu);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "../../animation/fx_panel_support.h"
 #include "../bounce/bounce_test_support.h"
 #include "effects/graphic_b/typewrite_effect.h"
+#include "fla/fla_shape.h"
 #include "swf/define_shape_tag.h"
 #include "ui/popup_menu.h"
 
@@ -140,6 +141,16 @@ TEST(Typewrite, TheDocumentHoldsTheCursorAndTheLetter)
     const FlaSymbol* anim = document.Symbol(L"Typewrite_CursorAnim0");
     ASSERT_NE(anim, nullptr);
     const std::string shape_id = std::to_string(shape->Id()), anim_id = std::to_string(anim->Id());
+    // The line cursor at twice the movie's scale: 380 × 80 at (−190, −40),
+    // drawn from its top left corner round the four sides.
+    const FlaShape& cursor = *shape->timeline->layers.at(0)->keyframes.at(0)->shape;
+    ASSERT_EQ(cursor.edges.size(), 4u);
+    EXPECT_EQ(cursor.edges[0]->move_x, -190);
+    EXPECT_EQ(cursor.edges[0]->move_y, -40);
+    std::vector<std::pair<std::int32_t, std::int32_t>> sides;
+    for (const auto& edge : cursor.edges)
+        sides.emplace_back(edge->anchor_x, edge->anchor_y);
+    EXPECT_EQ(sides, (std::vector<std::pair<std::int32_t, std::int32_t>>{{380, 0}, {0, 80}, {-380, 0}, {0, -80}}));
     // The cursor 160 below, then an empty frame.
     EXPECT_EQ(document.Layers(L"Typewrite_CursorAnim0"), (std::vector<V>{{"d0 | c" + shape_id + " @0,160", "d0"}}));
     EXPECT_EQ(document.LayerNames(L"Typewrite_FX0"), (std::vector<std::wstring>{L"Letter", L"Cursor"}));

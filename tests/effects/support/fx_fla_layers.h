@@ -55,8 +55,8 @@ inline std::vector<std::string> DescribeLayer(const FlaLayer& layer)
     return lines;
 }
 
-// "dN" (the stored duration), tween settings, then the instance and the
-// script lines of each keyframe.
+// "dN" (the stored duration), tween settings, then the instance (its mode
+// field as "wN" where it is set) and the script lines of each keyframe.
 inline std::string DumpKeyframe(const FlaKeyframe& k)
 {
     std::ostringstream out;
@@ -79,6 +79,8 @@ inline std::string DumpKeyframe(const FlaKeyframe& k)
             out << " m" << m.scale_x << "," << m.scale_y << "," << m.rotate_skew0 << "," << m.rotate_skew1;
         if (i->color_transform_kind)
             out << " ct" << i->color_transform_kind << ":" << i->color_transform->alpha_multiplier;
+        if (i->extra_word)
+            out << " w" << i->extra_word;
     }
     for (const auto& line : k.script->lines)
         out << " {" << Narrow(line) << "}";

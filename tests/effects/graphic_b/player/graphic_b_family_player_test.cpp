@@ -19,8 +19,11 @@ using GraphicBFamilyPlayer = fxtest::FamilyPlayerTest;
 TEST_F(GraphicBFamilyPlayer, EveryMemberComesToRestAsWithNone)
 {
     // "Strobe 2" pulses and "Twitch" jitters for as long as their item is
-    // shown and "Mirror" keeps its reflection; they have tests of their own.
-    ExpectEveryMemberAtRestAsWithNone(RegisterGraphicBEffects, {"Strobe 2", "Mirror", "Twitch"});
+    // shown, the Psychedelic effects swap copies and "Equalizer" climbs its
+    // bars for ever, and "Mirror" keeps its reflection; they have tests of
+    // their own.
+    ExpectEveryMemberAtRestAsWithNone(
+        RegisterGraphicBEffects, {"Strobe 2", "Mirror", "Twitch", "Psychedelic 1", "Psychedelic 2", "Equalizer"});
 }
 
 TEST_F(GraphicBFamilyPlayer, MirrorShowsItsTextAndAFainterFlippedCopyBelow)
