@@ -10,6 +10,7 @@
 #include "effects/graphic_b/ping_effect.h"
 #include "effects/graphic_b/rainbow_effects.h"
 #include "effects/graphic_b/strobe_effects.h"
+#include "effects/graphic_b/triple_zoom_effect.h"
 #include "effects/graphic_b/turning_squares_effect.h"
 #include "effects/graphic_b/twitch_effect.h"
 #include "effects/graphic_b/typewrite_effect.h"
@@ -41,6 +42,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<RainbowRandomEffect>,
     // Glyphs placed by the effect itself, with lines crossing them.
     &Make<XLineEffect>,
+    // Whole lines zoomed in as three copies.
+    &Make<TripleZoomEffect>,
     // Letters that never stop twitching.
     &Make<TwitchEffect>,
     // Letters typed after a cursor.

@@ -174,6 +174,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Triangle Bounce",
     L"Triple Char",
     L"Triple Mirror",
+    L"Triple Zoom",
     L"Turn Up",
     L"Twist",
     L"Twist 2",
