@@ -150,6 +150,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Spinner Horizontal",
     L"Spiral",
     L"Spin Thru",
+    L"Splash In",
     L"Slide Up",
     L"Split",
     L"Split Tall",
