@@ -9,6 +9,7 @@
 #include "effects/graphic_b/nova_effect.h"
 #include "effects/graphic_b/ping_effect.h"
 #include "effects/graphic_b/rainbow_effects.h"
+#include "effects/graphic_b/spooky_effect.h"
 #include "effects/graphic_b/strobe_effects.h"
 #include "effects/graphic_b/triple_zoom_effect.h"
 #include "effects/graphic_b/turning_squares_effect.h"
@@ -44,6 +45,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<XLineEffect>,
     // Whole lines zoomed in as three copies.
     &Make<TripleZoomEffect>,
+    // Letters after a swarm of squares, in the document.
+    &Make<SpookyEffect>,
     // Letters that never stop twitching.
     &Make<TwitchEffect>,
     // Letters typed after a cursor.

@@ -155,6 +155,7 @@ const std::vector<std::wstring> kEntries = PaletteOrder({
     L"Split",
     L"Split Tall",
     L"Split Wide",
+    L"Spooky",
     L"Sprint From Left",
     L"Sprint From Right",
     L"Sprint To Middle",
