@@ -263,8 +263,11 @@ public:
         std::uint32_t* frame_counter, std::int32_t n, std::int32_t easing);
     static std::unique_ptr<SwfMatrix> MakeSwfMatrix(
         std::int32_t tx, std::int32_t ty, double sx, double sy, double angle0, double angle1);
+    // One sprite per line of units, each glyph at its place within the
+    // line (the line's origin on its horizontal centre) and glyph_dy below
+    // its line's y.
     void BuildLineSpritesSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter, TextUnitList& units,
-        std::vector<std::uint16_t>& sprite_ids);
+        std::vector<std::uint16_t>& sprite_ids, std::int32_t glyph_dy);
 
     // ---- FLA build (text_fx_fla.cpp)
 

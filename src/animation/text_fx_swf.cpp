@@ -404,12 +404,10 @@ std::unique_ptr<SwfMatrix> text_fx::MakeSwfMatrix(
 // ---------------------------------------------------------------- line sprites
 
 void text_fx::BuildLineSpritesSwf(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter, TextUnitList& units,
-    std::vector<std::uint16_t>& sprite_ids)
+    std::vector<std::uint16_t>& sprite_ids, std::int32_t glyph_dy)
 {
     if (units.empty())
         return;
-    const std::int32_t size = build_item.font ? static_cast<std::int32_t>(build_item.font->GetSize()) : 0;
-    const std::int32_t s20 = 20 * size;
     std::unique_ptr<DefineSpriteTag> line_sprite;
     std::int64_t previous_y = static_cast<std::int64_t>(units.front()->y) - 100;
     std::int32_t w = 0;
@@ -444,7 +442,7 @@ void text_fx::BuildLineSpritesSwf(text_item*, SwfFileWriter* writer, std::uint16
             x = unit->x - (w >> 1);
         else if (build_item.halign == 2)
             x = unit->x + (w >> 1);
-        place->SetMatrix(Translate(x, unit->y - (s20 >> 1) + 10 * size));
+        place->SetMatrix(Translate(x, unit->y + glyph_dy));
         line_sprite->AddTag(std::move(place), 0);
     }
     if (line_sprite && writer)

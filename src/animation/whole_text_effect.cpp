@@ -64,7 +64,8 @@ std::uint16_t WholeTextEffect::BuildSwf(
     TextUnitList units;
     SplitUnits(build_item, units);
     std::vector<std::uint16_t> ids;
-    BuildLineSpritesSwf(item, writer, id_counter, units, ids);
+    const std::int32_t glyph_dy = line_glyphs == LineGlyphs::kHalfEmUp ? -(Em() >> 1) : 0;
+    BuildLineSpritesSwf(item, writer, id_counter, units, ids, glyph_dy);
     if (BuildFailed())
         return FinishItemSprite(writer);
     const ItemTable lines = LinesTable(FxForm::kSwf, Lines(units, ids));

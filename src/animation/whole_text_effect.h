@@ -59,8 +59,14 @@ protected:
     // The item's table for the lines of the build under way.
     virtual ItemTable LinesTable(FxForm form, const std::vector<Line>& lines) const = 0;
 
+    // Where the movie's line sprites hold their glyphs: on their line's y,
+    // for lines placed on the item's origin, or half an em higher, for
+    // lines placed half an em down as the document's line symbols are.
+    enum class LineGlyphs : std::uint8_t { kOnLineY, kHalfEmUp };
+
     bool has_exit = true;
     ExitPass exit_pass = ExitPass::kBoth;
+    LineGlyphs line_glyphs = LineGlyphs::kOnLineY;
 
 private:
     std::vector<Line> Lines(const TextUnitList& units, const std::vector<std::uint16_t>& ids) const;

@@ -257,36 +257,48 @@ TEST(EffectLineBuilds, EachLineTurnsAboutItsOwnWidth)
     facts.char_shape_id = [](std::uint32_t c, SwfFileWriter*, std::uint16_t*) { return static_cast<std::uint16_t>(c); };
     facts.glyph_index = [](std::uint32_t c) { return static_cast<std::uint16_t>(c); };
 
-    fxtest::TempDir dir;
-    SwfFileWriter writer;
-    writer.SetMovie(11000, 8000, 12.0f, 6);
-    ASSERT_TRUE(writer.Begin(dir.At("lines.swf"), false));
-    text_fx fx;
-    fx.swf_writer = &writer;
-    fx.build_item = facts;
-    TextUnitList units;
-    fx.SplitUnits(facts, units);
-    std::vector<std::uint16_t> ids;
-    std::uint16_t counter = 0;
-    fx.BuildLineSpritesSwf(nullptr, &writer, &counter, units, ids);
-    ASSERT_EQ(ids, (std::vector<std::uint16_t>{1, 2}));
-    writer.AddTag(std::make_unique<ShowFrameTag>());
-    ASSERT_GT(writer.End(), 0u);
-    const auto tags = fxtest::ReadMovieTags(dir.path / "lines.swf");
-    // Left alignment: every line sprite holds its glyphs centred on its
-    // origin, the "W" after the empty line too.
-    EXPECT_EQ(fxtest::DumpSprite(*fxtest::FindSprite(tags, 1)),
-        (std::vector<std::string>{"0: place d1 c97 t-100,200", "0: place d2 c98 t100,200"}));
-    EXPECT_EQ(fxtest::DumpSprite(*fxtest::FindSprite(tags, 2)), (std::vector<std::string>{"0: place d1 c87 t0,1000"}));
+    // The glyphs stand on their line's y, or as far above or below it as
+    // asked: half an em (200 twips) higher for lines placed half an em down.
+    const struct {
+        std::int32_t glyph_dy;
+        std::vector<std::string> first, second;
+    } cases[] = {
+        {0, {"0: place d1 c97 t-100,200", "0: place d2 c98 t100,200"}, {"0: place d1 c87 t0,1000"}},
+        {-200, {"0: place d1 c97 t-100,0", "0: place d2 c98 t100,0"}, {"0: place d1 c87 t0,800"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.glyph_dy);
+        fxtest::TempDir dir;
+        SwfFileWriter writer;
+        writer.SetMovie(11000, 8000, 12.0f, 6);
+        ASSERT_TRUE(writer.Begin(dir.At("lines.swf"), false));
+        text_fx fx;
+        fx.swf_writer = &writer;
+        fx.build_item = facts;
+        TextUnitList units;
+        fx.SplitUnits(facts, units);
+        std::vector<std::uint16_t> ids;
+        std::uint16_t counter = 0;
+        fx.BuildLineSpritesSwf(nullptr, &writer, &counter, units, ids, c.glyph_dy);
+        ASSERT_EQ(ids, (std::vector<std::uint16_t>{1, 2}));
+        writer.AddTag(std::make_unique<ShowFrameTag>());
+        ASSERT_GT(writer.End(), 0u);
+        const auto tags = fxtest::ReadMovieTags(dir.path / "lines.swf");
+        // Left alignment: every line sprite holds its glyphs centred on its
+        // origin, the "W" after the empty line too.
+        EXPECT_EQ(fxtest::DumpSprite(*fxtest::FindSprite(tags, 1)), c.first);
+        EXPECT_EQ(fxtest::DumpSprite(*fxtest::FindSprite(tags, 2)), c.second);
 
-    FlaDocument5 document;
-    std::vector<std::uint16_t> symbols;
-    fx.BuildLineSymbolsFla(nullptr, &document, units, symbols);
-    ASSERT_EQ(symbols.size(), 2u);
-    const FlaInstance& w = *document.symbols.back()->timeline->layers[0]->keyframes[0]->instances[0];
-    EXPECT_EQ(w.symbol_id, 'W');
-    EXPECT_EQ(w.x, 0);
-    EXPECT_EQ(w.y, 1000 - 200);
+        // The document's line symbols always hold their glyphs half an em higher.
+        FlaDocument5 document;
+        std::vector<std::uint16_t> symbols;
+        fx.BuildLineSymbolsFla(nullptr, &document, units, symbols);
+        ASSERT_EQ(symbols.size(), 2u);
+        const FlaInstance& w = *document.symbols.back()->timeline->layers[0]->keyframes[0]->instances[0];
+        EXPECT_EQ(w.symbol_id, 'W');
+        EXPECT_EQ(w.x, 0);
+        EXPECT_EQ(w.y, 1000 - 200);
+    }
 }
 
 } // namespace

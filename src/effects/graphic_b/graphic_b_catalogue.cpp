@@ -11,7 +11,9 @@
 #include "effects/graphic_b/ping_effect.h"
 #include "effects/graphic_b/psychedelic_effects.h"
 #include "effects/graphic_b/rainbow_effects.h"
+#include "effects/graphic_b/spooky_effect.h"
 #include "effects/graphic_b/strobe_effects.h"
+#include "effects/graphic_b/triple_zoom_effect.h"
 #include "effects/graphic_b/turning_squares_effect.h"
 #include "effects/graphic_b/twitch_effect.h"
 #include "effects/graphic_b/typewrite_effect.h"
@@ -48,6 +50,10 @@ const std::vector<FxFactory> kFactories = {
     &Make<EqualizerEffect>,
     // Glyphs placed by the effect itself, with lines crossing them.
     &Make<XLineEffect>,
+    // Whole lines zoomed in as three copies.
+    &Make<TripleZoomEffect>,
+    // Letters after a swarm of squares, in the document.
+    &Make<SpookyEffect>,
     // Letters that never stop twitching.
     &Make<TwitchEffect>,
     // Letters typed after a cursor.

@@ -18,6 +18,7 @@
 #include "effects/stretch/rubber_effect.h"
 #include "effects/stretch/scale_in_effect.h"
 #include "effects/stretch/slide_up_effect.h"
+#include "effects/stretch/splash_in_effect.h"
 #include "effects/stretch/squeeze_effect.h"
 #include "effects/stretch/stretch_step_effects.h"
 #include "effects/stretch/tilted_stretch_effect.h"
@@ -60,6 +61,8 @@ const std::vector<FxFactory> kFactories = {
     &Make<ZoomFlashEffect>,
     // Glyphs placed by the effect itself.
     &Make<SlideUpEffect>,
+    // Whole lines splashed in.
+    &Make<SplashInEffect>,
 };
 
 } // namespace

@@ -25,8 +25,11 @@ TEST_F(GraphicBFamilyTest, EveryMemberIsClonedAndKeepsItsFile)
         ASSERT_NE(clone, nullptr);
         EXPECT_NE(clone.get(), prototype);
         EXPECT_EQ(clone->alias, clone->name);
-        ASSERT_NE(clone->out_fx, nullptr);
-        EXPECT_NE(clone->out_fx.get(), prototype->out_fx.get());
+        // "Spooky" has no exit effect until one is chosen.
+        if (name != "Spooky") {
+            ASSERT_NE(clone->out_fx, nullptr);
+            EXPECT_NE(clone->out_fx.get(), prototype->out_fx.get());
+        }
         const std::string written = Written(*clone);
         std::unique_ptr<text_fx> back(ReadEffectText(scratch, written, false));
         ASSERT_NE(back, nullptr);
