@@ -277,6 +277,78 @@ TEST(RotationPaths, WhirlpoolAlternateDocumentJumpsOnALayerOfItsOwn)
     EXPECT_EQ(fxtest::DumpLayer(*layers[1]), V{"d0 {if (altup == 1) {} {gotoAndPlay(26);} {}}"});
 }
 
+// One item of `text` built into a document; the item's symbol is "FX_0".
+struct Document {
+    FontFixture fonts;
+    Font font;
+    fxtest::ItemDocument document;
+
+    Document(text_fx& fx, const wchar_t* text)
+    {
+        font.SetSize(24);
+        fx.SetOutFx(new text_fx);
+        EXPECT_NE(document.Build(fx, fxtest::ItemFacts(font, text)), 0) << fxtest::Narrow(fx.build_error);
+    }
+    // Each unit's layer of the item: its keys, then its script lines.
+    V Units() const
+    {
+        V out;
+        const FlaSymbol* item = document.Symbol(L"FX_0");
+        if (!item)
+            return out;
+        for (const auto& layer : item->timeline->layers) {
+            std::string line;
+            for (const auto& key : layer->keyframes) {
+                line += "d" + std::to_string(key->duration) + (key->instances.empty() ? " - " : " ltr ");
+                for (const auto& script : key->script->lines)
+                    line += fxtest::Narrow(script) + " ";
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+TEST(RotationPaths, WhirlpoolAlternateDocumentTellsEachLetterItsWhirl)
+{
+    // Each letter's placement sets its letter, then altup: the index the
+    // item hands the placement, mod 2. That index is the letter's place in
+    // the text; the display order changes only when each letter starts
+    // (letters 200 ms, 2 frames, apart). Every placement lasts to the end
+    // of the hold (4 letters: 6 + 24 frames, then 12), as with "Whirlpool".
+    const struct {
+        text_fx::Display display;
+        V units;
+    } cases[] = {
+        {text_fx::kLeftToRight,
+            {"d42 ltr ltr_0.ltr.dummyletter = \"a\"; ltr_0.altup = 0; ",
+                "d1 - d40 ltr ltr_1.ltr.dummyletter = \"b\"; ltr_1.altup = 1; ",
+                "d3 - d38 ltr ltr_2.ltr.dummyletter = \"c\"; ltr_2.altup = 0; ",
+                "d5 - d36 ltr ltr_3.ltr.dummyletter = \"d\"; ltr_3.altup = 1; "}},
+        {text_fx::kRightToLeft,
+            {"d5 - d36 ltr ltr_0.ltr.dummyletter = \"a\"; ltr_0.altup = 0; ",
+                "d3 - d38 ltr ltr_1.ltr.dummyletter = \"b\"; ltr_1.altup = 1; ",
+                "d1 - d40 ltr ltr_2.ltr.dummyletter = \"c\"; ltr_2.altup = 0; ",
+                "d42 ltr ltr_3.ltr.dummyletter = \"d\"; ltr_3.altup = 1; "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        WhirlpoolAlternateEffect fx;
+        fx.display = c.display;
+        V units = Document(fx, L"abcd").Units();
+        ASSERT_GE(units.size(), 4u);
+        units.resize(4);
+        EXPECT_EQ(units, c.units);
+        WhirlpoolEffect plain;
+        plain.display = c.display;
+        V plain_units = Document(plain, L"abcd").Units();
+        ASSERT_GE(plain_units.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(
+                plain_units[i] + "ltr_" + std::to_string(i) + ".altup = " + std::to_string(i % 2) + "; ", units[i]);
+    }
+}
+
 TEST(RotationPaths, WhirlpoolAlternateAtNoFramesRestsInBothHalves)
 {
     WhirlpoolAlternateEffect fx;
