@@ -239,6 +239,39 @@ TEST(RotationPaths, WhirlpoolAlternateHoldsBothWhirls)
     EXPECT_EQ(fxtest::FrameLines(swapped_lines, 37), V{"move d1 t1000,-1000 s0,0 r65536,-65535 a64"});
 }
 
+TEST(RotationPaths, WhirlpoolAlternatePastTheFrameLimitFailsTheBuild)
+{
+    // Two whirls of n frames and their starts: 2n + 2 frames, so 32766
+    // frames a whirl fit (the jump to frame 32767) and 32767 do not; at
+    // 65535 the jump's target would not fit either.
+    const struct {
+        std::int32_t speed;
+        bool builds;
+    } cases[] = {{2730500, true}, {2730583, false}, {5461250, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        FontFixture fonts;
+        Font font;
+        font.SetSize(24);
+        fxtest::ItemMovie movie(12.0f);
+        WhirlpoolAlternateEffect fx;
+        fx.speed = c.speed;
+        fx.SetOutFx(new text_fx);
+        const std::uint16_t item = movie.Build(fx, fxtest::ItemFacts(font, L"a", 0, 0));
+        EXPECT_EQ(item != 0, c.builds) << fxtest::Narrow(fx.build_error);
+        EXPECT_EQ(fx.build_error.empty(), c.builds);
+        if (!c.builds)
+            continue;
+        movie.Finish(item);
+        const DefineSpriteTag* clip = fxtest::FindSprite(movie.tags, fx.effect_clip_id);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->frame_count(), 65534);
+        const DoActionTag* test = FirstActions(*clip);
+        ASSERT_NE(test, nullptr);
+        EXPECT_EQ(static_cast<const ActionGotoFrame&>(*test->Actions()[6]).frame, 32767);
+    }
+}
+
 TEST(RotationPaths, WhirlpoolAlternateTellsEachLetterItsWhirl)
 {
     // In display order: right to left the last character is unit 0.
