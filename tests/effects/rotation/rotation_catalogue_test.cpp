@@ -23,6 +23,7 @@
 #include "effects/rotation/stair_flip_effect.h"
 #include "effects/rotation/twist_effects.h"
 #include "effects/rotation/whirlpool_effects.h"
+#include "effects/rotation/wide_turn_effects.h"
 #include "rotation_cases.h"
 
 namespace {
@@ -191,6 +192,33 @@ TEST_F(RotationCatalogueTest, TheWhirlsTurnClockwiseOnlyWhenTheFileSaysTrue)
     auto mirrored = Read(Element("Whirlpool", "radius=\"-20\""));
     ASSERT_NE(mirrored, nullptr);
     EXPECT_EQ(static_cast<WhirlpoolBase&>(*mirrored).radius, -20);
+}
+
+TEST_F(RotationCatalogueTest, RadiiAreHeldWithinAHundredThousandPixels)
+{
+    // Either way, so the circle's twips and a point on it keep to 32 bits;
+    // a fraction is cut off.
+    const struct {
+        const char* name;
+        const char* attributes;
+        std::int32_t radius;
+    } cases[] = {
+        {"Whirlpool", "radius=\"100000\"", 100000},
+        {"Whirlpool", "radius=\"5000000\"", 100000},
+        {"Whirlpool Alternate", "radius=\"-2147483648\"", -100000},
+        {"Wide Turn", "radius=\"-100001\"", -100000},
+        {"Wide Turn Big", "radius=\"2.5\"", 2},
+        {"Wide Turn Big", "radius=\"99999999999\"", 100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.attributes);
+        auto effect = Read(Element(c.name, c.attributes));
+        ASSERT_NE(effect, nullptr);
+        if (auto* whirl = dynamic_cast<WhirlpoolBase*>(effect.get()))
+            EXPECT_EQ(whirl->radius, c.radius);
+        else
+            EXPECT_EQ(static_cast<WideTurnBase&>(*effect).radius, c.radius);
+    }
 }
 
 TEST_F(RotationCatalogueTest, SpinnerReadsOnlyItsSpeed)

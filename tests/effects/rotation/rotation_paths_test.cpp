@@ -125,6 +125,28 @@ TEST(RotationPaths, WhirlpoolShortSpeedsAndRadii)
     }
 }
 
+TEST(RotationPaths, TheWidestCirclesKeepTo32Bits)
+{
+    // 100000 pixels either way: half way round the whirl stands two million
+    // twips off, and the wide turns' far side four million.
+    for (const std::int32_t radius : {100000, -100000}) {
+        SCOPED_TRACE(radius);
+        WhirlpoolEffect whirl;
+        whirl.radius = radius;
+        const Shown half = ShownIn(whirl, 12).at(1);
+        EXPECT_EQ(half.x, radius * 20);
+        EXPECT_EQ(half.y, -radius * 20);
+        // Part 1 of "Wide Turn Big" at 833 ms ends at p 90.1 in frame 3:
+        // R + R sin 90.1° falls a few twips short of 2R.
+        WideTurnBigEffect big;
+        big.speed = 833;
+        big.radius = radius;
+        const Shown far = ShownIn(big, 3).at(1);
+        EXPECT_NEAR(far.x, radius * 40, 8);
+        EXPECT_EQ(ShownIn(big, 14).at(1).x, 0);
+    }
+}
+
 // The document's keys of a symbol, one line each.
 V Keys(ClipTrackEffect& fx, std::size_t layer = 0)
 {
