@@ -18,6 +18,7 @@
 #include "core/xml_writer.h"
 #include "effects/rotation/rotation_catalogue.h"
 #include "fla/fla_document.h"
+#include "fla/fla_timeline.h"
 #include "rotation_cases.h"
 
 namespace {
@@ -105,7 +106,13 @@ protected:
         ASSERT_TRUE(BuildSwfMovie(doc, Path(movie.wstring()), -1, false, &result)) << fxtest::Narrow(result.error);
         std::string log;
         EXPECT_TRUE(fxtest::SwfParserReads(movie, log)) << log;
-        EXPECT_NE(BuildFlaDocument(doc, 7), nullptr);
+        const auto fla = BuildFlaDocument(doc, 7);
+        ASSERT_NE(fla, nullptr);
+        // No span wrapped below 0: these items last a few seconds at most.
+        for (const auto& symbol : fla->symbols)
+            for (const auto& layer : symbol->timeline->layers)
+                for (const auto& key : layer->keyframes)
+                    EXPECT_LT(key->duration, 600) << fxtest::Narrow(symbol->name) << " " << fxtest::Narrow(layer->name);
     }
 
     // The project as the application saves it.
