@@ -125,6 +125,28 @@ TEST(RotationPaths, WhirlpoolShortSpeedsAndRadii)
     }
 }
 
+TEST(RotationPaths, TheWidestCirclesKeepTo32Bits)
+{
+    // 100000 pixels either way: half way round the whirl stands two million
+    // twips off, and the wide turns' far side four million.
+    for (const std::int32_t radius : {100000, -100000}) {
+        SCOPED_TRACE(radius);
+        WhirlpoolEffect whirl;
+        whirl.radius = radius;
+        const Shown half = ShownIn(whirl, 12).at(1);
+        EXPECT_EQ(half.x, radius * 20);
+        EXPECT_EQ(half.y, -radius * 20);
+        // Part 1 of "Wide Turn Big" at 833 ms ends at p 90.1 in frame 3:
+        // R + R sin 90.1° falls a few twips short of 2R.
+        WideTurnBigEffect big;
+        big.speed = 833;
+        big.radius = radius;
+        const Shown far = ShownIn(big, 3).at(1);
+        EXPECT_NEAR(far.x, radius * 40, 8);
+        EXPECT_EQ(ShownIn(big, 14).at(1).x, 0);
+    }
+}
+
 // The document's keys of a symbol, one line each.
 V Keys(ClipTrackEffect& fx, std::size_t layer = 0)
 {
@@ -239,6 +261,39 @@ TEST(RotationPaths, WhirlpoolAlternateHoldsBothWhirls)
     EXPECT_EQ(fxtest::FrameLines(swapped_lines, 37), V{"move d1 t1000,-1000 s0,0 r65536,-65535 a64"});
 }
 
+TEST(RotationPaths, WhirlpoolAlternatePastTheFrameLimitFailsTheBuild)
+{
+    // Two whirls of n frames and their starts: 2n + 2 frames, so 32766
+    // frames a whirl fit (the jump to frame 32767) and 32767 do not; at
+    // 65535 the jump's target would not fit either.
+    const struct {
+        std::int32_t speed;
+        bool builds;
+    } cases[] = {{2730500, true}, {2730583, false}, {5461250, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        FontFixture fonts;
+        Font font;
+        font.SetSize(24);
+        fxtest::ItemMovie movie(12.0f);
+        WhirlpoolAlternateEffect fx;
+        fx.speed = c.speed;
+        fx.SetOutFx(new text_fx);
+        const std::uint16_t item = movie.Build(fx, fxtest::ItemFacts(font, L"a", 0, 0));
+        EXPECT_EQ(item != 0, c.builds) << fxtest::Narrow(fx.build_error);
+        EXPECT_EQ(fx.build_error.empty(), c.builds);
+        if (!c.builds)
+            continue;
+        movie.Finish(item);
+        const DefineSpriteTag* clip = fxtest::FindSprite(movie.tags, fx.effect_clip_id);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->frame_count(), 65534);
+        const DoActionTag* test = FirstActions(*clip);
+        ASSERT_NE(test, nullptr);
+        EXPECT_EQ(static_cast<const ActionGotoFrame&>(*test->Actions()[6]).frame, 32767);
+    }
+}
+
 TEST(RotationPaths, WhirlpoolAlternateTellsEachLetterItsWhirl)
 {
     // In display order: right to left the last character is unit 0.
@@ -275,6 +330,78 @@ TEST(RotationPaths, WhirlpoolAlternateDocumentJumpsOnALayerOfItsOwn)
     EXPECT_EQ(keys[37], "d0 | c40 @-1000,-1000 m0,0,-65535,65536 ct4:64");
     EXPECT_EQ(keys[49], "d0 | c40 @0,0 ct4:256 {stop();}");
     EXPECT_EQ(fxtest::DumpLayer(*layers[1]), V{"d0 {if (altup == 1) {} {gotoAndPlay(26);} {}}"});
+}
+
+// One item of `text` built into a document; the item's symbol is "FX_0".
+struct Document {
+    FontFixture fonts;
+    Font font;
+    fxtest::ItemDocument document;
+
+    Document(text_fx& fx, const wchar_t* text)
+    {
+        font.SetSize(24);
+        fx.SetOutFx(new text_fx);
+        EXPECT_NE(document.Build(fx, fxtest::ItemFacts(font, text)), 0) << fxtest::Narrow(fx.build_error);
+    }
+    // Each unit's layer of the item: its keys, then its script lines.
+    V Units() const
+    {
+        V out;
+        const FlaSymbol* item = document.Symbol(L"FX_0");
+        if (!item)
+            return out;
+        for (const auto& layer : item->timeline->layers) {
+            std::string line;
+            for (const auto& key : layer->keyframes) {
+                line += "d" + std::to_string(key->duration) + (key->instances.empty() ? " - " : " ltr ");
+                for (const auto& script : key->script->lines)
+                    line += fxtest::Narrow(script) + " ";
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+TEST(RotationPaths, WhirlpoolAlternateDocumentTellsEachLetterItsWhirl)
+{
+    // Each letter's placement sets its letter, then altup: the index the
+    // item hands the placement, mod 2. That index is the letter's place in
+    // the text; the display order changes only when each letter starts
+    // (letters 200 ms, 2 frames, apart). Every placement lasts to the end
+    // of the hold (4 letters: 6 + 24 frames, then 12), as with "Whirlpool".
+    const struct {
+        text_fx::Display display;
+        V units;
+    } cases[] = {
+        {text_fx::kLeftToRight,
+            {"d42 ltr ltr_0.ltr.dummyletter = \"a\"; ltr_0.altup = 0; ",
+                "d1 - d40 ltr ltr_1.ltr.dummyletter = \"b\"; ltr_1.altup = 1; ",
+                "d3 - d38 ltr ltr_2.ltr.dummyletter = \"c\"; ltr_2.altup = 0; ",
+                "d5 - d36 ltr ltr_3.ltr.dummyletter = \"d\"; ltr_3.altup = 1; "}},
+        {text_fx::kRightToLeft,
+            {"d5 - d36 ltr ltr_0.ltr.dummyletter = \"a\"; ltr_0.altup = 0; ",
+                "d3 - d38 ltr ltr_1.ltr.dummyletter = \"b\"; ltr_1.altup = 1; ",
+                "d1 - d40 ltr ltr_2.ltr.dummyletter = \"c\"; ltr_2.altup = 0; ",
+                "d42 ltr ltr_3.ltr.dummyletter = \"d\"; ltr_3.altup = 1; "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        WhirlpoolAlternateEffect fx;
+        fx.display = c.display;
+        V units = Document(fx, L"abcd").Units();
+        ASSERT_GE(units.size(), 4u);
+        units.resize(4);
+        EXPECT_EQ(units, c.units);
+        WhirlpoolEffect plain;
+        plain.display = c.display;
+        V plain_units = Document(plain, L"abcd").Units();
+        ASSERT_GE(plain_units.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(
+                plain_units[i] + "ltr_" + std::to_string(i) + ".altup = " + std::to_string(i % 2) + "; ", units[i]);
+    }
 }
 
 TEST(RotationPaths, WhirlpoolAlternateAtNoFramesRestsInBothHalves)

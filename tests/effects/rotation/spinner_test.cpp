@@ -139,3 +139,37 @@ TEST(Spinner, TheDocumentHoldsOneLayerPerLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Spinner, ALineDepthPastTheLimitFailsTheBuild)
+{
+    // Line i stands at depth 2i + 1: 32768 lines end at depth 65535, a
+    // 32769th would need 65537.
+    for (const std::size_t lines : {32768u, 32769u}) {
+        SCOPED_TRACE(lines);
+        std::wstring text(2 * lines - 1, L'\r');
+        for (std::size_t i = 0; i < lines; ++i)
+            text[2 * i] = L'a';
+        FontFixture fonts;
+        Font font;
+        font.SetSize(24);
+        fxtest::ItemMovie movie(12.0f);
+        SpinnerEffect fx;
+        fx.speed = 0;
+        // An exit that takes no time, whatever the number of units.
+        auto* out = new text_fx;
+        out->apply_delay = 0;
+        fx.SetOutFx(out);
+        const std::uint16_t item = movie.Build(fx, fxtest::ItemFacts(font, text.c_str()));
+        if (lines == 32768u) {
+            EXPECT_NE(item, 0) << Narrow(fx.build_error);
+            EXPECT_NE(fx.FindSwfUnit(65535), nullptr);
+        } else {
+            EXPECT_EQ(item, 0);
+            EXPECT_FALSE(fx.build_error.empty());
+        }
+    }
+}
+
+} // namespace
