@@ -42,12 +42,6 @@ std::string NativeOf(const Path& path)
     return path.GetNativePath(native) ? native : std::string();
 }
 
-std::string ParentOfNative(const std::string& native)
-{
-    const std::size_t slash = native.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : native.substr(0, slash);
-}
-
 // What stands at the path itself, links not followed; false when nothing.
 bool LookAt(const std::string& native, struct stat& st) { return !native.empty() && ::lstat(native.c_str(), &st) == 0; }
 
@@ -95,50 +89,6 @@ template <class Make> bool MakeBeside(const std::string& folder, std::string& ma
     }
     errno = EEXIST;
     return false;
-}
-
-void MoveSidecar(const std::string& from, const std::string& to)
-{
-    const std::string source = SidecarOf(from);
-    const std::string target = SidecarOf(to);
-    if (::rename(source.c_str(), target.c_str()) != 0)
-        ::unlink(target.c_str());
-}
-
-// Puts the finished item in the target's place. An old item there is
-// swapped out at once and only then deleted, so until this moment it stays
-// as it was.
-bool PutInPlace(const std::string& built, const std::string& target, bool replacing)
-{
-    if (!replacing) {
-        if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
-            return false;
-        MoveSidecar(built, target);
-        return true;
-    }
-    if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        MoveSidecar(built, target);
-        RemoveItem(built); // the old item now has the built one's name
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system that cannot swap: the old item steps aside first and
-    // comes back when the new one cannot take its place.
-    std::string aside;
-    if (!MakeBeside(ParentOfNative(target), aside, [&](const std::string& name) {
-            return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0;
-        }))
-        return false;
-    if (::rename(built.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::rename(aside.c_str(), target.c_str());
-        errno = error;
-        return false;
-    }
-    MoveSidecar(built, target);
-    RemoveItem(aside);
-    return true;
 }
 
 // The bytes of a payload file of the package; false with a reason.
@@ -354,7 +304,7 @@ bool install_folder::Install(const Path& parent, InstallContext& context)
             Fail(context, L"The Finder flags of " + Quoted(target.GetFullPath()) + L" could not be set.", errno);
     }
     ok = ok && InstallChildren(builtPath, context);
-    if (ok && !PutInPlace(built, native, exists)) {
+    if (ok && !PutItemInPlace(Path(Utf8ToWide(built)), target, true)) {
         ok = false;
         Fail(context, L"The folder " + Quoted(target.GetFullPath()) + L" could not be put in place.", errno);
     }
@@ -430,7 +380,7 @@ bool install_file::Install(const Path& parent, InstallContext& context)
         ok = WriteResourceFork(builtPath, resource);
         error = errno;
     }
-    if (ok && !PutInPlace(built, native, exists)) {
+    if (ok && !PutItemInPlace(Path(Utf8ToWide(built)), target, true)) {
         ok = false;
         error = errno;
     }
