@@ -24,7 +24,7 @@ const PublishStep kPublishSteps[kPublishStepCount] = {
     {kPublishMacProjector, MacProjectorStep, nullptr},
     {kPublishWinProjector, WinProjectorStep, nullptr},
     {kPublishQuickTime, publish_data::PublishQuickTime, nullptr},
-    {kPublishScreenSaver, nullptr, L"Making screen savers is not part of this version of Quillet."},
+    {kPublishScreenSaver, publish_data::PublishScreenSaver, nullptr},
     {kPublishInstaller, nullptr, L"Making screen saver installers is not part of this version of Quillet."},
 };
 
