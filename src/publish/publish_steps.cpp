@@ -25,7 +25,7 @@ const PublishStep kPublishSteps[kPublishStepCount] = {
     {kPublishWinProjector, WinProjectorStep, nullptr},
     {kPublishQuickTime, publish_data::PublishQuickTime, nullptr},
     {kPublishScreenSaver, publish_data::PublishScreenSaver, nullptr},
-    {kPublishInstaller, nullptr, L"Making screen saver installers is not part of this version of Quillet."},
+    {kPublishInstaller, publish_data::PublishInstaller, nullptr},
 };
 
 namespace {

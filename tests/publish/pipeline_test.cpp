@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "installer_test_support.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
 #include "platform/toolbox/input.h"
@@ -14,6 +15,7 @@
 #include "publish/publish_data.h"
 #include "publish/publish_steps.h"
 #include "publish_test_support.h"
+#include "saver_test_support.h"
 #include "ui/localized.h"
 #include "ui/nib_file.h"
 #include "ui/window.h"
@@ -603,6 +605,56 @@ TEST_F(PipelineTest, ProjectorsThroughTheRun)
         LockFolder(g_out, false);
         EXPECT_EQ(Slurp(g_out / "Untitled.exe"), "old Untitled.exe");
     }
+    unsetenv("XDG_DATA_HOME");
+}
+
+// The installer step of the run, with synthetic templates in a components
+// folder of the test's own.
+TEST_F(PipelineTest, InstallerThroughTheRun)
+{
+    SetPublishStepsForTests(nullptr);
+    setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+    const fs::path components = dir_ / "components";
+    savertest::MakeSaverTemplate(components / "ss_tmp");
+    const Path folder(Wide(components.string()));
+    const auto withComponents = [folder](publish_data& d) { d.components_folder = folder; };
+    Run({.what = "no installer template",
+        .selected = {kPublishInstaller},
+        .setup = withComponents,
+        .result = false,
+        .log = {"build out/Untitled__.swf", "alert 8010/8020 + The installer template was not found"}});
+
+    installertest::MakeInstallerTemplate(components / "ssin_tmp", false);
+    Run({.what = "both templates",
+        .selected = {kPublishInstaller},
+        .setup = withComponents,
+        .log = {"build out/Untitled__.swf", "note 8017/8018"},
+        .after = {"._Untitled_Installer.app", "Untitled_Installer.app"}});
+    EXPECT_TRUE(fs::exists(g_out / "Untitled_Installer.app" / "Contents" / "Resources" / "installer.dat"));
+    Run({.what = "the installer after the screen saver",
+        .selected = {kPublishScreenSaver, kPublishInstaller},
+        .existing = {"Untitled_Installer.app"},
+        .setup = withComponents,
+        .log = {"ask Untitled_Installer.app: Replace", "build out/Untitled__.swf", "note 8017/8018"},
+        .after = {"._Untitled_Installer.app", "Untitled.saver", "Untitled_Installer.app"}});
+
+    // The step names what is missing, and leaves the saver's name and
+    // background in the settings.
+    publish_data settings;
+    settings.SetOutputFolder(Path(Wide(g_out.string())));
+    settings.components_folder = Path(Wide((dir_ / "nothing").string()));
+    settings.SetScreenSaverFileName(L"Stars.saver");
+    PublishTargets targets;
+    EXPECT_FALSE(publish_data::PublishInstaller(targets, settings, true));
+    EXPECT_NE(targets.failure.find(L"ssin_tmp/"), std::wstring::npos) << Narrow(targets.failure);
+
+    settings.components_folder = folder;
+    projectortest::WriteBytes(dir_ / "movie.swf", savertest::PlainMovie());
+    ASSERT_TRUE(settings.saver.SetSwf(At("movie.swf")));
+    targets.failure.clear();
+    ASSERT_TRUE(publish_data::PublishInstaller(targets, settings, true)) << Narrow(targets.failure);
+    EXPECT_EQ(settings.saver.config.bgcolor, 0xCCBBAAu);
+    EXPECT_EQ(settings.saver.name, L"Stars.saver");
     unsetenv("XDG_DATA_HOME");
 }
 
