@@ -3,6 +3,10 @@
 // movies, and the settings that point at them.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -20,24 +24,22 @@ using projectortest::Bytes;
 
 inline const std::string kPlaceholder = "XXXXXXXXXXXXXXXXZZZZZZZZ";
 
-// A plain movie: SWF 6, a 20 × 20 twips stage, 12 fps, one frame holding a
-// black background, then filler bytes up to n in an unknown tag.
+// A plain movie of n bytes (at least 31): SWF 6, a 20 × 20 twips stage,
+// 12 fps, one frame: a black background, an unknown tag (code 1000) holding
+// filler bytes, ShowFrame and End.
 inline Bytes PlainMovie(std::uint32_t n = 64)
 {
-    Bytes b = {'F', 'W', 'S', 6, 0, 0, 0, 0, 0x30, 0x0A, 0x00, 0xA0, 0x00, 12, 1, 0};
-    // SetBackgroundColor black, then an unknown tag (code 255, long form)
-    // holding the filler, ShowFrame and End.
+    Bytes b = {'F', 'W', 'S', 6, 0, 0, 0, 0, 0x30, 0x14, 0x00, 0xA0, 0x00, 12, 1, 0};
     projectortest::Append(b, {0x43, 0x02, 0, 0, 0});
-    const std::uint32_t filler = n > b.size() + 6 + 4 ? n - std::uint32_t(b.size()) - 6 - 4 : 0;
+    const std::uint32_t filler = n - std::uint32_t(b.size()) - 6 - 4;
     projectortest::Append(b,
-        {0xFF, 0x3F, std::uint8_t(filler), std::uint8_t(filler >> 8), std::uint8_t(filler >> 16),
+        {0x3F, 0xFA, std::uint8_t(filler), std::uint8_t(filler >> 8), std::uint8_t(filler >> 16),
             std::uint8_t(filler >> 24)});
     for (std::uint32_t i = 0; i < filler; ++i)
-        b.push_back(std::uint8_t(i * 13));
+        b.push_back(std::uint8_t(i * 13 + 1));
     projectortest::Append(b, {0x40, 0x00, 0x00, 0x00});
-    const std::uint32_t length = std::uint32_t(b.size());
     for (int i = 0; i < 4; ++i)
-        b[4 + std::size_t(i)] = std::uint8_t(length >> (8 * i));
+        b[4 + std::size_t(i)] = std::uint8_t(n >> (8 * i));
     return b;
 }
 
@@ -67,6 +69,43 @@ inline std::vector<std::string> Tree(const fs::path& folder)
         names.push_back(fs::relative(e.path(), folder).string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+struct ToolResult {
+    int status = -1;
+    std::string out; // its standard output and errors
+};
+
+// Runs a program (looked up on PATH) with an argument vector, never through
+// a shell.
+inline ToolResult RunTool(const std::vector<std::string>& argv)
+{
+    ToolResult result;
+    char name[] = "/tmp/saver-tool-XXXXXX";
+    const int out = mkstemp(name);
+    if (out < 0)
+        return result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    ::close(out);
+    const Bytes text = projectortest::ReadBytes(name);
+    result.out.assign(text.begin(), text.end());
+    ::unlink(name);
+    return result;
 }
 
 } // namespace savertest
