@@ -151,8 +151,8 @@ bool ExpandPayload(
     if (Inflate(packed, context.max_fork_bytes, fork))
         return true;
     return Fail(context,
-        L"The payload " + Quoted(name) + L" is damaged or expands beyond "
-            + std::to_wstring(context.max_fork_bytes / (1024 * 1024)) + L" MB.");
+        L"The payload " + Quoted(name) + L" is damaged or expands beyond the largest fork an installer takes ("
+            + std::to_wstring(context.max_fork_bytes) + L" bytes).");
 }
 
 bool WriteWhole(int fd, const char* bytes, std::size_t length)
