@@ -142,15 +142,15 @@ private:
     Path path_;
 };
 
-// A text file of the bundle: type 'TEXT', creator four blanks, written whole
-// or not at all.
-bool WriteTextFile(const Path& target, const std::string& bytes)
+// A file of the bundle, written whole or not at all; the bundle's own text
+// files are typed 'TEXT' with a creator of four blanks.
+bool WriteBundleFile(const Path& target, const std::string& bytes, bool typedText)
 {
     FileTypeInfo info;
     info.type = FourCC("TEXT");
     info.creator = FourCC("    ");
     AtomicFile file;
-    if (!file.Open(target, &info, true))
+    if (!file.Open(target, typedText ? &info : nullptr, true))
         return false;
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(file.FileDescriptor(), bytes.data() + done, bytes.size() - done);
@@ -285,7 +285,7 @@ bool AddText(const Path& source, const wchar_t* name, const Path& resources, std
     case Source::kRead: break;
     }
     Path target;
-    if (!target.Combine(name, resources) || !WriteTextFile(target, bytes))
+    if (!target.Combine(name, resources) || !WriteBundleFile(target, bytes, false))
         return Fail(failure, CouldNotWrite(name));
     return true;
 }
@@ -306,13 +306,13 @@ bool WriteInstallerInfoPlist(const screen_saver&, const Path& contents)
         text += entry.value ? std::wstring(L"\t<string>") + entry.value + L"</string>\n" : L"\t<true/>\n";
     }
     text += L"</dict>\n</plist>\n";
-    return WriteTextFile(target, WideToUtf8Lossy(text));
+    return WriteBundleFile(target, WideToUtf8Lossy(text), true);
 }
 
 bool WriteInstallerPkgInfo(const screen_saver&, const Path& contents)
 {
     Path target;
-    return target.Combine(kPkgInfo, contents) && WriteTextFile(target, kPkgInfoText);
+    return target.Combine(kPkgInfo, contents) && WriteBundleFile(target, kPkgInfoText, true);
 }
 
 bool AddInstallerExecutable(const screen_saver& settings, const Path& macos, std::wstring* failure)

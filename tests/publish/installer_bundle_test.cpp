@@ -125,6 +125,9 @@ TEST_F(InstallerBundleTest, EveryOptionOnGivesEveryPart)
     // icd0.dat: steps 0x60 + 2 + 4, then three zero words.
     EXPECT_EQ(ReadBytes(Resources() / "icd0.dat"), (Bytes{0x66, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Slurp(App() / "Contents" / "PkgInfo"), "APPLQLmk");
+    for (const char* text : {"PkgInfo", "Info.plist"})
+        EXPECT_EQ(ReadFileInfo(App() / "Contents" / text), (installtest::FileInfo{0x54455854, 0x20202020, 0}))
+            << text << " is 'TEXT' with a creator of four blanks";
 
     const auto plist = qttest::Run({"python3", "-c",
         "import plistlib,sys\n"
