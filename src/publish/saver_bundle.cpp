@@ -502,7 +502,8 @@ bool AddSaverMovie(screen_saver& settings, const Path& resources, std::wstring* 
 
 bool FillSaverResources(screen_saver& settings, const Path& resources, std::wstring* failure)
 {
-    if (!IsRealFolder(Path(settings.saver_template.GetFullPath() + L"/" + kLocalisation))) {
+    Path localisation;
+    if (!localisation.Combine(kLocalisation, settings.saver_template) || !IsRealFolder(localisation)) {
         SetFailure(failure, TemplateLacks(settings, kLocalisation));
         return false;
     }
