@@ -948,6 +948,92 @@ int DeleteFolderTree(const Path& folder)
     return err;
 }
 
+// ---- putting built items in place
+
+namespace {
+
+// Deletes whatever stands at the path (a folder with its contents), with
+// its sidecar.
+void RemoveAnyItem(const std::string& native)
+{
+    struct stat st;
+    if (lstat(native.c_str(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode))
+        DeleteTree(native, 0);
+    else
+        ::unlink(native.c_str());
+    ::unlink(SidecarOf(native).c_str());
+}
+
+// The built item's sidecar becomes the target's; a target without one loses
+// the old item's.
+void MoveSidecar(const std::string& built, const std::string& target)
+{
+    if (::rename(SidecarOf(built).c_str(), SidecarOf(target).c_str()) != 0)
+        ::unlink(SidecarOf(target).c_str());
+}
+
+} // namespace
+
+bool PutItemInPlace(const Path& built, const Path& target, bool replace)
+{
+    const std::string from = Native(built);
+    const std::string to = Native(target);
+    if (from.empty() || to.empty() || !IsSingleComponentName(target.GetFileName())) {
+        errno = EINVAL;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        MoveSidecar(from, to);
+        return true;
+    }
+    if (errno != EEXIST && errno != EINVAL)
+        return false;
+    struct stat st;
+    if (lstat(to.c_str(), &st) != 0) {
+        // A file system without the no-replace rename, and nothing there.
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return false;
+        MoveSidecar(from, to);
+        return true;
+    }
+    if (!replace) {
+        errno = EEXIST;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        MoveSidecar(from, to);
+        RemoveAnyItem(from); // the old item now carries the built one's name
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // No swap on this file system: the old item steps aside and comes back
+    // when the new one cannot take its place.
+    std::string aside;
+    for (int i = 0;; ++i) {
+        aside = ParentOf(to) + "/.replaced-" + std::to_string(::getpid()) + "-" + std::to_string(i);
+        if (lstat(aside.c_str(), &st) != 0 && errno == ENOENT)
+            break;
+        if (i > 999) {
+            errno = EEXIST;
+            return false;
+        }
+    }
+    if (::rename(to.c_str(), aside.c_str()) != 0)
+        return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        ::rename(aside.c_str(), to.c_str());
+        errno = error;
+        return false;
+    }
+    MoveSidecar(from, to);
+    RemoveAnyItem(aside);
+    return true;
+}
+
 // ---- AtomicFile
 
 AtomicFile::~AtomicFile() { Abort(); }

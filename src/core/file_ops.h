@@ -130,6 +130,12 @@ int CopyObjectTree(const Path& source, const Path& destinationFolder, int duplic
 // Deletes a folder and everything inside it (locked items included);
 // symbolic links are removed, never followed.
 int DeleteFolderTree(const Path& folder);
+// Puts an item (file or folder) that was built under another name in the
+// same folder into the target's place, its sidecar with it. An item already
+// at the target fails without replace; with replace it is swapped out in
+// one step and deleted only afterwards, so until then it stays whole. False
+// (errno set, the built item left where it is) when it cannot be done.
+bool PutItemInPlace(const Path& built, const Path& target, bool replace);
 
 // A file written beside its target and renamed over it only when every
 // write succeeded, so a failed save leaves the old file as it was. The file

@@ -66,14 +66,20 @@ bool IsPlainName(const std::wstring& name)
         && name.find_first_of(std::wstring(L"/\0", 2)) == std::wstring::npos;
 }
 
-bool ReadName(const XmlAttributes& attributes, const char* name, std::wstring& field)
+// A name that is there but not taken is noted in `refused`, so that the
+// object is never installed without it.
+bool ReadName(const XmlAttributes& attributes, const char* name, std::wstring& field, std::wstring& refused)
 {
     XmlElement value;
     if (!attributes.GetAttribute(name, value))
         return false;
     const std::wstring text = value.GetString();
-    if (!IsPlainName(text))
+    if (!IsPlainName(text)) {
+        if (refused.empty())
+            refused
+                = L"the " + Utf8ToWide(name) + L" \u201C" + text.substr(0, 64) + L"\u201D is not the name of one item";
         return false;
+    }
     field = text;
     return true;
 }
@@ -159,8 +165,6 @@ void install_item::ReadXml(const XmlElement& element, int depth)
 
 void install_item::ReadChildren(const XmlElement& element, int depth)
 {
-    if (depth >= kMaxDepth)
-        return;
     XmlChildren list;
     if (!element.GetChildren(list))
         return;
@@ -177,6 +181,10 @@ void install_item::ReadChildren(const XmlElement& element, int depth)
             made = std::make_unique<install_folder>();
         else
             continue;
+        if (depth >= kMaxDepth) {
+            refused = L"its folders are nested deeper than " + std::to_wstring(kMaxDepth) + L" levels";
+            return;
+        }
         made->ReadXml(child, depth + 1);
         children.push_back(std::move(made));
     }
@@ -215,7 +223,7 @@ void install_folder::ReadXml(const XmlElement& element, int depth)
 {
     XmlAttributes attributes;
     if (element.GetAttributes(attributes)) {
-        ReadName(attributes, "name", name);
+        ReadName(attributes, "name", name, refused);
         ReadUnsigned(attributes, "fdflags", finder_flags);
     }
     ReadChildren(element, depth);
@@ -302,13 +310,13 @@ void install_file::ReadXml(const XmlElement& element, int depth)
     cmp = true;
     XmlAttributes attributes;
     if (element.GetAttributes(attributes)) {
-        ReadName(attributes, "name", name);
+        ReadName(attributes, "name", name, refused);
         ReadUnsigned(attributes, "file_type", file_type);
         ReadUnsigned(attributes, "creator_type", creator_type);
         ReadUnsigned(attributes, "fdflags", finder_flags);
-        if (ReadName(attributes, "dname", data_payload))
+        if (ReadName(attributes, "dname", data_payload, refused))
             has_data_payload = true;
-        if (ReadName(attributes, "rname", resource_payload))
+        if (ReadName(attributes, "rname", resource_payload, refused))
             has_resource_payload = true;
         XmlElement value;
         if (attributes.GetAttribute("cmp", value))

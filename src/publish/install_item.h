@@ -12,6 +12,7 @@
 
 class ArchiveWriter;
 class InstallerPackage;
+struct InstallContext;
 class XmlElement;
 class XmlWriter;
 
@@ -47,6 +48,12 @@ public:
     install_item& operator=(const install_item&) = delete;
 
     virtual void DeleteChildren() { children.clear(); }
+    // Creates what the object describes in the folder (publish/install.h);
+    // a top-level item puts its children where its location and domain say
+    // and uses the folder for the locations that have none of their own.
+    virtual bool Install(const Path& folder, InstallContext& context);
+    // Each child's install in order; false at the first that fails.
+    bool InstallChildren(const Path& folder, InstallContext& context);
     // Writes the payload files of every file below into the folder; false
     // when one of them could not be written whole.
     virtual bool WritePayloads(const Path& folder);
@@ -62,6 +69,10 @@ public:
     std::int32_t location = kLocationApplication;
     std::int32_t replace = kReplaceAlways;
     std::vector<std::unique_ptr<install_item>> children;
+    // What the description held that reading did not take (a name that is
+    // no single component, folders nested too deep); empty when it took
+    // everything. Such an object is never installed.
+    std::wstring refused;
 
 protected:
     bool WriteChildren(XmlWriter& writer) const;
@@ -71,6 +82,7 @@ class install_folder : public install_item {
 public:
     install_folder() { kind = kInstallFolderKind; }
     void InitFromPath(const Path& path);
+    bool Install(const Path& parent, InstallContext& context) override;
     void ReadXml(const XmlElement& element, int depth = 0) override;
     bool WriteXml(XmlWriter& writer) const override;
 
@@ -83,6 +95,7 @@ public:
     install_file() { kind = kInstallFileKind; }
     // Names a payload for each fork that holds bytes, data fork first.
     void InitFromPath(const Path& path, InstallerPackage& package);
+    bool Install(const Path& parent, InstallContext& context) override;
     bool WritePayloads(const Path& folder) override;
     bool AddToArchive(ArchiveWriter& archive) override;
     void ReadXml(const XmlElement& element, int depth = 0) override;

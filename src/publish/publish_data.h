@@ -131,6 +131,8 @@ public:
     static bool PublishMacProjector(PublishTargets& targets, publish_data& settings, bool replace);
     static bool PublishWinProjector(PublishTargets& targets, publish_data& settings, bool replace);
     static bool PublishQuickTime(PublishTargets& targets, publish_data& settings, bool replace);
+    static bool PublishScreenSaver(PublishTargets& targets, publish_data& settings, bool replace);
+    static bool PublishInstaller(PublishTargets& targets, publish_data& settings, bool replace);
 
     // The output's file inside the output folder; false for a name that
     // OutputNameProblem refuses.

@@ -24,8 +24,8 @@ const PublishStep kPublishSteps[kPublishStepCount] = {
     {kPublishMacProjector, MacProjectorStep, nullptr},
     {kPublishWinProjector, WinProjectorStep, nullptr},
     {kPublishQuickTime, publish_data::PublishQuickTime, nullptr},
-    {kPublishScreenSaver, nullptr, L"Making screen savers is not part of this version of Quillet."},
-    {kPublishInstaller, nullptr, L"Making screen saver installers is not part of this version of Quillet."},
+    {kPublishScreenSaver, publish_data::PublishScreenSaver, nullptr},
+    {kPublishInstaller, publish_data::PublishInstaller, nullptr},
 };
 
 namespace {

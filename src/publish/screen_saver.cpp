@@ -1,5 +1,7 @@
 #include "publish/screen_saver.h"
 
+#include <cstring>
+
 #include "core/app_services.h"
 #include "core/wide_string.h"
 #include "core/xml_writer.h"
@@ -11,7 +13,58 @@ namespace {
 const wchar_t* const kQualityWords[] = {L"low", L"auto_low", L"auto_high", L"medium", L"high", L"best"};
 const wchar_t* const kExpireTypeWords[] = {L"after_days", L"on_date"};
 
+// The fields of the saver's own file: the movie by its name only, nothing of
+// the installer's picture, intro, read-me and licence, and no plug-in choice.
+class SaverFileFields {
+public:
+    explicit SaverFileFields(XmlWriter& writer)
+        : fields_(writer)
+    {
+    }
+    void Int(const char* name, std::int32_t value) { fields_.Int(name, value); }
+    void Unsigned(const char* name, std::uint32_t value) { fields_.Unsigned(name, value); }
+    void Bool(const char* name, bool value)
+    {
+        if (!Left(name))
+            fields_.Bool(name, value);
+    }
+    void Word(const char* name, std::int32_t value, XmlWords words) { fields_.Word(name, value, words); }
+    void WordOrOther(const char* name, std::int32_t value, XmlWords words, std::int32_t other)
+    {
+        fields_.WordOrOther(name, value, words, other);
+    }
+    void Text(const char* name, const std::wstring& text) { fields_.Text(name, text); }
+    void FullPath(const char* name, const Path& path)
+    {
+        if (!Left(name))
+            fields_.Text(name, path.GetFileName());
+    }
+
+private:
+    static bool Left(const char* name)
+    {
+        static const char* const kLeft[] = {"installer_custom_pic", "installer_custom_pic_src", "installer_intro",
+            "installer_intro_src", "installer_readme", "installer_readme_src", "installer_license",
+            "installer_license_src", "universal_binary"};
+        for (const char* left : kLeft)
+            if (std::strcmp(left, name) == 0)
+                return true;
+        return false;
+    }
+
+    XmlFieldWriter fields_;
+};
+
 } // namespace
+
+bool SaverConfig::operator==(const SaverConfig& other) const
+{
+    return flash_quality == other.flash_quality && expire_type == other.expire_type && expire_days == other.expire_days
+        && bgcolor == other.bgcolor && has_bgcolor == other.has_bgcolor
+        && exit_on_mouse_move == other.exit_on_mouse_move && exit_on_mouse_click == other.exit_on_mouse_click
+        && exit_on_key_press == other.exit_on_key_press && hide_mouse_cursor == other.hide_mouse_cursor
+        && expire == other.expire;
+}
 
 template <class Self, class Io> void screen_saver::Fields(Self& s, Io& io)
 {
@@ -88,6 +141,23 @@ bool screen_saver::WriteXml(XmlWriter& writer) const
     }
     writer << L"</more_files>\n</screen_saver>\n";
     return true;
+}
+
+bool screen_saver::SaveToFile(const Path& path) const
+{
+    XmlWriter writer;
+    if (!writer.Open(path, XmlWriterOptions(), true))
+        return false;
+    writer << L"<screen_saver";
+    SaverFileFields io(writer);
+    Fields(*this, io);
+    writer << L">\n<more_files>\n";
+    for (const Path& file : more_files) {
+        writer << L"<path src=\"";
+        writer.WriteEscaped(file.GetFileName()) << L"\" />\n";
+    }
+    writer << L"</more_files>\n</screen_saver>\n";
+    return writer.Close();
 }
 
 bool screen_saver::ReadXml(const XmlElement& element)

@@ -3,7 +3,9 @@
 // name, the installer's picture and texts, how the saver plays and ends, its
 // expiry and the extra files that travel inside the bundle. Saved as the
 // element "screen_saver" inside the project's "screensaver" element.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,14 @@
 
 class XmlWriter;
 class XmlElement;
-class StaticText;
+
+// Receives each progress text of a bundle build.
+using SaverProgress = std::function<void(const std::wstring& text)>;
 
 enum : std::int32_t { kSaverExpireAfterDays = 0, kSaverExpireOnDate = 1 };
 
-// The settings the bundle carries in its configuration record.
+// The settings the bundle carries in its configuration record
+// ("ssc0.dat", publish/saver_config.h), with the words only a build fills.
 struct SaverConfig {
     std::int32_t flash_quality = 4; // low, auto_low, auto_high, medium, high, best
     std::int32_t expire_type = kSaverExpireAfterDays;
@@ -28,7 +33,19 @@ struct SaverConfig {
     bool hide_mouse_cursor = true;
     bool expire = false;
 
-    bool operator==(const SaverConfig&) const = default;
+    // Filled by each build, never saved: the filler words in the order they
+    // are drawn (the one at offset 8, five at 16, six at 48, three at 80,
+    // eight at 96), the two masks, the check words of the two movies and
+    // the expiry day number (year × 365 + month × 30 + day).
+    std::array<std::uint32_t, 23> fillers{};
+    std::uint32_t movie_mask = 0;
+    std::uint32_t wrapper_mask = 0;
+    std::uint32_t movie_check = 0;
+    std::uint32_t wrapper_check = 0;
+    std::int32_t expiry_day_number = 0;
+
+    // Equal settings: the words of a build take no part.
+    bool operator==(const SaverConfig& other) const;
 };
 
 class screen_saver {
@@ -42,6 +59,11 @@ public:
     // Reads the attributes that are present and, when there is one, the
     // "more_files" child in place of the current list.
     bool ReadXml(const XmlElement& element);
+    // The element as a document of its own, replacing the file: the movie
+    // and the extra files by their names only, without the installer's
+    // picture, intro, read-me and licence and without universal_binary.
+    // False when the file cannot be written.
+    bool SaveToFile(const Path& path) const;
 
     void SetTemplateFolders(const Path& saver, const Path& installer)
     {
@@ -86,7 +108,7 @@ public:
     Path saver_template;
     Path installer_template;
     std::wstring saver_identifier;
-    StaticText* progress = nullptr; // not owned
+    SaverProgress progress; // none: the build is silent
 };
 
 bool operator==(const screen_saver& a, const screen_saver& b);

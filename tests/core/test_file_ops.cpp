@@ -283,6 +283,40 @@ TEST_F(ScratchTest, CopyTreeCopiesEverythingWithSidecars)
     EXPECT_TRUE(ExistsAt(L"dst/._app"));
 }
 
+TEST_F(ScratchTest, ABuiltItemTakesTheTargetsPlaceWithItsSidecar)
+{
+    // A new folder where nothing was.
+    ASSERT_TRUE(At(L".built").CreateFolder());
+    WriteFile(L".built/inside", "new");
+    ForkRef fork;
+    fork.SetPath(At(L".built"));
+    ASSERT_TRUE(SetHasBundle(fork));
+    ASSERT_TRUE(PutItemInPlace(At(L".built"), At(L"Target.app"), false));
+    EXPECT_FALSE(ExistsAt(L".built"));
+    EXPECT_FALSE(ExistsAt(L"._.built"));
+    EXPECT_EQ(InfoOf(At(L"Target.app")).finderFlags, kFinderFlagHasBundle);
+    EXPECT_EQ(ReadFile(L"Target.app/inside"), "new");
+
+    // Without replace an item there stays, and so does the built one.
+    ASSERT_TRUE(At(L".second").CreateFolder());
+    WriteFile(L".second/inside", "second");
+    EXPECT_FALSE(PutItemInPlace(At(L".second"), At(L"Target.app"), false));
+    EXPECT_EQ(ReadFile(L"Target.app/inside"), "new");
+    EXPECT_TRUE(ExistsAt(L".second/inside"));
+
+    // With replace the old folder goes, its sidecar with it, and a file may
+    // take a folder's place.
+    ASSERT_TRUE(PutItemInPlace(At(L".second"), At(L"Target.app"), true));
+    EXPECT_EQ(ReadFile(L"Target.app/inside"), "second");
+    EXPECT_FALSE(ExistsAt(L"._Target.app"));
+    EXPECT_FALSE(ExistsAt(L".second"));
+    WriteFile(L".file", "a file");
+    ASSERT_TRUE(PutItemInPlace(At(L".file"), At(L"Target.app"), true));
+    EXPECT_EQ(ReadFile(L"Target.app"), "a file");
+    EXPECT_FALSE(PutItemInPlace(At(L".gone"), At(L"Other"), true));
+    EXPECT_FALSE(PutItemInPlace(At(L"Target.app"), At(L"x/.."), true));
+}
+
 TEST_F(ScratchTest, CopyIntoItselfIsRefusedBeforeAnythingIsMade)
 {
     ASSERT_TRUE(At(L"top").CreateFolder());

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "installer_test_support.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
 #include "platform/toolbox/input.h"
@@ -14,6 +15,7 @@
 #include "publish/publish_data.h"
 #include "publish/publish_steps.h"
 #include "publish_test_support.h"
+#include "saver_test_support.h"
 #include "ui/localized.h"
 #include "ui/nib_file.h"
 #include "ui/window.h"
@@ -603,6 +605,132 @@ TEST_F(PipelineTest, ProjectorsThroughTheRun)
         LockFolder(g_out, false);
         EXPECT_EQ(Slurp(g_out / "Untitled.exe"), "old Untitled.exe");
     }
+    unsetenv("XDG_DATA_HOME");
+}
+
+// The screen saver step of the run, with a synthetic saver template in a
+// components folder of the test's own.
+TEST_F(PipelineTest, ScreenSaverThroughTheRun)
+{
+    SetPublishStepsForTests(nullptr);
+    setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+    const fs::path components = dir_ / "components";
+    fs::create_directories(components);
+    const Path folder(Wide(components.string()));
+    const auto withComponents = [folder](publish_data& d) { d.components_folder = folder; };
+
+    // Without a template the step names what it looked for, and where.
+    {
+        publish_data d;
+        d.SetOutputFolder(Path(Wide((dir_ / "Desktop").string())));
+        withComponents(d);
+        PublishTargets targets;
+        EXPECT_FALSE(publish_data::PublishScreenSaver(targets, d, false));
+        const std::string line = Narrow(targets.failure);
+        EXPECT_NE(line.find("ss_tmp/"), std::string::npos) << line;
+        EXPECT_NE(line.find(components.string()), std::string::npos) << line;
+    }
+    Run({.what = "no saver template",
+        .selected = {kPublishScreenSaver},
+        .setup = withComponents,
+        .result = false,
+        .log = {"build out/Untitled__.swf", "alert 8010/8019 + The screen saver template was not found"}});
+
+    savertest::MakeSaverTemplate(components / "ss_tmp");
+    Run({.what = "the bundle",
+        .selected = {kPublishScreenSaver},
+        .setup = withComponents,
+        .log = {"build out/Untitled__.swf", "note 8017/8018"},
+        .after = {"Untitled.saver"}});
+    EXPECT_EQ(savertest::Tree(g_out / "Untitled.saver").size(), 13u);
+    EXPECT_EQ(Slurp(g_out / "Untitled.saver" / "Contents" / "Resources" / "ssaver.swf").size(), 17u);
+    Run({.what = "a file in the bundle's place, replaced",
+        .selected = {kPublishSwf, kPublishScreenSaver},
+        .existing = {"Untitled.saver"},
+        .setup = withComponents,
+        .log = {"ask Untitled.saver: Replace", "build out/Untitled.swf", "note 8017/8018"},
+        .after = {"Untitled.saver", "Untitled.swf"}});
+    EXPECT_TRUE(fs::is_directory(g_out / "Untitled.saver"));
+
+    // Bad settings from a project stop the step with the reason; nothing is
+    // left but what was there.
+    fs::create_directories(dir_ / "a folder");
+    const std::string folderLine = "The extra file \"" + (dir_ / "a folder").string() + "\" is not a plain file.";
+    const struct {
+        const char* what;
+        std::function<void(screen_saver&)> change;
+        std::string line;
+    } bad[] = {
+        {"a name of 10,000 characters", [](screen_saver& s) { s.SetName(std::wstring(10000, L'n')); },
+            "The screen saver's name is longer than 255 characters."},
+        {"an expiry year of 2,000,000,000", [](screen_saver& s) { s.expire_year = 2000000000; },
+            "The expiry date cannot be used"},
+        {"an extra file that is a folder",
+            [this](screen_saver& s) { s.more_files = {Path(Wide((dir_ / "a folder").string()))}; }, folderLine},
+        {"an extra file that is a device", [](screen_saver& s) { s.more_files = {Path(L"/dev/zero")}; },
+            "The extra file \"/dev/zero\" is not a plain file."},
+    };
+    for (const auto& b : bad) {
+        Run({.what = b.what,
+            .selected = {kPublishScreenSaver},
+            .setup =
+                [&](publish_data& d) {
+                    withComponents(d);
+                    b.change(d.saver);
+                },
+            .result = false,
+            .log = {"build out/Untitled__.swf", "alert 8010/8019 + " + b.line}});
+    }
+    unsetenv("XDG_DATA_HOME");
+}
+
+// The installer step of the run, with synthetic templates in a components
+// folder of the test's own.
+TEST_F(PipelineTest, InstallerThroughTheRun)
+{
+    SetPublishStepsForTests(nullptr);
+    setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+    const fs::path components = dir_ / "components";
+    savertest::MakeSaverTemplate(components / "ss_tmp");
+    const Path folder(Wide(components.string()));
+    const auto withComponents = [folder](publish_data& d) { d.components_folder = folder; };
+    Run({.what = "no installer template",
+        .selected = {kPublishInstaller},
+        .setup = withComponents,
+        .result = false,
+        .log = {"build out/Untitled__.swf", "alert 8010/8020 + The installer template was not found"}});
+
+    installertest::MakeInstallerTemplate(components / "ssin_tmp", false);
+    Run({.what = "both templates",
+        .selected = {kPublishInstaller},
+        .setup = withComponents,
+        .log = {"build out/Untitled__.swf", "note 8017/8018"},
+        .after = {"._Untitled_Installer.app", "Untitled_Installer.app"}});
+    EXPECT_TRUE(fs::exists(g_out / "Untitled_Installer.app" / "Contents" / "Resources" / "installer.dat"));
+    Run({.what = "the installer after the screen saver",
+        .selected = {kPublishScreenSaver, kPublishInstaller},
+        .existing = {"Untitled_Installer.app"},
+        .setup = withComponents,
+        .log = {"ask Untitled_Installer.app: Replace", "build out/Untitled__.swf", "note 8017/8018"},
+        .after = {"._Untitled_Installer.app", "Untitled.saver", "Untitled_Installer.app"}});
+
+    // The step names what is missing, and leaves the saver's name and
+    // background in the settings.
+    publish_data settings;
+    settings.SetOutputFolder(Path(Wide(g_out.string())));
+    settings.components_folder = Path(Wide((dir_ / "nothing").string()));
+    settings.SetScreenSaverFileName(L"Stars.saver");
+    PublishTargets targets;
+    EXPECT_FALSE(publish_data::PublishInstaller(targets, settings, true));
+    EXPECT_NE(targets.failure.find(L"ssin_tmp/"), std::wstring::npos) << Narrow(targets.failure);
+
+    settings.components_folder = folder;
+    projectortest::WriteBytes(dir_ / "movie.swf", savertest::PlainMovie());
+    ASSERT_TRUE(settings.saver.SetSwf(At("movie.swf")));
+    targets.failure.clear();
+    ASSERT_TRUE(publish_data::PublishInstaller(targets, settings, true)) << Narrow(targets.failure);
+    EXPECT_EQ(settings.saver.config.bgcolor, 0xCCBBAAu);
+    EXPECT_EQ(settings.saver.name, L"Stars.saver");
     unsetenv("XDG_DATA_HOME");
 }
 

@@ -1,0 +1,380 @@
+// Installing packages into a scratch root: the screen savers folder made
+// when missing, a second install replacing the first, raw and compressed
+// payloads, the Finder information in the sidecars, the locations that use
+// the caller's folder, and damaged packages failing with a reason while
+// nothing appears outside the root and an old copy stays as it was.
+#include <zlib.h>
+
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+
+#include "core/file_ops.h"
+#include "install_test_support.h"
+#include "publish/install.h"
+#include "publish/installer_package.h"
+#include "publish_test_support.h"
+
+using namespace publishtest;
+using installtest::ExpectSameTree;
+using installtest::FileInfo;
+using installtest::Items;
+using installtest::ReadFileInfo;
+using installtest::ResourceFork;
+
+namespace {
+
+const std::string kHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+const std::string kTail = "\n</xml>\n";
+
+std::string Deflate(const std::string& plain)
+{
+    uLongf length = compressBound(uLong(plain.size()));
+    std::string packed(length, '\0');
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(plain.data()),
+                  uLong(plain.size())),
+        Z_OK);
+    packed.resize(length);
+    return packed;
+}
+
+void Write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int g_progress = 0;
+void CountProgress(std::uint32_t context) { g_progress += int(context); }
+
+class InstallTest : public ScratchTest {
+protected:
+    void SetUp() override
+    {
+        ScratchTest::SetUp();
+        fs::create_directories(dir_ / "root");
+        fs::create_directories(dir_ / "dest");
+        fs::create_directories(dir_ / "package");
+        g_progress = 0;
+    }
+    void TearDown() override
+    {
+        InstallProgressCallback = nullptr;
+        InstallProgressContext = 0;
+        ScratchTest::TearDown();
+    }
+
+    // A saver bundle with a flagged folder, a file with both forks, a typed
+    // empty file and a file that packs far smaller than it is.
+    void MakeSaver(const std::string& name)
+    {
+        const fs::path saver = dir_ / "source" / name;
+        Write(saver / "Contents" / "Info.plist", "<plist/>\n");
+        Write(saver / "Contents" / "MacOS" / "saver",
+            std::string("\x7f"
+                        "ELF\0\1",
+                6));
+        ASSERT_TRUE(WriteResourceFork(At("source/" + name + "/Contents/MacOS/saver"), "resource fork bytes"));
+        Write(saver / "Contents" / "Resources" / "empty.txt", "");
+        Write(saver / "Contents" / "Resources" / "zeros.bin", std::string(1 << 20, '\0'));
+        ForkRef fork;
+        FileFinderInfo info;
+        info.mask = FileFinderInfo::kType | FileFinderInfo::kCreator | FileFinderInfo::kFlags;
+        info.type = FourCC("TEXT");
+        info.creator = FourCC("ttxt");
+        info.finderFlags = 0x0100;
+        ASSERT_TRUE(fork.SetPath(At("source/" + name + "/Contents/Resources/empty.txt")));
+        ASSERT_TRUE(SetFileFinderInfo(fork, info));
+        ForkRef folder;
+        ASSERT_TRUE(folder.SetPath(At("source/" + name)));
+        ASSERT_TRUE(SetHasBundle(folder));
+    }
+
+    // The package of one screen saver item holding the bundle.
+    void PackSaver(const std::string& name)
+    {
+        InstallerPackage package;
+        install_item* item = package.AddItem(kLocationScreenSaver, kDomainCurrentUser);
+        ASSERT_NE(package.AddPath(At("source/" + name), item), nullptr);
+        ASSERT_TRUE(package.WritePackage(At("package")));
+    }
+
+    // A package folder holding the description's body and the payloads.
+    void MakePackage(const std::string& body, const std::map<std::string, std::string>& payloads = {})
+    {
+        fs::remove_all(dir_ / "package");
+        fs::create_directories(dir_ / "package");
+        Write(dir_ / "package" / "installer.dat",
+            kHead + "<installer steps=\"0\" min_os_version=\"0\" silent=\"0\" run_end_script=\"0\" >\n" + body
+                + "</installer>\n" + kTail);
+        for (const auto& [name, bytes] : payloads)
+            Write(dir_ / "package" / name, bytes);
+    }
+
+    InstallContext Context()
+    {
+        InstallContext context;
+        context.resolver = RootedInstallFolders(At("root"));
+        context.package_folder = At("package");
+        return context;
+    }
+
+    fs::path Savers() const { return dir_ / "root" / "Library" / "Screen Savers"; }
+
+    // Names of half-built items anywhere below the folder.
+    std::vector<std::string> Leftovers(const fs::path& folder) const
+    {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.path().filename().string().find(".installing") != std::string::npos)
+                found.push_back(e.path().string());
+        return found;
+    }
+};
+
+TEST_F(InstallTest, ASaverItemMakesTheScreenSaversFolderAndReproducesTheBundle)
+{
+    MakeSaver("My.saver");
+    PackSaver("My.saver");
+    InstallProgressCallback = CountProgress;
+    InstallProgressContext = 1;
+    InstallContext context = Context();
+    ASSERT_TRUE(InstallPackage(At("dest"), context)) << Narrow(context.failure);
+    EXPECT_TRUE(context.failure.empty());
+    ExpectSameTree(dir_ / "source" / "My.saver", Savers() / "My.saver");
+    EXPECT_EQ(ReadFileInfo(Savers() / "My.saver").flags, 0x2000) << "the bundle flag";
+    EXPECT_EQ(ReadFileInfo(Savers() / "My.saver" / "Contents" / "Resources" / "empty.txt"),
+        (FileInfo{0x54455854, 0x74747874, 0x0100}));
+    // One item, four folders and four files.
+    EXPECT_EQ(g_progress, 9);
+    EXPECT_TRUE(Leftovers(dir_ / "root").empty());
+    EXPECT_TRUE(fs::is_empty(dir_ / "dest"));
+}
+
+TEST_F(InstallTest, InstallingTwiceReplacesTheFirstCopy)
+{
+    MakeSaver("My.saver");
+    PackSaver("My.saver");
+    InstallContext first = Context();
+    ASSERT_TRUE(InstallPackage(At("dest"), first)) << Narrow(first.failure);
+    Write(Savers() / "My.saver" / "Contents" / "stray.txt", "left from before");
+    Write(Savers() / "My.saver" / "Contents" / "Info.plist", "changed");
+    InstallContext second = Context();
+    ASSERT_TRUE(InstallPackage(At("dest"), second)) << Narrow(second.failure);
+    EXPECT_FALSE(fs::exists(Savers() / "My.saver" / "Contents" / "stray.txt"));
+    ExpectSameTree(dir_ / "source" / "My.saver", Savers() / "My.saver");
+    EXPECT_TRUE(Leftovers(dir_ / "root").empty());
+}
+
+TEST_F(InstallTest, ARawDataPayloadIsCopiedAndTheResourcePayloadStillExpanded)
+{
+    // Raw bytes that happen to look like the start of a zlib stream.
+    const std::string raw("\x78\x9c\x00\xff raw data", 13);
+    MakePackage("<install_item location=\"custom\" domain=\"current_user\" replace=\"always\">\n"
+                "<install_file name=\"Read Me\" file_type=\"1413830740\" creator_type=\"1953790068\" "
+                "fdflags=\"256\" dname=\"data1.dat\" rname=\"data2.dat\" cmp=\"false\" />\n"
+                "</install_item>\n",
+        {{"data1.dat", raw}, {"data2.dat", Deflate("the resource map")}});
+    InstallContext context = Context();
+    ASSERT_TRUE(InstallPackage(At("dest"), context)) << Narrow(context.failure);
+    const fs::path file = dir_ / "dest" / "Read Me";
+    EXPECT_EQ(Slurp(file), raw);
+    EXPECT_EQ(ResourceFork(file), "the resource map");
+    EXPECT_EQ(ReadFileInfo(file), (FileInfo{0x54455854, 0x74747874, 0x0100}));
+}
+
+TEST_F(InstallTest, EachLocationInstallsIntoItsFolder)
+{
+    fs::create_directories(dir_ / "root" / "Applications");
+    const struct {
+        const char* location;
+        const char* domain;
+        const char* folder; // relative to the scratch folder
+    } cases[] = {
+        {"desktop", "current_user", "dest"},
+        {"startup", "system", "dest"},
+        {"shutdown", "network", "dest"},
+        {"custom", "all_users", "dest"},
+        {"application", "current_user", "root/Applications"},
+        {"screensaver", "current_user", "root/Library/Screen Savers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        MakePackage(std::string("<install_item location=\"") + c.location + "\" domain=\"" + c.domain
+                + "\" replace=\"always\">\n"
+                  "<install_file name=\"note.txt\" file_type=\"0\" creator_type=\"0\" fdflags=\"0\" "
+                  "dname=\"data1.dat\" cmp=\"true\" />\n"
+                  "</install_item>\n",
+            {{"data1.dat", Deflate(c.location)}});
+        InstallContext context = Context();
+        ASSERT_TRUE(InstallPackage(At("dest"), context)) << Narrow(context.failure);
+        EXPECT_EQ(Slurp(dir_ / c.folder / "note.txt"), c.location);
+        fs::remove(dir_ / c.folder / "note.txt");
+    }
+}
+
+TEST_F(InstallTest, AnItemWithoutItsFolderFailsAndMakesNothing)
+{
+    fs::create_directories(dir_ / "outside");
+    const struct {
+        const char* name;
+        const char* location;
+        const char* domain;
+        bool libraryLink; // root/Library is a link to a folder outside the root
+    } cases[] = {
+        {"no Applications folder in the root", "application", "current_user", false},
+        {"a domain the root does not stand for", "screensaver", "system", false},
+        {"a Library that leads outside the root", "screensaver", "current_user", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "root");
+        fs::create_directories(dir_ / "root");
+        if (c.libraryLink)
+            fs::create_directory_symlink(dir_ / "outside", dir_ / "root" / "Library");
+        MakePackage(std::string("<install_item location=\"") + c.location + "\" domain=\"" + c.domain
+            + "\" replace=\"always\">\n<install_folder name=\"X.saver\" fdflags=\"0\" >\n</install_folder>\n"
+              "</install_item>\n");
+        InstallContext context = Context();
+        EXPECT_FALSE(InstallPackage(At("dest"), context));
+        EXPECT_FALSE(context.failure.empty());
+        EXPECT_TRUE(fs::is_empty(dir_ / "outside"));
+        EXPECT_TRUE(fs::is_empty(dir_ / "dest"));
+        EXPECT_FALSE(fs::exists(dir_ / "root" / "Applications"));
+    }
+    // Without a resolver no location of its own is found.
+    MakePackage("<install_item location=\"screensaver\" domain=\"current_user\" replace=\"always\">\n"
+                "</install_item>\n");
+    InstallContext context;
+    context.package_folder = At("package");
+    EXPECT_FALSE(InstallPackage(At("dest"), context));
+}
+
+TEST_F(InstallTest, DamagedDescriptionsFailBeforeAnythingIsInstalled)
+{
+    const std::string good = "<install_folder name=\"Good.saver\" fdflags=\"0\" >\n</install_folder>\n";
+    const auto item = [&](const std::string& inner) {
+        return "<install_item location=\"screensaver\" domain=\"current_user\" replace=\"always\">\n" + good + inner
+            + "</install_item>\n";
+    };
+    const auto file = [](const std::string& attributes) {
+        return "<install_file file_type=\"0\" creator_type=\"0\" fdflags=\"0\" " + attributes + " />\n";
+    };
+    std::string deep;
+    for (int i = 0; i < 1000; ++i)
+        deep += "<install_folder name=\"d\" fdflags=\"0\" >\n";
+    for (int i = 0; i < 1000; ++i)
+        deep += "</install_folder>\n";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"a folder up and out", item("<install_folder name=\"../x\" fdflags=\"0\" >\n</install_folder>\n")},
+        {"a folder in a folder", item("<install_folder name=\"a/b\" fdflags=\"0\" >\n</install_folder>\n")},
+        {"an empty name", item(file("name=\"\" dname=\"data1.dat\""))},
+        {"a file without a name", item(file("dname=\"data1.dat\""))},
+        {"a dot", item(file("name=\".\""))},
+        {"two dots", item(file("name=\"..\""))},
+        {"a payload up and out", item(file("name=\"f\" dname=\"../package/data1.dat\""))},
+        {"a payload by full path", item(file("name=\"f\" rname=\"/etc/passwd\""))},
+        {"a thousand levels", item(deep)},
+        {"ten megabytes", item(std::string(10 << 20, ' '))},
+        {"no installer element", "<install_item location=\"custom\" />\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no installer element") {
+            fs::remove_all(dir_ / "package");
+            Write(dir_ / "package" / "installer.dat", kHead + c.body + kTail);
+        } else {
+            MakePackage(c.body, {{"data1.dat", Deflate("payload")}});
+        }
+        InstallContext context = Context();
+        EXPECT_FALSE(InstallPackage(At("dest"), context));
+        EXPECT_FALSE(context.failure.empty());
+        EXPECT_TRUE(fs::is_empty(dir_ / "root")) << "nothing installed, not even the folders";
+        EXPECT_TRUE(fs::is_empty(dir_ / "dest"));
+    }
+    // No description at all.
+    fs::remove(dir_ / "package" / "installer.dat");
+    InstallContext context = Context();
+    EXPECT_FALSE(InstallPackage(At("dest"), context));
+    EXPECT_FALSE(context.failure.empty());
+}
+
+TEST_F(InstallTest, DamagedPayloadsFailTheInstallAndKeepTheOldCopy)
+{
+    const std::string body = "<install_item location=\"screensaver\" domain=\"current_user\" replace=\"always\">\n"
+                             "<install_folder name=\"Kept.saver\" fdflags=\"0\" >\n"
+                             "<install_file name=\"a.txt\" file_type=\"0\" creator_type=\"0\" fdflags=\"0\" "
+                             "dname=\"data1.dat\" cmp=\"true\" />\n"
+                             "<install_file name=\"b.txt\" file_type=\"0\" creator_type=\"0\" fdflags=\"0\" "
+                             "dname=\"data2.dat\" cmp=\"true\" />\n"
+                             "</install_folder>\n</install_item>\n";
+    MakePackage(body, {{"data1.dat", Deflate("old a")}, {"data2.dat", Deflate("old b")}});
+    InstallContext first = Context();
+    ASSERT_TRUE(InstallPackage(At("dest"), first)) << Narrow(first.failure);
+    Write(dir_ / "secret", "outside the package");
+
+    const std::string packed = Deflate(std::string(8192, 'z'));
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage; // given the second payload's path
+    } cases[] = {
+        {"missing", [](const fs::path& p) { fs::remove(p); }},
+        {"not zlib", [](const fs::path& p) { Write(p, "plain text, not a zlib stream"); }},
+        {"cut short", [&](const fs::path& p) { Write(p, packed.substr(0, packed.size() / 2)); }},
+        {"beyond the cap", [&](const fs::path& p) { Write(p, packed); }},
+        {"a link out of the package",
+            [&](const fs::path& p) {
+                fs::remove(p);
+                fs::create_symlink(dir_ / "secret", p);
+            }},
+        {"a pipe",
+            [](const fs::path& p) {
+                fs::remove(p);
+                ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePackage(body, {{"data1.dat", Deflate("new a")}, {"data2.dat", Deflate("new b")}});
+        c.damage(dir_ / "package" / "data2.dat");
+        InstallContext context = Context();
+        context.max_fork_bytes = 4096;
+        EXPECT_FALSE(InstallPackage(At("dest"), context));
+        EXPECT_FALSE(context.failure.empty());
+        EXPECT_EQ(Slurp(Savers() / "Kept.saver" / "a.txt"), "old a");
+        EXPECT_EQ(Slurp(Savers() / "Kept.saver" / "b.txt"), "old b");
+        EXPECT_EQ(Items(Savers()), (std::vector<std::string>{"Kept.saver", "Kept.saver/a.txt", "Kept.saver/b.txt"}));
+        EXPECT_TRUE(Leftovers(dir_ / "root").empty());
+    }
+}
+
+TEST_F(InstallTest, NeverReplacingKeepsAFileAndInstallsIntoAFolder)
+{
+    Write(dir_ / "dest" / "Folder" / "kept.txt", "kept");
+    Write(dir_ / "dest" / "Folder" / "old.txt", "old");
+    Write(dir_ / "package" / "data1.dat", Deflate("new"));
+    install_item item;
+    item.location = kLocationCustom;
+    auto folder = std::make_unique<install_folder>();
+    folder->name = L"Folder";
+    folder->replace = kReplaceNever;
+    for (const wchar_t* name : {L"old.txt", L"new.txt"}) {
+        auto file = std::make_unique<install_file>();
+        file->name = name;
+        file->replace = kReplaceNever;
+        file->data_payload = L"data1.dat";
+        file->has_data_payload = true;
+        folder->children.push_back(std::move(file));
+    }
+    item.children.push_back(std::move(folder));
+    InstallContext context = Context();
+    ASSERT_TRUE(item.Install(At("dest"), context)) << Narrow(context.failure);
+    EXPECT_EQ(Slurp(dir_ / "dest" / "Folder" / "kept.txt"), "kept");
+    EXPECT_EQ(Slurp(dir_ / "dest" / "Folder" / "old.txt"), "old");
+    EXPECT_EQ(Slurp(dir_ / "dest" / "Folder" / "new.txt"), "new");
+}
+
+} // namespace
