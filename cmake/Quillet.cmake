@@ -68,3 +68,25 @@ function(quillet_tests name)
     PROPERTIES ${props}
     DISCOVERY_TIMEOUT 300)
 endfunction()
+
+# quillet_module(NAME SOURCES file... [DEPS lib...])
+#   A shared module of the application's own, lib<NAME>.so in lib/quillet/
+#   beside bin/ (build tree and installed tree alike), opened with
+#   LoadableModule at its first use. It carries its own copies of the static
+#   libraries it links and exports only its entry points, so nothing in it
+#   clashes with the program that loads it.
+function(quillet_module name)
+  cmake_parse_arguments(QM "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${QM_SOURCES})
+  target_include_directories(${name} PRIVATE
+    "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/src")
+  if(QM_DEPS)
+    target_link_libraries(${name} PRIVATE ${QM_DEPS})
+  endif()
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY "${QUILLET_MODULE_DIR}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
+  install(TARGETS ${name} LIBRARY DESTINATION lib/quillet)
+endfunction()

@@ -13,9 +13,7 @@
 #include "core/text_encoding.h"
 #include "platform/qt/qt_backend.h"
 
-#ifdef QUILLET_HAVE_WEB_PLAYER
-#include "platform/web_player/web_player_host.h"
-#endif
+#include "platform/player/player_module.h"
 
 namespace {
 
@@ -38,12 +36,14 @@ int main(int argc, char** argv)
         return 1;
     }
 #ifdef QUILLET_HAVE_WEB_PLAYER
-    // The preview's scheme must be known before the application exists.
-    WebPlayerHost::PrepareProcess();
+    // The preview's web engine is loaded with the first preview, after the
+    // application exists; it draws with contexts shared with ours, which
+    // must be asked for before then.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
     QApplication qt(argc, argv);
 #ifdef QUILLET_HAVE_WEB_PLAYER
-    WebPlayerHost::Install();
+    InstallPlayerModule();
 #endif
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setQuitOnLastWindowClosed(false);

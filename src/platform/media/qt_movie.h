@@ -1,7 +1,7 @@
 // QtMovie: a movie or still picture opened from a file and drawn into
 // memory. Any file the media libraries can read as video will do (movies,
 // and pictures such as BMP, GIF or TIFF). Only standard types cross this
-// interface.
+// interface. The media libraries are loaded with the first file opened.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@ struct QtMovieRect {
     std::int32_t bottom = 0;
     std::int32_t right = 0;
 };
+
+class MovieSource;
 
 class QtMovie {
 public:
@@ -59,10 +61,10 @@ public:
     // 0 means failure.
     std::uint32_t GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect);
 
-private:
-    // The frame at that time, scaled to the box, as R, G, B, A.
-    bool RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba);
+    // Why no file can be opened: the media module could not be loaded
+    // (empty while it loads or has not been needed yet).
+    static std::string UnavailableReason();
 
-    struct State;
-    std::unique_ptr<State> state_;
+private:
+    std::unique_ptr<MovieSource> source_;
 };

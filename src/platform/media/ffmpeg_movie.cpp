@@ -1,0 +1,307 @@
+// The media module: QtMovie's sources over FFmpeg. Only this module links
+// the FFmpeg libraries.
+#include "platform/media/movie_source.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include <sys/stat.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// Demuxers for movies and pictures. Playlists and concatenating demuxers
+// are left out: they would open further files or URLs named inside the
+// file.
+const char* const kFormats
+    = "mov,avi,matroska,flv,swf,gif,image2,bmp_pipe,gif_pipe,jpeg_pipe,png_pipe,tiff_pipe,webp_pipe,"
+      "pict_pipe,psd_pipe,sgi_pipe,qdraw_pipe,pam_pipe,pbm_pipe,pgm_pipe,ppm_pipe,xbm_pipe,pcx_pipe";
+
+struct FormatCloser {
+    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct ScaleFreer {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
+} // namespace
+
+class FfmpegMovie : public MovieSource {
+public:
+    static constexpr std::int64_t kTimeScale = QtMovie::kTimeScale;
+    static constexpr std::int32_t kMaxDimension = QtMovie::kMaxDimension;
+
+    ~FfmpegMovie() override { Close(); }
+    bool OpenFile(const std::string& path) override;
+    void GetSize(std::int32_t& width, std::int32_t& height) const override;
+    bool SetSize(std::int32_t width, std::int32_t height) override;
+    std::int64_t GetDuration() const override;
+    std::uint32_t DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
+        const QtMovieRect* source, int bits_per_pixel) override;
+    std::uint32_t GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect) override;
+
+private:
+    void Close() { state_.reset(); }
+    // The frame at that time, scaled to the box, as R, G, B, A.
+    bool RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba);
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+struct FfmpegMovie::State {
+    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    std::unique_ptr<AVCodecContext, CodecCloser> codec;
+    int stream = -1;
+    std::int32_t width = 0; // the box frames are drawn at
+    std::int32_t height = 0;
+    bool rewind = false; // a frame was decoded: seek before the next one
+};
+
+bool FfmpegMovie::OpenFile(const std::string& path)
+{
+    Close();
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    av_dict_set(&options, "pattern_type", "none", 0); // a name is one file, never a sequence
+    AVFormatContext* raw = nullptr;
+    // The "file:" prefix keeps a name from being read as another protocol.
+    const int opened = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return false;
+    auto state = std::make_unique<State>();
+    state->format.reset(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0)
+        return false;
+
+    const AVCodec* decoder = nullptr;
+    state->stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (state->stream < 0 || !decoder)
+        return false;
+    const AVCodecParameters* parameters = raw->streams[state->stream]->codecpar;
+    if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxDimension
+        || parameters->height > kMaxDimension)
+        return false;
+    state->codec.reset(avcodec_alloc_context3(decoder));
+    if (!state->codec || avcodec_parameters_to_context(state->codec.get(), parameters) < 0)
+        return false;
+    state->codec->thread_count = 1;
+    if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0)
+        return false;
+    state->width = parameters->width;
+    state->height = parameters->height;
+    state_ = std::move(state);
+    return true;
+}
+
+void FfmpegMovie::GetSize(std::int32_t& width, std::int32_t& height) const
+{
+    width = state_ ? state_->width : 0;
+    height = state_ ? state_->height : 0;
+}
+
+bool FfmpegMovie::SetSize(std::int32_t width, std::int32_t height)
+{
+    if (!state_ || width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+        return false;
+    state_->width = width;
+    state_->height = height;
+    return true;
+}
+
+std::int64_t FfmpegMovie::GetDuration() const
+{
+    if (!state_)
+        return 0;
+    const AVFormatContext* format = state_->format.get();
+    const AVStream* stream = format->streams[state_->stream];
+    const AVRational units{1, static_cast<int>(kTimeScale)};
+    std::int64_t duration = 0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        duration = av_rescale_q_rnd(stream->duration, stream->time_base, units, AV_ROUND_NEAR_INF);
+    else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        duration = av_rescale_q_rnd(format->duration, AV_TIME_BASE_Q, units, AV_ROUND_NEAR_INF);
+    return duration;
+}
+
+namespace {
+
+// Decodes the first frame at or after the target time (in stream units), or
+// the last frame when the movie ends before it.
+std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
+    AVFormatContext* format, AVCodecContext* codec, int stream, std::int64_t target)
+{
+    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> found;
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    if (!frame || !packet)
+        return found;
+    auto take = [&]() {
+        // Every decoded frame replaces the last; stop at the first in time.
+        for (;;) {
+            const int r = avcodec_receive_frame(codec, frame.get());
+            if (r < 0)
+                return false;
+            const std::int64_t pts = frame->best_effort_timestamp;
+            found.reset(av_frame_clone(frame.get()));
+            av_frame_unref(frame.get());
+            if (pts == AV_NOPTS_VALUE || pts >= target)
+                return true;
+        }
+    };
+    // Bounded: a damaged file cannot keep the loop going forever.
+    for (int packets = 0; packets < 100000; ++packets) {
+        if (av_read_frame(format, packet.get()) < 0)
+            break;
+        if (packet->stream_index == stream) {
+            const int sent = avcodec_send_packet(codec, packet.get());
+            av_packet_unref(packet.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN))
+                continue;
+            if (take())
+                return found;
+        } else {
+            av_packet_unref(packet.get());
+        }
+    }
+    avcodec_send_packet(codec, nullptr); // drain what the decoder holds
+    take();
+    return found;
+}
+
+} // namespace
+
+bool FfmpegMovie::RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba)
+{
+    AVFormatContext* format = state_->format.get();
+    AVCodecContext* codec = state_->codec.get();
+    AVStream* stream = format->streams[state_->stream];
+    if (time < 0)
+        time = 0;
+    const std::int64_t target = av_rescale_q(time, AVRational{1, static_cast<int>(kTimeScale)}, stream->time_base)
+        + (stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time);
+    if (state_->rewind || time > 0) {
+        av_seek_frame(format, state_->stream, time > 0 ? target : 0, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec);
+    }
+    state_->rewind = true;
+    auto frame = DecodeFrame(format, codec, state_->stream, target);
+    if (!frame || frame->width <= 0 || frame->height <= 0)
+        return false;
+
+    const int bw = state_->width, bh = state_->height;
+    try {
+        rgba.resize(std::size_t(bw) * std::size_t(bh) * 4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::unique_ptr<SwsContext, ScaleFreer> to_rgba(sws_getContext(frame->width, frame->height,
+        static_cast<AVPixelFormat>(frame->format), bw, bh, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!to_rgba)
+        return false;
+    std::uint8_t* rgba_planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
+    int rgba_strides[4] = {bw * 4, 0, 0, 0};
+    return sws_scale(to_rgba.get(), frame->data, frame->linesize, 0, frame->height, rgba_planes, rgba_strides) == bh;
+}
+
+std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
+    const QtMovieRect* source, int bits_per_pixel)
+{
+    if (!state_)
+        return 0;
+    const int bytes_per_pixel = bits_per_pixel == 24 ? 3 : 4;
+    const std::int32_t out_width = destination ? destination->right - destination->left : state_->width;
+    const std::int32_t out_height = destination ? destination->bottom - destination->top : state_->height;
+    if (out_width <= 0 || out_height <= 0 || out_width > kMaxDimension || out_height > kMaxDimension)
+        return 0;
+    const std::uint64_t count = std::uint64_t(bytes_per_pixel) * std::uint64_t(out_width) * std::uint64_t(out_height);
+    if (count > std::numeric_limits<std::uint32_t>::max())
+        return 0;
+    if (!buffer)
+        return static_cast<std::uint32_t>(count);
+
+    // The whole box as RGBA first, so a source rectangle is a plain crop.
+    std::vector<std::uint8_t> rgba;
+    if (!RenderBox(time, rgba))
+        return 0;
+    const int fw = state_->width, fh = state_->height;
+    QtMovieRect crop{0, 0, fh, fw};
+    if (source && destination) {
+        crop.left = std::max(0, source->left);
+        crop.top = std::max(0, source->top);
+        crop.right = std::min(fw, source->right);
+        crop.bottom = std::min(fh, source->bottom);
+        if (crop.right <= crop.left || crop.bottom <= crop.top)
+            return 0;
+    }
+    const int cw = crop.right - crop.left, ch = crop.bottom - crop.top;
+    std::unique_ptr<SwsContext, ScaleFreer> to_out(sws_getContext(cw, ch, AV_PIX_FMT_RGBA, out_width, out_height,
+        bytes_per_pixel == 3 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!to_out)
+        return 0;
+    const std::uint8_t* in_planes[4]
+        = {rgba.data() + (std::size_t(crop.top) * fw + crop.left) * 4, nullptr, nullptr, nullptr};
+    const int in_strides[4] = {fw * 4, 0, 0, 0};
+    std::uint8_t* out_planes[4] = {buffer, nullptr, nullptr, nullptr};
+    int out_strides[4] = {out_width * bytes_per_pixel, 0, 0, 0};
+    if (sws_scale(to_out.get(), in_planes, in_strides, 0, ch, out_planes, out_strides) != out_height)
+        return 0;
+    return static_cast<std::uint32_t>(count);
+}
+
+std::uint32_t FfmpegMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect)
+{
+    if (!state_)
+        return 0;
+    std::int32_t width = state_->width, height = state_->height;
+    if (rect) {
+        width = rect->right - rect->left;
+        height = rect->bottom - rect->top;
+        // The part is taken from the box; it cannot reach beyond it.
+        if (width <= 0 || height <= 0 || width > state_->width || height > state_->height)
+            return 0;
+    }
+    const std::uint64_t count = 4 * std::uint64_t(width) * std::uint64_t(height);
+    if (count > std::numeric_limits<std::uint32_t>::max())
+        return 0;
+    if (!buffer)
+        return static_cast<std::uint32_t>(count);
+    std::vector<std::uint8_t> rgba;
+    if (!RenderBox(time, rgba))
+        return 0;
+    const std::size_t row = std::size_t(width) * 4;
+    for (std::int32_t y = 0; y < height; ++y)
+        std::copy_n(rgba.data() + std::size_t(y) * std::size_t(state_->width) * 4, row, buffer + std::size_t(y) * row);
+    return static_cast<std::uint32_t>(count);
+}
+
+extern "C" __attribute__((visibility("default"))) MovieSource* QuilletMakeMovieSource1()
+{
+    // Damaged input is answered by a false result, not by log lines.
+    av_log_set_level(AV_LOG_FATAL);
+    return new (std::nothrow) FfmpegMovie();
+}
