@@ -3,22 +3,21 @@
 // and symbols, the shortest speeds, large text, their panels and files.
 #include <gtest/gtest.h>
 
-#include "../../animation/fx_panel_support.h"
 #include "../support/fx_catalogue_support.h"
 #include "../support/fx_clip_movie.h"
 #include "../support/fx_player_support.h"
-#include "../support/gradient_discs_support.h"
+#include "../support/glow_effects_support.h"
 #include "animation/fla_export.h"
 #include "core/path.h"
 #include "effects/cyber_wave/blaster_effects.h"
 #include "effects/cyber_wave/cyber_type_effect.h"
 #include "effects/cyber_wave/cyber_wave_catalogue.h"
 #include "effects/cyber_wave/scan_effects.h"
-#include "ui/color_button.h"
 #include "ui/edit_text.h"
 
 namespace {
 
+using disctest::DiscCase;
 using disctest::Frame;
 using disctest::ItemBuild;
 using disctest::PanelControl;
@@ -29,15 +28,6 @@ using disctest::WithSpeed;
 using fxtest::Make;
 
 // ---- the glows, in the movie and in the document (the glow takes id 1)
-
-struct DiscCase {
-    const char* name;
-    text_fx* (*make)();
-    const wchar_t* symbol;
-    const char* swf;
-    const char* fla;
-    double size = 24;
-};
 
 text_fx* GreenScan()
 {
@@ -71,19 +61,7 @@ const DiscCase kDiscs[] = {
         "k3 r1920 t18 g3840,3840 0:255,255,255,255 50:255,255,255,255 255:0,0,0,0"},
 };
 
-TEST(CyberGlows, GlowsOfTheMovieAndTheDocument)
-{
-    for (const DiscCase& c : kDiscs) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<text_fx> fx(c.make());
-        const ItemBuild b(*fx, c.size);
-        ASSERT_NE(b.Shape(1), nullptr);
-        EXPECT_EQ(disctest::DescribeDisc(*b.Shape(1)), c.swf);
-        const FlaSymbol* symbol = b.Symbol(c.symbol);
-        ASSERT_NE(symbol, nullptr);
-        EXPECT_EQ(disctest::DescribeDisc(*symbol), c.fla);
-    }
-}
+TEST(CyberGlows, GlowsOfTheMovieAndTheDocument) { disctest::ExpectGlowsOfTheMovieAndTheDocument(kDiscs); }
 
 // ---- Blaster
 
@@ -237,25 +215,7 @@ const ShortCase kShort[] = {
     {"Cyber Type at U 2", WithSpeed<CyberTypeEffect>, 167, 3, 3},
 };
 
-TEST(CyberGlows, ShortSpeedsEndAtRest)
-{
-    for (const ShortCase& c : kShort) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<text_fx> fx(c.make(c.speed));
-        const ItemBuild b(*fx);
-        const DefineSpriteTag* clip = b.SpriteTag(c.clip);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(fxtest::StopFrame(*clip), c.stop);
-        EXPECT_EQ(clip->frame_count(), c.stop + 1);
-        const auto shown = fxtest::ShownAt(*clip, c.stop);
-        ASSERT_EQ(shown.count(1), 1u);
-        const auto letter = shown.at(1);
-        EXPECT_EQ((std::vector<int>{letter.x, letter.y, letter.sx, letter.sy, letter.r0, letter.r1, letter.alpha}),
-            (std::vector<int>{0, 0, 65536, 65536, 0, 0, 256}));
-        EXPECT_EQ(shown.size(), 1u);
-        EXPECT_TRUE(b.NoEmptySpans());
-    }
-}
+TEST(CyberGlows, ShortSpeedsEndAtRest) { disctest::ExpectShortSpeedsEndAtRest(kShort); }
 
 // ---- large text and large factors
 
@@ -300,7 +260,7 @@ TEST(Blaster, LargeBlastsBuildTheirMovieButNotADocumentTheyCannotHold)
 
 // ---- panels
 
-class CyberGlowPanel : public FxPanelTest { };
+class CyberGlowPanel : public disctest::GlowPanelTest { };
 
 TEST_F(CyberGlowPanel, RowsStandWhereTheyShould)
 {
@@ -327,29 +287,13 @@ TEST_F(CyberGlowPanel, RowsStandWhereTheyShould)
     for (Case& c : cases) {
         std::unique_ptr<text_fx> fx(c.fx);
         SCOPED_TRACE(fxtest::Narrow(fx->name));
-        Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), c.own.size());
-        for (std::size_t i = 0; i < c.own.size(); ++i) {
-            toolbox::Rect r;
-            fx->param_controls[i]->GetBounds(r);
-            EXPECT_EQ(fx->param_controls[i]->GetCommandID(), c.own[i].id);
-            EXPECT_EQ((std::vector<int>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
-                (std::vector<int>{c.own[i].left, c.own[i].top, c.own[i].width, 16}))
-                << c.own[i].id;
-        }
-        auto* speed = dynamic_cast<EditText*>(fx->param_controls[1].get());
-        ASSERT_NE(speed, nullptr);
-        EXPECT_EQ(speed->GetFilterMode(), c.filter);
-        EXPECT_NE(dynamic_cast<ColorButton*>(fx->param_controls[4].get()), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectOwnRows(*fx, c.own, c.filter));
         if (c.own.size() == 7) {
             auto* scale = dynamic_cast<EditText*>(fx->param_controls[6].get());
             ASSERT_NE(scale, nullptr);
             EXPECT_EQ(scale->GetFilterMode(), 0);
             EXPECT_EQ(scale->GetText(), L"3.00");
         }
-        toolbox::Rect group;
-        fx->out_group.GetBounds(group);
-        EXPECT_EQ(group.top, 106);
         fx->RemoveControls();
     }
 }
@@ -384,19 +328,7 @@ TEST_F(CyberGlowFiles, DefaultsAndRoundTrips)
             "cyber_color=\"4294967295\"",
             "apply=\"word\" apply_delay=\"120\" display=\"middle_out_rl\" fade_speed=\"583\" cyber_color=\"33023\""},
     };
-    for (const fxtest::XmlCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        text_fx* prototype = fxtest::EntryNamed(registry(), fxtest::Wide(c.name));
-        ASSERT_NE(prototype, nullptr);
-        std::unique_ptr<text_fx> fresh(prototype->Clone());
-        EXPECT_EQ(Written(*fresh), Element(c.name, c.defaults));
-        std::unique_ptr<text_fx> changed(ReadEffectText(scratch, Element(c.name, c.changed), false));
-        ASSERT_NE(changed, nullptr);
-        EXPECT_EQ(Written(*changed), Element(c.name, c.changed));
-        std::unique_ptr<text_fx> bare(ReadEffectText(scratch, Element(c.name, ""), false));
-        ASSERT_NE(bare, nullptr);
-        EXPECT_EQ(Written(*bare), Element(c.name, c.defaults));
-    }
+    ExpectDefaultsAndRoundTrips(cases);
 }
 
 // Factors read from files: as written, held at a thousand, or kept where

@@ -398,18 +398,11 @@ TEST_F(GradientDiscPanel, RowsStandWhereTheyShould)
 
 // ---- files
 
-using fxtest::Element;
-
 using GradientDiscFiles = fxtest::FamilyFileTest<RegisterGraphicAEffects>;
 
 TEST_F(GradientDiscFiles, DefaultsAndRoundTrips)
 {
-    struct Case {
-        const char* name;
-        const char* defaults;
-        const char* changed;
-    };
-    const Case cases[] = {
+    const fxtest::XmlCase cases[] = {
         {"Diffuse Light",
             "apply=\"letter\" apply_delay=\"200\" display=\"left_to_right\" fade_speed=\"2000\" "
             "light_color=\"4294967295\"",
@@ -435,20 +428,7 @@ TEST_F(GradientDiscFiles, DefaultsAndRoundTrips)
             "apply=\"word\" apply_delay=\"200\" display=\"random\" fade_speed=\"1000\" blast1_color=\"255\" "
             "blast2_color=\"65535\""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        text_fx* prototype = fxtest::EntryNamed(registry(), fxtest::Wide(c.name));
-        ASSERT_NE(prototype, nullptr);
-        std::unique_ptr<text_fx> fresh(prototype->Clone());
-        EXPECT_EQ(Written(*fresh), Element(c.name, c.defaults));
-        std::unique_ptr<text_fx> changed(ReadEffectText(scratch, Element(c.name, c.changed), false));
-        ASSERT_NE(changed, nullptr);
-        EXPECT_EQ(Written(*changed), Element(c.name, c.changed));
-        // An element without its own attributes keeps the defaults.
-        std::unique_ptr<text_fx> bare(ReadEffectText(scratch, Element(c.name, ""), false));
-        ASSERT_NE(bare, nullptr);
-        EXPECT_EQ(Written(*bare), Element(c.name, c.defaults));
-    }
+    ExpectDefaultsAndRoundTrips(cases);
 }
 
 } // namespace

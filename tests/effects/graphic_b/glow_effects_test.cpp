@@ -5,21 +5,19 @@
 
 #include <fstream>
 
-#include "../../animation/fx_panel_support.h"
 #include "../support/fx_catalogue_support.h"
 #include "../support/fx_player_support.h"
-#include "../support/gradient_discs_support.h"
+#include "../support/glow_effects_support.h"
 #include "animation/fla_export.h"
 #include "core/path.h"
 #include "effects/graphic_b/graphic_b_catalogue.h"
 #include "effects/graphic_b/line_group_effect.h"
 #include "effects/graphic_b/nova_effect.h"
 #include "effects/graphic_b/white_streak_effect.h"
-#include "ui/color_button.h"
-#include "ui/edit_text.h"
 
 namespace {
 
+using disctest::DiscCase;
 using disctest::Frame;
 using disctest::ItemBuild;
 using disctest::PanelControl;
@@ -30,14 +28,6 @@ using disctest::WithSpeed;
 using fxtest::Make;
 
 // ---- the glows, in the movie and in the document (the glow takes id 1)
-
-struct DiscCase {
-    const char* name;
-    text_fx* (*make)();
-    const wchar_t* symbol;
-    const char* swf;
-    const char* fla;
-};
 
 text_fx* RedWhiteStreak()
 {
@@ -62,19 +52,7 @@ const DiscCase kDiscs[] = {
         "k3 r1920 t18 g3840,3840 0:255,255,255,255 255:0,0,0,0"},
 };
 
-TEST(GlowEffects, GlowsOfTheMovieAndTheDocument)
-{
-    for (const DiscCase& c : kDiscs) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<text_fx> fx(c.make());
-        const ItemBuild b(*fx);
-        ASSERT_NE(b.Shape(1), nullptr);
-        EXPECT_EQ(disctest::DescribeDisc(*b.Shape(1)), c.swf);
-        const FlaSymbol* symbol = b.Symbol(c.symbol);
-        ASSERT_NE(symbol, nullptr);
-        EXPECT_EQ(disctest::DescribeDisc(*symbol), c.fla);
-    }
-}
+TEST(GlowEffects, GlowsOfTheMovieAndTheDocument) { disctest::ExpectGlowsOfTheMovieAndTheDocument(kDiscs); }
 
 // ---- Line Group
 
@@ -213,29 +191,11 @@ const ShortCase kShort[] = {
     {"White Streak at U 1", WithSpeed<WhiteStreakEffect>, 83, 3, 1},
 };
 
-TEST(GlowEffects, ShortSpeedsEndAtRest)
-{
-    for (const ShortCase& c : kShort) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<text_fx> fx(c.make(c.speed));
-        const ItemBuild b(*fx);
-        const DefineSpriteTag* clip = b.SpriteTag(c.clip);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(fxtest::StopFrame(*clip), c.stop);
-        EXPECT_EQ(clip->frame_count(), c.stop + 1);
-        const auto shown = fxtest::ShownAt(*clip, c.stop);
-        ASSERT_EQ(shown.count(1), 1u);
-        const auto letter = shown.at(1);
-        EXPECT_EQ((std::vector<int>{letter.x, letter.y, letter.sx, letter.sy, letter.r0, letter.r1, letter.alpha}),
-            (std::vector<int>{0, 0, 65536, 65536, 0, 0, 256}));
-        EXPECT_EQ(shown.size(), 1u);
-        EXPECT_TRUE(b.NoEmptySpans());
-    }
-}
+TEST(GlowEffects, ShortSpeedsEndAtRest) { disctest::ExpectShortSpeedsEndAtRest(kShort); }
 
 // ---- panels
 
-class GlowPanel : public FxPanelTest { };
+class GlowPanel : public disctest::GlowPanelTest { };
 
 TEST_F(GlowPanel, RowsStandWhereTheyShould)
 {
@@ -255,30 +215,12 @@ TEST_F(GlowPanel, RowsStandWhereTheyShould)
     for (Case& c : cases) {
         std::unique_ptr<text_fx> fx(c.fx);
         SCOPED_TRACE(fxtest::Narrow(fx->name));
-        Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), own.size());
-        for (std::size_t i = 0; i < own.size(); ++i) {
-            toolbox::Rect r;
-            fx->param_controls[i]->GetBounds(r);
-            EXPECT_EQ(fx->param_controls[i]->GetCommandID(), own[i].id);
-            EXPECT_EQ((std::vector<int>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
-                (std::vector<int>{own[i].left, own[i].top, own[i].width, 16}))
-                << own[i].id;
-        }
-        auto* speed = dynamic_cast<EditText*>(fx->param_controls[1].get());
-        ASSERT_NE(speed, nullptr);
-        EXPECT_EQ(speed->GetFilterMode(), c.filter);
-        EXPECT_NE(dynamic_cast<ColorButton*>(fx->param_controls.back().get()), nullptr);
-        toolbox::Rect group;
-        fx->out_group.GetBounds(group);
-        EXPECT_EQ(group.top, 106);
+        ASSERT_NO_FATAL_FAILURE(ExpectOwnRows(*fx, own, c.filter));
         fx->RemoveControls();
     }
 }
 
 // ---- files
-
-using fxtest::Element;
 
 using GlowFiles = fxtest::FamilyFileTest<RegisterGraphicBEffects>;
 
@@ -297,19 +239,7 @@ TEST_F(GlowFiles, DefaultsAndRoundTrips)
             "glow_color=\"4294967295\"",
             "apply=\"all\" apply_delay=\"300\" display=\"middle_out\" fade_speed=\"83\" glow_color=\"16711680\""},
     };
-    for (const fxtest::XmlCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        text_fx* prototype = fxtest::EntryNamed(registry(), fxtest::Wide(c.name));
-        ASSERT_NE(prototype, nullptr);
-        std::unique_ptr<text_fx> fresh(prototype->Clone());
-        EXPECT_EQ(Written(*fresh), Element(c.name, c.defaults));
-        std::unique_ptr<text_fx> changed(ReadEffectText(scratch, Element(c.name, c.changed), false));
-        ASSERT_NE(changed, nullptr);
-        EXPECT_EQ(Written(*changed), Element(c.name, c.changed));
-        std::unique_ptr<text_fx> bare(ReadEffectText(scratch, Element(c.name, ""), false));
-        ASSERT_NE(bare, nullptr);
-        EXPECT_EQ(Written(*bare), Element(c.name, c.defaults));
-    }
+    ExpectDefaultsAndRoundTrips(cases);
 }
 
 // The eight glow effects of both families in one project, exported by both

@@ -25,20 +25,16 @@ TEST_F(SquareAndCopiesExport, ProjectsExportInBothGenerations)
     };
     text_data doc;
     ASSERT_NO_FATAL_FAILURE(ReadProject("copies", 400, 160, 20, items, doc));
-    for (int version : {5, 7}) {
-        SCOPED_TRACE(version);
-        auto fla = BuildFlaDocument(doc, version);
-        ASSERT_NE(fla, nullptr);
-        const FlaSymbol* square = fxtest::SymbolNamed(*fla, L"TurningSquares_Square0");
+    ExpectBothGenerations(doc, "copies", [](const FlaDocument& fla) {
+        const FlaSymbol* square = fxtest::SymbolNamed(fla, L"TurningSquares_Square0");
         ASSERT_NE(square, nullptr);
         EXPECT_EQ(square->kind, 3);
         for (const wchar_t* name : {L"TurningSquares_FX0", L"Mirror_FX1", L"Twitch_FX2"}) {
-            const FlaSymbol* clip = fxtest::SymbolNamed(*fla, name);
+            const FlaSymbol* clip = fxtest::SymbolNamed(fla, name);
             ASSERT_NE(clip, nullptr) << fxtest::Narrow(name);
             EXPECT_EQ(clip->timeline->layers.size(), 2u) << fxtest::Narrow(name);
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectExportListed(doc, "copies", version));
-    }
+    });
 }
 
 // At 1000 points the square is 20000 twips a side, drawn from (-10000,
@@ -51,11 +47,8 @@ TEST_F(SquareAndCopiesExport, AThousandPointSquareExports)
     };
     text_data doc;
     ASSERT_NO_FATAL_FAILURE(ReadProject("square", 1200, 1200, 1000, items, doc));
-    for (int version : {5, 7}) {
-        SCOPED_TRACE(version);
-        auto fla = BuildFlaDocument(doc, version);
-        ASSERT_NE(fla, nullptr);
-        const FlaSymbol* square = fxtest::SymbolNamed(*fla, L"TurningSquares_Square0");
+    ExpectBothGenerations(doc, "square", [](const FlaDocument& fla) {
+        const FlaSymbol* square = fxtest::SymbolNamed(fla, L"TurningSquares_Square0");
         ASSERT_NE(square, nullptr);
         const FlaShape& drawn = *square->timeline->layers.at(0)->keyframes.at(0)->shape;
         ASSERT_EQ(drawn.edges.size(), 4u);
@@ -67,8 +60,7 @@ TEST_F(SquareAndCopiesExport, AThousandPointSquareExports)
             EXPECT_EQ(drawn.edges[i]->anchor_y, anchors[i][1]) << i;
             EXPECT_TRUE(drawn.edges[i]->Fits()) << i;
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectExportListed(doc, "square", version));
-    }
+    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,25 @@ protected:
         if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
             text.erase(text.size() - tail.size());
         return text;
+    }
+
+    // Each member as a new effect writes its defaults; its other values
+    // and a bare element read back and write as they should.
+    void ExpectDefaultsAndRoundTrips(std::span<const XmlCase> cases)
+    {
+        for (const XmlCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            text_fx* prototype = EntryNamed(registry(), Wide(c.name));
+            ASSERT_NE(prototype, nullptr);
+            std::unique_ptr<text_fx> fresh(prototype->Clone());
+            EXPECT_EQ(Written(*fresh), Element(c.name, c.defaults));
+            std::unique_ptr<text_fx> changed(ReadEffectText(scratch, Element(c.name, c.changed), false));
+            ASSERT_NE(changed, nullptr);
+            EXPECT_EQ(Written(*changed), Element(c.name, c.changed));
+            std::unique_ptr<text_fx> bare(ReadEffectText(scratch, Element(c.name, ""), false));
+            ASSERT_NE(bare, nullptr);
+            EXPECT_EQ(Written(*bare), Element(c.name, c.defaults));
+        }
     }
 
     FxScratch scratch;

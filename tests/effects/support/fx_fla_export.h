@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,20 @@ protected:
             0)
             << Slurp(listing);
         EXPECT_NE(Slurp(listing).find(" stream Contents "), std::string::npos);
+    }
+
+    // For each generation of writers: the document it builds, handed to
+    // `check`, then the file it writes, listed.
+    void ExpectBothGenerations(
+        text_data& doc, const std::string& stem, const std::function<void(const FlaDocument&)>& check)
+    {
+        for (int version : {5, 7}) {
+            SCOPED_TRACE("version " + std::to_string(version));
+            auto fla = BuildFlaDocument(doc, version);
+            ASSERT_NE(fla, nullptr);
+            check(*fla);
+            ASSERT_NO_FATAL_FAILURE(ExpectExportListed(doc, stem, version));
+        }
     }
 
     TempDir dir;
