@@ -1,7 +1,6 @@
 #include "effects/graphic_b/psychedelic_effects.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cwchar>
 #include <string>
 #include <vector>

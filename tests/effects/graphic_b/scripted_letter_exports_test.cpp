@@ -10,8 +10,8 @@
 #include "../support/fx_player_support.h"
 #include "animation/fla_export.h"
 #include "core/path.h"
-#include "fla/fla_document.h"
 #include "effects/catalogue/effect_families.h"
+#include "fla/fla_document.h"
 
 namespace {
 

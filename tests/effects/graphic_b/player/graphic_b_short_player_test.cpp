@@ -14,6 +14,12 @@ using playertest::Picture;
 const char* const kShort[] = {
     "name=\"Turning Squares\" fade_speed=\"0\"",
     "name=\"Turning Squares\" fade_speed=\"83\"",
+    "name=\"Rainbow\" speed=\"0\"",
+    "name=\"Rainbow\" speed=\"83\"",
+    "name=\"Rainbow Random\" speed=\"0\"",
+    "name=\"Rainbow Random\" speed=\"83\"",
+    "name=\"Typewrite\" apply_delay=\"0\"",
+    "name=\"Typewrite\" apply_delay=\"83\"",
 };
 
 using GraphicBShortPlayer = fxtest::EffectPlayerTest;
