@@ -19,8 +19,9 @@ using GraphicBFamilyPlayer = fxtest::FamilyPlayerTest;
 TEST_F(GraphicBFamilyPlayer, EveryMemberComesToRestAsWithNone)
 {
     // "Strobe 2" pulses and "Twitch" jitters for as long as their item is
-    // shown and "Mirror" keeps its reflection; they have tests of their own.
-    ExpectEveryMemberAtRestAsWithNone(RegisterGraphicBEffects, {"Strobe 2", "Mirror", "Twitch"});
+    // shown, "Mirror" keeps its reflection and "Triple Zoom" rests turned;
+    // they have tests of their own.
+    ExpectEveryMemberAtRestAsWithNone(RegisterGraphicBEffects, {"Strobe 2", "Mirror", "Twitch", "Triple Zoom"});
 }
 
 TEST_F(GraphicBFamilyPlayer, MirrorShowsItsTextAndAFainterFlippedCopyBelow)
