@@ -2,17 +2,7 @@
 
 #include <algorithm>
 
-#include "fla/fla_document.h"
-#include "fla/fla_elements.h"
-#include "fla/fla_shape.h"
-#include "fla/fla_timeline.h"
-#include "swf/control_tags.h"
-#include "swf/define_shape_tag.h"
-#include "swf/define_sprite_tag.h"
-#include "swf/display_list_tags.h"
-#include "swf/swf_file_writer.h"
-#include "swf/swf_styles.h"
-#include "swf/swf_values.h"
+#include "animation/fx_line_clip.h"
 
 using namespace fxtable;
 
@@ -38,60 +28,17 @@ std::vector<FxSymbol> XLineEffect::Symbols()
 {
     return {{.kind = FxSymbol::Kind::kOwn,
         .id = &line_clip_id,
-        .own_swf = [this](SwfFileWriter* writer, std::uint16_t* ids) { return DefineLineSwf(writer, ids); },
-        .own_fla = [this](FlaDocument* document, const std::wstring&) { return DefineLineFla(document); }}};
+        .own_swf = [this](SwfFileWriter* writer,
+                       std::uint16_t* ids) { return fxlineclip::DefineSwf(*this, Line(), writer, ids); },
+        .own_fla
+        = [this](FlaDocument* document, const std::wstring&) { return fxlineclip::DefineFla(Line(), document); }}};
 }
 
-// A white line half its length long, in a one-frame clip of its own.
-std::uint16_t XLineEffect::DefineLineSwf(SwfFileWriter* writer, std::uint16_t* id_counter)
+// A white line, in the movie half its length long from the clip's origin.
+FxLineClip XLineEffect::Line() const
 {
-    std::uint16_t shape_id = 0, clip_id = 0;
-    if (!NextId(id_counter, &shape_id))
-        return 0;
-    auto fill = std::make_unique<SwfFillStyle>(false);
-    fill->colour = std::make_unique<SwfRgb>(255, 255, 255);
-    auto line = std::make_unique<SwfLineStyle>(20, std::make_unique<SwfRgb>(255, 255, 255), false);
-    auto shape = std::make_unique<DefineShapeTag>();
-    shape->SetId(shape_id);
-    shape->MakeLine(0, 0, static_cast<std::int32_t>(20 * line_length) >> 1, 0, std::move(fill), std::move(line));
-    if (writer)
-        writer->AddTag(shape.release(), false);
-    if (!NextId(id_counter, &clip_id))
-        return 0;
-    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
-    auto place = std::make_unique<PlaceObject2Tag>();
-    place->depth = 1;
-    place->SetCharacterId(shape_id);
-    clip->AppendTag(std::move(place));
-    clip->AppendTag(std::make_unique<ShowFrameTag>());
-    if (writer)
-        writer->AddTag(clip.release(), false);
-    return clip_id;
-}
-
-// The same line drawn straight into a symbol under its default name, in
-// the document's half-twips.
-std::uint16_t XLineEffect::DefineLineFla(FlaDocument* document)
-{
-    const std::uint32_t white = PackRgba(255, 255, 255, 255);
     const std::int32_t length = static_cast<std::int32_t>(20 * line_length);
-    FlaSymbol* symbol = document->AddSymbol();
-    auto* shape = new FlaShape;
-    auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
-    fill->SetColor(white);
-    shape->AddFillStyle(fill);
-    auto* line = new FlaLineStyle;
-    line->SetWidth(20);
-    line->SetColor(white);
-    shape->AddLineStyle(line);
-    auto* edge = new FlaStraightEdge;
-    edge->MoveTo(-(length >> 1), 0);
-    edge->SetLineStyle(1);
-    edge->SetFillStyle(1, 0);
-    edge->SetAnchor(length, 0);
-    shape->edges.emplace_back(edge);
-    symbol->timeline->AddLayer()->AddKeyframe()->SetShape(shape);
-    return symbol->Id();
+    return {.swf_width = length >> 1, .fla_length = length, .stroke = 20, .colour = 0xFFFFFF};
 }
 
 FxTable XLineEffect::UnitTable(

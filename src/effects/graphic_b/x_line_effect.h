@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "animation/clip_track_effect.h"
+#include "animation/fx_line_clip.h"
 
 class XLineEffect : public fx_class<XLineEffect, ClipTrackEffect> {
 public:
@@ -24,8 +25,7 @@ public:
         std::int32_t y) const override;
 
 private:
-    std::uint16_t DefineLineSwf(SwfFileWriter* writer, std::uint16_t* id_counter);
-    std::uint16_t DefineLineFla(FlaDocument* document);
+    FxLineClip Line() const;
 
     std::uint16_t line_clip_id = 0;
 };

@@ -1,16 +1,6 @@
 #include "effects/motion/line_drop_effect.h"
 
-#include "animation/fx_radial_disc.h"
-#include "fla/fla_document.h"
-#include "fla/fla_elements.h"
-#include "fla/fla_shape.h"
-#include "fla/fla_timeline.h"
-#include "swf/control_tags.h"
-#include "swf/define_shape_tag.h"
-#include "swf/define_sprite_tag.h"
-#include "swf/display_list_tags.h"
-#include "swf/swf_file_writer.h"
-#include "swf/swf_styles.h"
+#include "animation/fx_line_clip.h"
 
 using namespace fxtable;
 
@@ -58,65 +48,19 @@ std::vector<FxSymbol> LineDropEffect::Symbols()
     return {
         {.kind = FxSymbol::Kind::kOwn,
             .id = &line_id,
-            .own_swf = [this](SwfFileWriter* writer, std::uint16_t* ids) { return DefineLineSwf(writer, ids); },
-            .own_fla = [this](FlaDocument* document, const std::wstring&) { return DefineLineFla(document); }},
+            .own_swf = [this](SwfFileWriter* writer,
+                           std::uint16_t* ids) { return fxlineclip::DefineSwf(*this, Line(), writer, ids); },
+            .own_fla
+            = [this](FlaDocument* document, const std::wstring&) { return fxlineclip::DefineFla(Line(), document); }},
         FxSymbol::StyleLetter(&letter_clip_id),
         {.id = &effect_clip_id, .fla_name = L"LineDrop_FX%u", .table = [this](Form form) { return Tracks(form); }},
     };
 }
 
-// A line shape in a one-frame clip of its own.
-std::uint16_t LineDropEffect::DefineLineSwf(SwfFileWriter* writer, std::uint16_t* id_counter)
+// A line of the chosen colour, one and a half font heights long.
+FxLineClip LineDropEffect::Line() const
 {
-    const FxRgb c = FxRgb::Of(line_color);
-    std::uint16_t shape_id = 0, clip_id = 0;
-    if (!NextId(id_counter, &shape_id))
-        return 0;
-    auto fill = std::make_unique<SwfFillStyle>(false);
-    fill->colour = std::make_unique<SwfRgb>(c.red, c.green, c.blue);
-    auto line = std::make_unique<SwfLineStyle>(40, std::make_unique<SwfRgb>(c.red, c.green, c.blue), false);
-    auto shape = std::make_unique<DefineShapeTag>();
-    shape->SetId(shape_id);
-    shape->MakeLine(0, 0, LineLength(), 0, std::move(fill), std::move(line));
-    if (writer)
-        writer->AddTag(shape.release(), false);
-    if (!NextId(id_counter, &clip_id))
-        return 0;
-    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
-    auto place = std::make_unique<PlaceObject2Tag>();
-    place->depth = 1;
-    place->SetCharacterId(shape_id);
-    clip->AppendTag(std::move(place));
-    clip->AppendTag(std::make_unique<ShowFrameTag>());
-    if (writer)
-        writer->AddTag(clip.release(), false);
-    return clip_id;
-}
-
-// The document draws the line straight into a symbol of its own, under its
-// default name.
-std::uint16_t LineDropEffect::DefineLineFla(FlaDocument* document)
-{
-    const FxRgb c = FxRgb::Of(line_color);
-    const std::uint32_t colour = PackRgba(c.red, c.green, c.blue, 255);
-    const std::int32_t length = LineLength();
-    FlaSymbol* symbol = document->AddSymbol();
-    auto* shape = new FlaShape;
-    auto* line = new FlaLineStyle;
-    line->SetWidth(40);
-    line->SetColor(colour);
-    shape->AddLineStyle(line);
-    auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
-    fill->SetColor(colour);
-    shape->AddFillStyle(fill);
-    auto* edge = new FlaStraightEdge;
-    edge->MoveTo(-(length >> 1), 0);
-    edge->SetLineStyle(1);
-    edge->SetFillStyle(1, 0);
-    edge->SetAnchor(length, 0);
-    shape->edges.emplace_back(edge);
-    symbol->timeline->AddLayer()->AddKeyframe()->SetShape(shape);
-    return symbol->Id();
+    return {.swf_width = LineLength(), .fla_length = LineLength(), .stroke = 40, .colour = line_color};
 }
 
 FxTable LineDropEffect::Tracks(Form form) const

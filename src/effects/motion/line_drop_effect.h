@@ -4,6 +4,7 @@
 // unfolds out of it and drops into its place.
 #include <cstdint>
 
+#include "animation/fx_line_clip.h"
 #include "animation/speed_clip_effect.h"
 
 class LineDropEffect : public fx_class<LineDropEffect, SpeedClipEffect> {
@@ -23,6 +24,5 @@ public:
 private:
     // The line's length: one and a half font heights.
     std::int32_t LineLength() const;
-    std::uint16_t DefineLineSwf(SwfFileWriter* writer, std::uint16_t* id_counter);
-    std::uint16_t DefineLineFla(FlaDocument* document);
+    FxLineClip Line() const;
 };

@@ -33,7 +33,11 @@ inline void ExpectCellsAtRestAsWithNone(
         // pixel below the letter clip's at 28 points, so more of their
         // smoothed edge pixels differ (see the glyph rest test of the
         // bounce family).
-        const text_fx* fx = FindEntry(what[i]);
+        // An item is named by its effect, or by its element's attributes.
+        std::string name = what[i];
+        if (const std::size_t at = name.find("name=\""); at != std::string::npos)
+            name = name.substr(at + 6, name.find('"', at + 6) - at - 6);
+        const text_fx* fx = FindEntry(name);
         const int allowed = fx && fx->uses_letter_clip == 0 ? want.count / 10 : want.count / 20;
         EXPECT_LT(differ, allowed) << differ << " pixels differ";
         long light = 0, light_want = 0;

@@ -20,10 +20,10 @@ TEST_F(GraphicBFamilyPlayer, EveryMemberComesToRestAsWithNone)
 {
     // "Strobe 2" pulses and "Twitch" jitters for as long as their item is
     // shown, the Psychedelic effects swap copies and "Equalizer" climbs its
-    // bars for ever, and "Mirror" keeps its reflection; they have tests of
-    // their own.
-    ExpectEveryMemberAtRestAsWithNone(
-        RegisterGraphicBEffects, {"Strobe 2", "Mirror", "Twitch", "Psychedelic 1", "Psychedelic 2", "Equalizer"});
+    // bars for ever, "Mirror" keeps its reflection and "Triple Zoom" rests
+    // turned; they have tests of their own.
+    ExpectEveryMemberAtRestAsWithNone(RegisterGraphicBEffects,
+        {"Strobe 2", "Mirror", "Twitch", "Psychedelic 1", "Psychedelic 2", "Equalizer", "Triple Zoom"});
 }
 
 TEST_F(GraphicBFamilyPlayer, MirrorShowsItsTextAndAFainterFlippedCopyBelow)

@@ -10,7 +10,8 @@ namespace {
 
 using playertest::Picture;
 
-// n = 0 and n = 1 at 12 fps.
+// n = 0 and n = 1 at 12 fps; X Line's U = 2, where its letter has no
+// frames to grow in.
 const char* const kShort[] = {
     "name=\"Turning Squares\" fade_speed=\"0\"",
     "name=\"Turning Squares\" fade_speed=\"83\"",
@@ -20,6 +21,7 @@ const char* const kShort[] = {
     "name=\"Rainbow Random\" speed=\"83\"",
     "name=\"Typewrite\" apply_delay=\"0\"",
     "name=\"Typewrite\" apply_delay=\"83\"",
+    "name=\"X Line\" speed=\"167\"",
 };
 
 using GraphicBShortPlayer = fxtest::EffectPlayerTest;

@@ -58,6 +58,8 @@ const char* const kShort[] = {
     "name=\"Cross\" speed=\"0\"",
     "name=\"Cross\" speed=\"83\"",
     "name=\"Triple Char\" speed=\"0\"",
+    "name=\"Slide Up\" fade_speed=\"0\"",
+    "name=\"Splash In\" speed=\"0\"",
 };
 
 using StretchShortPlayer = fxtest::EffectPlayerTest;
