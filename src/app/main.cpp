@@ -1,25 +1,17 @@
-// Quillet's process entry: the version question, the display, Qt, then the
-// application's own start-up.
-#include <QApplication>
-
+// Quillet's process entry. It answers the version question itself and
+// loads the application (lib/quillet/libquillet-app.so, with Qt and every
+// library behind it) only to run it, so `quillet --version` loads nothing
+// but the C++ runtime.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "app/app_version.h"
-#include "app/application.h"
-#include "app/quit_signals.h"
-#include "core/text_encoding.h"
-#include "platform/qt/qt_backend.h"
+#include "core/loadable_module.h"
 
-#include "platform/player/player_module.h"
-
-namespace {
-
-bool HasText(const char* value) { return value != nullptr && value[0] != 0; }
-
-} // namespace
+// The application module's one entry: the rest of the process's life.
+#define QUILLET_APP_MODULE_ENTRY "QuilletRunApplication1"
+using RunApplicationFunction = int (*)(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -27,37 +19,14 @@ int main(int argc, char** argv)
         std::printf("Quillet %d.%03d\n", kAppVersionMajor, kAppVersionMinor);
         return 0;
     }
-    // Window places and the docking palette need global coordinates, which
-    // only X11 gives (XWayland on a Wayland desktop).
-    if (!HasText(std::getenv("QT_QPA_PLATFORM")))
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (std::string_view(std::getenv("QT_QPA_PLATFORM")).starts_with("xcb") && !HasText(std::getenv("DISPLAY"))) {
-        std::fputs("Quillet needs a graphical display (X11 or XWayland): set DISPLAY.\n", stderr);
+    LoadableModule application;
+    std::string reason;
+    RunApplicationFunction run = nullptr;
+    if (application.Open("quillet-app", reason))
+        run = reinterpret_cast<RunApplicationFunction>(application.Symbol(QUILLET_APP_MODULE_ENTRY, reason));
+    if (!run) {
+        std::fprintf(stderr, "Quillet cannot start: %s.\n", reason.c_str());
         return 1;
     }
-#ifdef QUILLET_HAVE_WEB_PLAYER
-    // The preview's web engine is loaded with the first preview, after the
-    // application exists; it draws with contexts shared with ours, which
-    // must be asked for before then.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#endif
-    QApplication qt(argc, argv);
-#ifdef QUILLET_HAVE_WEB_PLAYER
-    InstallPlayerModule();
-#endif
-    QApplication::setApplicationName(QStringLiteral("Quillet"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    qtpeer::Session session;
-    QuitSignals quit_signals;
-
-    // Qt has taken its own options out; the first argument left names a
-    // project to open, as a request from the desktop would.
-    std::vector<Path> documents;
-    if (argc > 1 && HasText(argv[1])) {
-        std::error_code ec;
-        std::filesystem::path file = std::filesystem::absolute(argv[1], ec);
-        if (!ec)
-            documents.emplace_back(Utf8ToWide(file.string()));
-    }
-    return RunApplication(documents);
+    return run(argc, argv);
 }

@@ -37,7 +37,10 @@ bool LoadableModule::Open(const std::string& name, std::string& reason)
         return false;
     }
     // An absolute path, so the loader never searches other folders for it.
-    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Functions are bound at their first call, as for the program itself:
+    // binding all of a large library up front would cost the time the
+    // module is there to save.
+    handle_ = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle_) {
         const char* error = dlerror();
         reason = error ? error : ("the module " + file + " cannot be loaded");
