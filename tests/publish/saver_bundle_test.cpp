@@ -84,7 +84,7 @@ protected:
     std::vector<std::wstring> texts_;
 };
 
-TEST_F(SaverBundleTest, BundleHoldsThePartsLayout)
+TEST_F(SaverBundleTest, BundleHoldsEveryItemInItsPlace)
 {
     // The extra files follow the bundle's own items under their own names.
     WriteBytes(dir_ / "extras" / "b" / "notes.txt", Bytes{'n', 'o', 't', 'e', 's'});
