@@ -20,8 +20,12 @@
 namespace {
 
 // The page: Ruffle sized to the view, playing at once, with no splash, no
-// overlays and no script access. Its reports go to the console with the
-// load's token, so nothing the movie logs can pass for one.
+// overlays and no script access. It is started once and then kept: each
+// movie gets a player element of its own (quilletLoad), so the engine's
+// start and the player's code are paid for by the first preview only, and
+// the old movie's element is gone before the new one's first frame. Reports
+// go to the console with the load's token, so nothing the movie logs, and
+// nothing a movie handed over before logs late, can pass for one.
 constexpr const char* kPage = R"HTML(<!doctype html>
 <html><head><meta charset="utf-8">
 <style>html,body{margin:0;padding:0;overflow:hidden;width:100%;height:100%;background:#000}
@@ -34,26 +38,39 @@ ruffle-player{display:block;width:100%;height:100%}</style></head>
     allowScriptAccess: false, allowNetworking: "all", openUrlMode: "allow",
     publicPath: "quillet-player://player/ruffle/", polyfills: false, preferredRenderer: "canvas"
   } };
-  const quilletReport = function (what) { console.log("@TOKEN@ " + what); };
-  window.open = function (url) { quilletReport("open " + String(url)); return null; };
-</script>
-<script src="ruffle/ruffle.js"></script>
-<script>
   (function () {
-    if (!window.RufflePlayer || typeof window.RufflePlayer.newest !== "function") {
-      quilletReport("failed The player did not start.");
-      return;
-    }
-    const player = window.RufflePlayer.newest().createPlayer();
-    document.body.appendChild(player);
-    window.quilletPlayer = player;
-    player.addEventListener("loadedmetadata", function () { quilletReport("loaded"); });
-    fetch("movie.swf")
-      .then(function (r) { return r.arrayBuffer(); })
-      .then(function (data) { return player.ruffle().load({ data: data, swfFileName: "@NAME@" }); })
-      .catch(function (e) { quilletReport("failed " + e); });
+    let token = "";
+    const report = function (from, what) { if (from) console.log(from + " " + what); };
+    window.open = function (url) { report(token, "open " + String(url)); return null; };
+    window.quilletUnload = function () {
+      token = "";
+      const old = window.quilletPlayer;
+      window.quilletPlayer = null;
+      if (old) old.remove();
+    };
+    window.quilletLoad = function (loadToken, name) {
+      window.quilletUnload();
+      token = loadToken;
+      if (!window.RufflePlayer || typeof window.RufflePlayer.newest !== "function") {
+        report(loadToken, "failed The player did not start.");
+        return;
+      }
+      const player = window.RufflePlayer.newest().createPlayer();
+      document.body.appendChild(player);
+      window.quilletPlayer = player;
+      player.addEventListener("loadedmetadata", function () { report(loadToken, "loaded"); });
+      fetch("movie.swf?" + loadToken)
+        .then(function (r) { return r.arrayBuffer(); })
+        .then(function (data) {
+          if (window.quilletPlayer === player)
+            return player.ruffle().load({ data: data, swfFileName: name });
+        })
+        .catch(function (e) { report(loadToken, "failed " + e); });
+    };
   })();
 </script>
+<script src="ruffle/ruffle.js"></script>
+<script>quilletLoad("@TOKEN@", "@NAME@");</script>
 </body></html>
 )HTML";
 
@@ -98,11 +115,14 @@ WebPlayerHost::WebPlayerHost(std::filesystem::path ruffle_folder)
     view_->setPage(page_);
     QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, view_,
         [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+            page_ready_ = false;
             Finish(State::Failed, QStringLiteral("The player's web process stopped."));
         });
     QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
-        if (!ok)
-            Finish(State::Failed, QStringLiteral("The player's page could not be loaded."));
+        if (ok)
+            return;
+        page_ready_ = false;
+        Finish(State::Failed, QStringLiteral("The player's page could not be loaded."));
     });
 }
 
@@ -147,10 +167,7 @@ bool WebPlayerHost::Load(
         return false;
     }
     token_ = NewToken();
-    QString page = QString::fromUtf8(kPage);
-    page.replace(QStringLiteral("@TOKEN@"), token_);
-    page.replace(QStringLiteral("@NAME@"), PlainName(fileName));
-    handler_->SetPage(page.toUtf8());
+    const QString name = PlainName(fileName);
     handler_->SetMovie(QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size())));
 
     view_->resize(width, height);
@@ -165,13 +182,29 @@ bool WebPlayerHost::Load(
             QStringLiteral("The player did not load the movie within %1 seconds.").arg(load_limit_ms_ / 1000));
     });
     limit.start(load_limit_ms_);
-    page_->load(QUrl(QString::fromLatin1(PlayerSchemeHandler::kPageUrl)));
+    if (page_ready_) {
+        // The page runs already: it only takes the new movie. The token and
+        // the name are plain characters, safe inside the script's strings.
+        page_->runJavaScript(QStringLiteral("quilletLoad(\"%1\", \"%2\");").arg(token_, name));
+    } else {
+        QString page = QString::fromUtf8(kPage);
+        page.replace(QStringLiteral("@TOKEN@"), token_);
+        page.replace(QStringLiteral("@NAME@"), name);
+        handler_->SetPage(page.toUtf8());
+        ++page_starts_;
+        page_->load(QUrl(QString::fromLatin1(PlayerSchemeHandler::kPageUrl)));
+    }
     if (state_ == State::Loading)
         loop.exec();
     waiting_ = nullptr;
-    if (state_ == State::Loaded)
+    if (state_ == State::Loaded) {
+        page_ready_ = true;
         return true;
+    }
     reason = failure_.toStdString();
+    // After a failure the page's state is not known: the next load starts it
+    // afresh.
+    page_ready_ = false;
     Unload();
     return false;
 }
@@ -181,6 +214,11 @@ void WebPlayerHost::Unload()
     token_.clear();
     state_ = State::Idle;
     handler_->ClearMovie();
+    if (page_ready_) {
+        // The movie's element goes; the page stays for the next movie.
+        page_->runJavaScript(QStringLiteral("quilletUnload();"));
+        return;
+    }
     // An empty page ends the player and its movie.
     page_->setHtml(QString());
 }

@@ -1,6 +1,7 @@
 // The preview's player: Ruffle, installed with the application, running in
 // a web view. The view's page comes from our own scheme only; the movie is
-// handed to Ruffle as bytes with its bare file name.
+// handed to Ruffle as bytes with its bare file name. The page is started
+// with the first movie and kept: later movies are only handed to it.
 #pragma once
 
 #include <QString>
@@ -35,6 +36,9 @@ public:
     void Embed(void* parentWidget) override;
 
     QWebEngineView* View() const { return view_; }
+    // How often the player's page was started: once for the first movie,
+    // again only after a load failed or the page's process stopped.
+    int PageStarts() const { return page_starts_; }
 
     // Process set-up, in this order: before QApplication exists, the
     // environment and our scheme; after it, the factories for the preview
@@ -60,4 +64,7 @@ private:
     QString failure_;
     class QEventLoop* waiting_ = nullptr;
     int load_limit_ms_ = kLoadLimitMs;
+    // The page runs with its player's code loaded and takes movies by script.
+    bool page_ready_ = false;
+    int page_starts_ = 0;
 };

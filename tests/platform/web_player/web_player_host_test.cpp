@@ -1,6 +1,8 @@
 // Ruffle in the web view, offscreen: hand-made movies show their colour at
-// their size, a second movie replaces the first, a movie's URLs reach only
-// the host, nothing reaches the network, and a missing player says why.
+// their size, a second movie replaces the first on the page already started
+// with nothing of the first left, a refused movie says why there too, a
+// movie's URLs reach only the host, nothing reaches the network, and a
+// missing player says why.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -156,6 +158,71 @@ TEST_F(WebPlayerHostTest, AMovieShowsItsColourAtItsSizeAndTheNextReplacesIt)
 
     ASSERT_TRUE(host.Load(Movie(3000, 3000, 0x0000ff), "preview.swf", 150, 150, reason)) << reason;
     EXPECT_EQ(host.View()->size(), QSize(150, 150));
+    EXPECT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), qRgb(0, 0, 255)); }));
+}
+
+// True when no point of the view's picture is this colour: a movie handed
+// over shows nothing of the one before it.
+bool ShowsNowhere(QWebEngineView* view, QRgb colour)
+{
+    const QImage image = view->grab().toImage();
+    for (int y = 1; y < 4; ++y)
+        for (int x = 1; x < 4; ++x)
+            if (!image.isNull() && Near(image.pixel(image.width() * x / 4, image.height() * y / 4), colour))
+                return false;
+    return true;
+}
+
+TEST_F(WebPlayerHostTest, LaterMoviesGoToThePageAlreadyStartedAndShowNothingOfTheOldOne)
+{
+    WebPlayerHost host(StagedRuffle());
+    host.View()->show();
+    std::string reason;
+    ASSERT_TRUE(host.Load(Movie(2000, 2000, 0xff0000), "first.swf", 100, 100, reason)) << reason;
+    EXPECT_EQ(host.PageStarts(), 1);
+    ASSERT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), qRgb(255, 0, 0)); }));
+    const QWebEnginePage* page = host.View()->page();
+
+    // Each movie has one frame, its frame 0, in its own colour; the one
+    // before it must not show again once the next is loaded.
+    struct Next {
+        std::uint32_t rgb;
+        QRgb colour, before;
+    };
+    const Next movies[] = {
+        {0x0000ff, qRgb(0, 0, 255), qRgb(255, 0, 0)},
+        {0x00ff00, qRgb(0, 255, 0), qRgb(0, 0, 255)},
+    };
+    for (const Next& next : movies) {
+        host.Pause();
+        host.Unload();
+        ASSERT_TRUE(host.Load(Movie(2000, 2000, next.rgb), "preview.swf", 100, 100, reason)) << reason;
+        bool old_seen = false;
+        EXPECT_TRUE(WaitFor([&] {
+            old_seen = old_seen || !ShowsNowhere(host.View(), next.before);
+            return ShowsAllOver(host.View(), next.colour);
+        })) << std::hex
+            << next.rgb;
+        EXPECT_FALSE(old_seen) << std::hex << next.rgb;
+        EXPECT_EQ(host.PageStarts(), 1) << "the page was started again";
+        EXPECT_EQ(host.View()->page(), page);
+    }
+}
+
+TEST_F(WebPlayerHostTest, AMovieRefusedOnTheStartedPageSaysWhyAndTheNextStillShows)
+{
+    WebPlayerHost host(StagedRuffle());
+    host.View()->show();
+    std::string reason;
+    ASSERT_TRUE(host.Load(Movie(2000, 2000, 0xff0000), "first.swf", 100, 100, reason)) << reason;
+    ASSERT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), qRgb(255, 0, 0)); }));
+
+    reason.clear();
+    const std::vector<std::uint8_t> broken{'F', 'W', 'S', 6, 0, 0};
+    EXPECT_FALSE(host.Load(broken, "broken.swf", 100, 100, reason));
+    EXPECT_FALSE(reason.empty());
+
+    ASSERT_TRUE(host.Load(Movie(2000, 2000, 0x0000ff), "preview.swf", 100, 100, reason)) << reason;
     EXPECT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), qRgb(0, 0, 255)); }));
 }
 
