@@ -1132,7 +1132,9 @@ void AtomicFile::Abort()
 
 bool ReadRegularFile(const std::string& native, int64_t maxBytes, std::vector<uint8_t>* bytes)
 {
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK so that a pipe without a writer is refused below instead of
+    // holding the open; reads of a regular file are not affected by it.
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;

@@ -356,6 +356,23 @@ TEST_F(ScratchTest, FailedReplaceCopyKeepsTheOldItem)
     EXPECT_FALSE(ExistsAt(L"dst/.DeleteMe"));
 }
 
+TEST_F(ScratchTest, ReadRegularFileTakesOnlyAPlainFileWithinItsCap)
+{
+    WriteFile(L"four.bin", "abcd");
+    ASSERT_TRUE(At(L"folder").CreateFolder());
+    // A pipe nobody writes to: opening it for reading without O_NONBLOCK would
+    // wait for a writer for ever, before the file's kind could be checked.
+    ASSERT_EQ(mkfifo(NativeAt(L"pipe").c_str(), 0600), 0);
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadRegularFile(NativeAt(L"four.bin"), 4, &bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abcd");
+    EXPECT_FALSE(ReadRegularFile(NativeAt(L"four.bin"), 3, &bytes));
+    EXPECT_FALSE(ReadRegularFile(NativeAt(L"folder"), 1 << 20, &bytes));
+    EXPECT_FALSE(ReadRegularFile(NativeAt(L"pipe"), 1 << 20, &bytes));
+    EXPECT_FALSE(ReadRegularFile(NativeAt(L"missing"), 1 << 20, &bytes));
+}
+
 TEST_F(ScratchTest, DeleteTreeRemovesLockedItemsAndNeverFollowsLinks)
 {
     ASSERT_TRUE(At(L"keep").CreateFolder());
