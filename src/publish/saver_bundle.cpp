@@ -284,42 +284,6 @@ void RemoveItem(const std::string& native)
         ::unlink(native.c_str());
 }
 
-// For file systems that cannot swap two entries: the old item is moved
-// aside first and moved back when the new bundle cannot take its place.
-bool PutInPlaceWithoutExchange(const std::string& built, const std::string& target, bool replace)
-{
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0)
-        return errno == ENOENT && ::rename(built.c_str(), target.c_str()) == 0;
-    if (!replace)
-        return false;
-    const std::string aside = built + "-old";
-    if (::lstat(aside.c_str(), &st) == 0 || ::rename(target.c_str(), aside.c_str()) != 0)
-        return false;
-    if (::rename(built.c_str(), target.c_str()) != 0) {
-        ::rename(aside.c_str(), target.c_str());
-        return false;
-    }
-    RemoveItem(aside);
-    return true;
-}
-
-// Puts the built bundle at the target. An old item there is swapped out in
-// one step and removed only once the new bundle stands in its place.
-bool PutInPlace(const std::string& built, const std::string& target, bool replace)
-{
-    if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EINVAL)
-        return PutInPlaceWithoutExchange(built, target, replace);
-    if (errno != EEXIST || !replace)
-        return false;
-    if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-        return errno == EINVAL && PutInPlaceWithoutExchange(built, target, replace);
-    RemoveItem(built);
-    return true;
-}
-
 // The hidden folder the bundle is built in, removed with all it holds
 // unless the bundle was put in place.
 class BuildFolder {
@@ -587,7 +551,7 @@ bool BuildScreenSaver(
     }
     if (!FillSaverContents(settings, contents, failure))
         return false;
-    if (!PutInPlace(building.Native(), target, options.replace)) {
+    if (!PutItemInPlace(building.GetPath(), output, options.replace)) {
         SetFailure(failure, L"The screen saver could not be put in place in the output folder.");
         return false;
     }
