@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/fx_player_support.h"
+#include "../../support/fx_whole_lines_player.h"
 
 using fxtest::Ink;
 using fxtest::Show;
@@ -12,44 +12,13 @@ using playertest::Picture;
 
 namespace {
 
-// Two columns of cells 220 x 150: a left-aligned and a right-aligned
-// three-line "Triple Zoom" (36 frames at 12 fps), then "X Line" on one
-// letter (U 24, T 8).
-const fxtest::CellGrid kGrid{2, 220, 150};
-constexpr int kWidth = 440, kHeight = 300;
-
-std::vector<fxtest::PlayedItem> Items(bool none)
-{
-    const char* const effects[] = {"name=\"Triple Zoom\"", "name=\"Triple Zoom\"", "name=\"X Line\""};
-    const char* const texts[] = {"Hip\rHop\rHup", "Hip\rHop\rHup", "H"};
-    std::vector<fxtest::PlayedItem> items;
-    for (int i = 0; i < 3; ++i) {
-        fxtest::PlayedItem item;
-        item.text = texts[i];
-        // A right-aligned item ends at its x.
-        item.x = kGrid.Left(i) + (i == 1 ? 180 : 40);
-        item.y = kGrid.Top(i) + 20;
-        item.fx = none ? fxtest::kNoneFx : effects[i];
-        items.push_back(item);
-    }
-    return items;
-}
-
-class GraphicBWholeLinesPlayer : public fxtest::EffectPlayerTest {
+// A left-aligned and a right-aligned three-line "Triple Zoom" (36 frames
+// at 12 fps), then "X Line" on one letter (U 24, T 8).
+class GraphicBWholeLinesPlayer : public fxtest::WholeLinesPlayerTest {
 protected:
-    // The items of Items, the second one right-aligned, shot at each movie time given.
     void Play(const std::string& name, bool none, const std::vector<int>& times, const std::vector<Picture*>& pics)
     {
-        std::string xml = fxtest::ProjectXml(kWidth, kHeight, 28, Items(none));
-        const std::string left = "halign=\"left\"";
-        xml.replace(xml.find(left, xml.find(left) + 1), left.size(), "halign=\"right\"");
-        text_data doc;
-        ASSERT_NO_FATAL_FAILURE(ReadBack(name, xml, doc));
-        ASSERT_EQ(doc.ItemCount(), 3);
-        SwfBuildResult result;
-        ASSERT_TRUE(BuildSwfMovie(doc, At(name + ".swf"), -1, false, &result))
-            << std::string(result.error.begin(), result.error.end());
-        PlayAtMovieTimes(name + ".swf", times, kWidth, kHeight, pics);
+        PlayLines(name, {"name=\"Triple Zoom\"", "name=\"Triple Zoom\"", "name=\"X Line\""}, none, times, pics);
     }
 };
 
