@@ -70,6 +70,10 @@ std::uint16_t text_fx::NextDepth()
 DefineSpriteTag* text_fx::BeginItemSprite(std::uint16_t* id_counter)
 {
     owned_sprite_ = std::make_unique<DefineSpriteTag>(1, 0);
+    // The item's sprite only goes to the movie: its children are written as
+    // they come instead of held as records until the end.
+    if (swf_writer)
+        owned_sprite_->KeepChildrenAsBytes(swf_writer->Version());
     sprite = owned_sprite_.get();
     depth_counter = 0;
     std::uint16_t id = 0;

@@ -46,8 +46,62 @@ void DefineSpriteTag::Push(std::uint32_t slot, std::unique_ptr<SwfTag> tag)
 {
     if (!children_.empty() && children_.back().slot > slot)
         ordered_ = false;
-    children_.push_back({slot, nullptr});
+    if (bytes_ && tag) {
+        // Written now, while the record is still in the cache it was made
+        // in; the record goes back to the pool for the next child.
+        const std::uint32_t at = bytes_->byteCount;
+        tag->Write(*bytes_);
+        bytes_->FlushBits();
+        const std::uint32_t length = bytes_->byteCount - at;
+        if (length > 0)
+            children_.push_back({slot, length, at, nullptr});
+        return;
+    }
+    children_.push_back({slot, 0, 0, nullptr});
     children_.back().tag = tag.release();
+}
+
+void DefineSpriteTag::KeepChildrenAsBytes(std::uint8_t version)
+{
+    if (bytes_)
+        return;
+    bytes_ = std::make_unique<SwfOutStream>(version);
+    for (Child& child : children_) {
+        if (!child.tag)
+            continue;
+        const std::uint32_t at = bytes_->byteCount;
+        child.tag->Write(*bytes_);
+        bytes_->FlushBits();
+        delete child.tag;
+        child.tag = nullptr;
+        child.length = bytes_->byteCount - at;
+        child.offset = at;
+    }
+}
+
+void DefineSpriteTag::Unpack() const
+{
+    if (!bytes_)
+        return;
+    std::unique_ptr<SwfOutStream> bytes = std::move(bytes_);
+    if (bytes->ValueTooLarge())
+        valueTooLarge_ = true;
+    const std::uint8_t* data = bytes->Bytes().data();
+    for (Child& child : children_) {
+        if (child.length == 0)
+            continue;
+        SwfOutStream one(bytes->version);
+        one.WriteBytes(data + child.offset, child.length);
+        SwfReader reader;
+        reader.LoadStream(one);
+        reader.header.version = bytes->version;
+        reader.ParseTags(nullptr, 0);
+        std::vector<std::unique_ptr<SwfTag>> tags = reader.TakeTags();
+        // Each child's bytes are one whole tag, written here.
+        child.tag = tags.empty() ? new ShowFrameTag : tags.front().release();
+        child.length = 0;
+        child.offset = 0;
+    }
 }
 
 void DefineSpriteTag::PushShowFrame(std::unique_ptr<SwfTag> show)
@@ -148,6 +202,9 @@ void DefineSpriteTag::ClearTags()
     for (const Child& child : children_)
         delete child.tag;
     children_.clear();
+    if (bytes_)
+        bytes_->Reset();
+    valueTooLarge_ = false;
     shown_ = 0;
     tailEnds_ = false;
     ordered_ = true;
@@ -156,6 +213,7 @@ void DefineSpriteTag::ClearTags()
 
 std::vector<std::unique_ptr<SwfTag>> DefineSpriteTag::TakeTags()
 {
+    Unpack();
     Order();
     std::vector<std::unique_ptr<SwfTag>> out;
     out.reserve(children_.size());
@@ -173,6 +231,7 @@ std::vector<std::unique_ptr<SwfTag>> DefineSpriteTag::TakeTags()
 
 std::vector<const SwfTag*> DefineSpriteTag::Tags() const
 {
+    Unpack();
     Order();
     std::vector<const SwfTag*> out;
     out.reserve(children_.size());
@@ -183,6 +242,7 @@ std::vector<const SwfTag*> DefineSpriteTag::Tags() const
 
 void DefineSpriteTag::MoveTagsTo(DefineSpriteTag& target)
 {
+    Unpack();
     Order();
     std::int32_t frame = 0;
     for (Child& child : children_) {
@@ -200,6 +260,7 @@ void DefineSpriteTag::MoveTagsTo(DefineSpriteTag& target)
 bool DefineSpriteTag::ShiftIds(std::uint16_t idDelta, std::uint16_t, std::uint16_t frameDelta)
 {
     bool ok = SwfCharacterTag::ShiftIds(idDelta, 0, 0);
+    Unpack();
     auto shift = [&](SwfTag* t) {
         switch (t->TagCode()) {
         case 3:
@@ -228,8 +289,22 @@ std::uint32_t DefineSpriteTag::Write(SwfOutStream& stream) const
     stream.WriteU16(GetId());
     stream.WriteU16(frameCount_);
     Order();
-    for (const Child& child : children_)
-        (child.tag ? *child.tag : static_cast<const SwfTag&>(kShowFrame)).Write(stream);
+    if (bytes_) {
+        if (bytes_->ValueTooLarge())
+            stream.MarkValueTooLarge();
+        const std::uint8_t* data = bytes_->Bytes().data();
+        for (const Child& child : children_) {
+            if (child.length != 0)
+                stream.WriteBytes(data + child.offset, child.length);
+            else
+                (child.tag ? *child.tag : static_cast<const SwfTag&>(kShowFrame)).Write(stream);
+        }
+    } else {
+        for (const Child& child : children_)
+            (child.tag ? *child.tag : static_cast<const SwfTag&>(kShowFrame)).Write(stream);
+    }
+    if (valueTooLarge_)
+        stream.MarkValueTooLarge();
     if (!tailEnds_)
         EndTag().Write(stream);
     stream.CloseTag(at, TagCode(), false);

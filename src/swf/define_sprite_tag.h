@@ -6,6 +6,8 @@
 
 #include "swf/swf_tag.h"
 
+class SwfOutStream;
+
 // A movie clip: a character with a timeline of its own. Children are kept
 // in one list in the order they came, each marked with its place in the
 // timeline, and put in timeline order only when the timeline is read or
@@ -44,6 +46,17 @@ public:
     // here; a sprite read from a file may count more frames than it shows).
     bool ShowsEveryFrame() const { return frameCount_ == shown_; }
 
+    // From here on every child is written into bytes as it comes and its
+    // record dropped at once, for a sprite that is built only to be written
+    // (an item's timeline of thousands of letters): its records then never
+    // pile up in memory to be visited again in timeline order, which costs
+    // a cache miss for nearly every record once the sprite outgrows the
+    // caches. version is the movie's, which some records are written for.
+    // The children keep their frames and order; reading them back (Tags,
+    // TakeTags, MoveTagsTo, ShiftIds) turns the bytes into records again.
+    void KeepChildrenAsBytes(std::uint8_t version);
+    bool KeepsChildrenAsBytes() const { return bytes_ != nullptr; }
+
     static bool Accepts(std::uint16_t code);
     // How deeply sprites may nest when read from a file.
     static constexpr std::uint32_t kMaxNesting = 32;
@@ -55,8 +68,12 @@ private:
     // here to pad the timeline.
     // The sprite owns tag and deletes it; a plain pointer keeps a child
     // trivially movable, so growing and sorting the list copies bytes.
+    // A child kept as bytes has no tag and its length (never 0: a tag has a
+    // header) at offset in bytes_; a child with neither is a ShowFrame.
     struct Child {
         std::uint32_t slot;
+        std::uint32_t length;
+        std::uint32_t offset;
         SwfTag* tag;
     };
 
@@ -65,6 +82,8 @@ private:
     void PushTail(std::unique_ptr<SwfTag> tag);
     void DropTailEnd();
     void Order() const;
+    // Turns children kept as bytes back into records.
+    void Unpack() const;
 
     std::uint16_t frameCount_;
     std::uint32_t shown_ = 0;
@@ -74,4 +93,9 @@ private:
     // frame; it changes no child, so a const read may do it.
     mutable bool ordered_ = true;
     mutable std::vector<Child> children_;
+    // The children's bytes while they are kept so; null otherwise.
+    mutable std::unique_ptr<SwfOutStream> bytes_;
+    // A child kept as bytes held a value too large for its field: the mark
+    // outlives the bytes when they are read back into records.
+    mutable bool valueTooLarge_ = false;
 };

@@ -125,6 +125,13 @@ std::uint32_t SwfOutStream::WriteBytes(const std::vector<std::uint8_t>& bytes)
     return static_cast<std::uint32_t>(bytes.size());
 }
 
+void SwfOutStream::WriteBytes(const std::uint8_t* bytes, std::size_t count)
+{
+    FlushBits();
+    buffer_.insert(buffer_.end(), bytes, bytes + count);
+    byteCount += static_cast<std::uint32_t>(count);
+}
+
 std::uint32_t SwfOutStream::Append(SwfOutStream& other)
 {
     valueTooLarge_ = valueTooLarge_ || other.valueTooLarge_;

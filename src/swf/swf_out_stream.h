@@ -53,6 +53,7 @@ public:
     void WriteS16(std::int16_t value) { WriteU16(static_cast<std::uint16_t>(value)); }
     void WriteU32(std::uint32_t value);
     std::uint32_t WriteBytes(const std::vector<std::uint8_t>& bytes);
+    void WriteBytes(const std::uint8_t* bytes, std::size_t count);
     std::uint32_t Append(SwfOutStream& other);
     void AppendBits(SwfOutStream& other);
     void WriteString(const std::string& text);

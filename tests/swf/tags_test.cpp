@@ -5,6 +5,7 @@
 #include "swf/control_tags.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/display_list_tags.h"
+#include "swf/do_action_tag.h"
 #include "swf/swf_reader.h"
 #include "swf/tag_list.h"
 #include "test_util.h"
@@ -283,6 +284,113 @@ TEST(DefineSprite, WriteAddsEndOnce)
     ended.AppendTag(std::make_unique<EndTag>());
     EXPECT_EQ(WriteOf(ended), B({0xC8, 0x09, 0x07, 0x00, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00}));
     EXPECT_EQ(WriteOf(ended), WriteOf(ended));
+}
+
+// Builds the same timeline into a sprite holding records and into one
+// keeping its children as bytes (from the start, or from after the first
+// few children): both must write the same movie bytes, before and after the
+// bytes are read back into records, and shift ids alike.
+TEST(DefineSprite, ChildrenKeptAsBytesWriteAsRecordsWould)
+{
+    auto place = [](std::uint16_t id, std::uint16_t depth, std::int32_t x, const std::wstring& name) {
+        auto p = std::make_unique<PlaceObject2Tag>();
+        p->SetCharacterId(id);
+        p->depth = depth;
+        auto m = std::make_unique<SwfMatrix>();
+        m->translateX = x;
+        m->translateY = -x;
+        p->SetMatrix(std::move(m));
+        if (!name.empty())
+            PlaceObject2::SetName(*p, name);
+        return p;
+    };
+    auto action = [](const std::wstring& text) {
+        auto a = std::make_unique<DoActionTag>();
+        a->AddAction(std::make_unique<ActionPush>(text));
+        a->AddAction(std::make_unique<ActionPop>());
+        return a;
+    };
+    // Tags come out of frame order, into frames already shown and past the
+    // end, with padding, an appended ShowFrame and an End dropped by padding.
+    auto build = [&](DefineSpriteTag& s, int keepAfter, std::uint8_t version) {
+        int n = 0;
+        auto step = [&] {
+            if (n++ == keepAfter)
+                s.KeepChildrenAsBytes(version);
+        };
+        step();
+        s.AddTag(place(3, 1, 100, L"l0"), 4);
+        step();
+        s.AddTag(action(L"first \u00e9"), 0);
+        step();
+        s.AddTag(place(3, 2, -40000, L""), 2);
+        step();
+        s.AddTag(std::make_unique<RemoveObject2Tag>(1), 4);
+        step();
+        s.AppendTag(std::make_unique<ShowFrameTag>());
+        step();
+        s.AppendTag(std::make_unique<EndTag>());
+        step();
+        s.AddTag(action(std::wstring(70, L'x')), 9);
+        step();
+        s.AddTag(place(4, 1, 7, L"l1"), 1);
+        step();
+        s.AddTag(nullptr, 12);
+    };
+    for (std::uint8_t version : {std::uint8_t{4}, std::uint8_t{6}}) {
+        DefineSpriteTag records(9, 0);
+        build(records, -1, version);
+        const Bytes expected = WriteOf(records, version);
+        for (int keepAfter : {0, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << "version " << int(version) << ", kept after " << keepAfter);
+            DefineSpriteTag kept(9, 0);
+            build(kept, keepAfter, version);
+            EXPECT_TRUE(kept.KeepsChildrenAsBytes());
+            EXPECT_EQ(kept.frame_count(), records.frame_count());
+            EXPECT_EQ(WriteOf(kept, version), expected);
+
+            // Read back: the same children, the same bytes, ids shifted alike.
+            std::vector<std::uint16_t> codes, backCodes;
+            for (const SwfTag* t : records.Tags())
+                codes.push_back(t->TagCode());
+            for (const SwfTag* t : kept.Tags())
+                backCodes.push_back(t->TagCode());
+            EXPECT_FALSE(kept.KeepsChildrenAsBytes());
+            EXPECT_EQ(backCodes, codes);
+            EXPECT_EQ(WriteOf(kept, version), expected);
+        }
+        DefineSpriteTag shifted(9, 0);
+        build(shifted, 2, version);
+        DefineSpriteTag shiftedRecords(9, 0);
+        build(shiftedRecords, -1, version);
+        EXPECT_TRUE(shifted.ShiftIds(10, 0, 0));
+        EXPECT_TRUE(shiftedRecords.ShiftIds(10, 0, 0));
+        EXPECT_EQ(WriteOf(shifted, version), WriteOf(shiftedRecords, version));
+        EXPECT_NE(WriteOf(shifted, version), expected);
+    }
+}
+
+// A child too large for its fields refuses the sprite when it is written,
+// though the child's record is long gone.
+TEST(DefineSprite, ChildKeptAsBytesHandsOnItsValueTooLarge)
+{
+    for (bool readBack : {false, true}) {
+        DefineSpriteTag sprite(1, 0);
+        sprite.KeepChildrenAsBytes(6);
+        auto place = std::make_unique<PlaceObject2Tag>();
+        place->SetCharacterId(1);
+        place->depth = 1;
+        auto matrix = std::make_unique<SwfMatrix>();
+        matrix->hasScale = true;
+        matrix->scaleX = INT32_MIN;
+        place->SetMatrix(std::move(matrix));
+        sprite.AddTag(std::move(place), 0);
+        if (readBack)
+            EXPECT_EQ(sprite.Tags().size(), 2u);
+        SwfOutStream s(6);
+        sprite.Write(s);
+        EXPECT_TRUE(s.ValueTooLarge()) << readBack;
+    }
 }
 
 TEST(DefineSprite, ShiftIdsLeavesChildDepths)

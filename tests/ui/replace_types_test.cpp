@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <stdlib.h>
 
 #include "platform/toolbox/input.h"
 #include "ui/file_types.h"
@@ -17,9 +20,11 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        folder = std::filesystem::temp_directory_path()
-            / ("ui-replace-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(folder);
+        // A folder of this test's own: the tests run side by side, and a
+        // name shared with another would be removed under its feet.
+        std::string name = (std::filesystem::temp_directory_path() / "ui-replace-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
         file = folder / "movie.swf";
         std::ofstream(file) << "x";
         OpenPlain(parent, kWindowFlagShow);
