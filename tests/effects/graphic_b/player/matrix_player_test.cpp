@@ -63,10 +63,26 @@ TEST_F(MatrixPlayer, CodeFallsOverTheLettersThenTheTextStands)
 TEST_F(MatrixPlayer, BackgroundColumnsTheSwitchLeavesRunningRainOn)
 {
     const std::vector<std::string> fxs = {Matrix(false)};
-    Picture late;
-    BuildAndPlay("rain", kWidth, kHeight, kSize, fxtest::GridItems(kGrid, "Hi", 180, 60, fxs, false), 8000, late);
-    // Eleven columns falling across the stage at any moment.
-    EXPECT_GT(GreenIn(late, 0, kWidth), 20);
+    Picture first;
+    BuildAndPlay("rain", kWidth, kHeight, kSize, fxtest::GridItems(kGrid, "Hi", 180, 60, fxs, false), 6000, first);
+    // Eleven columns fall at random places and lengths, and now and then
+    // all of them are between passes at once: the rain is looked for over
+    // two seconds long after the passes, not in one frame.
+    std::vector<Picture> late(8);
+    std::vector<Picture*> pics;
+    std::vector<int> times;
+    for (int i = 0; i < 8; ++i) {
+        pics.push_back(&late[i]);
+        times.push_back(6250 + 250 * i);
+    }
+    PlayAtMovieTimes("rain.swf", times, kWidth, kHeight, pics);
+    int raining = GreenIn(first, 0, kWidth) > 20 ? 1 : 0;
+    std::string seen = std::to_string(GreenIn(first, 0, kWidth));
+    for (const Picture& pic : late) {
+        raining += GreenIn(pic, 0, kWidth) > 20 ? 1 : 0;
+        seen += " " + std::to_string(GreenIn(pic, 0, kWidth));
+    }
+    EXPECT_GE(raining, 5) << "code-green pixels at each time: " << seen;
 }
 
 TEST_F(MatrixPlayer, ALetterLandsEvenWhenItsColumnIsGoneFirst)
