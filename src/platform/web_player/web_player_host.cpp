@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 #include <cstdio>
@@ -113,6 +114,11 @@ WebPlayerHost::WebPlayerHost(std::filesystem::path ruffle_folder)
     page_->on_message = [this](const QString& message) { OnMessage(message); };
     page_->on_url = [this](const QString& url) { RequestUrl(url.toStdString()); };
     view_->setPage(page_);
+    // The user asked for the preview, so its sound plays from the start. A
+    // page may not start sound without a click by default, and the player,
+    // finding its sound held back, waits 0.2 s with the movie hidden before
+    // every movie it is handed: most of a later preview's time.
+    page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, view_,
         [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
             page_ready_ = false;

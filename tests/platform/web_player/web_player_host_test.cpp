@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -224,6 +225,40 @@ TEST_F(WebPlayerHostTest, AMovieRefusedOnTheStartedPageSaysWhyAndTheNextStillSho
 
     ASSERT_TRUE(host.Load(Movie(2000, 2000, 0x0000ff), "preview.swf", 100, 100, reason)) << reason;
     EXPECT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), qRgb(0, 0, 255)); }));
+}
+
+// The user asked for the preview: its sound is not held back until a click
+// into the view. (Held back, it would also cost every movie handed over a
+// moment with the player hidden, waiting for sound.)
+TEST_F(WebPlayerHostTest, ThePreviewsSoundStartsWithoutAClick)
+{
+    WebPlayerHost host(StagedRuffle());
+    host.View()->show();
+    std::string reason;
+    ASSERT_TRUE(host.Load(Movie(2000, 2000, 0xff0000), "preview.swf", 100, 100, reason)) << reason;
+    QWebEnginePage* page = host.View()->page();
+    page->runJavaScript(QStringLiteral("window.soundCheck = new AudioContext(); 0"));
+    // A context that may sound runs soon after it is made; one held back
+    // for a click stays suspended. One question at a time; the answer is
+    // shared with the page, which may still give one as it goes.
+    struct Answer {
+        QString state;
+        bool pending = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    const bool running = WaitFor([&] {
+        if (!answer->pending) {
+            answer->pending = true;
+            page->runJavaScript(
+                QStringLiteral("window.soundCheck ? window.soundCheck.state : ''"), [answer](const QVariant& value) {
+                    answer->state = value.toString();
+                    answer->pending = false;
+                });
+        }
+        return answer->state == QLatin1String("running") || answer->state == QLatin1String("closed");
+    });
+    EXPECT_TRUE(running) << answer->state.toStdString();
+    EXPECT_EQ(answer->state, QStringLiteral("running"));
 }
 
 TEST_F(WebPlayerHostTest, UrlsTheMovieAsksForReachOnlyTheHostAndNothingTheNetwork)
