@@ -111,7 +111,12 @@ std::uint32_t ArchiveFileRecord::Write(ArchiveWriter& writer)
     if (compress) {
         bytes = Transform(std::move(bytes));
         packed.reset(ZCompressBuffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &packedLength));
-        // Data that does not compress is stored as it is, and says so.
+        // Data that does not compress is stored as it is, and says so. So
+        // is data that shrinks more than 64 times (a file of one byte over
+        // and over): the reader takes such a block for a bomb and would
+        // refuse the whole archive.
+        if (packed && bytes.size() / 64 >= packedLength)
+            packed.reset();
         flag = packed ? 1 : 0;
     }
     const std::uint8_t* block = packed ? packed.get() : bytes.data();

@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         ScratchTest::SetUp();
-        for (const char* name : {"installer.dat", "icd0.dat", "ReadMe.txt", "License.txt", "a.txt", "b.bin"})
+        for (const char* name : {"installer.dat", "icd0.dat", "ReadMe.txt", "License.txt", "a.txt", "b.bin", "c.bin"})
             fs::remove(PrivateFolder() / name);
     }
 
@@ -112,7 +112,9 @@ TEST_F(ArchiveTest, OnePlainFileRecordByteForByte)
 TEST_F(ArchiveTest, ACompressedRecordIsSkippedByItsSizeWhenOnlyTheDescriptionIsRead)
 {
     const Bytes description = Text("<installer />\n");
-    const Bytes payload(1000, 'x');
+    Bytes payload;
+    for (int i = 0; i < 100; ++i)
+        payload = Cat({payload, Text("line " + std::to_string(i * 37) + "\n")});
     WriteBytes(dir_ / "installer.dat", description);
     auto* data = new ArchiveDataRecord;
     data->SetPath(At("installer.dat"));
@@ -209,6 +211,9 @@ TEST_F(ArchiveTest, EveryRecordTypeComesBackFromTheArchive)
     Bytes fileB(5000);
     for (std::size_t i = 0; i < fileB.size(); ++i)
         fileB[i] = std::uint8_t(i * 31 + i / 7);
+    // Shrinks far more than the 64 times a reader expands: stored as it is,
+    // it still comes back.
+    const Bytes zeros(1 << 20, 0);
     WriteBytes(dir_ / "installer.dat", description);
     WriteBytes(dir_ / "icd0.dat", config);
     WriteBytes(dir_ / "readme.txt", Text("line one\nline two\r"));
@@ -230,7 +235,7 @@ TEST_F(ArchiveTest, EveryRecordTypeComesBackFromTheArchive)
     ASSERT_TRUE(image->SetImage(picture));
     ASSERT_TRUE(WriteArchive("all.arc",
         {data, configRecord, readMe, licence, image, FileRecord("a.txt", fileA, false),
-            FileRecord("b.bin", fileB, true)}));
+            FileRecord("b.bin", fileB, true), FileRecord("c.bin", zeros, true)}));
     for (const char* name : {"installer.dat", "icd0.dat"})
         fs::remove(dir_ / name);
 
@@ -243,10 +248,12 @@ TEST_F(ArchiveTest, EveryRecordTypeComesBackFromTheArchive)
     EXPECT_EQ(Extracted("License.txt"), Text("free\r\nfor all\r\n"));
     EXPECT_EQ(Extracted("a.txt"), fileA);
     EXPECT_EQ(Extracted("b.bin"), fileB);
-    ASSERT_EQ(reader.Files().size(), 2u);
+    EXPECT_EQ(Extracted("c.bin"), zeros);
+    ASSERT_EQ(reader.Files().size(), 3u);
     // Read backwards: the last file written comes first.
-    EXPECT_EQ(static_cast<ArchiveFileRecord*>(reader.Files()[0].record.get())->name, L"b.bin");
-    EXPECT_EQ(static_cast<ArchiveFileRecord*>(reader.Files()[1].record.get())->name, L"a.txt");
+    EXPECT_EQ(static_cast<ArchiveFileRecord*>(reader.Files()[0].record.get())->name, L"c.bin");
+    EXPECT_EQ(static_cast<ArchiveFileRecord*>(reader.Files()[1].record.get())->name, L"b.bin");
+    EXPECT_EQ(static_cast<ArchiveFileRecord*>(reader.Files()[2].record.get())->name, L"a.txt");
     ASSERT_NE(reader.Picture().record, nullptr);
     const Image& back = static_cast<ArchiveImageRecord*>(reader.Picture().record.get())->image;
     EXPECT_EQ(back.GetWidth(), 3u);
