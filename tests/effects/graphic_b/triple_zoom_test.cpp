@@ -11,6 +11,7 @@
 #include "../support/fx_build_support.h"
 #include "../support/fx_catalogue_support.h"
 #include "../support/fx_fla_layers.h"
+#include "../support/fx_line_item_builds.h"
 #include "../support/fx_movie_replay.h"
 #include "effects/exit/fade_out_effect.h"
 #include "effects/graphic_b/triple_zoom_effect.h"
@@ -24,43 +25,17 @@ using fxtest::Shown;
 using fxtest::ShownAt;
 using Lines = std::vector<std::string>;
 
-struct Built {
-    FontFixture fonts;
-    Font font;
-    ItemMovie movie;
-    std::uint16_t id = 0;
-    Lines lines;
-    const DefineSpriteTag* item = nullptr;
-
+struct Built : fxtest::BuiltItem {
     Built(text_fx& fx, const wchar_t* text, std::uint32_t halign = 1)
+        : BuiltItem(fx, text, halign)
     {
-        font.SetSize(24);
-        FxItemFacts facts = fxtest::ItemFacts(font, text, 1000);
-        facts.halign = halign;
-        id = movie.Build(fx, facts);
-        EXPECT_NE(id, 0) << fxtest::Narrow(fx.build_error);
-        lines = movie.Finish(id);
-        item = fxtest::FindSprite(movie.tags, id);
     }
-    Lines Frame(int frame) const { return fxtest::FrameLines(lines, frame); }
-    std::map<std::uint16_t, Shown> At(int frame) const { return ShownAt(*item, frame); }
 };
 
-struct Document {
-    FontFixture fonts;
-    Font font;
-    ItemDocument doc;
-    std::uint16_t id = 0;
-    std::vector<Lines> layers;
-
+struct Document : fxtest::DocumentItem {
     Document(text_fx& fx, const wchar_t* text, std::uint32_t halign = 1, std::uint32_t duration = 0)
+        : DocumentItem(fx, text, halign, duration)
     {
-        font.SetSize(24);
-        FxItemFacts facts = fxtest::ItemFacts(font, text, duration);
-        facts.halign = halign;
-        id = doc.Build(fx, facts);
-        EXPECT_NE(id, 0) << fxtest::Narrow(fx.build_error);
-        layers = doc.Layers(id);
     }
 };
 

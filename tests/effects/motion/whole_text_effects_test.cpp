@@ -5,6 +5,7 @@
 
 #include "../support/fx_build_support.h"
 #include "../support/fx_fla_layers.h"
+#include "../support/fx_line_item_builds.h"
 #include "../support/fx_movie_replay.h"
 #include "effects/motion/elevator_effect.h"
 #include "effects/motion/silent_effect.h"
@@ -20,27 +21,11 @@ using Lines = std::vector<std::string>;
 
 // Letters 10 points wide (a line "ab" is 400 twips) at 24 points: one em
 // is 480 twips. The stage is 11000 twips wide, 12 frames a second.
-struct Built {
-    FontFixture fonts;
-    Font font;
-    ItemMovie movie;
-    std::uint16_t id = 0;
-    Lines lines;
-    const DefineSpriteTag* item = nullptr;
-
+struct Built : fxtest::BuiltItem {
     Built(text_fx& fx, const wchar_t* text, std::uint32_t halign = 0, std::uint32_t loop = 0)
+        : BuiltItem(fx, text, halign, loop)
     {
-        font.SetSize(24);
-        FxItemFacts facts = fxtest::ItemFacts(font, text, 1000);
-        facts.halign = halign;
-        facts.loop = loop;
-        id = movie.Build(fx, facts);
-        EXPECT_NE(id, 0) << fxtest::Narrow(fx.build_error);
-        lines = movie.Finish(id);
-        item = fxtest::FindSprite(movie.tags, id);
     }
-    Lines Frame(int frame) const { return fxtest::FrameLines(lines, frame); }
-    std::map<std::uint16_t, Shown> At(int frame) const { return ShownAt(*item, frame); }
 };
 
 TEST(WholeTextEffects, ElevatorSlidesTwoCopiesTogetherAndShrinksThem)
