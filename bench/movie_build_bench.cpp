@@ -39,6 +39,7 @@
 #include "animation/movie_builder.h"
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
+#include "bench_support.h"
 #include "core/path.h"
 #include "core/text_encoding.h"
 #include "core/whole_deflate.h"
@@ -163,19 +164,6 @@ bool Build(text_data& doc, const fs::path& movie, bool compressed)
     return false;
 }
 
-// Pins this process to one processor: cpu, or the one it runs on now.
-int PinToOneCore(int cpu)
-{
-    if (cpu < 0)
-        cpu = ::sched_getcpu();
-    if (cpu < 0)
-        return -1;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
-    return ::sched_setaffinity(0, sizeof set, &set) == 0 ? cpu : -1;
-}
-
 std::vector<unsigned char> ReadAll(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -234,7 +222,7 @@ Spread SpreadOf(std::vector<double> values)
 // each round printed with its ratios; then their spread and the bytes.
 Numbers TimeRounds(const fs::path& project, const fs::path& plain, const fs::path& packed, int runs, int cpu)
 {
-    const int core = PinToOneCore(cpu);
+    const int core = bench::PinToOneCore(cpu);
     text_data doc;
     if (!ReadProject(project, doc))
         return {-1, -1, -1};
@@ -278,7 +266,7 @@ Numbers TimeRounds(const fs::path& project, const fs::path& plain, const fs::pat
 // medians of runs rounds of each, time and bytes as ratios to zlib's.
 Numbers TimeLevels(const fs::path& project, const fs::path& plain, int runs, int cpu)
 {
-    const int core = PinToOneCore(cpu);
+    const int core = bench::PinToOneCore(cpu);
     text_data doc;
     if (!ReadProject(project, doc) || !Build(doc, plain, false))
         return {-1, -1, -1};
@@ -309,7 +297,7 @@ Numbers TimeLevels(const fs::path& project, const fs::path& plain, int runs, int
 // letters a text, and each one's ratio to the 20-letter one.
 Numbers TimeSeries(const fs::path& dir, int scale, int runs, int cpu)
 {
-    const int core = PinToOneCore(cpu);
+    const int core = bench::PinToOneCore(cpu);
     std::printf("  pinned to processor %d\n", core);
     std::printf("  %7s %7s | %12s %9s | %10s %8s\n", "letters", "items", "movie bytes", "build s", "ns/byte", "ratio");
     double first = 0;

@@ -29,6 +29,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "bench_support.h"
 #include "gallery_project.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/toolbox/toolbox.h"
@@ -146,26 +147,13 @@ Options ParseOptions(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const Options options = ParseOptions(argc, argv);
-    char pattern[] = "/tmp/quillet-open-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
+    const fs::path dir = bench::ScratchFolders("quillet-open-bench");
+    if (dir.empty())
         return 1;
-    const fs::path dir = pattern;
-    for (const char* folder : {"config", "data", "run"})
-        fs::create_directories(dir / folder);
-    fs::permissions(dir / "run", fs::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::UseScratchFolders(dir);
     // The open and the reader it is compared with meet the same core.
-    int cpu = options.cpu >= 0 ? options.cpu : ::sched_getcpu();
-    if (cpu >= 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(cpu, &set);
-        if (::sched_setaffinity(0, sizeof set, &set) == 0)
-            std::printf("pinned to processor %d\n", cpu);
-    }
+    if (const int cpu = bench::PinToOneCore(options.cpu); cpu >= 0)
+        std::printf("pinned to processor %d\n", cpu);
 
     QApplication qt(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

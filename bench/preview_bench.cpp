@@ -50,6 +50,7 @@
 #include "app/app_settings.h"
 #include "app/application.h"
 #include "app/main_window.h"
+#include "bench_support.h"
 #include "gallery_project.h"
 #include "platform/player/player_host.h"
 #include "platform/qt/qt_backend.h"
@@ -318,26 +319,14 @@ Options ParseOptions(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const Options options = ParseOptions(argc, argv);
-    char pattern[] = "/tmp/quillet-preview-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
+    const fs::path dir = bench::ScratchFolders("quillet-preview-bench");
+    if (dir.empty())
         return 1;
-    const fs::path dir = pattern;
-    for (const char* folder : {"config", "data", "run"})
-        fs::create_directories(dir / folder);
-    fs::permissions(dir / "run", fs::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::UseScratchFolders(dir);
     // Only on request: the player's page works in processes of its own,
     // which inherit the pinning and then share the one core.
-    if (options.cpu >= 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(options.cpu, &set);
-        if (::sched_setaffinity(0, sizeof set, &set) == 0)
-            std::printf("pinned to processor %d, with the web engine's processes\n", options.cpu);
-    }
+    if (options.cpu >= 0 && bench::PinToOneCore(options.cpu) >= 0)
+        std::printf("pinned to processor %d, with the web engine's processes\n", options.cpu);
 
     // As the application: the engine's contexts shared with ours, its
     // scheme registered before the first player.

@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -338,13 +340,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    char pattern[] = "/tmp/quillet-start-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
+    const fs::path dir = bench::ScratchFolders("quillet-start-bench");
+    if (dir.empty())
         return 1;
-    const fs::path dir = pattern;
-    for (const char* folder : {"config", "data", "run", "home"})
-        fs::create_directories(dir / folder);
-    fs::permissions(dir / "run", fs::perms::owner_all);
+    fs::create_directories(dir / "home");
 
     // The display, on the first free number; it says which once it listens.
     int fds[2];
@@ -362,13 +361,8 @@ int main(int argc, char** argv)
     if (number.empty() || !watch.Connect(":" + number)) {
         std::fprintf(stderr, "Xvfb did not start\n");
     } else {
-        if (options.cpu >= 0) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(options.cpu, &set);
-            if (::sched_setaffinity(0, sizeof set, &set) == 0)
-                std::printf("programs pinned to processor %d\n", options.cpu);
-        }
+        if (options.cpu >= 0 && bench::PinToOneCore(options.cpu) >= 0)
+            std::printf("programs pinned to processor %d\n", options.cpu);
         const std::string display = ":" + number;
         const std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
             "XDG_CONFIG_HOME=" + (dir / "config").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
