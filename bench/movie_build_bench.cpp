@@ -7,6 +7,7 @@
 //   quillet-bench [--runs N] [--scales 1,10,100] [--letters N] [--cpu N] [--keep DIR]
 //   quillet-bench --levels [--runs N] [--scales ...]   deflate levels against zlib 9
 //   quillet-bench --series [--runs N] [--scales 10]    cost per byte at 20, 200, 2,000 letters
+//   quillet-bench --refusal [--scales 100] [--letters 2000]   how soon a movie too long is refused
 //
 // The default run prints, for each size, every round's plain build,
 // compressed build, zlib level 9 and libdeflate at the level the program
@@ -51,7 +52,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Mode { builds, levels, series };
+enum class Mode { builds, levels, series, refusal };
 
 struct Options {
     Mode mode = Mode::builds;
@@ -59,6 +60,7 @@ struct Options {
     std::vector<int> scales = {1, 10, 100};
     bool scalesGiven = false;
     std::size_t letters = 20;
+    bool lettersGiven = false;
     int cpu = -1;
     fs::path dir;
 };
@@ -158,7 +160,8 @@ bool Build(text_data& doc, const fs::path& movie, bool compressed)
     if (BuildSwfMovie(doc, Path(movie.wstring()), -1, false, &result))
         return true;
     // A refused movie says why and how long the build ran before it knew:
-    // a movie past its length field is refused as soon as it passes it.
+    // a movie past its length field is refused as soon as it is sure to
+    // pass it.
     std::printf("  the %s build was refused after %.1f s of processor time: %s\n", compressed ? "compressed" : "plain",
         CpuNow() - g_buildStart, WideToUtf8Lossy(result.error).c_str());
     return false;
@@ -327,6 +330,24 @@ Numbers TimeSeries(const fs::path& dir, int scale, int runs, int cpu)
     return {0, -1, -1};
 }
 
+// One plain build on one core: how long it ran before it was refused (the
+// refusal is printed with its message), or how long it took to succeed.
+Numbers TimeRefusal(const fs::path& project, const fs::path& plain, int cpu)
+{
+    const int core = PinToOneCore(cpu);
+    text_data doc;
+    if (!ReadProject(project, doc))
+        return {-1, -1, -1};
+    std::printf("  pinned to processor %d\n", core);
+    std::fflush(stdout);
+    const double start = CpuNow();
+    if (Build(doc, plain, false))
+        std::printf("  the plain build was not refused: %.1f s of processor time, %llu bytes\n", Seconds(start),
+            static_cast<unsigned long long>(fs::file_size(plain)));
+    fs::remove(plain);
+    return {Seconds(start), -1, -1};
+}
+
 // Builds the plain movie runs times in a process of its own, for its memory.
 Numbers MemoryBuilds(const fs::path& project, const fs::path& plain, int runs)
 {
@@ -369,6 +390,7 @@ Options ParseOptions(int argc, char** argv)
                     options.scales.push_back(std::atoi(item.c_str()));
         } else if (arg == "--letters" && i + 1 < argc) {
             options.letters = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
+            options.lettersGiven = true;
         } else if (arg == "--cpu" && i + 1 < argc) {
             options.cpu = std::atoi(argv[++i]);
         } else if (arg == "--keep" && i + 1 < argc) {
@@ -377,9 +399,11 @@ Options ParseOptions(int argc, char** argv)
             options.mode = Mode::levels;
         } else if (arg == "--series") {
             options.mode = Mode::series;
+        } else if (arg == "--refusal") {
+            options.mode = Mode::refusal;
         } else {
             std::fprintf(stderr,
-                "usage: %s [--levels | --series] [--runs N] [--scales 1,10,100] [--letters N] [--cpu N] "
+                "usage: %s [--levels | --series | --refusal] [--runs N] [--scales 1,10,100] [--letters N] [--cpu N] "
                 "[--keep DIR]\n",
                 argv[0]);
             std::exit(2);
@@ -387,6 +411,12 @@ Options ParseOptions(int argc, char** argv)
     }
     if (options.mode == Mode::series && !options.scalesGiven)
         options.scales = {10};
+    // The gallery at a hundred times with 2,000-letter lines would be some
+    // three times what a movie's length field can say.
+    if (options.mode == Mode::refusal && !options.scalesGiven)
+        options.scales = {100};
+    if (options.mode == Mode::refusal && !options.lettersGiven)
+        options.letters = 2000;
     return options;
 }
 
@@ -422,6 +452,10 @@ int main(int argc, char** argv)
         std::printf("gallery x%d: %zu items of %zu letters\n", scale, items, options.letters);
         if (options.mode == Mode::levels) {
             InChild([&] { return TimeLevels(project, plain, options.runs, options.cpu); });
+            continue;
+        }
+        if (options.mode == Mode::refusal) {
+            InChild([&] { return TimeRefusal(project, plain, options.cpu); });
             continue;
         }
         const Measure times = InChild([&] { return TimeRounds(project, plain, packed, options.runs, options.cpu); });

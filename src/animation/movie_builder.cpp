@@ -1,5 +1,6 @@
 #include "animation/movie_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -8,9 +9,11 @@
 #include "animation/font_registry.h"
 #include "animation/movie_actions.h"
 #include "animation/movie_background.h"
+#include "animation/movie_length_estimate.h"
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
+#include "core/app_services.h"
 #include "core/path.h"
 #include "core/wide_string.h"
 #include "swf/actions.h"
@@ -24,6 +27,8 @@
 namespace {
 
 constexpr std::int64_t kMaxFrame = 65535;
+// The longest movie a length field of 32 bits can say, header included.
+constexpr std::uint64_t kLongestMovie = 0xFFFFFFFFu;
 
 void Fail(SwfBuildResult* result, const std::wstring& message)
 {
@@ -36,13 +41,27 @@ void Fail(SwfBuildResult* result, const std::wstring& message)
 
 std::wstring ItemName(std::int32_t index) { return L"FX_" + IntToWideString(index); }
 
-// The message of a movie that grew past its length field while the item at
-// index was built (index < 0: after the items), naming the item as the text
-// list does, by its number and its first words.
-std::wstring TooLongMessage(text_data& doc, std::int32_t index)
+// 4294967295 as "4,294,967,295".
+std::wstring GroupedDigits(std::uint64_t n)
 {
-    std::wstring message = L"The movie would be longer than the 4 GiB (4,294,967,295 bytes) that a movie's length "
-                           L"field can hold";
+    std::wstring digits = IntToWideString(static_cast<std::int64_t>(n));
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, L',');
+    return digits;
+}
+
+// The message of a movie too long for its length field (or the limit a
+// caller set): one that grew past it while the item at index was built
+// (index < 0: after the items), or one that was sure to pass it once the
+// item at index was built. The item is named as the text list names it, by
+// its number and its first words.
+std::wstring TooLongMessage(text_data& doc, std::int32_t index, std::uint64_t limit, bool sure)
+{
+    std::wstring message = L"The movie would be longer than ";
+    if (limit >= kLongestMovie)
+        message += L"the 4 GiB (4,294,967,295 bytes) that a movie's length field can hold";
+    else
+        message += L"the " + GroupedDigits(limit) + L" bytes it may have";
     const text_item* item = index >= 0 ? doc.ItemAt(index) : nullptr;
     if (!item)
         return message + L".";
@@ -53,8 +72,10 @@ std::wstring TooLongMessage(text_data& doc, std::int32_t index)
             c = L' ';
     if (item->text.size() > kWords)
         words += L"\u2026";
-    return message + L"; it passed that length at text " + IntToWideString(index + 1) + L" (\u201C" + words
-        + L"\u201D).";
+    const std::wstring text = L"text " + IntToWideString(index + 1) + L" (\u201C" + words + L"\u201D)";
+    if (sure)
+        return message + L"; by " + text + L" it was sure to pass that length.";
+    return message + L"; it passed that length at " + text + L".";
 }
 
 // Why End refused the movie, in the writer's own terms.
@@ -173,12 +194,20 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
 
 bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, bool enlargeStage, SwfBuildResult* result)
 {
+    return BuildSwfMovie(doc, path, itemIndex, enlargeStage, result, SwfBuildOptions());
+}
+
+bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, bool enlargeStage, SwfBuildResult* result,
+    const SwfBuildOptions& options)
+{
     if (result)
         *result = SwfBuildResult();
     doc.current_registry = &doc.font_registry;
     doc.RefillFonts(kRegistrySwf);
 
     SwfFileWriter writer(enlargeStage);
+    const std::uint64_t limit = std::min(options.lengthLimit, kLongestMovie);
+    writer.SetLengthLimit(limit);
     const bool pad = doc.pad_main_timeline || enlargeStage;
     writer.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
     // A compressed movie is held in memory and deflated once, at the end.
@@ -214,15 +243,27 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     std::int64_t endFrame = 0;
     std::wstring error;
     if (itemIndex < 0) {
+        // What the items still to come will add at least: a movie sure to
+        // pass its limit is refused long before it gets there.
+        MovieLengthEstimate estimate(ItemSpriteKinds(doc));
         for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
+            const std::uint64_t draws = RandomDraws();
             const std::int64_t end
                 = PlaceItemSprite(doc, writer, i, mainSprite.get(), &startOffset, &ids, &depths, true, &error);
             if (writer.TooLong()) {
-                Fail(result, TooLongMessage(doc, i));
+                Fail(result, TooLongMessage(doc, i, limit, false));
                 return false;
             }
             if (end < 0 || registry->IdsExhausted()) {
                 Fail(result, error.empty() ? tooMany : error);
+                return false;
+            }
+            const text_item* item = doc.ItemAt(i);
+            // A build that drew random numbers may come out shorter for an
+            // equal item: its kind is not counted.
+            estimate.Built(i, item && item->effect ? item->effect->item_sprite_bytes : 0, RandomDraws() == draws);
+            if (writer.Length() + estimate.Pending() > limit) {
+                Fail(result, TooLongMessage(doc, i, limit, true));
                 return false;
             }
             endFrame = std::max(endFrame, end);
@@ -231,7 +272,7 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
         const std::int64_t end
             = PlaceItemSprite(doc, writer, itemIndex, mainSprite.get(), &startOffset, &ids, &depths, false, &error);
         if (writer.TooLong()) {
-            Fail(result, TooLongMessage(doc, itemIndex));
+            Fail(result, TooLongMessage(doc, itemIndex, limit, false));
             return false;
         }
         if (end < 0 || registry->IdsExhausted()) {
@@ -267,7 +308,7 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     writer.AddTag(std::make_unique<ShowFrameTag>());
     writer.AddTag(std::make_unique<EndTag>());
     if (writer.End() == 0) {
-        Fail(result, writer.TooLong() ? TooLongMessage(doc, -1) : EndFailure(writer));
+        Fail(result, writer.TooLong() ? TooLongMessage(doc, -1, limit, false) : EndFailure(writer));
         return false;
     }
     if (result)

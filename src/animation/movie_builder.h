@@ -17,13 +17,24 @@ struct SwfBuildResult {
     std::wstring error;
 };
 
+struct SwfBuildOptions {
+    // The longest movie written, header included: at most, and by default,
+    // the 4 GiB less a byte that a movie's length field can say.
+    std::uint64_t lengthLimit = 0xFFFFFFFFu;
+};
+
 // itemIndex < 0 builds every item at its start time; itemIndex >= 0 builds
 // only that item, at frame 0 (the single-text preview). enlargeStage gives
 // the header a stage of at least 25600 × 19200 twips and pads the main
-// timeline. A movie whose ids, depths or frames would pass 65535 is not
-// written; the target then keeps what it held.
+// timeline. A movie whose ids, depths or frames would pass 65535, or whose
+// length would pass the limit, is not written; the target then keeps what
+// it held. A movie sure to pass the limit is refused as soon as that is
+// known: once an item has been built, every later item equal to it is
+// counted at its sprite's length.
 bool BuildSwfMovie(
     text_data& document, const Path& path, std::int32_t itemIndex, bool enlargeStage, SwfBuildResult* result = nullptr);
+bool BuildSwfMovie(text_data& document, const Path& path, std::int32_t itemIndex, bool enlargeStage,
+    SwfBuildResult* result, const SwfBuildOptions& options);
 
 // Builds one item's sprite and places it in the main sprite at the item's
 // start frame (frame *startOffset when not timed). Returns the item's end

@@ -411,6 +411,9 @@ public:
     std::vector<std::wstring> letter_copies;
     // Why the last build failed; empty when it did not.
     std::wstring build_error;
+    // The bytes of the item sprite's tag as the last SWF build wrote it, 0
+    // when it wrote none: what an equal item will add to a movie at least.
+    std::uint32_t item_sprite_bytes = 0;
 
 protected:
     // Starts the item sprite of an SWF build: a new sprite, held by the

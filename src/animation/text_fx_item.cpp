@@ -47,6 +47,7 @@ void text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, Fl
     swf_writer = writer;
     fla_document = document;
     build_error.clear();
+    item_sprite_bytes = 0;
     build_item = facts;
     in_frames = fxlimits::Add(TextFrames(facts.text, false), MsToFrames(facts.duration));
     if (out_fx) {

@@ -87,6 +87,7 @@ std::uint16_t text_fx::FinishItemSprite(SwfFileWriter* writer)
 {
     std::unique_ptr<DefineSpriteTag> done = std::move(owned_sprite_);
     sprite = nullptr;
+    item_sprite_bytes = 0;
     if (out_fx)
         out_fx->sprite = nullptr;
     if (!done || BuildFailed() || !writer) {
@@ -95,7 +96,7 @@ std::uint16_t text_fx::FinishItemSprite(SwfFileWriter* writer)
         return 0;
     }
     const std::uint16_t id = done->GetId();
-    writer->AddTag(done.release(), false);
+    item_sprite_bytes = writer->AddTag(done.release(), false);
     return id;
 }
 

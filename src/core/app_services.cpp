@@ -28,6 +28,7 @@ struct State {
     uint32_t lastIconType = 0;
     uint32_t iconCounter = 0;
     std::mt19937 random{1u};
+    uint64_t randomDraws = 0;
     std::optional<std::time_t> fixedClock;
 };
 
@@ -246,7 +247,13 @@ bool IsProcessRunning(pid_t process)
 
 // ---- random numbers
 
-int32_t Random() { return int32_t(Services().random() >> 1); }
+int32_t Random()
+{
+    ++Services().randomDraws;
+    return int32_t(Services().random() >> 1);
+}
+
+uint64_t RandomDraws() { return Services().randomDraws; }
 
 void SeedRandom(uint32_t seed) { Services().random.seed(seed); }
 

@@ -79,6 +79,9 @@ int32_t Random();
 void SeedRandom(uint32_t seed);
 // low + Random() modulo (high − low + 1); low when high is below low.
 int32_t RandomInRange(int32_t high, int32_t low);
+// How many numbers Random has handed out since the program started: a
+// build that drew none made what the same input makes again.
+uint64_t RandomDraws();
 
 // ---- easing, t from 0 to d (a duration of 0 gives the end value b + c)
 

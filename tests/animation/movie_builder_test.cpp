@@ -487,3 +487,99 @@ TEST_F(MovieBuilder, DamagedProjectsBuildWholeMoviesOrNone)
     }
     EXPECT_GT(built, 10);
 }
+
+// ---------------------------------------------------------------- length limit
+
+class MovieLengthLimit : public MovieBuilder {
+protected:
+    // A project of count items; each item's text is text, or text and its
+    // number when numbered (no two items then alike).
+    void Fill(text_data& doc, int count, const std::wstring& text, bool numbered = false)
+    {
+        for (int i = 0; i < count; ++i)
+            AddItem(doc, numbered ? text + L" " + std::to_wstring(i) : text, 0)->SetStartAfterPrevious(true);
+    }
+
+    // The movie's length, built with no limit but the length field's.
+    std::uint64_t FullLength(text_data& doc)
+    {
+        EXPECT_TRUE(Build(doc, "full.swf")) << last_error;
+        return std::filesystem::file_size(dir / "full.swf");
+    }
+
+    bool BuildLimited(text_data& doc, const std::string& name, std::uint64_t limit)
+    {
+        SwfBuildResult result;
+        SwfBuildOptions options;
+        options.lengthLimit = limit;
+        const bool ok = BuildSwfMovie(doc, dir.At(name), -1, false, &result, options);
+        last_error = ok ? std::wstring() : result.error;
+        return ok;
+    }
+};
+
+// The number of the text a refusal names ("… at text 12 …"), 0 if none.
+int TextNumber(const std::wstring& message)
+{
+    const std::size_t at = message.find(L"text ");
+    return at == std::wstring::npos ? 0 : std::stoi(message.substr(at + 5));
+}
+
+// Thirty items of a dozen letters make a movie of about 25,000 bytes, each
+// item about 800 of them: with a limit of 10,000 the length passes it about
+// the eleventh item.
+constexpr std::uint64_t kLimit = 10000;
+
+TEST_F(MovieLengthLimit, EqualItemsAreRefusedAfterTheFirstOneNotAtTheCrossing)
+{
+    text_data doc;
+    Fill(doc, 30, L"Twenty alike");
+    ASSERT_GT(FullLength(doc), 2 * kLimit);
+    qltest::WriteAll(dir / "old.swf", "old");
+    EXPECT_FALSE(BuildLimited(doc, "old.swf", kLimit));
+    EXPECT_EQ(last_error,
+        L"The movie would be longer than the 10,000 bytes it may have; by text 1 (\u201CTwenty alike\u201D) it was "
+        L"sure to pass that length.");
+    EXPECT_EQ(qltest::ReadText(dir / "old.swf"), "old");
+    EXPECT_FALSE(BuildLimited(doc, "new.swf", kLimit));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.swf"));
+}
+
+TEST_F(MovieLengthLimit, UnlikeItemsAndRandomOrdersAreRefusedAtTheCrossing)
+{
+    // No two texts alike: nothing is known of an item before it is built.
+    text_data unlike;
+    Fill(unlike, 30, L"Twenty unlike", true);
+    ASSERT_GT(FullLength(unlike), 2 * kLimit);
+    EXPECT_FALSE(BuildLimited(unlike, "unlike.swf", kLimit));
+    EXPECT_NE(last_error.find(L"it passed that length at text "), std::wstring::npos) << last_error;
+    EXPECT_GT(TextNumber(last_error), 5) << last_error;
+
+    // Alike, but each shows its letters in an order of chance: an equal
+    // item may come out shorter, so none is counted ahead.
+    text_data random;
+    Fill(random, 30, L"Twenty alike");
+    for (int i = 0; i < random.ItemCount(); ++i)
+        random.ItemAt(i)->effect->display = text_fx::kRandom;
+    ASSERT_GT(FullLength(random), 2 * kLimit);
+    EXPECT_FALSE(BuildLimited(random, "random.swf", kLimit));
+    EXPECT_NE(last_error.find(L"it passed that length at text "), std::wstring::npos) << last_error;
+    EXPECT_GT(TextNumber(last_error), 5) << last_error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "random.swf"));
+}
+
+TEST_F(MovieLengthLimit, AMovieOfExactlyTheLimitIsWritten)
+{
+    // The bound counts every item ahead: it must never pass the real length.
+    text_data doc;
+    Fill(doc, 20, L"Twenty alike");
+    AddItem(doc, L"One more", 0);
+    Fill(doc, 5, L"Twenty alike");
+    const std::uint64_t full = FullLength(doc);
+    ASSERT_TRUE(BuildLimited(doc, "exact.swf", full)) << last_error;
+    EXPECT_EQ(qltest::ReadAll(dir / "exact.swf"), qltest::ReadAll(dir / "full.swf"));
+    EXPECT_FALSE(BuildLimited(doc, "short.swf", full - 1));
+    EXPECT_EQ(last_error.find(L"sure"), std::wstring::npos) << last_error;
+    EXPECT_NE(last_error.find(L"bytes it may have."), std::wstring::npos) << last_error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "short.swf"));
+}

@@ -135,6 +135,9 @@ TEST_F(AppServicesTest, RandomNumbersRepeatFromASeed)
     for (int32_t v : first)
         EXPECT_GE(v, 0);
 
+    // Every number handed out is counted, seeding or not, also those drawn
+    // for a range of one value.
+    const uint64_t draws = RandomDraws();
     std::set<int32_t> seen;
     for (int i = 0; i < 1000; ++i) {
         int32_t v = RandomInRange(6, 3);
@@ -143,6 +146,7 @@ TEST_F(AppServicesTest, RandomNumbersRepeatFromASeed)
         seen.insert(v);
         EXPECT_EQ(RandomInRange(9, 9), 9);
     }
+    EXPECT_EQ(RandomDraws() - draws, 2000u);
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(RandomInRange(2, 3), 3); // empty range: no division by zero
     EXPECT_EQ(RandomInRange(-1, 0), 0);
