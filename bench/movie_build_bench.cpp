@@ -334,7 +334,7 @@ Numbers TimeSeries(const fs::path& dir, int scale, int runs, int cpu)
 // refusal is printed with its message), or how long it took to succeed.
 Numbers TimeRefusal(const fs::path& project, const fs::path& plain, int cpu)
 {
-    const int core = PinToOneCore(cpu);
+    const int core = bench::PinToOneCore(cpu);
     text_data doc;
     if (!ReadProject(project, doc))
         return {-1, -1, -1};
