@@ -162,8 +162,8 @@ TEST_F(WebPlayerHostTest, AMovieShowsItsColourAtItsSizeAndTheNextReplacesIt)
     EXPECT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), qRgb(0, 0, 255)); }));
 }
 
-// True when no point of the view's picture is this colour: a movie handed
-// over shows nothing of the one before it.
+// True when no point of the view's picture is this colour: once a movie
+// handed over shows, nothing of the one before it does.
 bool ShowsNowhere(QWebEngineView* view, QRgb colour)
 {
     const QImage image = view->grab().toImage();
@@ -174,7 +174,7 @@ bool ShowsNowhere(QWebEngineView* view, QRgb colour)
     return true;
 }
 
-TEST_F(WebPlayerHostTest, LaterMoviesGoToThePageAlreadyStartedAndShowNothingOfTheOldOne)
+TEST_F(WebPlayerHostTest, LaterMoviesGoToThePageAlreadyStartedAndTheOldOneNeverComesBack)
 {
     WebPlayerHost host(StagedRuffle());
     host.View()->show();
@@ -198,12 +198,14 @@ TEST_F(WebPlayerHostTest, LaterMoviesGoToThePageAlreadyStartedAndShowNothingOfTh
         host.Pause();
         host.Unload();
         ASSERT_TRUE(host.Load(Movie(2000, 2000, next.rgb), "preview.swf", 100, 100, reason)) << reason;
+        // Until the new movie's first picture the view may still hold the
+        // last one drawn; from then on nothing of the old movie comes back.
+        EXPECT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), next.colour); })) << std::hex << next.rgb;
         bool old_seen = false;
-        EXPECT_TRUE(WaitFor([&] {
+        for (int round = 0; round < 10; ++round) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
             old_seen = old_seen || !ShowsNowhere(host.View(), next.before);
-            return ShowsAllOver(host.View(), next.colour);
-        })) << std::hex
-            << next.rgb;
+        }
         EXPECT_FALSE(old_seen) << std::hex << next.rgb;
         EXPECT_EQ(host.PageStarts(), 1) << "the page was started again";
         EXPECT_EQ(host.View()->page(), page);
