@@ -219,7 +219,7 @@ TEST_F(SaverBundleTest, InfoPlistIsTheGoldenText)
     EXPECT_EQ(Slurp(plist), golden);
     EXPECT_FALSE(fs::exists(Bundle() / "Contents" / "._Info.plist")) << "no Finder information";
 
-    const ToolResult read = RunTool({"python3", "-c",
+    const auto read = qttest::Run({"python3", "-c",
         "import plistlib, sys\n"
         "d = plistlib.load(open(sys.argv[1], 'rb'))\n"
         "for k in sorted(d): print(k + '=' + d[k])\n",
@@ -251,7 +251,7 @@ TEST_F(SaverBundleTest, EveryIdentifierReadsBackFromThePropertyList)
         argv.push_back((dir_ / bundle / "Contents" / "Info.plist").string());
         expected += "QLSS" + Narrow(SaverIdentifier(names[i])) + "\n";
     }
-    const ToolResult read = RunTool(argv);
+    const auto read = qttest::Run(argv);
     ASSERT_EQ(read.status, 0) << read.out;
     EXPECT_EQ(read.out, expected);
 }
@@ -475,7 +475,7 @@ TEST_F(SaverBundleTest, SaveToFileWritesTheSaversOwnFields)
         "</more_files>\n"
         "</screen_saver>\n"
         "\n</xml>\n");
-    const ToolResult lint = RunTool({"xmllint", "--noout", Native("saver.xml")});
+    const auto lint = qttest::Run({"xmllint", "--noout", Native("saver.xml")});
     EXPECT_EQ(lint.status, 0) << lint.out;
     // A folder in the file's place refuses the save.
     fs::create_directories(dir_ / "taken.xml");

@@ -3,10 +3,6 @@
 // movies, and the settings that point at them.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +12,7 @@
 #include "projector_test_support.h"
 #include "publish/screen_saver.h"
 #include "publish_test_support.h"
+#include "qt_test_support.h"
 
 namespace savertest {
 
@@ -69,43 +66,6 @@ inline std::vector<std::string> Tree(const fs::path& folder)
         names.push_back(fs::relative(e.path(), folder).string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-struct ToolResult {
-    int status = -1;
-    std::string out; // its standard output and errors
-};
-
-// Runs a program (looked up on PATH) with an argument vector, never through
-// a shell.
-inline ToolResult RunTool(const std::vector<std::string>& argv)
-{
-    ToolResult result;
-    char name[] = "/tmp/saver-tool-XXXXXX";
-    const int out = mkstemp(name);
-    if (out < 0)
-        return result;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDONLY);
-        dup2(null, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    ::close(out);
-    const Bytes text = projectortest::ReadBytes(name);
-    result.out.assign(text.begin(), text.end());
-    ::unlink(name);
-    return result;
 }
 
 } // namespace savertest
