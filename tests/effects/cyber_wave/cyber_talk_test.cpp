@@ -6,13 +6,11 @@
 #include <vector>
 
 #include <algorithm>
-#include <fstream>
 
 #include "../bounce/bounce_test_support.h"
 #include "../support/fx_catalogue_support.h"
+#include "../support/fx_fla_export.h"
 #include "../support/fx_player_support.h"
-#include "animation/fla_export.h"
-#include "core/path.h"
 #include "effects/catalogue/effect_families.h"
 #include "effects/cyber_wave/cyber_talk_effect.h"
 #include "fla/fla_document.h"
@@ -211,42 +209,20 @@ TEST(CyberTalk, TheDocumentFadesToATenth)
 
 // Two items exported by both generations of writers: each item's symbols
 // carry its index, and olefile lists the file.
-TEST(CyberTalk, ProjectsExportInBothGenerations)
+using CyberTalkExport = fxtest::FlaExportTest;
+
+TEST_F(CyberTalkExport, ProjectsExportInBothGenerations)
 {
-    EffectRegistry::Get().Reset();
-    UseEffectFamilies();
-    EffectRegistry::Get().RegisterAll();
     const std::vector<fxtest::PlayedItem> items = {
         {.text = "Hip", .x = 10, .y = 10, .fx = fxtest::NamedFx("Cyber Talk")},
         {.text = "Hip", .x = 10, .y = 50, .fx = fxtest::NamedFx("Cyber Talk")},
     };
-    fxtest::TempDir dir;
-    const auto project = dir.path / "talk.qlt";
-    std::ofstream(project) << fxtest::ProjectXml(400, 120, 20, items);
     text_data doc;
-    ASSERT_TRUE(playertest::ReadProject(project, doc));
-    for (int version : {5, 7}) {
-        SCOPED_TRACE(version);
-        auto fla = BuildFlaDocument(doc, version);
-        ASSERT_NE(fla, nullptr);
-        for (const wchar_t* name : {L"CyberTalk_Dot0", L"CyberTalk_Symbol0", L"CyberTalk_FX0", L"CyberTalk_FX1"}) {
-            bool found = false;
-            for (const auto& symbol : fla->symbols)
-                found = found || symbol->name == name;
-            EXPECT_TRUE(found) << fxtest::Narrow(name);
-        }
-        const auto file = dir.path / ("talk" + std::to_string(version) + ".fla");
-        ASSERT_TRUE(ExportFla(doc, Path(file.wstring()), version));
-        const auto listing = dir.path / "listing.txt";
-        ASSERT_EQ(
-            fxtest::RunProgram(
-                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()},
-                listing),
-            0)
-            << fxtest::Slurp(listing);
-        EXPECT_NE(fxtest::Slurp(listing).find(" stream Contents "), std::string::npos);
-    }
-    EffectRegistry::Get().Reset();
+    ASSERT_NO_FATAL_FAILURE(ReadProject("talk", 400, 120, 20, items, doc));
+    ExpectBothGenerations(doc, "talk", [](const FlaDocument& fla) {
+        for (const wchar_t* name : {L"CyberTalk_Dot0", L"CyberTalk_Symbol0", L"CyberTalk_FX0", L"CyberTalk_FX1"})
+            EXPECT_NE(fxtest::SymbolNamed(fla, name), nullptr) << fxtest::Narrow(name);
+    });
 }
 
 } // namespace

@@ -5,12 +5,12 @@
 // the same bytes, and exported to FLA files that olefile lists.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../support/fx_clip_movie.h"
 #include "../support/fx_family_support.h"
+#include "../support/fx_fla_export.h"
 #include "../support/fx_player_support.h"
 #include "animation/fla_export.h"
 #include "animation/movie_builder.h"
@@ -71,16 +71,8 @@ std::string AtSpeed(const std::string& name, std::int64_t ms)
     return fxtest::NamedFx(name) + " speed=" + value + " rotate_speed=" + value + " fade_speed=" + value;
 }
 
-class RotationFamily : public ::testing::Test {
+class RotationFamily : public fxtest::FlaExportTest {
 protected:
-    void SetUp() override
-    {
-        EffectRegistry::Get().Reset();
-        UseEffectFamilies();
-        EffectRegistry::Get().RegisterAll();
-    }
-    void TearDown() override { EffectRegistry::Get().Reset(); }
-
     // A project of one item "Hip" per element, one below the other, read
     // back as the application reads it.
     void ReadProject(const std::string& name, const std::vector<std::string>& fxs, text_data& doc)
@@ -91,10 +83,7 @@ protected:
             items.push_back({.text = "Hip", .x = 10, .y = y, .fx = fx});
             y += 40;
         }
-        const fs::path project = dir.path / (name + ".qlt");
-        std::ofstream(project) << fxtest::ProjectXml(400, y + 40, 20, items);
-        ASSERT_TRUE(playertest::ReadProject(project, doc));
-        ASSERT_EQ(doc.ItemCount(), static_cast<int>(fxs.size()));
+        FlaExportTest::ReadProject(name, 400, y + 40, 20, items, doc);
     }
 
     // Builds the movie and the document of a project that every member
@@ -131,7 +120,6 @@ protected:
     }
 
     const std::vector<std::string> names = fxtest::FamilyEntryNames(RegisterRotationEffects);
-    fxtest::TempDir dir;
 };
 
 TEST_F(RotationFamily, TheTablesHoldEveryMember)
@@ -224,14 +212,11 @@ TEST_F(RotationFamily, TheProjectExportsToDocumentsThatOlefileLists)
         fxs.push_back(fxtest::NamedFx(name));
     text_data doc;
     ASSERT_NO_FATAL_FAILURE(ReadProject("every", fxs, doc));
-    for (const int version : {5, 7}) {
-        SCOPED_TRACE(version);
-        const auto fla = BuildFlaDocument(doc, version);
-        ASSERT_NE(fla, nullptr);
+    ExpectBothGenerations(doc, "every", [](const FlaDocument& fla) {
         // Each member's symbol carries its item's index, so the members that
         // share a name are told apart; no two symbols share a name.
         std::vector<std::wstring> symbols;
-        for (const auto& symbol : fla->symbols) {
+        for (const auto& symbol : fla.symbols) {
             EXPECT_EQ(std::count(symbols.begin(), symbols.end(), symbol->name), 0) << fxtest::Narrow(symbol->name);
             symbols.push_back(symbol->name);
         }
@@ -241,17 +226,7 @@ TEST_F(RotationFamily, TheProjectExportsToDocumentsThatOlefileLists)
             const std::wstring name = kSymbols[i].prefix + std::to_wstring(i);
             EXPECT_EQ(std::count(symbols.begin(), symbols.end(), name), 1) << kSymbols[i].name;
         }
-        const fs::path file = dir.path / ("every" + std::to_string(version) + ".fla");
-        ASSERT_TRUE(ExportFla(doc, Path(file.wstring()), version));
-        const fs::path listing = dir.path / "listing.txt";
-        ASSERT_EQ(
-            fxtest::RunProgram(
-                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()},
-                listing),
-            0)
-            << fxtest::Slurp(listing);
-        EXPECT_NE(fxtest::Slurp(listing).find(" stream Contents "), std::string::npos);
-    }
+    });
 }
 
 } // namespace
