@@ -20,7 +20,7 @@ namespace fxlineclip {
 std::uint16_t DefineSwf(text_fx& fx, const FxLineClip& line, SwfFileWriter* writer, std::uint16_t* id_counter)
 {
     const FxRgb c = FxRgb::Of(line.colour);
-    std::uint16_t shape_id = 0, clip_id = 0;
+    std::uint16_t shape_id = 0;
     if (!fx.NextId(id_counter, &shape_id))
         return 0;
     auto fill = std::make_unique<SwfFillStyle>(false);
@@ -31,17 +31,7 @@ std::uint16_t DefineSwf(text_fx& fx, const FxLineClip& line, SwfFileWriter* writ
     shape->MakeLine(0, 0, line.swf_width, 0, std::move(fill), std::move(stroke));
     if (writer)
         writer->AddTag(shape.release(), false);
-    if (!fx.NextId(id_counter, &clip_id))
-        return 0;
-    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
-    auto place = std::make_unique<PlaceObject2Tag>();
-    place->depth = 1;
-    place->SetCharacterId(shape_id);
-    clip->AppendTag(std::move(place));
-    clip->AppendTag(std::make_unique<ShowFrameTag>());
-    if (writer)
-        writer->AddTag(clip.release(), false);
-    return clip_id;
+    return fx.DefineOneFrameClipSwf(shape_id, writer, id_counter);
 }
 
 std::uint16_t DefineFla(const FxLineClip& line, FlaDocument* document)

@@ -315,6 +315,9 @@ public:
     // Counter + 1 as a new character id; false (and the build failed) when
     // the counter is already at 65535.
     bool NextId(std::uint16_t* id_counter, std::uint16_t* id);
+    // A new one-frame clip showing the character at depth 1, as written;
+    // its id, or 0 (and the build failed) when no id is left.
+    std::uint16_t DefineOneFrameClipSwf(std::uint16_t shown, SwfFileWriter* writer, std::uint16_t* id_counter);
     // ++depth_counter; 0 (and the build failed) past 65535.
     std::uint16_t NextDepth();
     // Marks the build failed; the first message is kept.

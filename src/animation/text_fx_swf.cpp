@@ -58,6 +58,22 @@ bool text_fx::NextId(std::uint16_t* id_counter, std::uint16_t* id)
     return true;
 }
 
+std::uint16_t text_fx::DefineOneFrameClipSwf(std::uint16_t shown, SwfFileWriter* writer, std::uint16_t* id_counter)
+{
+    std::uint16_t clip_id = 0;
+    if (!NextId(id_counter, &clip_id))
+        return 0;
+    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
+    auto place = std::make_unique<PlaceObject2Tag>();
+    place->depth = 1;
+    place->SetCharacterId(shown);
+    clip->AppendTag(std::move(place));
+    clip->AppendTag(std::make_unique<ShowFrameTag>());
+    if (writer)
+        writer->AddTag(clip.release(), false);
+    return clip_id;
+}
+
 std::uint16_t text_fx::NextDepth()
 {
     if (depth_counter >= fxlimits::kMax16) {

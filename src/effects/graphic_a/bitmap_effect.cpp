@@ -92,7 +92,6 @@ std::uint16_t BitmapEffect::DefineSquareSwf(SwfFileWriter* writer, std::uint16_t
 {
     const std::int32_t b = static_cast<std::int32_t>(T(PointSize() * 20 * 0.2));
     std::uint16_t shape_id = 0;
-    std::uint16_t clip_id = 0;
     if (!NextId(id_counter, &shape_id))
         return 0;
     auto shape = std::make_unique<DefineShape3Tag>();
@@ -103,17 +102,7 @@ std::uint16_t BitmapEffect::DefineSquareSwf(SwfFileWriter* writer, std::uint16_t
     shape->MakeRectangle(-(b / 2), -(b / 2), b, b, std::move(fill), nullptr);
     if (writer)
         writer->AddTag(std::move(shape));
-    if (!NextId(id_counter, &clip_id))
-        return 0;
-    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
-    auto place = std::make_unique<PlaceObject2Tag>();
-    place->depth = 1;
-    place->SetCharacterId(shape_id);
-    clip->AppendTag(std::move(place));
-    clip->AppendTag(std::make_unique<ShowFrameTag>());
-    if (writer)
-        writer->AddTag(clip.release(), false);
-    return clip_id;
+    return DefineOneFrameClipSwf(shape_id, writer, id_counter);
 }
 
 std::uint16_t BitmapEffect::DefineSquareFla(FlaDocument* document, const std::wstring& name) const

@@ -79,7 +79,7 @@ std::uint16_t EqualizerEffect::DefineLineSwf(SwfFileWriter* writer, std::uint16_
     // A white line w / 2 pixels long and 2 thick, centred on its origin,
     // drawn from its right end, in a one-frame clip of its own.
     const std::int32_t w = line_width;
-    std::uint16_t shape_id = 0, clip_id = 0;
+    std::uint16_t shape_id = 0;
     if (!NextId(id_counter, &shape_id))
         return 0;
     auto shape = std::make_unique<DefineShapeTag>();
@@ -107,17 +107,7 @@ std::uint16_t EqualizerEffect::DefineLineSwf(SwfFileWriter* writer, std::uint16_
     styled.Add(std::make_unique<EndShapeRecord>());
     if (writer)
         writer->AddTag(shape.release(), false);
-    if (!NextId(id_counter, &clip_id))
-        return 0;
-    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
-    auto place = std::make_unique<PlaceObject2Tag>();
-    place->depth = 1;
-    place->SetCharacterId(shape_id);
-    clip->AppendTag(std::move(place));
-    clip->AppendTag(std::make_unique<ShowFrameTag>());
-    if (writer)
-        writer->AddTag(clip.release(), false);
-    return clip_id;
+    return DefineOneFrameClipSwf(shape_id, writer, id_counter);
 }
 
 std::uint16_t EqualizerEffect::DefineLineFla(FlaDocument* document, const std::wstring& name) const

@@ -50,7 +50,6 @@ std::uint16_t TurningSquaresEffect::DefineSquareSwf(SwfFileWriter* writer, std::
 {
     const std::int32_t size = Em();
     std::uint16_t shape_id = 0;
-    std::uint16_t clip_id = 0;
     if (!NextId(id_counter, &shape_id))
         return 0;
     auto shape = std::make_unique<DefineShape3Tag>();
@@ -62,17 +61,7 @@ std::uint16_t TurningSquaresEffect::DefineSquareSwf(SwfFileWriter* writer, std::
     shape->MakeRectangle(-(size >> 1), -(size >> 1), size, size, std::move(fill), nullptr);
     if (writer)
         writer->AddTag(std::move(shape));
-    if (!NextId(id_counter, &clip_id))
-        return 0;
-    auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
-    auto place = std::make_unique<PlaceObject2Tag>();
-    place->depth = 1;
-    place->SetCharacterId(shape_id);
-    clip->AppendTag(std::move(place));
-    clip->AppendTag(std::make_unique<ShowFrameTag>());
-    if (writer)
-        writer->AddTag(clip.release(), false);
-    return clip_id;
+    return DefineOneFrameClipSwf(shape_id, writer, id_counter);
 }
 
 std::uint16_t TurningSquaresEffect::DefineSquareFla(FlaDocument* document, const std::wstring& name) const
