@@ -73,22 +73,6 @@ std::uint32_t GetBE32(const unsigned char* p)
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool ReadWholeFile(const std::string& native, std::string& data, off_t limit)
 {
     data.clear();
@@ -173,7 +157,7 @@ bool WriteFileAtomically(const std::string& native, const std::string& data)
 {
     const int unnamed = OpenUnnamedFile(ParentOf(native));
     if (unnamed >= 0) {
-        bool ok = WriteAll(unnamed, data.data(), data.size()) && LinkUnnamedFileOver(unnamed, native);
+        bool ok = WriteAllBytes(unnamed, data.data(), data.size()) && LinkUnnamedFileOver(unnamed, native);
         ok = (::close(unnamed) == 0) && ok;
         return ok;
     }
@@ -181,7 +165,7 @@ bool WriteFileAtomically(const std::string& native, const std::string& data)
     const int fd = mkstemp(templ.data());
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, data.data(), data.size());
+    bool ok = WriteAllBytes(fd, data.data(), data.size());
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(templ.c_str(), native.c_str()) == 0;
@@ -371,7 +355,7 @@ int CopyFileData(const std::string& from, const std::string& to, const struct st
         }
         if (n == 0)
             break;
-        if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) {
+        if (!WriteAllBytes(out, buf.data(), static_cast<size_t>(n))) {
             err = ErrnoToFileError(errno);
             break;
         }
@@ -1067,6 +1051,30 @@ bool AtomicFile::Open(const Path& target, const FileTypeInfo* info, bool replace
     hasInfo_ = info != nullptr;
     if (info)
         info_ = *info;
+    return true;
+}
+
+bool WriteAllBytes(int fd, const void* data, std::size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFile::Write(const void* data, std::size_t size)
+{
+    if (fd_ < 0 || !WriteAllBytes(fd_, data, size)) {
+        failed_ = true;
+        return false;
+    }
     return true;
 }
 

@@ -137,6 +137,10 @@ int DeleteFolderTree(const Path& folder);
 // (errno set, the built item left where it is) when it cannot be done.
 bool PutItemInPlace(const Path& built, const Path& target, bool replace);
 
+// Writes every byte to fd, retrying interrupted writes; false when a write
+// fails or writes nothing.
+bool WriteAllBytes(int fd, const void* data, std::size_t size);
+
 // A file written beside its target and renamed over it only when every
 // write succeeded, so a failed save leaves the old file as it was. The file
 // has no name while it is written (where the file system allows), so a save
@@ -153,6 +157,9 @@ public:
     bool Open(const Path& target, const FileTypeInfo* info, bool replace);
     int FileDescriptor() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
+    // Writes every byte at the file's position; false, with the save marked
+    // failed, when a write fails.
+    bool Write(const void* data, std::size_t size);
     // Marks the save as failed; Commit will then discard it.
     void SetFailed() { failed_ = true; }
     // Flushes, closes and renames over the target; false (target untouched)

@@ -35,17 +35,9 @@ bool ArchiveWriter::WriteBytes(const void* bytes, std::size_t length)
         failed_ = true;
         return false;
     }
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
-    while (length > 0) {
-        const ssize_t n = ::write(file_.FileDescriptor(), p, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failed_ = true;
-            return false;
-        }
-        p += n;
-        length -= std::size_t(n);
+    if (!file_.Write(bytes, length)) {
+        failed_ = true;
+        return false;
     }
     return true;
 }

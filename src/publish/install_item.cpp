@@ -112,15 +112,9 @@ bool WritePayload(const Path& folder, const std::wstring& name, const std::uint8
     AtomicFile file;
     if (!file.Open(target, nullptr, true))
         return false;
-    for (std::size_t done = 0; done < length;) {
-        const ssize_t n = ::write(file.FileDescriptor(), bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            file.Abort();
-            return false;
-        }
-        done += std::size_t(n);
+    if (!file.Write(bytes, length)) {
+        file.Abort();
+        return false;
     }
     return file.Commit();
 }

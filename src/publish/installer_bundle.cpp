@@ -152,16 +152,7 @@ bool WriteBundleFile(const Path& target, const std::string& bytes, bool typedTex
     AtomicFile file;
     if (!file.Open(target, typedText ? &info : nullptr, true))
         return false;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(file.FileDescriptor(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            file.SetFailed();
-            break;
-        }
-        done += std::size_t(n);
-    }
+    file.Write(bytes.data(), bytes.size());
     return file.Commit();
 }
 

@@ -16,16 +16,9 @@ bool WriteInstallerConfigFile(const InstallerConfig& config, const Path& path)
     AtomicFile file;
     if (!file.Open(path, nullptr, true))
         return false;
-    std::size_t done = 0;
-    while (done < sizeof bytes) {
-        const ssize_t n = ::write(file.FileDescriptor(), bytes + done, sizeof bytes - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            file.Abort();
-            return false;
-        }
-        done += std::size_t(n);
+    if (!file.Write(bytes, sizeof bytes)) {
+        file.Abort();
+        return false;
     }
     return file.Commit();
 }

@@ -19,21 +19,6 @@
 
 namespace {
 
-bool WriteAll(int fd, const void* data, std::size_t size)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void SetFailure(std::wstring* failure, const std::wstring& text)
 {
     if (failure)
@@ -130,7 +115,7 @@ public:
         return true;
     }
 
-    bool Write(const void* bytes, std::size_t size) { return WriteAll(fd_, bytes, size); }
+    bool Write(const void* bytes, std::size_t size) { return WriteAllBytes(fd_, bytes, size); }
 
     // Appends the whole movie file; its length comes back in length.
     bool Append(const Path& movie, std::uint32_t& length)

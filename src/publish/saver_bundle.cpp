@@ -77,27 +77,12 @@ const wchar_t* PluginName(const screen_saver& settings)
     return settings.universal_binary ? kUniversalPlugin : kPlugin;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool WriteFileBytes(const Path& target, const void* data, std::size_t size, mode_t mode = 0)
 {
     AtomicFile file;
     if (!file.Open(target, nullptr, true))
         return false;
-    if (!WriteAll(file.FileDescriptor(), data, size) || (mode != 0 && ::fchmod(file.FileDescriptor(), mode) != 0))
+    if (!file.Write(data, size) || (mode != 0 && ::fchmod(file.FileDescriptor(), mode) != 0))
         file.SetFailed();
     return file.Commit();
 }
@@ -149,7 +134,7 @@ bool CopyOpenFile(SourceFile& source, const Path& target)
         const ssize_t n = ::read(source.fd, buffer.data(), want);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || !WriteAll(file.FileDescriptor(), buffer.data(), static_cast<std::size_t>(n))) {
+        if (n <= 0 || !file.Write(buffer.data(), static_cast<std::size_t>(n))) {
             file.SetFailed();
             break;
         }

@@ -139,17 +139,7 @@ bool WriteSaverConfigFile(const SaverConfig& config, const Path& folder)
     AtomicFile file;
     if (!file.Open(target, nullptr, true))
         return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file.FileDescriptor(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            file.SetFailed();
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    file.Write(bytes.data(), bytes.size());
     return file.Commit();
 }
 
