@@ -6,8 +6,10 @@
 #include <sched.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -24,6 +26,13 @@ inline int PinToOneCore(int cpu)
     CPU_ZERO(&set);
     CPU_SET(cpu, &set);
     return ::sched_setaffinity(0, sizeof set, &set) == 0 ? cpu : -1;
+}
+
+// The middle value (the upper of the two middle ones); 0 for none.
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // A fresh folder /tmp/<name>-XXXXXX holding config/, data/ and run/ (the

@@ -81,12 +81,6 @@ double CpuNow()
 
 double Seconds(double since) { return CpuNow() - since; }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // What a measuring child hands back: up to three numbers (seconds, or -1
 // when the work failed), its own peak memory, and how far the work itself
 // raised it above what the process held before (the project read in, for a
@@ -290,7 +284,7 @@ Numbers TimeLevels(const fs::path& project, const fs::path& plain, int runs, int
             zlibSize = zs;
             size = ls;
         }
-        std::printf("  %5d | %9.3f %10.4f | %10.3f %10zu\n", level, Median(ratios),
+        std::printf("  %5d | %9.3f %10.4f | %10.3f %10zu\n", level, bench::Median(ratios),
             static_cast<double>(size) / static_cast<double>(zlibSize), seconds, size);
     }
     return {0, -1, -1};
@@ -319,10 +313,10 @@ Numbers TimeSeries(const fs::path& dir, int scale, int runs, int cpu)
             times.push_back(Seconds(start));
         }
         const double bytes = static_cast<double>(fs::file_size(movie));
-        const double perByte = Median(times) / bytes * 1e9;
+        const double perByte = bench::Median(times) / bytes * 1e9;
         if (first == 0)
             first = perByte;
-        std::printf("  %7zu %7d | %12.0f %9.3f | %10.2f %8.3f\n", letters, doc.ItemCount(), bytes, Median(times),
+        std::printf("  %7zu %7d | %12.0f %9.3f | %10.2f %8.3f\n", letters, doc.ItemCount(), bytes, bench::Median(times),
             perByte, perByte / first);
         std::fflush(stdout);
         fs::remove(movie);

@@ -29,6 +29,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app_bench_support.h"
 #include "bench_support.h"
 #include "gallery_project.h"
 #include "platform/qt/qt_backend.h"
@@ -59,12 +60,6 @@ void Settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void Measure(const Options& options, const fs::path& dir)
@@ -102,21 +97,10 @@ void Measure(const Options& options, const fs::path& dir)
             std::snprintf(cell, sizeof cell, " %.2f", r);
             each += cell;
         }
-        std::printf("%7zu | %9.3f %9.3f %7.2f |%s\n", texts, Median(readTimes), Median(openTimes), Median(ratios),
-            each.c_str());
+        std::printf("%7zu | %9.3f %9.3f %7.2f |%s\n", texts, bench::Median(readTimes), bench::Median(openTimes),
+            bench::Median(ratios), each.c_str());
         std::fflush(stdout);
     }
-}
-
-// Runs step once the event loop runs and the main window is up.
-void WhenUp(std::function<void()> step)
-{
-    QTimer::singleShot(0, qApp, [step = std::move(step)] {
-        if (Application::Get() && Application::Get()->GetMainWindow())
-            step();
-        else
-            WhenUp(step);
-    });
 }
 
 Options ParseOptions(int argc, char** argv)
@@ -158,7 +142,7 @@ int main(int argc, char** argv)
     QApplication qt(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     qtpeer::Session session;
-    WhenUp([&] {
+    bench::WhenUp([&] {
         Measure(options, dir);
         toolbox::QuitApplicationEventLoop();
     });

@@ -50,6 +50,7 @@
 #include "app/app_settings.h"
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app_bench_support.h"
 #include "bench_support.h"
 #include "gallery_project.h"
 #include "platform/player/player_host.h"
@@ -179,12 +180,6 @@ bool Tick(QWebEnginePage* page, double t, bool* ok)
     return drew;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 struct Round {
     double total = 0, build = 0, handover = 0, frames = 0;
     int ticks = 0;
@@ -264,9 +259,10 @@ bool Measure(const Options& options, const fs::path& dir)
     if (totals.empty())
         return true;
     std::printf("later  | min %.3f  median %.3f  max %.3f; median build %.3f, hand-over %.3f, frames %.3f\n",
-        *std::min_element(totals.begin(), totals.end()), Median(totals),
-        *std::max_element(totals.begin(), totals.end()), Median(builds), Median(handovers), Median(frames));
-    std::printf("later ÷ first: median %.2f\n", Median(totals) / rounds[0].total);
+        *std::min_element(totals.begin(), totals.end()), bench::Median(totals),
+        *std::max_element(totals.begin(), totals.end()), bench::Median(builds), bench::Median(handovers),
+        bench::Median(frames));
+    std::printf("later ÷ first: median %.2f\n", bench::Median(totals) / rounds[0].total);
     return true;
 }
 
@@ -282,17 +278,6 @@ void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString
         g_qt_messages(type, context, message);
     else
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-// Runs step once the event loop runs and the main window is up.
-void WhenUp(std::function<void()> step)
-{
-    QTimer::singleShot(0, qApp, [step = std::move(step)] {
-        if (Application::Get() && Application::Get()->GetMainWindow())
-            step();
-        else
-            WhenUp(step);
-    });
 }
 
 Options ParseOptions(int argc, char** argv)
@@ -350,7 +335,7 @@ int main(int argc, char** argv)
     });
     qtpeer::Session session;
     int status = 0;
-    WhenUp([&] {
+    bench::WhenUp([&] {
         AppSettings::Get().use_external_preview = false;
         status = Measure(options, dir) ? 0 : 1;
         toolbox::QuitApplicationEventLoop();
