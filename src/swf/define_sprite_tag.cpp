@@ -49,16 +49,22 @@ void DefineSpriteTag::Push(std::uint32_t slot, std::unique_ptr<SwfTag> tag)
     if (bytes_ && tag) {
         // Written now, while the record is still in the cache it was made
         // in; the record goes back to the pool for the next child.
-        const std::uint32_t at = bytes_->byteCount;
-        tag->Write(*bytes_);
-        bytes_->FlushBits();
-        const std::uint32_t length = bytes_->byteCount - at;
-        if (length > 0)
-            children_.push_back({slot, length, at, nullptr});
+        Child child{slot, 0, 0, nullptr};
+        KeepBytesOf(*tag, child);
+        if (child.length > 0)
+            children_.push_back(child);
         return;
     }
     children_.push_back({slot, 0, 0, nullptr});
     children_.back().tag = tag.release();
+}
+
+void DefineSpriteTag::KeepBytesOf(const SwfTag& tag, Child& child)
+{
+    child.offset = bytes_->byteCount;
+    tag.Write(*bytes_);
+    bytes_->FlushBits();
+    child.length = bytes_->byteCount - child.offset;
 }
 
 void DefineSpriteTag::KeepChildrenAsBytes(std::uint8_t version)
@@ -69,13 +75,9 @@ void DefineSpriteTag::KeepChildrenAsBytes(std::uint8_t version)
     for (Child& child : children_) {
         if (!child.tag)
             continue;
-        const std::uint32_t at = bytes_->byteCount;
-        child.tag->Write(*bytes_);
-        bytes_->FlushBits();
+        KeepBytesOf(*child.tag, child);
         delete child.tag;
         child.tag = nullptr;
-        child.length = bytes_->byteCount - at;
-        child.offset = at;
     }
 }
 

@@ -82,6 +82,8 @@ private:
     void PushTail(std::unique_ptr<SwfTag> tag);
     void DropTailEnd();
     void Order() const;
+    // Writes tag at the end of bytes_, where child then finds it.
+    void KeepBytesOf(const SwfTag& tag, Child& child);
     // Turns children kept as bytes back into records.
     void Unpack() const;
 
