@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/fx_player_support.h"
+#include "../../support/fx_player_support.h"
 
 using fxtest::Ink;
 using fxtest::InkIn;

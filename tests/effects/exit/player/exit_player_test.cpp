@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "../support/fx_player_support.h"
+#include "../../support/fx_player_support.h"
 #include "animation/font_registry.h"
 #include "animation/none_effect.h"
 #include "effects/exit/blur_out_effect.h"
