@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../support/fx_catalogue_support.h"
+#include "../support/fx_fla_export.h"
 #include "../support/fx_player_support.h"
 #include "../support/glow_effects_support.h"
 #include "animation/fla_export.h"
@@ -245,7 +246,9 @@ TEST_F(GlowFiles, DefaultsAndRoundTrips)
 // The eight glow effects of both families in one project, exported by both
 // generations of writers: each glow symbol (a drawn shape, kind 3) and
 // effect symbol carries its item's index, and olefile lists the file.
-TEST(GlowEffects, ProjectsExportInBothGenerations)
+class GlowExport : public fxtest::FlaExportTest { };
+
+TEST_F(GlowExport, ProjectsExportInBothGenerations)
 {
     struct Named {
         const char* name;
@@ -261,31 +264,21 @@ TEST(GlowEffects, ProjectsExportInBothGenerations)
         {"Scan 2", L"Scan2_Beam", L"Scan2_FX"},
         {"Cyber Type", L"CyberType_Glow", L"CyberType_FX"},
     };
-    EffectRegistry::Get().Reset();
-    UseEffectFamilies();
-    EffectRegistry::Get().RegisterAll();
     std::vector<fxtest::PlayedItem> items;
     int y = 10;
     for (const Named& n : kNames) {
         items.push_back({.text = "Hip", .x = 10, .y = y, .fx = fxtest::NamedFx(n.name)});
         y += 40;
     }
-    fxtest::TempDir dir;
-    const auto project = dir.path / "glows.qlt";
-    std::ofstream(project) << fxtest::ProjectXml(400, y + 40, 20, items);
     text_data doc;
-    ASSERT_TRUE(playertest::ReadProject(project, doc));
-    ASSERT_EQ(doc.ItemCount(), static_cast<int>(std::size(kNames)));
-    for (int version : {5, 7}) {
-        SCOPED_TRACE(version);
-        auto fla = BuildFlaDocument(doc, version);
-        ASSERT_NE(fla, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ReadProject("glows", 400, y + 40, 20, items, doc));
+    ExpectBothGenerations(doc, "glows", [&](const FlaDocument& fla) {
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
             SCOPED_TRACE(kNames[i].name);
             const std::wstring glow = kNames[i].glow + std::to_wstring(i);
             const std::wstring clip = kNames[i].clip + std::to_wstring(i);
             int glows = 0, clips = 0;
-            for (const auto& symbol : fla->symbols) {
+            for (const auto& symbol : fla.symbols) {
                 if (symbol->name == glow) {
                     ++glows;
                     EXPECT_EQ(symbol->kind, 3);
@@ -295,18 +288,7 @@ TEST(GlowEffects, ProjectsExportInBothGenerations)
             EXPECT_EQ(glows, 1);
             EXPECT_EQ(clips, 1);
         }
-        const auto file = dir.path / ("glows" + std::to_string(version) + ".fla");
-        ASSERT_TRUE(ExportFla(doc, Path(file.wstring()), version));
-        const auto listing = dir.path / "listing.txt";
-        ASSERT_EQ(
-            fxtest::RunProgram(
-                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()},
-                listing),
-            0)
-            << fxtest::Slurp(listing);
-        EXPECT_NE(fxtest::Slurp(listing).find(" stream Contents "), std::string::npos);
-    }
-    EffectRegistry::Get().Reset();
+    });
 }
 
 } // namespace

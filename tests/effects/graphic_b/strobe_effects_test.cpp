@@ -11,6 +11,7 @@
 #include "../support/fx_catalogue_support.h"
 #include "../support/fx_clip_makers.h"
 #include "../support/fx_clip_movie.h"
+#include "../support/fx_fla_export.h"
 #include "../support/fx_player_support.h"
 #include "animation/fla_export.h"
 #include "core/path.h"
@@ -187,43 +188,24 @@ TEST(StrobeSymbols, KeyframesOfTheSymbols)
 
 // Both in one project, exported by both generations of writers: each
 // symbol carries its item's index, and olefile lists the file.
-TEST(StrobeSymbols, ProjectsExportInBothGenerations)
+class StrobeExport : public fxtest::FlaExportTest { };
+
+TEST_F(StrobeExport, ProjectsExportInBothGenerations)
 {
-    EffectRegistry::Get().Reset();
-    UseEffectFamilies();
-    EffectRegistry::Get().RegisterAll();
     const std::vector<fxtest::PlayedItem> items = {
         {.text = "Hip", .x = 10, .y = 10, .fx = fxtest::NamedFx("Strobe")},
         {.text = "Hip", .x = 10, .y = 50, .fx = fxtest::NamedFx("Strobe 2")},
     };
-    fxtest::TempDir dir;
-    const auto project = dir.path / "strobes.qlt";
-    std::ofstream(project) << fxtest::ProjectXml(400, 120, 20, items);
     text_data doc;
-    ASSERT_TRUE(playertest::ReadProject(project, doc));
-    ASSERT_EQ(doc.ItemCount(), 2);
-    for (int version : {5, 7}) {
-        SCOPED_TRACE(version);
-        auto fla = BuildFlaDocument(doc, version);
-        ASSERT_NE(fla, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ReadProject("strobes", 400, 120, 20, items, doc));
+    ExpectBothGenerations(doc, "strobes", [&](const FlaDocument& fla) {
         for (const wchar_t* name : {L"Strobe_FX0", L"Strobe2_FX1"}) {
             bool found = false;
-            for (const auto& symbol : fla->symbols)
+            for (const auto& symbol : fla.symbols)
                 found = found || symbol->name == name;
             EXPECT_TRUE(found) << fxtest::Narrow(name);
         }
-        const auto file = dir.path / ("strobes" + std::to_string(version) + ".fla");
-        ASSERT_TRUE(ExportFla(doc, Path(file.wstring()), version));
-        const auto listing = dir.path / "listing.txt";
-        ASSERT_EQ(
-            fxtest::RunProgram(
-                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()},
-                listing),
-            0)
-            << fxtest::Slurp(listing);
-        EXPECT_NE(fxtest::Slurp(listing).find(" stream Contents "), std::string::npos);
-    }
-    EffectRegistry::Get().Reset();
+    });
 }
 
 using Case = fxtest::XmlCase;

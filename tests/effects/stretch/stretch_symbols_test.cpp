@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/fx_fla_export.h"
 #include "../support/fx_player_support.h"
 #include "animation/fla_export.h"
 #include "core/path.h"
@@ -197,7 +198,9 @@ TEST(StretchSymbols, FrequencyKeyframesCarryTheHeights)
 
 // Every member in one project, exported by both generations of writers:
 // each symbol carries its item's index, and olefile lists the file.
-TEST(StretchSymbols, ProjectsExportInBothGenerations)
+class StretchExport : public fxtest::FlaExportTest { };
+
+TEST_F(StretchExport, ProjectsExportInBothGenerations)
 {
     // Each name with its symbol's name before the item's index.
     struct Named {
@@ -231,44 +234,23 @@ TEST(StretchSymbols, ProjectsExportInBothGenerations)
         {"Cross", L"Cross_FX"},
         {"Triple Char", L"TripleChar_FX"},
     };
-    EffectRegistry::Get().Reset();
-    UseEffectFamilies();
-    EffectRegistry::Get().RegisterAll();
     std::vector<fxtest::PlayedItem> items;
     int y = 10;
     for (const Named& n : kNames) {
         items.push_back({.text = "Hip", .x = 10, .y = y, .fx = fxtest::NamedFx(n.name)});
         y += 40;
     }
-    fxtest::TempDir dir;
-    const auto project = dir.path / "stretch.qlt";
-    std::ofstream(project) << fxtest::ProjectXml(400, y + 40, 20, items);
     text_data doc;
-    ASSERT_TRUE(playertest::ReadProject(project, doc));
-    ASSERT_EQ(doc.ItemCount(), static_cast<int>(std::size(kNames)));
-    for (int version : {5, 7}) {
-        SCOPED_TRACE(version);
-        auto fla = BuildFlaDocument(doc, version);
-        ASSERT_NE(fla, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ReadProject("stretch", 400, y + 40, 20, items, doc));
+    ExpectBothGenerations(doc, "stretch", [&](const FlaDocument& fla) {
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
             const std::wstring name = kNames[i].prefix + std::to_wstring(i);
             bool found = false;
-            for (const auto& symbol : fla->symbols)
+            for (const auto& symbol : fla.symbols)
                 found = found || symbol->name == name;
             EXPECT_TRUE(found) << kNames[i].name;
         }
-        const auto file = dir.path / ("stretch" + std::to_string(version) + ".fla");
-        ASSERT_TRUE(ExportFla(doc, Path(file.wstring()), version));
-        const auto listing = dir.path / "listing.txt";
-        ASSERT_EQ(
-            fxtest::RunProgram(
-                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py", file.string()},
-                listing),
-            0)
-            << fxtest::Slurp(listing);
-        EXPECT_NE(fxtest::Slurp(listing).find(" stream Contents "), std::string::npos);
-    }
-    EffectRegistry::Get().Reset();
+    });
 }
 
 } // namespace
