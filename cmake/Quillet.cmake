@@ -27,7 +27,8 @@ endfunction()
 # quillet_tests(NAME [LIBS lib...] [LABELS label...] [TIMEOUT seconds]
 #               [PLAYED [SHARDS n]])
 #   One GoogleTest executable per folder of tests/, named test_<NAME>, made of
-#   every .cpp in the folder, registered with CTest under the label NAME. It
+#   every .cpp in the folder, registered with CTest under the label NAME and
+#   every label of LABELS (tests/ctest_labels.py reads them back). It
 #   runs with the staged data tree in place. TIMEOUT gives each test more time
 #   than CTest's default. Listing a program's tests may take minutes on a
 #   crowded machine.
@@ -44,7 +45,11 @@ function(quillet_tests name)
     QUILLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUILLET_BINARY_DIR="${PROJECT_BINARY_DIR}"
     QUILLET_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  set(props LABELS "${name};${QT_LABELS}")
+  set(labels ${name} ${QT_LABELS})
+  # Every program's labels, for the test that reads back what CTest sees.
+  string(REPLACE ";" "," joined "${labels}")
+  set_property(GLOBAL APPEND PROPERTY QUILLET_TEST_PROGRAMS "test_${name}:${joined}")
+  set(props)
   if(QT_TIMEOUT)
     list(APPEND props TIMEOUT ${QT_TIMEOUT})
   endif()
@@ -56,7 +61,7 @@ function(quillet_tests name)
     foreach(shard RANGE ${last})
       set(test ${name}.part${shard})
       add_test(NAME ${test} COMMAND test_${name})
-      set_tests_properties(${test} PROPERTIES LABELS "${name};${QT_LABELS}"
+      set_tests_properties(${test} PROPERTIES LABELS "${labels}"
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${QT_SHARDS};GTEST_SHARD_INDEX=${shard}")
       if(QT_TIMEOUT)
         set_tests_properties(${test} PROPERTIES TIMEOUT ${QT_TIMEOUT})
@@ -64,9 +69,19 @@ function(quillet_tests name)
     endforeach()
     return()
   endif()
+  # The discovered tests' properties pass through as one flat list, which
+  # would split a list of labels into names and values: the labels are set
+  # from a file of our own that CTest reads after the discovered tests.
   gtest_discover_tests(test_${name}
     PROPERTIES ${props}
+    TEST_LIST test_${name}_TESTS
     DISCOVERY_TIMEOUT 300)
+  set(label_file "${CMAKE_CURRENT_BINARY_DIR}/test_${name}_labels.cmake")
+  file(WRITE "${label_file}"
+    "if(test_${name}_TESTS)\n"
+    "  set_tests_properties(\${test_${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_file}")
 endfunction()
 
 # quillet_module(NAME SOURCES file... [DEPS lib...])
