@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <unistd.h>
 
 #include "core/path.h"
@@ -264,6 +265,19 @@ void WebPlayerHost::PrepareProcess()
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         std::fputs("Quillet: running as root, so the preview's web sandbox is off.\n", stderr);
     }
+    // The video export's page is never shown and a preview may be covered:
+    // the engine would ration such a background page's timers to a sliver
+    // of processor time, and on a busy machine the player's loading, which
+    // runs on those timers, then takes minutes. The player's frames follow
+    // its own clock either way. The user's own switches are kept.
+    std::string flags;
+    if (const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS"))
+        flags = given;
+    for (const char* flag : {"--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+             "--disable-backgrounding-occluded-windows"})
+        if (flags.find(flag) == std::string::npos)
+            flags += (flags.empty() ? "" : " ") + std::string(flag);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
     QWebEngineUrlScheme scheme(PlayerSchemeHandler::kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(

@@ -126,6 +126,63 @@ template <typename Condition> bool WaitFor(Condition done)
     return true;
 }
 
+// The number of animation frames the page has drawn since it was first
+// asked, or -1 until it answers. One question at a time; the answer is
+// shared with the page, which may still give one after the test has moved
+// on.
+class PageFrames {
+public:
+    explicit PageFrames(QWebEnginePage* page)
+        : page_(page)
+    {
+    }
+    int Count()
+    {
+        if (!answer_->pending) {
+            answer_->pending = true;
+            page_->runJavaScript(QStringLiteral("(function () {"
+                                                "  if (!window.testFrames) {"
+                                                "    window.testFrames = { n: 0 };"
+                                                "    const f = function () { window.testFrames.n++; "
+                                                "requestAnimationFrame(f); };"
+                                                "    requestAnimationFrame(f);"
+                                                "  }"
+                                                "  return window.testFrames.n;"
+                                                "})()"),
+                [answer = answer_](const QVariant& value) {
+                    answer->count = value.toInt();
+                    answer->pending = false;
+                });
+        }
+        return answer_->count;
+    }
+
+private:
+    struct Answer {
+        int count = -1;
+        bool pending = false;
+    };
+    QWebEnginePage* page_;
+    std::shared_ptr<Answer> answer_ = std::make_shared<Answer>();
+};
+
+// Runs the event loop until the page has drawn `frames` more animation
+// frames: "a few frames later" on the page's own time, whatever the
+// machine's load.
+bool WaitFrames(QWebEnginePage* page, int frames)
+{
+    PageFrames counter(page);
+    int from = -1;
+    return WaitFor([&] {
+        const int now = counter.Count();
+        if (now < 0)
+            return false;
+        if (from < 0)
+            from = now;
+        return now >= from + frames;
+    });
+}
+
 bool Near(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) < 16 && std::abs(qGreen(a) - qGreen(b)) < 16
@@ -203,7 +260,7 @@ TEST_F(WebPlayerHostTest, LaterMoviesGoToThePageAlreadyStartedAndTheOldOneNeverC
         EXPECT_TRUE(WaitFor([&] { return ShowsAllOver(host.View(), next.colour); })) << std::hex << next.rgb;
         bool old_seen = false;
         for (int round = 0; round < 10; ++round) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_TRUE(WaitFrames(host.View()->page(), 1)) << "round " << round;
             old_seen = old_seen || !ShowsNowhere(host.View(), next.before);
         }
         EXPECT_FALSE(old_seen) << std::hex << next.rgb;
@@ -295,11 +352,8 @@ TEST_F(WebPlayerHostTest, UrlsTheMovieAsksForReachOnlyTheHostAndNothingTheNetwor
         "preview.swf", 100, 100, reason))
         << reason;
     EXPECT_TRUE(WaitFor([&] { return !launched.empty() && ShowsAllOver(host.View(), qRgb(0, 255, 0)); }));
-    // A few more frames for anything late.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 500)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // A few more of the page's frames for anything late.
+    EXPECT_TRUE(WaitFrames(host.View()->page(), 12));
 
     EXPECT_EQ(launched, std::vector<std::string>{"http://example.invalid/x"});
     EXPECT_LT(accept(server, nullptr, nullptr), 0) << "the movie reached the network";
