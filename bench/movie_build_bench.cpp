@@ -13,8 +13,8 @@
 // compressed build, zlib level 9 and libdeflate at the level the program
 // uses deflating the plain movie's body in memory, the round's ratios, and
 // their minimum, median and maximum; then the compressed movie's bytes
-// against zlib 9's, the plain build's peak memory and the FLA export's time
-// and peak memory (or that it refused the project).
+// against zlib 9's, the plain and the compressed build's peak memory and the
+// FLA export's time and peak memory (or that it refused the project).
 #include <libdeflate.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -167,13 +167,25 @@ std::vector<unsigned char> ReadAll(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Where the compressors below write: made once for all of a size's rounds
+// and written through before the first, so no round times memory being
+// had or faulted in, only the deflating itself.
+std::vector<unsigned char> g_out;
+
+void PrepareOutput(std::size_t body)
+{
+    const std::size_t bound = std::max<std::size_t>(compressBound(static_cast<uLong>(body)), body + body / 100 + 1024);
+    if (g_out.size() < bound)
+        g_out.assign(bound, 0);
+}
+
 // zlib level 9 deflating the body in memory: seconds, and the stream's bytes.
 std::pair<double, std::size_t> Zlib9(const std::vector<unsigned char>& body)
 {
-    std::vector<unsigned char> out(compressBound(static_cast<uLong>(body.size())));
-    uLongf size = static_cast<uLongf>(out.size());
+    PrepareOutput(body.size());
+    uLongf size = static_cast<uLongf>(g_out.size());
     const double start = CpuNow();
-    if (compress2(out.data(), &size, body.data(), static_cast<uLong>(body.size()), 9) != Z_OK)
+    if (compress2(g_out.data(), &size, body.data(), static_cast<uLong>(body.size()), 9) != Z_OK)
         return {-1, 0};
     return {Seconds(start), size};
 }
@@ -182,14 +194,14 @@ std::pair<double, std::size_t> Zlib9(const std::vector<unsigned char>& body)
 // anew each time as a build makes its own: seconds and bytes.
 std::pair<double, std::size_t> Libdeflate(const std::vector<unsigned char>& body, int level)
 {
+    PrepareOutput(body.size());
     const double start = CpuNow();
     libdeflate_compressor* c = libdeflate_alloc_compressor(level);
     if (!c)
         return {-1, 0};
-    std::vector<unsigned char> out(libdeflate_zlib_compress_bound(c, body.size()));
-    const std::size_t size = libdeflate_zlib_compress(c, body.data(), body.size(), out.data(), out.size());
+    const std::size_t size = libdeflate_zlib_compress(c, body.data(), body.size(), g_out.data(), g_out.size());
     libdeflate_free_compressor(c);
-    return {Seconds(start), size};
+    return {size > 0 ? Seconds(start) : -1, size};
 }
 
 // The movie's body: everything after its 8-byte header.
@@ -342,15 +354,16 @@ Numbers TimeRefusal(const fs::path& project, const fs::path& plain, int cpu)
     return {Seconds(start), -1, -1};
 }
 
-// Builds the plain movie runs times in a process of its own, for its memory.
-Numbers MemoryBuilds(const fs::path& project, const fs::path& plain, int runs)
+// Builds the movie, plain or compressed, runs times in a process of its
+// own, for its memory.
+Numbers MemoryBuilds(const fs::path& project, const fs::path& movie, bool compressed, int runs)
 {
     text_data doc;
     if (!ReadProject(project, doc))
         return {-1, -1, -1};
     MarkMemory();
     for (int i = 0; i < runs; ++i)
-        if (!Build(doc, plain, false))
+        if (!Build(doc, movie, compressed))
             return {-1, -1, -1};
     return {0, -1, -1};
 }
@@ -455,15 +468,18 @@ int main(int argc, char** argv)
         const Measure times = InChild([&] { return TimeRounds(project, plain, packed, options.runs, options.cpu); });
         if (times.values[0] < 0)
             std::printf("  the builds failed\n");
-        const Measure memory = InChild([&] { return MemoryBuilds(project, plain, options.runs); });
+        const Measure memory = InChild([&] { return MemoryBuilds(project, plain, false, options.runs); });
+        const Measure packedMemory = InChild([&] { return MemoryBuilds(project, packed, true, options.runs); });
         const Measure flaExport = InChild([&] { return ExportFla(project, fla); });
         char flaTime[32];
         if (flaExport.values[0] >= 0)
             std::snprintf(flaTime, sizeof flaTime, "%.3f s", flaExport.values[0]);
         else
             std::snprintf(flaTime, sizeof flaTime, "refused after %.3f s", -flaExport.values[0] - 1);
-        std::printf("  plain build peak %.1f MiB (the builds added %.1f MiB); FLA export %s, peak %.1f MiB\n",
-            memory.peak_mib, memory.work_mib, flaTime, flaExport.peak_mib);
+        std::printf("  peak memory: plain build %.1f MiB (the builds added %.1f MiB), compressed build %.1f MiB (the "
+                    "builds added %.1f MiB)\n",
+            memory.peak_mib, memory.work_mib, packedMemory.peak_mib, packedMemory.work_mib);
+        std::printf("  FLA export %s, peak %.1f MiB\n", flaTime, flaExport.peak_mib);
         std::fflush(stdout);
     }
     if (!keep)

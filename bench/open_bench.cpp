@@ -4,7 +4,9 @@
 // cut to 1,000 and 10,000 texts, against the project reader alone reading
 // the same file. The ratio of the two is what to read: opening costs what
 // reading costs, a few times over, at every size. Times are processor time,
-// the open's and the reader's on the same core.
+// the open's and the reader's on the same core. The first read of each
+// size, before the rounds, is timed apart and printed on its own line
+// against the later reads: it is the one that grows the process's memory.
 //
 //   quillet-open-bench [--runs N] [--texts 1000,10000] [--cpu N]
 //
@@ -66,10 +68,24 @@ void Measure(const Options& options, const fs::path& dir)
 {
     MainWindow* window = Application::Get()->GetMainWindow();
     std::printf("%7s | %9s %9s %7s | %s\n", "texts", "reader s", "open s", "ratio", "each round's ratio");
+    std::vector<std::string> firsts;
     for (const std::size_t texts : options.texts) {
         const fs::path project = dir / ("open-" + std::to_string(texts) + ".qlt");
         std::ofstream(project) << bench::GalleryXml(1, 20, texts);
         std::vector<double> readTimes, openTimes, ratios;
+        // The first read of a project this large in the process, which a
+        // user pays at every start, apart from the later ones the rounds
+        // time.
+        double first = 0;
+        {
+            text_data doc;
+            const double start = Now();
+            if (!bench::ReadProject(project, doc)) {
+                std::printf("%7zu | the reader refused the project\n", texts);
+                return;
+            }
+            first = Now() - start;
+        }
         for (int i = 0; i < options.runs; ++i) {
             text_data doc;
             double start = Now();
@@ -100,7 +116,17 @@ void Measure(const Options& options, const fs::path& dir)
         std::printf("%7zu | %9.3f %9.3f %7.2f |%s\n", texts, bench::Median(readTimes), bench::Median(openTimes),
             bench::Median(ratios), each.c_str());
         std::fflush(stdout);
+        char line[160];
+        std::snprintf(line, sizeof line,
+            "%7zu | first read %.3f s, later reads min / median / max %.3f / %.3f / %.3f s: "
+            "first / median %.2f",
+            texts, first, *std::min_element(readTimes.begin(), readTimes.end()), bench::Median(readTimes),
+            *std::max_element(readTimes.begin(), readTimes.end()), first / bench::Median(readTimes));
+        firsts.push_back(line);
     }
+    std::printf("the first read of each size in this process, against the later ones:\n");
+    for (const std::string& line : firsts)
+        std::printf("%s\n", line.c_str());
 }
 
 Options ParseOptions(int argc, char** argv)

@@ -84,7 +84,7 @@ std::wstring EndFailure(const SwfFileWriter& writer)
     if (writer.ValueTooLarge())
         return L"A position, scale or rotation in the movie is larger than a movie can hold.";
     if (writer.OutOfMemory())
-        return L"There was not enough memory to hold the movie while it was compressed.";
+        return L"There was not enough memory to compress the movie.";
     if (writer.CompressionFailed())
         return L"The movie could not be compressed: it is too large, or there was not enough memory for it.";
     return L"The movie file could not be written.";
@@ -210,10 +210,12 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     writer.SetLengthLimit(limit);
     const bool pad = doc.pad_main_timeline || enlargeStage;
     writer.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
-    // A compressed movie is held in memory and deflated once, at the end.
+    // A compressed movie is deflated piece by piece as it is written.
     writer.SetCompressed(doc.compress);
     if (!writer.Begin(path, true)) {
-        Fail(result, L"The movie file could not be created.");
+        Fail(result,
+            writer.OutOfMemory() ? L"There was not enough memory to compress the movie."
+                                 : L"The movie file could not be created.");
         return false;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The one compressor of buffers we built whole: compressed movies, lossless
-// bitmaps, QuickTime movie atoms and installer payloads. Every stream it
-// makes is an ordinary zlib stream that any zlib inflates.
+// The one compressor of buffers we built whole: lossless bitmaps, QuickTime
+// movie atoms, installer payloads and each piece of a compressed movie
+// (core/piece_deflate.h). Every stream it makes is an ordinary zlib stream
+// that any zlib inflates.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

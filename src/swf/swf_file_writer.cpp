@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 #include <unistd.h>
 
 #include "core/file_ops.h"
-#include "core/whole_deflate.h"
 #include "swf/control_tags.h"
 #include "swf/swf_header.h"
 #include "swf/swf_out_stream.h"
@@ -75,16 +73,15 @@ bool SwfFileWriter::IsBelowMinimumStage(std::int32_t width, std::int32_t height)
     return width < kMinimumStageWidth || height < kMinimumStageHeight;
 }
 
-bool SwfFileWriter::Keep(const std::vector<std::uint8_t>& bytes)
+bool SwfFileWriter::Pass(const std::uint8_t* bytes, std::size_t count)
 {
-    // The body is reserved whole at Begin and never moves: a movie of many
-    // megabytes is neither copied to grow nor faulted in page by page.
-    if (!body_.Append(bytes.data(), bytes.size())) {
-        outOfMemory_ = true;
-        failed_ = true;
-        return false;
-    }
-    return true;
+    if (deflater_->Add(bytes, count))
+        return true;
+    outOfMemory_ = deflater_->OutOfMemory();
+    compressionFailed_ = deflater_->CompressionFailed();
+    failed_ = true;
+    file_->SetFailed();
+    return false;
 }
 
 bool SwfFileWriter::WriteAll(const std::vector<std::uint8_t>& bytes)
@@ -93,10 +90,7 @@ bool SwfFileWriter::WriteAll(const std::vector<std::uint8_t>& bytes)
         return false;
     if (!Flush())
         return false;
-    if (compressed_) {
-        if (!Keep(bytes))
-            return false;
-    } else if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
+    if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
         failed_ = true;
         file_->SetFailed();
         return false;
@@ -112,7 +106,7 @@ bool SwfFileWriter::Flush()
         return true;
     const std::vector<std::uint8_t>& bytes = buffer_.Bytes();
     if (compressed_) {
-        if (!Keep(bytes))
+        if (!Pass(bytes.data(), bytes.size()))
             return false;
     } else if (!WriteAt(file_->FileDescriptor(), bytes.data(), bytes.size(), static_cast<off_t>(written_))) {
         failed_ = true;
@@ -131,7 +125,8 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
     length_ = 0;
     written_ = 0;
     buffer_.Reset();
-    body_.Release();
+    deflater_.reset();
+    header_.clear();
     failed_ = false;
     valueTooLarge_ = false;
     tooLong_ = false;
@@ -152,12 +147,6 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
     header.SetFileLength(32);
     header.SetFrameCount(1);
 
-    // A compressed movie's body has room for the longest movie the header
-    // can say, and the tags of one flush past it.
-    if (compressed_ && !body_.Reserve(kLongestMovie + 2 * std::size_t{kFlushBytes})) {
-        outOfMemory_ = true;
-        return false;
-    }
     // Movies are known by their extension here; they carry no Finder type.
     file_ = std::make_unique<AtomicFile>();
     if (!file_->Open(path, nullptr, replace)) {
@@ -166,8 +155,9 @@ bool SwfFileWriter::Begin(const Path& path, bool replace)
     }
     SwfOutStream s(4);
     header.Write(s);
-    if (!WriteAll(s.Bytes())) {
+    if (compressed_ ? !BeginCompressed(s.Bytes()) : !WriteAll(s.Bytes())) {
         file_.reset();
+        deflater_.reset();
         return false;
     }
     headerLength = static_cast<std::uint32_t>(length_);
@@ -245,7 +235,7 @@ std::uint32_t SwfFileWriter::End()
     // The length and frame count fields are 32 and 16 bits: a movie that
     // outgrows them cannot be written at all.
     if (failed_ || length_ > lengthLimit_ || frameCount > 0xFFFF) {
-        body_.Release();
+        deflater_.reset();
         file->Abort();
         return 0;
     }
@@ -265,39 +255,50 @@ std::uint32_t SwfFileWriter::End()
     return length;
 }
 
+bool SwfFileWriter::BeginCompressed(const std::vector<std::uint8_t>& header)
+{
+    // The first 8 bytes stay as they are but for the signature; everything
+    // after them is one zlib stream, which starts with the rest of the
+    // header stored as it is, so the frame count can be set in place at End.
+    header_ = header;
+    header_[0] = 'C';
+    const int fd = file_->FileDescriptor();
+    deflater_ = std::make_unique<PieceDeflater>([this, fd](const std::uint8_t* bytes, std::size_t count) {
+        if (!WriteAt(fd, bytes, count, static_cast<off_t>(packedEnd_)))
+            return false;
+        packedEnd_ += count;
+        return true;
+    });
+    packedEnd_ = 8;
+    if (!WriteAt(fd, header_.data(), 8, 0) || !deflater_->Begin(header_.data() + 8, header_.size() - 8)) {
+        outOfMemory_ = deflater_->OutOfMemory();
+        return false;
+    }
+    written_ = length_ = header_.size();
+    return true;
+}
+
 std::uint32_t SwfFileWriter::EndCompressed(AtomicFile& file)
 {
-    // The header stays as it is, but for its signature, length and frame
-    // count; everything after its first 8 bytes is one zlib stream.
     const auto length = static_cast<std::uint32_t>(length_);
-    std::uint8_t* body = body_.data();
-    if (body_.size() != length_ || body_.size() < headerLength) {
-        body_.Release();
+    std::unique_ptr<PieceDeflater> deflater = std::move(deflater_);
+    if (!deflater || header_.size() != headerLength || headerLength < 10) {
         file.Abort();
         return 0;
     }
-    body[0] = 'C';
     for (int i = 0; i < 4; ++i)
-        body[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
-    body[headerLength - 2] = static_cast<std::uint8_t>(frameCount);
-    body[headerLength - 1] = static_cast<std::uint8_t>(frameCount >> 8);
-    ReservedBytes packed;
-    const std::size_t bound = DeflateWholeBound(body_.size() - 8);
-    if (bound == 0 || !packed.Reserve(bound + 8)) {
-        outOfMemory_ = true;
-        body_.Release();
+        header_[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    header_[headerLength - 2] = static_cast<std::uint8_t>(frameCount);
+    header_[headerLength - 1] = static_cast<std::uint8_t>(frameCount >> 8);
+    if (!deflater->Finish(header_.data() + 8)) {
+        outOfMemory_ = deflater->OutOfMemory();
+        compressionFailed_ = deflater->CompressionFailed();
         file.Abort();
         return 0;
     }
-    packed.Append(body, 8);
-    const std::size_t deflated = DeflateWholeInto(body + 8, body_.size() - 8, packed.data() + 8, bound);
-    body_.Release();
-    if (deflated == 0 || !packed.Resize(8 + deflated)) {
-        compressionFailed_ = true;
-        file.Abort();
-        return 0;
-    }
-    if (!WriteAt(file.FileDescriptor(), packed.data(), packed.size(), 0)) {
+    const off_t counted = static_cast<off_t>(8 + PieceDeflater::PrefixOffset() + (headerLength - 2 - 8));
+    if (!WriteAt(file.FileDescriptor(), header_.data() + 4, 4, 4)
+        || !WriteAt(file.FileDescriptor(), header_.data() + headerLength - 2, 2, counted)) {
         file.Abort();
         return 0;
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/path.h"
-#include "core/reserved_bytes.h"
+#include "core/piece_deflate.h"
 #include "swf/callback_set.h"
 #include "swf/swf_out_stream.h"
 
@@ -20,7 +20,8 @@ class SwfTag;
 // real length and frame count. The movie is written beside its target and takes the
 // target's place only when End succeeds, so a failed build never leaves a
 // half-written movie (or a temporary file) behind. A compressed movie is
-// held in memory instead and deflated once, at End, straight into the file.
+// deflated as it is written, a few megabytes at a time, so it never holds
+// more memory than a plain one does by more than one piece.
 class SwfFileWriter : public CallbackSet {
 public:
     explicit SwfFileWriter(bool minimumStage = false);
@@ -54,8 +55,8 @@ public:
     // The longest movie accepted, header included: at most, and by default,
     // the 4 GiB less a byte that the length field can say.
     void SetLengthLimit(std::uint64_t bytes);
-    // True when memory was refused for the movie held in memory or its
-    // compressed form, and when the compressor refused the body.
+    // True when memory was refused for compressing the movie, and when the
+    // compressor refused the body.
     bool OutOfMemory() const { return outOfMemory_; }
     bool CompressionFailed() const { return compressionFailed_; }
     // The bytes the movie holds so far, header included.
@@ -68,14 +69,18 @@ public:
 private:
     bool WriteAll(const std::vector<std::uint8_t>& bytes);
     bool Flush();
-    bool Keep(const std::vector<std::uint8_t>& bytes);
+    bool Pass(const std::uint8_t* bytes, std::size_t count);
+    bool BeginCompressed(const std::vector<std::uint8_t>& header);
     std::uint32_t EndCompressed(AtomicFile& file);
 
     // Tags written since the last flush; written_ bytes are in the file, or
-    // in body_ for a compressed movie.
+    // in the deflater for a compressed movie, whose stream has reached
+    // packedEnd_ in the file.
     SwfOutStream buffer_;
     std::uint64_t written_ = 0;
-    ReservedBytes body_;
+    std::unique_ptr<PieceDeflater> deflater_;
+    std::uint64_t packedEnd_ = 0;
+    std::vector<std::uint8_t> header_;
 
     std::vector<std::wstring> labels_;
     std::unique_ptr<AtomicFile> file_;

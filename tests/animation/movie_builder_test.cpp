@@ -3,8 +3,13 @@
 // background image and the compressed form.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <zlib.h>
 
@@ -229,6 +234,126 @@ TEST_F(MovieBuilder, ACompressedMovieInflatesToThePlainMovie)
     if (qltest::HaveSwfParser()) {
         EXPECT_EQ(qltest::ParserTagNames(dir, dir / "packed.swf"), qltest::ParserTagNames(dir, dir / "plain.swf"));
     }
+}
+
+namespace {
+
+// Builds doc's movie in a child process whose address space is limited to
+// limitBytes: the child's peak resident memory in KiB, or -1 when the
+// build failed.
+long BuildInLimitedChild(text_data& doc, const Path& movie, bool compressed, std::uint64_t limitBytes)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        long peak = -1;
+        const rlimit limit{limitBytes, limitBytes};
+        if (::setrlimit(RLIMIT_AS, &limit) == 0) {
+            doc.SetCompress(compressed);
+            SwfBuildResult result;
+            rusage usage{};
+            if (BuildSwfMovie(doc, movie, -1, false, &result) && ::getrusage(RUSAGE_SELF, &usage) == 0)
+                peak = usage.ru_maxrss;
+        }
+        const bool told = ::write(fds[1], &peak, sizeof peak) == sizeof peak;
+        ::_exit(told ? 0 : 1);
+    }
+    ::close(fds[1]);
+    long peak = -1;
+    if (pid < 0 || ::read(fds[0], &peak, sizeof peak) != sizeof peak)
+        peak = -1;
+    ::close(fds[0]);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    return peak;
+}
+
+// Whether zlib inflates the compressed movie's body to the plain movie's,
+// read a mebibyte at a time, the header equal but for its signature.
+::testing::AssertionResult InflatesToThePlainMovie(
+    const std::filesystem::path& packed, const std::filesystem::path& plain)
+{
+    std::ifstream p(packed, std::ios::binary), q(plain, std::ios::binary);
+    char head[8], plainHead[8];
+    if (!p.read(head, 8) || !q.read(plainHead, 8))
+        return ::testing::AssertionFailure() << "a movie has no header";
+    if (std::string(head, 3) != "CWS" || std::memcmp(head + 3, plainHead + 3, 5) != 0)
+        return ::testing::AssertionFailure() << "the headers differ";
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return ::testing::AssertionFailure() << "no inflate";
+    std::vector<char> in(1 << 20), out(1 << 20), expected(1 << 20);
+    std::uint64_t total = 0;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        if (zs.avail_in == 0) {
+            p.read(in.data(), static_cast<std::streamsize>(in.size()));
+            zs.next_in = reinterpret_cast<Bytef*>(in.data());
+            zs.avail_in = static_cast<uInt>(p.gcount());
+            if (zs.avail_in == 0)
+                break;
+        }
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = static_cast<uInt>(out.size());
+        result = inflate(&zs, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            break;
+        const std::size_t got = out.size() - zs.avail_out;
+        q.read(expected.data(), static_cast<std::streamsize>(got));
+        if (static_cast<std::size_t>(q.gcount()) != got || std::memcmp(out.data(), expected.data(), got) != 0) {
+            inflateEnd(&zs);
+            return ::testing::AssertionFailure() << "the bodies differ in the mebibyte after byte " << total + 8;
+        }
+        total += got;
+    }
+    inflateEnd(&zs);
+    if (result != Z_STREAM_END)
+        return ::testing::AssertionFailure() << "inflate stopped with " << result << " after " << total << " bytes";
+    if (q.peek() != std::char_traits<char>::eof() || p.peek() != std::char_traits<char>::eof() || zs.avail_in != 0)
+        return ::testing::AssertionFailure() << "a movie goes on past the other's end";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(MovieBuilder, ACompressedMovieIsBuiltInBoundedMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#else
+    // In 1 GiB of address space both a tiny movie and one of about 200 MB
+    // are built compressed, and the compressed build holds little more
+    // memory than the plain one: the movie is deflated as it is written,
+    // never held whole.
+    constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 30;
+    text_data tiny;
+    AddItem(tiny, L"Zip", 0);
+    EXPECT_GT(BuildInLimitedChild(tiny, dir.At("tiny.swf"), true, kAddressSpace), 0);
+    tiny.SetCompress(false);
+    ASSERT_TRUE(Build(tiny, "tiny-plain.swf")) << last_error;
+    EXPECT_TRUE(InflatesToThePlainMovie(dir / "tiny.swf", dir / "tiny-plain.swf"));
+
+    // Each item of 1,500 letters adds about 99,000 bytes.
+    constexpr int kLargeItems = 2040;
+    text_data large;
+    std::wstring line;
+    while (line.size() < 1500)
+        line += L"Lines of letters, long and longer ";
+    for (int i = 0; i < kLargeItems; ++i)
+        AddItem(large, line + std::to_wstring(i), 0)->SetStartAfterPrevious(true);
+    large.ChainStartTimes();
+    const long plainPeak = BuildInLimitedChild(large, dir.At("large-plain.swf"), false, kAddressSpace);
+    const long packedPeak = BuildInLimitedChild(large, dir.At("large.swf"), true, kAddressSpace);
+    ASSERT_GT(plainPeak, 0);
+    ASSERT_GT(packedPeak, 0);
+    EXPECT_GT(std::filesystem::file_size(dir / "large-plain.swf"), 200'000'000u);
+    EXPECT_LE(packedPeak, plainPeak + 64 * 1024) << "KiB";
+    EXPECT_TRUE(InflatesToThePlainMovie(dir / "large.swf", dir / "large-plain.swf"));
+#endif
 }
 
 TEST_F(MovieBuilder, FailedBuildKeepsTheOldFile)
