@@ -103,7 +103,10 @@ bool text_fx::ReadXml(const XmlElement& element)
         return true;
     // The exit effect is the first nested effect element; text, comments and
     // elements of other names before it are skipped. An effect element that
-    // names no exit effect leaves the effect without one.
+    // names an exit effect nobody has leaves the effect without one; one
+    // without a name names nothing, and the effect keeps the exit it had,
+    // as when there is no element: taking that as "no exit" would be saved
+    // as no element at all and read back as the default exit.
     XmlChildren children;
     if (!element.GetChildren(children))
         return true;
@@ -114,6 +117,9 @@ bool text_fx::ReadXml(const XmlElement& element)
         if (!children.At(i, child) || !child.GetAttributes(ignored) || !child.GetName(child_name)
             || std::wcscmp(child_name.Get(), L"text_fx") != 0)
             continue;
+        XmlElement named;
+        if (!ignored.GetAttribute("name", named))
+            break;
         out_fx.reset(EffectRegistry::Get().ReadEffect(child, true));
         break;
     }

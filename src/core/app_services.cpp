@@ -1,5 +1,6 @@
 #include "core/app_services.h"
 #include "core/file_ops.h"
+#include "core/resource_limits.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,8 +19,6 @@ namespace {
 
 // Seconds from the Unix epoch to 2001-01-01 00:00:00 UTC.
 constexpr double kReferenceDateOffset = 978307200.0;
-// A resource larger than this is not one of ours.
-constexpr off_t kMaxResourceBytes = 64 * 1024 * 1024;
 
 struct State {
     Path helpFile;
@@ -90,7 +89,7 @@ bool FindResourceFile(const Path& root, uint32_t type, int16_t id, std::string* 
 
 bool ReadResource(const std::string& native, std::vector<uint8_t>* bytes)
 {
-    return ReadRegularFile(native, kMaxResourceBytes, bytes);
+    return ReadRegularFile(native, kMaxAppResourceBytes, bytes);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/sidecar_bytes.h"
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
 
@@ -216,12 +217,8 @@ Sidecar ReadSidecar(const std::string& item)
     return sidecar;
 }
 
-bool WriteSidecar(const std::string& item, const Sidecar& sidecar)
+std::string EncodeSidecar(const Sidecar& sidecar)
 {
-    const std::string path = SidecarOf(item);
-    if (sidecar.IsEmpty()) {
-        return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-    }
     const bool hasResource = !sidecar.resourceFork.empty();
     const std::uint16_t count = hasResource ? 2 : 1;
     std::string out;
@@ -241,7 +238,16 @@ bool WriteSidecar(const std::string& item, const Sidecar& sidecar)
     }
     out.append(reinterpret_cast<const char*>(sidecar.finderInfo), kFinderInfoSize);
     out += sidecar.resourceFork;
-    return WriteFileAtomically(path, out);
+    return out;
+}
+
+bool WriteSidecar(const std::string& item, const Sidecar& sidecar)
+{
+    const std::string path = SidecarOf(item);
+    if (sidecar.IsEmpty()) {
+        return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    }
+    return WriteFileAtomically(path, EncodeSidecar(sidecar));
 }
 
 bool IsDefaultInfo(const FileTypeInfo& info)
@@ -770,6 +776,31 @@ bool SetFolderFinderInfo(const ForkRef& fork, const FolderFinderInfo& info)
         PutBE16(s.finderInfo + 12, static_cast<std::uint16_t>(info.location[1]));
     }
     return WriteSidecar(native, s);
+}
+
+std::string FileSidecarBytes(const FileFinderInfo& info, const std::string& resourceFork)
+{
+    Sidecar s;
+    PutBE32(s.finderInfo, info.type);
+    PutBE32(s.finderInfo + 4, info.creator);
+    PutBE16(s.finderInfo + 8, info.finderFlags);
+    PutBE16(s.finderInfo + 10, static_cast<std::uint16_t>(info.location[0]));
+    PutBE16(s.finderInfo + 12, static_cast<std::uint16_t>(info.location[1]));
+    PutBE16(s.finderInfo + 14, info.reserved);
+    s.resourceFork = resourceFork;
+    return s.IsEmpty() ? std::string() : EncodeSidecar(s);
+}
+
+std::string FolderSidecarBytes(const FolderFinderInfo& info)
+{
+    Sidecar s;
+    for (int i = 0; i < 4; ++i)
+        PutBE16(s.finderInfo + 2 * i, static_cast<std::uint16_t>(info.windowBounds[i]));
+    PutBE16(s.finderInfo + 8, info.finderFlags);
+    PutBE16(s.finderInfo + 10, static_cast<std::uint16_t>(info.location[0]));
+    PutBE16(s.finderInfo + 12, static_cast<std::uint16_t>(info.location[1]));
+    PutBE16(s.finderInfo + 14, info.reserved);
+    return s.IsEmpty() ? std::string() : EncodeSidecar(s);
 }
 
 bool SetHasBundle(const ForkRef& fork)

@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <string_view>
+
 #include "core/file_ops.h"
+#include "core/sidecar_bytes.h"
 #include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
@@ -20,6 +24,9 @@ namespace {
 
 const wchar_t kDescriptionFile[] = L"installer.dat";
 const wchar_t kScreenSavers[] = L"Screen Savers";
+// Old items deeper than this are left where they are rather than holding
+// a descriptor open for every level.
+constexpr int kMaxRemoveDepth = 256;
 
 void Progress()
 {
@@ -51,44 +58,101 @@ bool IsFolderItself(const std::string& native)
     return LookAt(native, st) && S_ISDIR(st.st_mode);
 }
 
-// One path component, as the description's reader takes it.
-bool IsInstallName(const std::wstring& name)
+// What stands at the name in the folder, links not followed.
+bool LookAt(int dir, const std::string& name, struct stat& st)
 {
-    return !name.empty() && name.size() <= 255 && name != L"." && name != L".."
-        && name.find_first_of(std::wstring(L"/\0", 2)) == std::wstring::npos;
+    return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::string SidecarOf(const std::string& native) { return NativeOf(SidecarPath(Path(Utf8ToWide(native)))); }
+// The folder at the name in `dir` (or at the path when `dir` is AT_FDCWD),
+// opened only when it is a folder itself and not a link to one.
+int OpenFolderAt(int dir, const std::string& name)
+{
+    return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
 
-// Removes a file or a whole folder with the sidecar beside it.
-void RemoveItem(const std::string& native)
+std::string SidecarName(const std::string& name) { return "._" + name; }
+
+// Removes whatever stands at the name (a folder with everything in it),
+// through descriptors, so a link met on the way is removed, never followed.
+void RemoveAt(int dir, const std::string& name, int depth = 0)
 {
     struct stat st;
-    if (!LookAt(native, st))
+    if (!LookAt(dir, name, st))
         return;
-    if (S_ISDIR(st.st_mode)) {
-        DeleteFolderTree(Path(Utf8ToWide(native)));
-    } else {
-        ::unlink(native.c_str());
-        ::unlink(SidecarOf(native).c_str());
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlinkat(dir, name.c_str(), 0);
+        return;
     }
+    if (depth > kMaxRemoveDepth)
+        return;
+    const int fd = OpenFolderAt(dir, name);
+    if (fd < 0)
+        return;
+    // A locked folder is unlocked first, or its items could not go.
+    ::fchmod(fd, (st.st_mode & 07777) | S_IRWXU);
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string child = entry->d_name;
+        if (child != "." && child != "..")
+            names.push_back(child);
+    }
+    for (const std::string& child : names)
+        RemoveAt(::dirfd(listing), child, depth + 1);
+    ::closedir(listing);
+    ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
 }
 
-// A fresh name in the folder for an item that is built before it is put
-// in place; the item is made by `make`, which fails with EEXIST when the
-// name is taken.
-template <class Make> bool MakeBeside(const std::string& folder, std::string& made, Make make)
+// Gives `a` the name `b` and `b` the name `a`; when only one of them is
+// there, it takes the other's name. False (errno set) when the folder's
+// file system cannot do it.
+bool SwapNames(int dir, const std::string& a, const std::string& b)
 {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        made = folder + "/.installing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        if (make(made))
-            return true;
-        if (errno != EEXIST)
+    struct stat st;
+    const bool hasA = LookAt(dir, a, st);
+    const bool hasB = LookAt(dir, b, st);
+    if (hasA && hasB)
+        return ::renameat2(dir, a.c_str(), dir, b.c_str(), RENAME_EXCHANGE) == 0;
+    if (hasA)
+        return ::renameat(dir, a.c_str(), dir, b.c_str()) == 0;
+    if (hasB)
+        return ::renameat(dir, b.c_str(), dir, a.c_str()) == 0;
+    return true;
+}
+
+bool WriteWhole(int fd, const char* bytes, std::size_t length)
+{
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t n = ::write(fd, bytes + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
+        done += std::size_t(n);
     }
-    errno = EEXIST;
-    return false;
+    return true;
+}
+
+// A new file at the name in the folder holding the bytes; never through a
+// link, never over anything. False with errno set.
+bool CreateFileAt(int dir, const std::string& name, const std::string& bytes)
+{
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = WriteWhole(fd, bytes.data(), bytes.size());
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    errno = error;
+    return ok;
 }
 
 // The bytes of a payload file of the package; false with a reason.
@@ -155,17 +219,15 @@ bool ExpandPayload(
             + std::to_wstring(context.max_fork_bytes) + L" bytes).");
 }
 
-bool WriteWhole(int fd, const char* bytes, std::size_t length)
+// The name an object is installed under.
+const std::wstring& NameOf(const install_item& item)
 {
-    for (std::size_t done = 0; done < length;) {
-        const ssize_t n = ::write(fd, bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
+    static const std::wstring kNone;
+    if (item.kind == kInstallFolderKind)
+        return static_cast<const install_folder&>(item).name;
+    if (item.kind == kInstallFileKind)
+        return static_cast<const install_file&>(item).name;
+    return kNone;
 }
 
 bool CheckAt(const install_item& item, int depth, std::wstring* failure)
@@ -191,6 +253,15 @@ bool CheckAt(const install_item& item, int depth, std::wstring* failure)
             || (file.has_resource_payload && !IsInstallName(file.resource_payload)))
             return fail(L"a payload of " + Quoted(file.name) + L" is not the name of a file in the package");
     }
+    // Two items of one folder under one name, or one under the name of
+    // another's sidecar, would overwrite each other.
+    for (std::size_t i = 0; i < item.children.size(); ++i)
+        for (std::size_t j = 0; j < item.children.size(); ++j) {
+            const std::wstring& a = NameOf(*item.children[i]);
+            const std::wstring& b = NameOf(*item.children[j]);
+            if (i != j && !a.empty() && (a == L"._" + b || (i < j && a == b)))
+                return fail(Quoted(a.substr(0, 64)) + L" stands twice in one folder, or as another item's sidecar");
+        }
     for (const auto& child : item.children)
         if (!CheckAt(*child, depth + 1, failure))
             return false;
@@ -203,6 +274,287 @@ bool IsUnknownFileInfo(std::uint32_t type, std::uint32_t creator, std::uint16_t 
 {
     return type == FourCC("????") && creator == FourCC("????") && flags == 0;
 }
+
+// One install: every object is built beside its target under a hidden name
+// first, and only when all of them are whole are they swapped in, so a
+// failure anywhere leaves every destination as it was. Everything is made
+// through descriptors of folders opened without following links, never by a
+// path looked at earlier.
+class InstallRun {
+public:
+    explicit InstallRun(InstallContext& context)
+        : context_(context)
+    {
+    }
+    InstallRun(const InstallRun&) = delete;
+    InstallRun& operator=(const InstallRun&) = delete;
+    ~InstallRun()
+    {
+        // Whatever was built and not put in place goes, and a folder made
+        // for this run goes with it while it is still empty.
+        for (auto it = staged_.rbegin(); it != staged_.rend(); ++it) {
+            RemoveAt(it->dir, it->built);
+            ::unlinkat(it->dir, SidecarName(it->built).c_str(), 0);
+        }
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            ::unlinkat(it->first, it->second.c_str(), AT_REMOVEDIR);
+        for (int fd : folders_)
+            ::close(fd);
+    }
+
+    // The folder at the path, opened once; -1 with a reason. The caller's
+    // own folder may be reached through a link, a folder a resolver found
+    // (and looked at) must be the folder itself.
+    int OpenFolder(const Path& folder, bool itself = false)
+    {
+        const std::string native = NativeOf(folder);
+        const int fd = native.empty()
+            ? -1
+            : ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (itself ? O_NOFOLLOW : 0));
+        if (fd < 0)
+            return Fail(context_, Quoted(folder.GetFullPath()) + L" is no folder to install into.", errno), -1;
+        folders_.push_back(fd);
+        return fd;
+    }
+
+    // A top-level item: its children into the folder its location names.
+    bool StageItem(const install_item& item, const Path& folder)
+    {
+        if (!CheckInstallable(item, &context_.failure))
+            return false;
+        const std::int32_t folderDomain = InstallFolderDomain(item.domain);
+        Path destination = folder;
+        const bool resolved = item.location == kLocationApplication || item.location == kLocationScreenSaver;
+        if (resolved) {
+            const std::wstring what = item.location == kLocationApplication ? L"Applications" : L"Library";
+            if (!context_.resolver || !context_.resolver(item.location, folderDomain, destination))
+                return Fail(context_, L"There is no " + what + L" folder to install into.");
+        }
+        int dir = OpenFolder(destination, resolved);
+        if (dir < 0)
+            return false;
+        if (item.location == kLocationScreenSaver) {
+            Path savers;
+            if (!savers.Combine(kScreenSavers, destination))
+                return Fail(context_, L"There is no Library folder to install into.");
+            std::string name;
+            WideToUtf8(kScreenSavers, name);
+            struct stat st;
+            if (!LookAt(dir, name, st)) {
+                if (::mkdirat(dir, name.c_str(), 0777) != 0)
+                    return Fail(
+                        context_, L"The folder " + Quoted(savers.GetFullPath()) + L" could not be made.", errno);
+                made_.emplace_back(dir, name);
+            }
+            dir = OpenFolderAt(dir, name);
+            if (dir < 0)
+                return Fail(context_, Quoted(savers.GetFullPath()) + L" is no folder to install into.", errno);
+            folders_.push_back(dir);
+            destination = savers;
+        }
+        if (!StageChildren(item, dir, destination, item.replace == kReplaceNever))
+            return false;
+        Progress();
+        return true;
+    }
+
+    bool StageChildren(const install_item& item, int dir, const Path& shown, bool never)
+    {
+        for (const auto& child : item.children)
+            if (!Stage(*child, dir, shown, never))
+                return false;
+        return true;
+    }
+
+    // A folder or file into the folder open at `dir` (shown as `shown`):
+    // built beside what stands at its name, or, where nothing may be
+    // replaced, left as it is (a folder receives its children).
+    bool Stage(const install_item& object, int dir, const Path& shown, bool never)
+    {
+        never = never || object.replace == kReplaceNever;
+        const std::wstring& name = NameOf(object);
+        Path target;
+        std::string native;
+        if (!IsInstallName(name) || !WideToUtf8(name, native) || !target.Combine(name, shown))
+            return Fail(context_, L"The name " + Quoted(name.substr(0, 64)) + L" is not the name of one item.");
+        struct stat st;
+        const bool exists = LookAt(dir, native, st);
+        if (exists && never) {
+            if (object.kind != kInstallFolderKind) {
+                Progress();
+                return true;
+            }
+            if (!S_ISDIR(st.st_mode))
+                return Fail(context_, Quoted(target.GetFullPath()) + L" is there and is no folder to install into.");
+            const int inner = OpenFolderAt(dir, native);
+            if (inner < 0)
+                return Fail(context_, Quoted(target.GetFullPath()) + L" is no folder to install into.", errno);
+            folders_.push_back(inner);
+            if (!StageChildren(object, inner, target, never))
+                return false;
+            Progress();
+            return true;
+        }
+        Staged staged{dir, native, {}, exists, target.GetFullPath()};
+        static unsigned counter = 0;
+        for (int attempt = 0;; ++attempt) {
+            staged.built = ".installing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+            struct stat taken;
+            if (!LookAt(dir, staged.built, taken) && !LookAt(dir, SidecarName(staged.built), taken))
+                break;
+            if (attempt > 1000)
+                return Fail(context_, L"The item " + Quoted(target.GetFullPath()) + L" could not be made.", EEXIST);
+        }
+        // Recorded before it is made, so that a failure half-way removes it.
+        staged_.push_back(staged);
+        return Build(object, dir, staged.built, target);
+    }
+
+    // Puts every built object in its place; on a failure the ones already
+    // put back are swapped back out, so the destinations are as they were.
+    bool Commit()
+    {
+        for (std::size_t i = 0; i < staged_.size(); ++i) {
+            if (PutInPlace(staged_[i]))
+                continue;
+            const int error = errno;
+            for (std::size_t j = i; j-- > 0;)
+                TakeBack(staged_[j]);
+            return Fail(context_, L"The item " + Quoted(staged_[i].shown) + L" could not be put in place.", error);
+        }
+        // The old items now carry the hidden names and go with them.
+        for (const Staged& s : staged_) {
+            RemoveAt(s.dir, s.built);
+            ::unlinkat(s.dir, SidecarName(s.built).c_str(), 0);
+        }
+        staged_.clear();
+        made_.clear();
+        return true;
+    }
+
+private:
+    struct Staged {
+        int dir; // the folder both names are in
+        std::string target; // the name it is installed under
+        std::string built; // the hidden name it is built under
+        bool replaces; // something stood at the target when it was built
+        std::wstring shown; // the target's path, for messages
+    };
+
+    bool Build(const install_item& object, int dir, const std::string& name, const Path& target)
+    {
+        if (object.kind == kInstallFolderKind)
+            return BuildFolder(static_cast<const install_folder&>(object), dir, name, target);
+        if (object.kind == kInstallFileKind)
+            return BuildFile(static_cast<const install_file&>(object), dir, name, target);
+        return Fail(context_, L"The package holds an item that is neither a folder nor a file.");
+    }
+
+    bool BuildFolder(const install_folder& folder, int dir, const std::string& name, const Path& target)
+    {
+        if (::mkdirat(dir, name.c_str(), 0777) != 0)
+            return Fail(context_, L"The folder " + Quoted(target.GetFullPath()) + L" could not be made.", errno);
+        FolderFinderInfo info;
+        info.finderFlags = folder.finder_flags;
+        const std::string sidecar = FolderSidecarBytes(info);
+        if (!sidecar.empty() && !CreateFileAt(dir, SidecarName(name), sidecar))
+            return Fail(
+                context_, L"The Finder flags of " + Quoted(target.GetFullPath()) + L" could not be set.", errno);
+        const int inner = OpenFolderAt(dir, name);
+        if (inner < 0)
+            return Fail(context_, L"The folder " + Quoted(target.GetFullPath()) + L" could not be made.", errno);
+        folders_.push_back(inner);
+        // The folder is new: its items are made under their own names.
+        for (const auto& child : folder.children) {
+            std::string childName;
+            Path childTarget;
+            const std::wstring& wide = NameOf(*child);
+            if (!IsInstallName(wide) || !WideToUtf8(wide, childName) || !childTarget.Combine(wide, target))
+                return Fail(context_, L"The name " + Quoted(wide.substr(0, 64)) + L" is not the name of one item.");
+            if (!Build(*child, inner, childName, childTarget))
+                return false;
+        }
+        Progress();
+        return true;
+    }
+
+    bool BuildFile(const install_file& file, int dir, const std::string& name, const Path& target)
+    {
+        // Every payload is read and expanded before anything is made.
+        std::vector<std::uint8_t> bytes;
+        std::string data, resource;
+        if (file.has_data_payload) {
+            if (!ReadPayload(context_, file.data_payload, bytes))
+                return false;
+            if (file.cmp) {
+                if (!ExpandPayload(context_, file.data_payload, bytes, data))
+                    return false;
+            } else if (bytes.size() > context_.max_fork_bytes) {
+                return Fail(context_, L"The payload " + Quoted(file.data_payload) + L" is larger than a fork may be.");
+            } else {
+                data.assign(bytes.begin(), bytes.end());
+            }
+        }
+        // Resource payloads are always compressed.
+        if (file.has_resource_payload
+            && (!ReadPayload(context_, file.resource_payload, bytes)
+                || !ExpandPayload(context_, file.resource_payload, bytes, resource)))
+            return false;
+        // The type, creator and flags are kept even for a file without
+        // forks, which would lose them otherwise.
+        FileFinderInfo info;
+        if (!IsUnknownFileInfo(file.file_type, file.creator_type, file.finder_flags)) {
+            info.type = file.file_type;
+            info.creator = file.creator_type;
+            info.finderFlags = file.finder_flags;
+        }
+        const std::string sidecar = FileSidecarBytes(info, resource);
+        if (!CreateFileAt(dir, name, data) || (!sidecar.empty() && !CreateFileAt(dir, SidecarName(name), sidecar)))
+            return Fail(context_, L"The file " + Quoted(target.GetFullPath()) + L" could not be written.", errno);
+        Progress();
+        return true;
+    }
+
+    // The built object takes the target's name, its sidecar the target's
+    // sidecar's; what stood there before takes the hidden names.
+    static bool PutInPlace(const Staged& s)
+    {
+        const std::string builtSidecar = SidecarName(s.built);
+        const std::string targetSidecar = SidecarName(s.target);
+        struct stat st;
+        const bool there = LookAt(s.dir, s.target, st);
+        if (there != s.replaces) {
+            errno = there ? EEXIST : ENOENT; // something changed the folder meanwhile
+            return false;
+        }
+        const int flags = there ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        if (::renameat2(s.dir, s.built.c_str(), s.dir, s.target.c_str(), flags) != 0)
+            return false;
+        if (SwapNames(s.dir, builtSidecar, targetSidecar))
+            return true;
+        const int error = errno;
+        if (there)
+            ::renameat2(s.dir, s.built.c_str(), s.dir, s.target.c_str(), RENAME_EXCHANGE);
+        else
+            ::renameat(s.dir, s.target.c_str(), s.dir, s.built.c_str());
+        errno = error;
+        return false;
+    }
+
+    static void TakeBack(const Staged& s)
+    {
+        SwapNames(s.dir, SidecarName(s.built), SidecarName(s.target));
+        if (s.replaces)
+            ::renameat2(s.dir, s.built.c_str(), s.dir, s.target.c_str(), RENAME_EXCHANGE);
+        else
+            ::renameat2(s.dir, s.target.c_str(), s.dir, s.built.c_str(), RENAME_NOREPLACE);
+    }
+
+    InstallContext& context_;
+    std::vector<Staged> staged_;
+    std::vector<std::pair<int, std::string>> made_;
+    std::vector<int> folders_;
+};
 
 } // namespace
 
@@ -235,162 +587,56 @@ InstallFolderResolver RootedInstallFolders(const Path& root)
 
 bool install_item::InstallChildren(const Path& folder, InstallContext& context)
 {
-    for (auto& child : children)
-        if (!child->Install(folder, context))
-            return false;
-    return true;
+    if (!CheckInstallable(*this, &context.failure))
+        return false;
+    InstallRun run(context);
+    const int dir = run.OpenFolder(folder);
+    return dir >= 0 && run.StageChildren(*this, dir, folder, replace == kReplaceNever) && run.Commit();
 }
 
 bool install_item::Install(const Path& folder, InstallContext& context)
 {
-    if (!CheckInstallable(*this, &context.failure))
-        return false;
-    const std::int32_t folderDomain = InstallFolderDomain(domain);
-    Path destination = folder;
-    if (location == kLocationApplication || location == kLocationScreenSaver) {
-        const std::wstring what = location == kLocationApplication ? L"Applications" : L"Library";
-        if (!context.resolver || !context.resolver(location, folderDomain, destination))
-            return Fail(context, L"There is no " + what + L" folder to install into.");
-    }
-    if (location == kLocationScreenSaver) {
-        Path savers;
-        if (!savers.Combine(kScreenSavers, destination))
-            return Fail(context, L"There is no Library folder to install into.");
-        const std::string native = NativeOf(savers);
-        struct stat st;
-        if (!LookAt(native, st) && ::mkdir(native.c_str(), 0777) != 0)
-            return Fail(context, L"The folder " + Quoted(savers.GetFullPath()) + L" could not be made.", errno);
-        if (!IsFolderItself(native))
-            return Fail(context, Quoted(savers.GetFullPath()) + L" is no folder to install into.");
-        destination = savers;
-    }
-    if (!IsFolderItself(NativeOf(destination)) && !destination.IsFolder())
-        return Fail(context, Quoted(destination.GetFullPath()) + L" is no folder to install into.");
-    if (!InstallChildren(destination, context))
-        return false;
-    Progress();
-    return true;
+    InstallRun run(context);
+    return run.StageItem(*this, folder) && run.Commit();
 }
 
 bool install_folder::Install(const Path& parent, InstallContext& context)
 {
-    Path target;
-    if (!IsInstallName(name) || !target.Combine(name, parent))
-        return Fail(context, L"The folder name " + Quoted(name.substr(0, 64)) + L" is not the name of one item.");
-    const std::string native = NativeOf(target);
-    struct stat st;
-    const bool exists = LookAt(native, st);
-    if (exists && replace == kReplaceNever) {
-        if (!S_ISDIR(st.st_mode))
-            return Fail(context, Quoted(target.GetFullPath()) + L" is there and is no folder to install into.");
-        if (!InstallChildren(target, context))
-            return false;
-        Progress();
-        return true;
-    }
-    // Built beside the old folder and swapped in when whole.
-    std::string built;
-    if (!MakeBeside(NativeOf(parent), built, [](const std::string& n) { return ::mkdir(n.c_str(), 0777) == 0; }))
-        return Fail(context, L"The folder " + Quoted(target.GetFullPath()) + L" could not be made.", errno);
-    const Path builtPath(Utf8ToWide(built));
-    bool ok = true;
-    if (finder_flags != 0) {
-        ForkRef fork;
-        FolderFinderInfo info;
-        info.mask = FolderFinderInfo::kFlags;
-        info.finderFlags = finder_flags;
-        ok = fork.SetPath(builtPath) && SetFolderFinderInfo(fork, info);
-        if (!ok)
-            Fail(context, L"The Finder flags of " + Quoted(target.GetFullPath()) + L" could not be set.", errno);
-    }
-    ok = ok && InstallChildren(builtPath, context);
-    if (ok && !PutItemInPlace(Path(Utf8ToWide(built)), target, true)) {
-        ok = false;
-        Fail(context, L"The folder " + Quoted(target.GetFullPath()) + L" could not be put in place.", errno);
-    }
-    if (!ok) {
-        RemoveItem(built);
+    if (!CheckInstallable(*this, &context.failure))
         return false;
-    }
-    Progress();
-    return true;
+    InstallRun run(context);
+    const int dir = run.OpenFolder(parent);
+    return dir >= 0 && run.Stage(*this, dir, parent, false) && run.Commit();
 }
 
 bool install_file::Install(const Path& parent, InstallContext& context)
 {
-    Path target;
-    if (!IsInstallName(name) || !target.Combine(name, parent))
-        return Fail(context, L"The file name " + Quoted(name.substr(0, 64)) + L" is not the name of one item.");
-    const std::string native = NativeOf(target);
-    struct stat st;
-    const bool exists = LookAt(native, st);
-    if (exists && replace == kReplaceNever) {
-        Progress();
-        return true;
-    }
-    // Every payload is read and expanded before anything is made, so a
-    // damaged one leaves no file cut short behind.
-    std::vector<std::uint8_t> bytes;
-    std::string data, resource;
-    if (has_data_payload) {
-        if (!ReadPayload(context, data_payload, bytes))
-            return false;
-        if (cmp) {
-            if (!ExpandPayload(context, data_payload, bytes, data))
-                return false;
-        } else if (bytes.size() > context.max_fork_bytes) {
-            return Fail(context, L"The payload " + Quoted(data_payload) + L" is larger than a fork may be.");
-        } else {
-            data.assign(bytes.begin(), bytes.end());
-        }
-    }
-    if (has_resource_payload) {
-        // Resource payloads are always compressed.
-        if (!ReadPayload(context, resource_payload, bytes)
-            || !ExpandPayload(context, resource_payload, bytes, resource))
-            return false;
-    }
-    std::string built;
-    int fd = -1;
-    if (!MakeBeside(NativeOf(parent), built, [&fd](const std::string& n) {
-            fd = ::open(n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            return fd >= 0;
-        }))
-        return Fail(context, L"The file " + Quoted(target.GetFullPath()) + L" could not be made.", errno);
-    bool ok = WriteWhole(fd, data.data(), data.size());
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    const Path builtPath(Utf8ToWide(built));
-    // The type, creator and flags are set even for a file without forks,
-    // which would lose them otherwise.
-    if (ok && !IsUnknownFileInfo(file_type, creator_type, finder_flags)) {
-        ForkRef fork;
-        FileFinderInfo info;
-        info.mask = FileFinderInfo::kType | FileFinderInfo::kCreator | FileFinderInfo::kFlags;
-        info.type = file_type;
-        info.creator = creator_type;
-        info.finderFlags = finder_flags;
-        ok = fork.SetPath(builtPath) && SetFileFinderInfo(fork, info);
-        error = errno;
-    }
-    if (ok && has_resource_payload) {
-        ok = WriteResourceFork(builtPath, resource);
-        error = errno;
-    }
-    if (ok && !PutItemInPlace(Path(Utf8ToWide(built)), target, true)) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        RemoveItem(built);
-        return Fail(context, L"The file " + Quoted(target.GetFullPath()) + L" could not be written.", error);
-    }
-    Progress();
-    return true;
+    if (!CheckInstallable(*this, &context.failure))
+        return false;
+    InstallRun run(context);
+    const int dir = run.OpenFolder(parent);
+    return dir >= 0 && run.Stage(*this, dir, parent, false) && run.Commit();
 }
+
+namespace {
+
+// Whether the text holds a character reference the reader decodes as a
+// character 0, which ends the text it stands in: a name cut there would
+// install under what is left of it. Each reference is given to the reader's
+// own decoder, which answers nothing for it exactly then.
+bool HoldsCharacterZero(const std::vector<std::uint8_t>& bytes)
+{
+    static constexpr char kReference[] = "&#x";
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (std::size_t at = text.find(kReference); at != std::string_view::npos; at = text.find(kReference, at + 1)) {
+        const std::string_view reference = text.substr(at, 40);
+        if (DecodeXmlEntities(std::wstring(reference.begin(), reference.end())).empty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool ReadInstallerDescription(
     const Path& file, std::vector<std::unique_ptr<install_item>>& items, std::wstring* failure)
@@ -407,6 +653,11 @@ bool ReadInstallerDescription(
         return fail(L"The package has no description " + Quoted(kDescriptionFile) + L".");
     if (st.st_size > kMaxDescriptionBytes)
         return fail(L"The package description is larger than an installer reads.");
+    std::vector<std::uint8_t> bytes;
+    if (!ReadRegularFile(native, kMaxDescriptionBytes, &bytes))
+        return fail(L"The package description cannot be read.");
+    if (HoldsCharacterZero(bytes))
+        return fail(L"The package description holds a character 0, which would cut a name short.");
     XmlDocument document;
     XmlElement root;
     if (!document.Load(file) || !document.GetRoot(root))
@@ -453,8 +704,10 @@ bool InstallPackage(const Path& folder, InstallContext& context)
     for (const auto& item : items)
         if (!CheckInstallable(*item, &context.failure))
             return false;
+    // Every item is built before the first is put in place.
+    InstallRun run(context);
     for (const auto& item : items)
-        if (!item->Install(folder, context))
+        if (!run.StageItem(*item, folder))
             return false;
-    return true;
+    return run.Commit();
 }

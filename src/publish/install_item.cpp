@@ -58,14 +58,6 @@ template <class T> void ReadUnsigned(const XmlAttributes& attributes, const char
         field = parsed;
 }
 
-// Names in a description name files in one folder: one path component,
-// never a way out of it. Any other text is not taken.
-bool IsPlainName(const std::wstring& name)
-{
-    return !name.empty() && name.size() <= 255 && name != L"." && name != L".."
-        && name.find_first_of(std::wstring(L"/\0", 2)) == std::wstring::npos;
-}
-
 // A name that is there but not taken is noted in `refused`, so that the
 // object is never installed without it.
 bool ReadName(const XmlAttributes& attributes, const char* name, std::wstring& field, std::wstring& refused)
@@ -74,7 +66,7 @@ bool ReadName(const XmlAttributes& attributes, const char* name, std::wstring& f
     if (!attributes.GetAttribute(name, value))
         return false;
     const std::wstring text = value.GetString();
-    if (!IsPlainName(text)) {
+    if (!IsInstallName(text)) {
         if (refused.empty())
             refused
                 = L"the " + Utf8ToWide(name) + L" \u201C" + text.substr(0, 64) + L"\u201D is not the name of one item";
@@ -104,7 +96,7 @@ void NumberAttribute(XmlWriter& w, const wchar_t* name, std::uint32_t value)
 // The payload file, whole or not at all.
 bool WritePayload(const Path& folder, const std::wstring& name, const std::uint8_t* bytes, std::size_t length)
 {
-    if (!IsPlainName(name))
+    if (!IsInstallName(name))
         return false;
     Path target;
     if (!target.Combine(name, folder))
@@ -125,6 +117,14 @@ std::uint8_t* Compress(const std::vector<std::uint8_t>& bytes, std::uint32_t& le
 }
 
 } // namespace
+
+bool IsInstallName(const std::wstring& name)
+{
+    std::string bytes;
+    return !name.empty() && name != L"." && name != L".."
+        && name.find_first_of(std::wstring(L"/\0", 2)) == std::wstring::npos && WideToUtf8(name, bytes)
+        && bytes.size() + 2 <= kMaxFileNameBytes;
+}
 
 const wchar_t* InstallDomainWord(std::int32_t domain) { return Word(kDomains, domain); }
 const wchar_t* InstallLocationWord(std::int32_t location) { return Word(kLocations, location); }

@@ -113,6 +113,12 @@ public:
     bool cmp = true; // the data payload is zlib-compressed
 };
 
+// Names in a description name items in one folder: one path component,
+// never a way out of it, short enough in bytes that the item's "._" sidecar
+// can stand beside it (a file system takes 255 bytes of a name).
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+bool IsInstallName(const std::wstring& name);
+
 // The words the description uses for the enumerations; null outside them.
 const wchar_t* InstallDomainWord(std::int32_t domain);
 const wchar_t* InstallLocationWord(std::int32_t location);

@@ -237,8 +237,19 @@ bool BuildExpiryTags(SwfTagList& added, const SwfReader& movie, const SwfTagList
 
 bool NeedsProjectorCopy(const swf_projector& settings) { return settings.NeedsStartActions() || settings.expire; }
 
+bool IsCalendarDate(std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    static constexpr std::int32_t kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month != 2 || day <= 28 || leap;
+}
+
 std::optional<std::int32_t> ExpiryDayNumber(std::int32_t year, std::int32_t month, std::int32_t day)
 {
+    if (!IsCalendarDate(year, month, day))
+        return std::nullopt;
     const std::int64_t value = std::int64_t{year} * 365 + std::int64_t{month} * 30 + day;
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;

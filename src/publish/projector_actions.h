@@ -18,8 +18,14 @@ inline constexpr wchar_t kProjectorCopyName[] = L"~projfscmd";
 // The projector carries a rewritten copy rather than the movie itself.
 bool NeedsProjectorCopy(const swf_projector& settings);
 
+// Whether the day exists in the calendar: month 1 to 12, day 1 to the
+// month's last (29 February in leap years only).
+bool IsCalendarDate(std::int32_t year, std::int32_t month, std::int32_t day);
+
 // year × 365 + month × 30 + day, the value the check compares with the same
-// sum of the player's date; nothing when it does not fit in 32 bits.
+// sum of the player's date; nothing when the date is no calendar date or the
+// value does not fit in 32 bits. Projectors and screen savers both take
+// their expiry dates through it.
 std::optional<std::int32_t> ExpiryDayNumber(std::int32_t year, std::int32_t month, std::int32_t day);
 
 // Fills the alert component's marker tag with the expiry check for day

@@ -1,8 +1,15 @@
 #include "publish/publish_components.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <vector>
 
 #include "core/file_ops.h"
+#include "core/resource_limits.h"
+#include "core/system_reason.h"
 #include "core/text_encoding.h"
 
 namespace {
@@ -43,6 +50,45 @@ std::wstring Expected(const ComponentInfo& info, const Places& where)
         first = false;
     }
     return first ? text + L"the components folder" : text;
+}
+
+// What is wrong with a player that stands in the place but could not be
+// taken (not a plain file, too large, unreadable); empty when there is
+// none. The file of the id itself comes first, then "<id>.*" in name order,
+// as the lookup takes them.
+std::wstring PlayerProblem(const ComponentInfo& info, const Path& place)
+{
+    std::string folder;
+    if (place.IsEmpty() || !place.GetNativePath(folder))
+        return {};
+    char type[5] = {char(info.type >> 24), char(info.type >> 16), char(info.type >> 8), char(info.type), 0};
+    folder += "/rsrc/" + std::string(type);
+    const std::string stem = std::to_string(info.id);
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name == stem
+            || (name.size() > stem.size() + 1 && name.compare(0, stem.size(), stem) == 0 && name[stem.size()] == '.'))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+        [&stem](const std::string& a, const std::string& b) { return (a == stem) != (b == stem) ? a == stem : a < b; });
+    for (const std::string& name : names) {
+        const std::string native = folder + "/" + name;
+        const std::wstring shown = std::wstring(L"The ") + info.title + L" \u201C" + Utf8ToWide(native) + L"\u201D";
+        struct stat st;
+        if (::stat(native.c_str(), &st) != 0)
+            return WithSystemReason(shown + L" could not be read.", errno);
+        if (!S_ISREG(st.st_mode))
+            return shown + L" is not a plain file.";
+        if (st.st_size > kMaxAppResourceBytes)
+            return shown + L" is larger than " + std::to_wstring(kMaxAppResourceBytes / (1024 * 1024))
+                + L" MB, the most a player may be.";
+        if (const int error = ReadProblem(native))
+            return WithSystemReason(shown + L" could not be read.", error);
+    }
+    return {};
 }
 
 } // namespace
@@ -101,6 +147,13 @@ AppResourceHandle LoadPublishComponent(PublishComponent which, const Path& setti
             answer.location = place;
             return handle;
         }
+    }
+    // A player that is there but unusable is named with what is wrong
+    // with it: "not found" would send the user looking for a file they see.
+    for (const Path& place : where.places) {
+        answer.expected = PlayerProblem(info, place);
+        if (!answer.expected.empty())
+            return nullptr;
     }
     answer.expected = Expected(info, where);
     return nullptr;

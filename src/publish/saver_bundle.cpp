@@ -186,8 +186,17 @@ std::wstring ExtraFilesProblem(const screen_saver& settings)
             return L"The extra file " + Quoted(file.GetText()) + L" has no name that a file in the bundle can take.";
         const std::wstring folded = FoldedName(name);
         for (std::size_t i = 0; i < taken.size(); ++i) {
-            if (taken[i] != folded)
+            // An item's Finder information lives in "._" and its name beside
+            // it: a file of that name would become another item's sidecar.
+            const bool sidecar = folded == L"._" + taken[i] || taken[i] == L"._" + folded;
+            if (taken[i] != folded && !sidecar)
                 continue;
+            if (folded == L"._" + taken[i])
+                return L"The extra file " + Quoted(name) + L" would become the Finder information of "
+                    + Quoted(taken[i]) + L" in the bundle.";
+            if (sidecar)
+                return L"The extra file " + Quoted(name) + L" would take the extra file " + Quoted(taken[i])
+                    + L" as its Finder information in the bundle.";
             if (i < own)
                 return L"The extra file " + Quoted(name) + L" has the name of one of the screen saver's own items.";
             return L"Two extra files are named " + Quoted(name) + L": the bundle can hold only one of them.";

@@ -9,6 +9,7 @@
 #include "core/app_services.h"
 #include "core/crc32.h"
 #include "core/file_ops.h"
+#include "publish/projector_actions.h"
 #include "publish/screen_saver.h"
 
 namespace {
@@ -109,10 +110,10 @@ void RandomizeSaverConfig(screen_saver& settings)
 
 bool SaverExpiryDayNumber(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t* number)
 {
-    const std::int64_t wide = std::int64_t(year) * 365 + std::int64_t(month) * 30 + std::int64_t(day);
-    if (wide < INT32_MIN || wide > INT32_MAX)
+    const std::optional<std::int32_t> wide = ExpiryDayNumber(year, month, day);
+    if (!wide)
         return false;
-    *number = static_cast<std::int32_t>(wide);
+    *number = *wide;
     return true;
 }
 

@@ -23,7 +23,8 @@ using SaverConfigBytes = std::array<std::uint8_t, kSaverConfigSize>;
 // Draws the filler words (in offset order), then the movie mask and the
 // wrapper mask, from the program's random source.
 void RandomizeSaverConfig(screen_saver& settings);
-// year × 365 + month × 30 + day, computed wide; false when it does not fit
+// year × 365 + month × 30 + day, by the projectors' rule (ExpiryDayNumber);
+// false for a day the calendar does not have or a value that does not fit
 // the record's signed 32-bit word.
 bool SaverExpiryDayNumber(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t* number);
 // The record's 140 bytes; the reserved bytes are zero.

@@ -1,5 +1,7 @@
 #include "swf/swf_action.h"
 
+#include <algorithm>
+
 #include "swf/actions.h"
 #include "swf/swf_out_stream.h"
 #include "swf/swf_reader.h"
@@ -23,8 +25,12 @@ std::uint32_t ActionGeneric::Read(SwfReader& reader)
     payload.clear();
     if (code_ >= 0x80) {
         payloadLength = reader.ReadU16();
-        payload.reserve(payloadLength);
-        for (std::uint16_t i = 0; i < payloadLength; ++i)
+        // A length past the end of the data claims bytes that are not
+        // there: only those that are are kept, so a lying length cannot
+        // make the record written back larger than what was read.
+        const std::uint32_t held = std::min<std::uint32_t>(payloadLength, reader.BytesLeft());
+        payload.reserve(held);
+        for (std::uint32_t i = 0; i < held; ++i)
             payload.push_back(reader.ReadU8());
     } else {
         payloadLength = 0;

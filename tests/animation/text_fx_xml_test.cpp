@@ -186,6 +186,24 @@ TEST_F(TextFxXmlTest, TheExitEffectIsTheFirstNestedEffectElement)
     EXPECT_EQ(typeid(*effect->out_fx), typeid(NoneOutEffect));
 }
 
+TEST_F(TextFxXmlTest, AnExitElementWithoutANameKeepsTheExitThroughSaveAndReopen)
+{
+    // A preset file whose nested element names nothing: the preset keeps
+    // the exit its defaults made, and every later save is the first one.
+    WriteWhole(scratch.File("nameless.fx"),
+        kHead + R"(<text_fx name="Mine" alias="Fade In" speed="250" ><text_fx apply_delay="30" /></text_fx>)" + kTail);
+    text_fx* loaded = registry().LoadPresets(FxScratch::AsPath(scratch.File("nameless.fx")));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->out_fx, nullptr);
+    EXPECT_EQ(typeid(*loaded->out_fx), typeid(NoneOutEffect));
+    const std::string first = Written(*loaded, "first.fx");
+    registry().Reset();
+    SetUp();
+    text_fx* reopened = registry().LoadPresets(FxScratch::AsPath(scratch.File("first.fx")));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Written(*reopened, "second.fx"), first);
+}
+
 TEST_F(TextFxXmlTest, PresetFilesRoundTripWithEscapedNames)
 {
     const std::wstring name = L"Tom & \"Jerry\" <1> 'x' \u00dcber";

@@ -1,5 +1,10 @@
 // Finding the outside components: the components folder first, then the
 // data tree; every miss names what was expected.
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "core/resource_limits.h"
 #include "publish/publish_components.h"
 #include "publish_test_support.h"
 
@@ -84,6 +89,46 @@ TEST_F(ComponentsTest, AnUnusableFolderFallsBackToTheDataTree)
             << setting;
         EXPECT_FALSE(FindPublishComponent(kComponentInstallerTemplate, At(setting)).found) << setting;
     }
+}
+
+TEST_F(ComponentsTest, APlayerThatIsThereButUnusableIsNamedWithWhatIsWrong)
+{
+    const fs::path players = dir_ / "components" / "rsrc" / "SAfp";
+    const struct {
+        const char* what;
+        std::function<void()> make; // puts something unusable where 2201 is looked for
+        const char* reason;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo((players / "2201").c_str(), 0600), 0); }, "is not a plain file"},
+        {"a pipe with an extension", [&] { ASSERT_EQ(::mkfifo((players / "2201.bin").c_str(), 0600), 0); },
+            "is not a plain file"},
+        {"a folder", [&] { fs::create_directories(players / "2201.bin"); }, "is not a plain file"},
+        {"a file over the limit",
+            [&] {
+                std::ofstream(players / "2201.bin") << "x";
+                fs::resize_file(players / "2201.bin", std::uintmax_t(kMaxAppResourceBytes) + 1);
+            },
+            "is larger than 64 MB"},
+        {"a link that leads nowhere", [&] { fs::create_symlink(dir_ / "nothing", players / "2201.bin"); },
+            "could not be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        PublishComponentLookup lookup;
+        EXPECT_EQ(LoadPublishComponent(kComponentMacPlayerResources, At("components"), &lookup), nullptr);
+        EXPECT_FALSE(lookup.found);
+        const std::string expected = Narrow(lookup.expected);
+        EXPECT_NE(expected.find(c.reason), std::string::npos) << expected;
+        EXPECT_NE(expected.find((players / "2201").string()), std::string::npos) << expected;
+        EXPECT_EQ(expected.find("not found"), std::string::npos) << expected;
+        for (const char* name : {"2201", "2201.bin"})
+            fs::remove_all(players / name);
+    }
+    // With nothing there it is not found, as before.
+    PublishComponentLookup lookup;
+    EXPECT_EQ(LoadPublishComponent(kComponentMacPlayerResources, At("components"), &lookup), nullptr);
+    EXPECT_NE(Narrow(lookup.expected).find("was not found"), std::string::npos);
 }
 
 } // namespace

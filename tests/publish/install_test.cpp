@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <utility>
 
 #include "core/file_ops.h"
 #include "install_test_support.h"
@@ -44,8 +45,24 @@ void Write(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 int g_progress = 0;
 void CountProgress(std::uint32_t context) { g_progress += int(context); }
+
+// What a test does at the first progress call, once.
+std::function<void()> g_atFirstProgress;
+void ActAtFirstProgress(std::uint32_t)
+{
+    if (auto act = std::exchange(g_atFirstProgress, nullptr))
+        act();
+}
 
 class InstallTest : public ScratchTest {
 protected:
@@ -61,6 +78,7 @@ protected:
     {
         InstallProgressCallback = nullptr;
         InstallProgressContext = 0;
+        g_atFirstProgress = nullptr;
         ScratchTest::TearDown();
     }
 
@@ -279,6 +297,17 @@ TEST_F(InstallTest, DamagedDescriptionsFailBeforeAnythingIsInstalled)
         {"a payload by full path", item(file("name=\"f\" rname=\"/etc/passwd\""))},
         {"a thousand levels", item(deep)},
         {"ten megabytes", item(std::string(10 << 20, ' '))},
+        // Names are counted in bytes, with room for the "._" of the sidecar.
+        {"a name of 254 bytes", item(file("name=\"" + std::string(254, 'n') + "\" dname=\"data1.dat\""))},
+        {"a name of 128 two-byte characters",
+            item(file("name=\"" + Repeat("\xC3\xA9", 128) + "\" dname=\"data1.dat\""))},
+        {"a folder name of 254 bytes",
+            item("<install_folder name=\"" + std::string(254, 'd') + "\" fdflags=\"0\" >\n</install_folder>\n")},
+        {"a name cut at a character 0", item(file("name=\"kept&#x0;cut\" dname=\"data1.dat\""))},
+        {"a payload cut at a character 0", item(file("name=\"f\" dname=\"data1.dat&#x0;x\""))},
+        {"a file beside one named as its sidecar",
+            item(file("name=\"f\" dname=\"data1.dat\"") + file("name=\"._f\" dname=\"data1.dat\""))},
+        {"one name twice in a folder", item(file("name=\"f\" dname=\"data1.dat\"") + file("name=\"f\""))},
         {"no installer element", "<install_item location=\"custom\" />\n"},
     };
     for (const auto& c : cases) {
@@ -375,6 +404,109 @@ TEST_F(InstallTest, NeverReplacingKeepsAFileAndInstallsIntoAFolder)
     EXPECT_EQ(Slurp(dir_ / "dest" / "Folder" / "kept.txt"), "kept");
     EXPECT_EQ(Slurp(dir_ / "dest" / "Folder" / "old.txt"), "old");
     EXPECT_EQ(Slurp(dir_ / "dest" / "Folder" / "new.txt"), "new");
+}
+
+TEST_F(InstallTest, AFailureInALaterItemLeavesEveryEarlierTargetAsItWas)
+{
+    const std::string first = "<install_item location=\"custom\" domain=\"current_user\" replace=\"always\">\n"
+                              "<install_file name=\"first.txt\" file_type=\"0\" creator_type=\"0\" fdflags=\"0\" "
+                              "dname=\"data1.dat\" cmp=\"true\" />\n</install_item>\n";
+    const auto second = [](const std::string& file) {
+        return "<install_item location=\"screensaver\" domain=\"current_user\" replace=\"always\">\n"
+               "<install_folder name=\"New.saver\" fdflags=\"256\" >\n"
+            + file + "</install_folder>\n</install_item>\n";
+    };
+    const std::string good = "<install_file name=\"a\" file_type=\"0\" creator_type=\"0\" fdflags=\"0\" "
+                             "dname=\"data2.dat\" cmp=\"true\" />\n";
+    const struct {
+        const char* name;
+        std::string body;
+        std::map<std::string, std::string> payloads;
+    } cases[] = {
+        {"a missing payload", first + second(good), {{"data1.dat", Deflate("new first")}}},
+        {"a damaged payload", first + second(good), {{"data1.dat", Deflate("new first")}, {"data2.dat", "not zlib"}}},
+        {"a name too long in bytes",
+            first
+                + second("<install_file name=\"" + Repeat("\xE2\x82\xAC", 85)
+                    + "\" file_type=\"0\" creator_type=\"0\" fdflags=\"0\" />\n"),
+            {{"data1.dat", Deflate("new first")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(dir_ / "dest" / "first.txt", "old first");
+        MakePackage(c.body, c.payloads);
+        InstallContext context = Context();
+        EXPECT_FALSE(InstallPackage(At("dest"), context));
+        EXPECT_FALSE(context.failure.empty());
+        EXPECT_EQ(Slurp(dir_ / "dest" / "first.txt"), "old first");
+        EXPECT_EQ(Items(dir_ / "dest"), std::vector<std::string>{"first.txt"});
+        EXPECT_FALSE(fs::exists(Savers())) << "the folder made for the install goes with it";
+        EXPECT_TRUE(Leftovers(dir_ / "root").empty());
+    }
+}
+
+TEST_F(InstallTest, AnItemThatNeverReplacesKeepsWhatIsThereAndAddsTheRest)
+{
+    Write(dir_ / "dest" / "kept.txt", "kept");
+    Write(dir_ / "dest" / "Folder" / "old.txt", "old");
+    const auto file = [](const std::string& name) {
+        return "<install_file name=\"" + name
+            + "\" file_type=\"0\" creator_type=\"0\" fdflags=\"0\" dname=\"data1.dat\" cmp=\"true\" />\n";
+    };
+    MakePackage("<install_item location=\"custom\" domain=\"current_user\" replace=\"never\">\n" + file("kept.txt")
+            + file("added.txt") + "<install_folder name=\"Folder\" fdflags=\"0\" >\n" + file("old.txt")
+            + file("new.txt") + "</install_folder>\n</install_item>\n",
+        {{"data1.dat", Deflate("new")}});
+    InstallContext context = Context();
+    ASSERT_TRUE(InstallPackage(At("dest"), context)) << Narrow(context.failure);
+    EXPECT_EQ(Slurp(dir_ / "dest" / "kept.txt"), "kept");
+    EXPECT_EQ(Slurp(dir_ / "dest" / "added.txt"), "new");
+    EXPECT_EQ(Slurp(dir_ / "dest" / "Folder" / "old.txt"), "old");
+    EXPECT_EQ(Slurp(dir_ / "dest" / "Folder" / "new.txt"), "new");
+    EXPECT_TRUE(Leftovers(dir_ / "dest").empty());
+}
+
+TEST_F(InstallTest, AFolderSwappedForALinkDuringTheInstallLeadsNothingOutOfIt)
+{
+    fs::create_directories(dir_ / "outside");
+    const auto file = [](const std::string& name) {
+        return "<install_file name=\"" + name
+            + "\" file_type=\"1413830740\" creator_type=\"0\" fdflags=\"0\" dname=\"data1.dat\" cmp=\"true\" />\n";
+    };
+    MakePackage("<install_item location=\"custom\" domain=\"current_user\" replace=\"always\">\n" + file("a.txt")
+            + file("b.txt") + "<install_folder name=\"F\" fdflags=\"0\" >\n" + file("c.txt")
+            + "</install_folder>\n</install_item>\n",
+        {{"data1.dat", Deflate("payload")}});
+    // Once the first file is made, the destination moves away and a link
+    // to a folder outside takes its place.
+    g_atFirstProgress = [this] {
+        fs::rename(dir_ / "dest", dir_ / "moved");
+        fs::create_directory_symlink(dir_ / "outside", dir_ / "dest");
+    };
+    InstallProgressCallback = ActAtFirstProgress;
+    InstallContext context = Context();
+    InstallPackage(At("dest"), context);
+    EXPECT_TRUE(fs::is_empty(dir_ / "outside"));
+    EXPECT_TRUE(Leftovers(dir_ / "moved").empty());
+}
+
+TEST_F(InstallTest, TheLongestNameInstallsWithItsSidecar)
+{
+    const std::string name = std::string(251, 'n') + "\xC3\xA9"; // 253 bytes: "._" and it make 255
+    MakePackage("<install_item location=\"custom\" domain=\"current_user\" replace=\"always\">\n"
+                "<install_file name=\""
+            + name
+            + "\" file_type=\"1413830740\" creator_type=\"1953790068\" fdflags=\"0\" dname=\"data1.dat\" "
+              "cmp=\"true\" />\n</install_item>\n",
+        {{"data1.dat", Deflate("long")}});
+    Write(dir_ / "dest" / name, "old");
+    InstallContext context = Context();
+    ASSERT_TRUE(InstallPackage(At("dest"), context)) << Narrow(context.failure);
+    EXPECT_EQ(Slurp(dir_ / "dest" / name), "long");
+    EXPECT_EQ(ReadFileInfo(dir_ / "dest" / name), (FileInfo{0x54455854, 0x74747874, 0}));
+    EXPECT_EQ(Items(dir_ / "dest"), std::vector<std::string>{name});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "dest"), fs::directory_iterator()), 2)
+        << "the file and its sidecar";
 }
 
 } // namespace

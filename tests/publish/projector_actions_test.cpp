@@ -8,6 +8,7 @@
 #include "projector_test_support.h"
 #include "publish/alert_component.h"
 #include "publish/projector_actions.h"
+#include "publish/saver_config.h"
 #include "publish/swf_projector.h"
 #include "publish_test_support.h"
 #include "swf/actions.h"
@@ -243,6 +244,36 @@ TEST_F(ProjectorActionsTest, TheDayNumberIsComputedWideAndRefusedWhenItDoesNotFi
     EXPECT_EQ(ExpiryDayNumber(2006, 3, 31), ExpiryDayNumber(2006, 4, 1));
     EXPECT_FALSE(ExpiryDayNumber(2000000000, 1, 1).has_value());
     EXPECT_FALSE(ExpiryDayNumber(-2000000000, 1, 1).has_value());
+}
+
+TEST_F(ProjectorActionsTest, ProjectorsAndSaversTakeOnlyDaysTheCalendarHas)
+{
+    const struct {
+        std::int32_t year, month, day;
+        bool taken;
+    } cases[] = {
+        {2025, 13, 40, false},
+        {2025, 0, 1, false},
+        {2025, 1, 0, false},
+        {2025, 4, 31, false},
+        {2025, 2, 29, false},
+        {1900, 2, 29, false},
+        {2024, 2, 30, false},
+        {2025, -1, 400, false},
+        {2024, 2, 29, true},
+        {2000, 2, 29, true},
+        {2025, 12, 31, true},
+        {2025, 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        const std::optional<std::int32_t> projector = ExpiryDayNumber(c.year, c.month, c.day);
+        std::int32_t saver = 0;
+        EXPECT_EQ(projector.has_value(), c.taken);
+        EXPECT_EQ(SaverExpiryDayNumber(c.year, c.month, c.day, &saver), c.taken);
+        if (c.taken)
+            EXPECT_EQ(saver, *projector);
+    }
 }
 
 TEST_F(ProjectorActionsTest, BadInputFailsClearlyAndLeavesNoCopy)

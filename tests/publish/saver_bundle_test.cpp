@@ -426,6 +426,13 @@ TEST_F(SaverBundleTest, FailedBuildsKeepTheOldBundleAndLeaveNothing)
             "Two extra files", nullptr},
         {"an extra file named like the record", [&](screen_saver& s) { s.more_files = {At("a/SSC0.DAT")}; },
             "own items", nullptr},
+        {"an extra file named like the movie's Finder information",
+            [&](screen_saver& s) { s.more_files = {At("a/._ssaver.swf")}; }, "Finder information", nullptr},
+        {"an extra file and one named like its Finder information",
+            [&](screen_saver& s) {
+                s.more_files = {At("b/._same.txt"), At("a/same.txt")};
+            },
+            "Finder information", nullptr},
         {"an extra file given as a folder path", [&](screen_saver& s) { s.more_files = {At("a/")}; },
             "not a plain file", nullptr},
         {"a name of 10,000 characters", [&](screen_saver& s) { s.SetName(std::wstring(10000, L'n')); }, "name",

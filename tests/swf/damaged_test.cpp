@@ -216,6 +216,30 @@ TEST(DamagedMovies, CountsAreBoundedByTheirTagsBody)
     EXPECT_TRUE(button->soundInfo[0].envelope.empty());
 }
 
+TEST(DamagedMovies, AnActionClaimingMoreThanItsTagHoldsIsWrittenBackNoLarger)
+{
+    // An action of a code the reader does not know, claiming 49,153 bytes of
+    // payload where two follow: in a button's condition and in DoAction.
+    const Bytes button = LongTag(34,
+        {0x01, 0x00, 0x00, 0x0B, 0x00, // id, menu, the offset to the conditions
+            0x0F, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, // one record and the end of them
+            0x00, 0x00, 0x08, 0x00, 0xC9, 0x01, 0xC0, 'x', 'y'});
+    const Bytes actions = LongTag(12, {0xC9, 0x01, 0xC0, 'x', 'y'});
+    Bytes tags = button;
+    tags.insert(tags.end(), actions.begin(), actions.end());
+    const Bytes movie = MovieOf(tags);
+    SwfReader r;
+    ASSERT_TRUE(r.OpenMemory(movie.data(), movie.size(), true, 0, true));
+    ASSERT_EQ(r.Tags().size(), 3u);
+    // What was read comes back, with at most the few bytes that end the
+    // records the damaged tag left open.
+    for (const auto& t : r.Tags()) {
+        SwfOutStream out(6);
+        t->Write(out);
+        EXPECT_LE(out.Bytes().size(), button.size() + 4) << "tag " << t->TagCode();
+    }
+}
+
 TEST(DamagedMovies, AFunctionsParametersAreBoundedByItsBytes)
 {
     // The payload length, an empty name, a count of 65,535 and the body size:

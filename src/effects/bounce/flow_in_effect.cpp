@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "animation/fx_coordinates.h"
 #include "ui/edit_text.h"
 
 using namespace fxtable;
@@ -65,7 +66,11 @@ FxTable FlowInEffect::Tracks(Form) const
                 .character = letter_clip_id,
                 .name = L"ltr",
                 .layer_name = L"Letter",
-                .start = {.x = 20 * flow_x, .y = 20 * flow_y, .scale_x = flow_sx, .scale_y = flow_sy, .alpha = 0.0},
+                .start = {.x = fxlimits::Twips(flow_x),
+                    .y = fxlimits::Twips(flow_y),
+                    .scale_x = flow_sx,
+                    .scale_y = flow_sy,
+                    .alpha = 0.0},
                 .steps = {{.frames = F(), .flags = kMove | kScale | kAlpha}},
                 // The scale part is written even at 1.0 × 1.0.
                 .place_matrix = FxMatrix::kScale,

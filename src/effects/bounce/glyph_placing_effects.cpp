@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "animation/fx_coordinates.h"
 #include "animation/fx_limits.h"
 #include "ui/edit_text.h"
 
@@ -61,7 +62,7 @@ FxTable BounceSplitEffect::UnitTable(
     const std::int64_t f = MsToFrames(drop_speed);
     const std::int64_t g2 = T(f * 0.2);
     const std::int64_t q = std::max<std::int64_t>(f / 2 - 1, 0);
-    const std::int32_t up = y - 20 * drop_distance;
+    const std::int32_t up = fxlimits::Coordinate(std::int64_t{y} - std::int64_t{drop_distance} * 20);
     // The glyph falls, squashes and springs back.
     const FxTrack glyph = {
         .character = g,

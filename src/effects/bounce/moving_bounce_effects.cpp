@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "animation/fx_coordinates.h"
 #include "animation/fx_limits.h"
 #include "ui/edit_text.h"
 
@@ -42,7 +43,7 @@ FxTable BounceStretchEffect::Tracks(Form) const
 {
     const std::int64_t f = F();
     const std::int64_t h = f >> 1;
-    const std::int32_t d = 20 * distance;
+    const std::int32_t d = fxlimits::Twips(distance);
     // The slant runs as motion tweens of their own kind.
     return {.tracks = {{
                 .character = letter_clip_id,
