@@ -103,19 +103,26 @@ struct FxParamRow {
     std::span<const char* const> words = {};
 };
 
-// The speed row most effects show: "Speed:", the milliseconds in seconds
-// with two decimals, "sec"; saved as `attribute`, held within 0 ... INT32_MAX.
-constexpr FxParamRow FxSpeedRow(const char* attribute, double default_ms, FxFieldRef field, std::uint8_t key_filter = 6)
+// A time in milliseconds, shown in seconds with "sec" after the field.
+constexpr FxParamRow FxMsRow(const char* attribute, FxFieldRef field, double default_ms, const wchar_t* label,
+    std::int16_t label_width, std::uint8_t key_filter = 0)
 {
     return {.attribute = attribute,
         .field = field,
         .kind = FxParamKind::kMs,
         .default_value = default_ms,
         .min_value = 0,
-        .label = L"Speed:",
-        .label_width = 40,
+        .label = label,
+        .label_width = label_width,
         .field_width = 50,
         .key_filter = key_filter};
+}
+
+// The speed row most effects show: "Speed:", the milliseconds in seconds
+// with two decimals, "sec"; saved as `attribute`, held within 0 ... INT32_MAX.
+constexpr FxParamRow FxSpeedRow(const char* attribute, double default_ms, FxFieldRef field, std::uint8_t key_filter = 6)
+{
+    return FxMsRow(attribute, field, default_ms, L"Speed:", 40, key_filter);
 }
 
 // The colour row of the effects that draw in a colour of their own: "Color:"
@@ -132,6 +139,67 @@ constexpr FxParamRow FxColorRow(const char* attribute, FxFieldRef field, double 
         .label_width = 40,
         .field_width = 32,
         .same_row = same_row};
+}
+
+// "Distance:" in pixels, held within ±100000 so that twips keep to 32 bits.
+constexpr FxParamRow FxDistanceRow(
+    FxFieldRef field, double default_distance, std::int16_t field_width, std::uint8_t key_filter = 0)
+{
+    return {.attribute = "distance",
+        .field = field,
+        .kind = FxParamKind::kInt,
+        .default_value = default_distance,
+        .min_value = -100000,
+        .max_value = 100000,
+        .label = L"Distance:",
+        .label_width = 50,
+        .field_width = field_width,
+        .key_filter = key_filter};
+}
+
+// "Radius:" in pixels, held within ±100000 so that twips keep to 32 bits.
+constexpr FxParamRow FxRadiusRow(FxFieldRef field, std::uint8_t key_filter = 0)
+{
+    return {.attribute = "radius",
+        .field = field,
+        .kind = FxParamKind::kInt,
+        .default_value = 50,
+        .min_value = -100000,
+        .max_value = 100000,
+        .label = L"Radius:",
+        .label_width = 50,
+        .field_width = 40,
+        .key_filter = key_filter};
+}
+
+// A check box saved as 0 or 1; `label_width` is the whole box's width.
+constexpr FxParamRow FxCheckRow(const char* attribute, FxFieldRef field, const wchar_t* label, bool checked,
+    std::int16_t label_width, bool same_row = false)
+{
+    return {.attribute = attribute,
+        .field = field,
+        .kind = FxParamKind::kBool,
+        .default_value = checked ? 1.0 : 0.0,
+        .min_value = 0,
+        .max_value = 1,
+        .label = label,
+        .label_width = label_width,
+        .same_row = same_row};
+}
+
+// The exits' "Stretch:" row: how far a unit is stretched as it goes.
+constexpr FxParamRow FxStretchRow(FxFieldRef field, double default_stretch)
+{
+    return {.attribute = "out_stretch",
+        .field = field,
+        .kind = FxParamKind::kDouble,
+        .default_value = default_stretch,
+        .min_value = -1e6,
+        .max_value = 1e6,
+        .label = L"Stretch:",
+        .label_width = 40,
+        .field_width = 50,
+        .key_filter = 6}; // unsigned decimals
 }
 
 // The rows of the base class a panel shows around the effect's own.
@@ -164,6 +232,13 @@ struct FxParamTable {
     const FxParamRow* end() const { return rows.data() + rows.size(); }
     bool Shows(FxBaseRows base) const { return (base_rows & base) != 0; }
 };
+
+// The table of an exit effect that works letter by letter: its controls
+// numbered from 6100, applied to letters 200 ms apart.
+constexpr FxParamTable FxExitParams(std::span<const FxParamRow> rows, std::uint32_t apply_delay = 200)
+{
+    return {.rows = rows, .first_control_id = 6100, .default_apply_delay = apply_delay, .default_apply = 0};
+}
 
 // Values.
 void FxSetDefaults(text_fx& fx, const FxParamTable& table);

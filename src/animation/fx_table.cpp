@@ -41,6 +41,31 @@ namespace fxtable {
 
 std::int64_t T(double v) { return static_cast<std::int64_t>(std::trunc(v)); }
 
+FxTrack LetterTrack(std::uint16_t letter_clip, const FxState& start, std::vector<FxStep> steps)
+{
+    return {.depth = 1,
+        .character = letter_clip,
+        .name = L"ltr",
+        .layer_name = L"Letter",
+        .start = start,
+        .steps = std::move(steps)};
+}
+
+FxTrack PlainLetterTrack(std::uint16_t letter_clip)
+{
+    FxTrack letter = LetterTrack(letter_clip);
+    letter.place_matrix = FxMatrix::kNone;
+    letter.place_colour = FxColour::kNone;
+    return letter;
+}
+
+FxTrack FadingLetterTrack(std::uint16_t letter_clip, std::vector<FxStep> steps)
+{
+    FxTrack letter = LetterTrack(letter_clip, {.alpha = 0.0}, std::move(steps));
+    letter.place_matrix = FxMatrix::kNone;
+    return letter;
+}
+
 FxTrack RandomSectionJump(std::int32_t sections, std::int64_t length)
 {
     FxTrack jump;

@@ -300,4 +300,13 @@ std::int64_t T(double v);
 // same as a script line).
 FxTrack RandomSectionJump(std::int32_t sections, std::int64_t length);
 
+// The letter clip's own track: depth 1, the instance "ltr" on the
+// document's "Letter" layer, starting as `start` and running `steps`.
+FxTrack LetterTrack(std::uint16_t letter_clip, const FxState& start = {}, std::vector<FxStep> steps = {});
+// The letter placed as it stands, with neither a matrix nor a colour
+// transform; its steps do all the work.
+FxTrack PlainLetterTrack(std::uint16_t letter_clip);
+// The letter placed clear and without a matrix, to fade in as `steps` say.
+FxTrack FadingLetterTrack(std::uint16_t letter_clip, std::vector<FxStep> steps = {});
+
 } // namespace fxtable

@@ -11,14 +11,7 @@ namespace {
 // The unit's letter, placed without a matrix, fading in over `frames`.
 FxTrack FadingLetter(std::uint16_t letter, std::int64_t frames)
 {
-    return {
-        .character = letter,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .start = {.alpha = 0.0},
-        .steps = {{.frames = frames, .flags = kAlpha, .tween_kind = 0}},
-        .place_matrix = FxMatrix::kNone,
-    };
+    return FadingLetterTrack(letter, {{.frames = frames, .flags = kAlpha, .tween_kind = 0}});
 }
 
 } // namespace

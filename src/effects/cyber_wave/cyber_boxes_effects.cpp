@@ -182,20 +182,13 @@ FxTable CyberBoxesBase::Tracks(Form) const
 {
     const std::int64_t n = N();
     // The letter stays unseen while the box travels, then flickers in.
-    FxTrack letter{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .start = {.alpha = 0.0},
-        .steps = {{.kind = Kind::kHold, .frames = 3 * n + 1},
+    FxTrack letter = FadingLetterTrack(letter_clip_id,
+        {{.kind = Kind::kHold, .frames = 3 * n + 1},
             {.frames = n, .flags = kAlpha, .to = {.alpha = 0.2}, .tween_kind = 0},
             {.frames = n, .flags = kAlpha, .to = {.alpha = 0.1}, .tween_kind = 0},
             {.frames = n, .flags = kAlpha, .to = {.alpha = 0.2}, .tween_kind = 0},
-            {.frames = n, .flags = kAlpha, .to = {}, .tween_kind = 0}},
-        .place_matrix = FxMatrix::kNone,
-        .fla_colour = FxFlaColour::kPlain,
-    };
+            {.frames = n, .flags = kAlpha, .to = {}, .tween_kind = 0}});
+    letter.fla_colour = FxFlaColour::kPlain;
     FxTable clip{.tracks = {letter}};
     if (box_clip_id == 0)
         return clip;

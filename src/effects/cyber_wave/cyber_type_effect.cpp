@@ -47,15 +47,8 @@ FxTable CyberTypeEffect::Tracks(Form form) const
     const bool swf = form == Form::kSwf;
     // The letter fades in alone; the document's keyframe carries the tween
     // flag alone.
-    FxTrack letter{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .start = {.alpha = 0.0},
-        .steps = {{.frames = u, .flags = kAlpha, .to = {.alpha = 1.0}, .tween_kind = 0}},
-        .place_matrix = FxMatrix::kNone,
-    };
+    FxTrack letter
+        = FadingLetterTrack(letter_clip_id, {{.frames = u, .flags = kAlpha, .to = {.alpha = 1.0}, .tween_kind = 0}});
     // The flash collapses and fades over the first half and a frame, and
     // goes the frame after; the document collapses it over the half.
     FxTrack glow{

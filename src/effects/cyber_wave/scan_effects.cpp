@@ -80,15 +80,8 @@ FxTable ScanBase::Tracks(Form form) const
     constexpr std::uint32_t kSweep = kMove | kScale | kAlpha;
     // The letter only fades; the document's keyframes carry the tween flag
     // alone and set the alpha on the instance.
-    FxTrack letter{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .start = {.alpha = 0.0},
-        .place_matrix = FxMatrix::kNone,
-        .fla_colour = FxFlaColour::kPlain,
-    };
+    FxTrack letter = FadingLetterTrack(letter_clip_id);
+    letter.fla_colour = FxFlaColour::kPlain;
     FxTrack beam{
         .depth = 2,
         .character = beam_id,

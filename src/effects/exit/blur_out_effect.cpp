@@ -30,8 +30,7 @@ BlurOutEffect::BlurOutEffect()
 const FxParamTable* BlurOutEffect::Params() const
 {
     static const FxParamRow rows[] = {FxSpeedRow("speed", 1000, FxField<&BlurOutEffect::speed>())};
-    static const FxParamTable table{
-        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable table = FxExitParams(rows);
     return &table;
 }
 

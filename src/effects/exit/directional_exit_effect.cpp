@@ -17,17 +17,9 @@ const FxParamTable* DirectionalExitEffect::Params() const
 {
     static const FxParamRow rows[] = {
         FxSpeedRow("speed", 1000, FxField<&DirectionalExitEffect::speed>()),
-        {.attribute = "fade_away",
-            .field = FxField<&DirectionalExitEffect::fade_away>(),
-            .kind = FxParamKind::kBool,
-            .default_value = 1,
-            .min_value = 0,
-            .max_value = 1,
-            .label = L"Fade",
-            .label_width = 80},
+        FxCheckRow("fade_away", FxField<&DirectionalExitEffect::fade_away>(), L"Fade", true, 80),
     };
-    static const FxParamTable table{
-        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable table = FxExitParams(rows);
     return &table;
 }
 

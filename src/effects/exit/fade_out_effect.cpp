@@ -15,8 +15,7 @@ FadeOutEffect::FadeOutEffect()
 const FxParamTable* FadeOutEffect::Params() const
 {
     static const FxParamRow rows[] = {FxSpeedRow("speed", 1000, FxField<&FadeOutEffect::speed>())};
-    static const FxParamTable table{
-        .rows = rows, .first_control_id = 6100, .default_apply_delay = 1000, .default_apply = kLetter};
+    static const FxParamTable table = FxExitParams(rows, 1000);
     return &table;
 }
 

@@ -54,8 +54,7 @@ const FxParamTable* FlowOutEffect::Params() const
             .key_filter = kFilterUnsignedDecimal,
             .same_row = true},
     };
-    static const FxParamTable table{
-        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable table = FxExitParams(rows);
     return &table;
 }
 

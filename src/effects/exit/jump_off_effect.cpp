@@ -17,8 +17,7 @@ JumpOffEffect::JumpOffEffect()
 const FxParamTable* JumpOffEffect::Params() const
 {
     static const FxParamRow rows[] = {FxSpeedRow("speed", 1000, FxField<&JumpOffEffect::speed>())};
-    static const FxParamTable table{
-        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable table = FxExitParams(rows);
     return &table;
 }
 

@@ -48,22 +48,11 @@ const FxParamTable* SingleTweenExitEffect::Params() const
     // Only "Slide Away" shows and saves its stretch.
     static const FxParamRow stretch_rows[] = {
         kSpeed,
-        {.attribute = "out_stretch",
-            .field = FxField<&SingleTweenExitEffect::out_stretch>(),
-            .kind = FxParamKind::kDouble,
-            .default_value = 3.0,
-            .min_value = -1e6,
-            .max_value = 1e6,
-            .label = L"Stretch:",
-            .label_width = 40,
-            .field_width = 50,
-            .key_filter = kFilterUnsignedDecimal},
+        FxStretchRow(FxField<&SingleTweenExitEffect::out_stretch>(), 3.0),
     };
     static const FxParamRow plain_rows[] = {kSpeed};
-    static const FxParamTable stretching{
-        .rows = stretch_rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
-    static const FxParamTable plain{
-        .rows = plain_rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable stretching = FxExitParams(stretch_rows);
+    static const FxParamTable plain = FxExitParams(plain_rows);
     return kind_ == kSlideAway ? &stretching : &plain;
 }
 

@@ -16,27 +16,10 @@ const FxParamTable* SkewOffEffect::Params() const
 {
     static const FxParamRow rows[] = {
         FxSpeedRow("speed", 2000, FxField<&SkewOffEffect::speed>()),
-        {.attribute = "out_stretch",
-            .field = FxField<&SkewOffEffect::out_stretch>(),
-            .kind = FxParamKind::kDouble,
-            .default_value = 80.0,
-            .min_value = -1e6,
-            .max_value = 1e6,
-            .label = L"Stretch:",
-            .label_width = 40,
-            .field_width = 50,
-            .key_filter = kFilterUnsignedDecimal},
-        {.attribute = "clockwise",
-            .field = FxField<&SkewOffEffect::clockwise>(),
-            .kind = FxParamKind::kBool,
-            .default_value = 0,
-            .min_value = 0,
-            .max_value = 1,
-            .label = L"Clockwise",
-            .label_width = 100},
+        FxStretchRow(FxField<&SkewOffEffect::out_stretch>(), 80.0),
+        FxCheckRow("clockwise", FxField<&SkewOffEffect::clockwise>(), L"Clockwise", false, 100),
     };
-    static const FxParamTable table{
-        .rows = rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable table = FxExitParams(rows);
     return &table;
 }
 

@@ -18,23 +18,12 @@ const FxParamTable* StretchFadeExitEffect::Params() const
     static const FxParamRow kSpeed = FxSpeedRow("speed", 1000, FxField<&StretchFadeExitEffect::speed>());
     static const FxParamRow stretch_rows[] = {
         kSpeed,
-        {.attribute = "out_stretch",
-            .field = FxField<&StretchFadeExitEffect::out_stretch>(),
-            .kind = FxParamKind::kDouble,
-            .default_value = 3.0,
-            .min_value = -1e6,
-            .max_value = 1e6,
-            .label = L"Stretch:",
-            .label_width = 40,
-            .field_width = 50,
-            .key_filter = kFilterUnsignedDecimal},
+        FxStretchRow(FxField<&StretchFadeExitEffect::out_stretch>(), 3.0),
     };
     // "Blow Out" has no stretch of its own.
     static const FxParamRow blow_rows[] = {kSpeed};
-    static const FxParamTable stretching{
-        .rows = stretch_rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
-    static const FxParamTable blowing{
-        .rows = blow_rows, .first_control_id = 6100, .default_apply_delay = 200, .default_apply = kLetter};
+    static const FxParamTable stretching = FxExitParams(stretch_rows);
+    static const FxParamTable blowing = FxExitParams(blow_rows);
     return kind_ == kBlow ? &blowing : &stretching;
 }
 

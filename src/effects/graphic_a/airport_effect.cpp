@@ -29,14 +29,7 @@ AirportEffect::AirportEffect()
 
 const FxParamTable* AirportEffect::Params() const
 {
-    static const FxParamRow rows[] = {{.attribute = "flip",
-        .field = FxField<&AirportEffect::flip>(),
-        .kind = FxParamKind::kMs,
-        .default_value = 1000,
-        .min_value = 0,
-        .label = L"Flip:",
-        .label_width = 40,
-        .field_width = 50}};
+    static const FxParamRow rows[] = {FxMsRow("flip", FxField<&AirportEffect::flip>(), 1000, L"Flip:", 40)};
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = text_fx::kLetter};
     return &table;
 }

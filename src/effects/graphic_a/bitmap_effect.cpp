@@ -39,14 +39,7 @@ BitmapEffect::BitmapEffect()
 const FxParamTable* BitmapEffect::Params() const
 {
     static const FxParamRow rows[] = {
-        {.attribute = "fade_speed",
-            .field = FxField<&BitmapEffect::fade_speed>(),
-            .kind = FxParamKind::kMs,
-            .default_value = 800,
-            .min_value = 0,
-            .label = L"Speed:",
-            .label_width = 40,
-            .field_width = 50},
+        FxSpeedRow("fade_speed", 800, FxField<&BitmapEffect::fade_speed>(), 0),
         FxColorRow("box_color", FxField<&BitmapEffect::box_color>(), 0xFFFFFFFF),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 100, .default_apply = text_fx::kLetter};

@@ -17,14 +17,7 @@ BoggleEffect::BoggleEffect()
 const FxParamTable* BoggleEffect::Params() const
 {
     static const FxParamRow rows[] = {
-        {.attribute = "shake",
-            .field = FxField<&BoggleEffect::shake>(),
-            .kind = FxParamKind::kMs,
-            .default_value = 1000,
-            .min_value = 0,
-            .label = L"Shake:",
-            .label_width = 40,
-            .field_width = 50},
+        FxMsRow("shake", FxField<&BoggleEffect::shake>(), 1000, L"Shake:", 40),
         {.field = FxField<&BoggleEffect::zoom_speed>(), .kind = FxParamKind::kMs, .default_value = 300, .min_value = 0},
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = text_fx::kLetter};

@@ -47,17 +47,9 @@ FxTable DotPoofEffect::Tracks(Form form) const
     const std::int32_t s = Em();
     const bool swf = form == Form::kSwf;
     // The letter stays clear for four phases and fades in during the fifth.
-    FxTrack letter{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .start = {.alpha = 0.0},
-        .steps
-        = {{.kind = FxStep::Kind::kHold, .frames = 4 * p}, {.frames = p, .flags = kAlpha, .to = {}, .tween_kind = 0}},
-        .end = {.stop = swf},
-        .place_matrix = FxMatrix::kNone,
-    };
+    FxTrack letter = FadingLetterTrack(letter_clip_id,
+        {{.kind = FxStep::Kind::kHold, .frames = 4 * p}, {.frames = p, .flags = kAlpha, .to = {}, .tween_kind = 0}});
+    letter.end = {.stop = swf};
     FxTable table{.tracks = {letter}, .stop = FxTable::Stop::kNone, .end_frame = 5 * p};
     // The document shows the dots' middle passes a little smaller.
     const double middle = swf ? 0.25 : 0.2;

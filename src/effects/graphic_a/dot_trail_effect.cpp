@@ -43,16 +43,8 @@ FxTable DotTrailEffect::Tracks(Form form) const
     const bool swf = form == Form::kSwf;
     // The letter fades in during the second phase; the movie's Stop waits
     // for the third, ahead of the dots' removals.
-    FxTrack letter{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .start = {.alpha = 0.0},
-        .steps
-        = {{.kind = FxStep::Kind::kHold, .frames = p}, {.frames = p, .flags = kAlpha, .to = {}, .tween_kind = 0}},
-        .place_matrix = FxMatrix::kNone,
-    };
+    FxTrack letter = FadingLetterTrack(letter_clip_id,
+        {{.kind = FxStep::Kind::kHold, .frames = p}, {.frames = p, .flags = kAlpha, .to = {}, .tween_kind = 0}});
     if (swf) {
         letter.steps.push_back({.kind = FxStep::Kind::kHold, .frames = p});
         letter.end.stop = true;

@@ -43,13 +43,7 @@ FxTable HeartBeatEffect::BeatTracks(Form) const
 FxTable HeartBeatEffect::Tracks(Form form) const
 {
     const std::int64_t f = F();
-    FxTrack letter{
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .place_matrix = FxMatrix::kNone,
-        .place_colour = FxColour::kNone,
-    };
+    FxTrack letter = PlainLetterTrack(letter_clip_id);
     FxTrack beat{
         .depth = 2,
         .character = beat_anim_id,

@@ -47,17 +47,12 @@ FxTable NovaEffect::Tracks(Form form) const
     const bool swf = form == Form::kSwf;
     // Hidden for the first half, then growing from a quarter. The movie
     // fades it in as it grows; the document shows it opaque from there.
-    FxTrack letter{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .start = {.scale_x = swf ? 0.25 : 1.0, .scale_y = swf ? 0.25 : 1.0, .alpha = 0.0},
-        .steps = {{.kind = FxStep::Kind::kHold, .frames = h},
-            {.frames = f - h,
-                .flags = kScale | kAlpha,
-                .from = swf ? std::nullopt : std::optional<FxState>(FxState{.scale_x = 0.25, .scale_y = 0.25})}},
-    };
+    FxTrack letter
+        = LetterTrack(letter_clip_id, {.scale_x = swf ? 0.25 : 1.0, .scale_y = swf ? 0.25 : 1.0, .alpha = 0.0},
+            {{.kind = FxStep::Kind::kHold, .frames = h},
+                {.frames = f - h,
+                    .flags = kScale | kAlpha,
+                    .from = swf ? std::nullopt : std::optional<FxState>(FxState{.scale_x = 0.25, .scale_y = 0.25})}});
     // The flat streak turned over by its y axis opens into the disc and
     // fades; the movie takes it away in the letter's last frame.
     FxTrack glow{

@@ -21,15 +21,7 @@ const FxParamTable* PingEffect::Params() const
         // no file stores it.
         {.field = FxField<&PingEffect::ping_step>(), .kind = FxParamKind::kMs, .default_value = 200, .min_value = 0},
         FxColorRow("ping_color", FxField<&PingEffect::ping_color>(), 0xFFFFFF),
-        {.attribute = "random_ping",
-            .field = FxField<&PingEffect::random_ping>(),
-            .kind = FxParamKind::kBool,
-            .default_value = 1,
-            .min_value = 0,
-            .max_value = 1,
-            .label = L"Random Ping",
-            .label_width = 90,
-            .same_row = true},
+        FxCheckRow("random_ping", FxField<&PingEffect::random_ping>(), L"Random Ping", true, 90, true),
     };
     static const FxParamTable table{
         .rows = rows, .default_apply_delay = 500, .default_apply = kLetter, .exit_rows_below = 20};

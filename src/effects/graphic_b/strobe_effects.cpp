@@ -82,13 +82,7 @@ FxTable StrobeBase::Tracks(Form) const
 {
     const StrobeRow& row = kKinds[kind_];
     const std::int64_t span = static_cast<std::int64_t>(F()) + 1;
-    FxTrack letter{
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .place_matrix = FxMatrix::kNone,
-        .place_colour = FxColour::kNone,
-    };
+    FxTrack letter = PlainLetterTrack(letter_clip_id);
     for (const Flash& f : row.flashes)
         letter.steps.push_back({.frames = span,
             .flags = row.flags,

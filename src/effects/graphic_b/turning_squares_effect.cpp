@@ -28,14 +28,7 @@ const FxParamTable* TurningSquaresEffect::Params() const
     // The speed field takes any key; the colour's top byte is kept but
     // never drawn.
     static const FxParamRow rows[] = {
-        {.attribute = "fade_speed",
-            .field = FxField<&TurningSquaresEffect::fade_speed>(),
-            .kind = FxParamKind::kMs,
-            .default_value = 1000,
-            .min_value = 0,
-            .label = L"Speed:",
-            .label_width = 40,
-            .field_width = 50},
+        FxSpeedRow("fade_speed", 1000, FxField<&TurningSquaresEffect::fade_speed>(), 0),
         FxColorRow("square_color", FxField<&TurningSquaresEffect::square_color>(), 0xFFFFFFFF),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = text_fx::kLetter};

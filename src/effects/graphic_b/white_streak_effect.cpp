@@ -46,13 +46,7 @@ FxTable WhiteStreakEffect::Tracks(Form form) const
     const bool swf = form == Form::kSwf;
     // The streak straightens and fades in; the movie then sets the plain
     // letter in the last frame, the document tweens all the way with kind 6.
-    FxTrack letter{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .start = {.scale_x = 0.8, .scale_y = 3.0, .angle1 = -70.0, .alpha = 0.0},
-    };
+    FxTrack letter = LetterTrack(letter_clip_id, {.scale_x = 0.8, .scale_y = 3.0, .angle1 = -70.0, .alpha = 0.0});
     if (swf) {
         letter.steps
             = {{.frames = u - 1, .easing = 80, .flags = kScale | kRotate | kAlpha}, {.kind = FxStep::Kind::kJump}};

@@ -8,15 +8,7 @@ using namespace fxtable;
 
 const FxParamTable* AlternateEffect::Rows(bool as_fade_speed)
 {
-    static constexpr FxParamRow kDistance = {.attribute = "distance",
-        .field = FxField<&AlternateEffect::distance>(),
-        .kind = FxParamKind::kInt,
-        .default_value = 100,
-        .min_value = -100000,
-        .max_value = 100000,
-        .label = L"Distance:",
-        .label_width = 50,
-        .field_width = 50};
+    static constexpr FxParamRow kDistance = FxDistanceRow(FxField<&AlternateEffect::distance>(), 100, 50);
     static const FxParamRow speed_rows[]
         = {FxSpeedRow("speed", 2000, FxField<&SpeedClipEffect::speed>(), 0), kDistance};
     static const FxParamRow fade_rows[]

@@ -27,15 +27,7 @@ const FxParamTable* CrissCrossEffect::Params() const
 {
     static const FxParamRow rows[] = {
         FxSpeedRow("speed", 1000, FxField<&SpeedClipEffect::speed>(), 0),
-        {.attribute = "distance",
-            .field = FxField<&CrissCrossEffect::distance>(),
-            .kind = FxParamKind::kInt,
-            .default_value = 100,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Distance:",
-            .label_width = 50,
-            .field_width = 50},
+        FxDistanceRow(FxField<&CrissCrossEffect::distance>(), 100, 50),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

@@ -17,14 +17,7 @@ const FxParamTable* LeapfrogEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000, 0),
-        {.attribute = "radius",
-            .field = FxField<&LeapfrogEffect::radius>(),
-            .default_value = 50,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Radius:",
-            .label_width = 50,
-            .field_width = 40},
+        FxRadiusRow(FxField<&LeapfrogEffect::radius>()),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 400, .default_apply = kLetter};
     return &table;

@@ -21,14 +21,7 @@ const FxParamTable* SideSplitEffect::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000, 0),
-        {.attribute = "distance",
-            .field = FxField<&SideSplitEffect::distance>(),
-            .default_value = 50,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Distance:",
-            .label_width = 50,
-            .field_width = 40},
+        FxDistanceRow(FxField<&SideSplitEffect::distance>(), 50, 40),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;

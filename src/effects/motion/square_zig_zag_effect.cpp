@@ -37,15 +37,7 @@ const FxParamTable* SquareZigZagEffect::Params() const
     // far inside 32 bits.
     static const FxParamRow rows[] = {
         SpeedRow(500),
-        {.attribute = "distance",
-            .field = FxField<&SquareZigZagEffect::distance>(),
-            .default_value = 30,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Distance:",
-            .label_width = 50,
-            .field_width = 40,
-            .key_filter = kFilterDigits},
+        FxDistanceRow(FxField<&SquareZigZagEffect::distance>(), 30, 40, kFilterDigits),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 300, .default_apply = kLetter};
     return &table;

@@ -16,14 +16,7 @@ const FxParamTable* UpDownEffect::Params() const
     // its twips stay far inside 32 bits.
     static const FxParamRow rows[] = {
         SpeedRow(1000, 0),
-        {.attribute = "distance",
-            .field = FxField<&UpDownEffect::distance>(),
-            .default_value = 50,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Distance:",
-            .label_width = 50,
-            .field_width = 40},
+        FxDistanceRow(FxField<&UpDownEffect::distance>(), 50, 40),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;

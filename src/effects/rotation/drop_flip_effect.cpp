@@ -13,15 +13,7 @@ const FxParamTable* DropFlipEffect::Params() const
     // Distances stay within ±100000 pixels so that twips keep to 32 bits.
     static const FxParamRow rows[] = {
         SpeedRow(2000, 0),
-        {.attribute = "distance",
-            .field = FxField<&DropFlipEffect::distance>(),
-            .kind = FxParamKind::kInt,
-            .default_value = 100,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Distance:",
-            .label_width = 50,
-            .field_width = 50},
+        FxDistanceRow(FxField<&DropFlipEffect::distance>(), 100, 50),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
@@ -38,17 +30,12 @@ FxTable DropFlipEffect::Tracks(Form form) const
     const FxState start = form == Form::kSwf
         ? FxState{.y = -d, .scale_x = 4.0, .scale_y = 1.0, .angle1 = 180, .alpha = 0.0}
         : FxState{.y = -d, .scale_x = 1.5, .scale_y = 4.0, .angle1 = 180, .alpha = 0.0};
-    return {.tracks = {{
-                .character = letter_clip_id,
-                .name = L"ltr",
-                .layer_name = L"Letter",
-                .start = start,
-                .steps = {
+    return {.tracks = {LetterTrack(letter_clip_id, start,
+                {
                     {.frames = fall,
                         .flags = kMove | kScale | kRotate | kAlpha,
                         .to = {.scale_x = 2.2, .scale_y = 0.55},
                         .tween_kind = 6},
                     {.frames = f - fall, .flags = kScale, .to = {}},
-                },
-            }}};
+                })}};
 }

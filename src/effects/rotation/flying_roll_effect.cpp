@@ -39,21 +39,13 @@ FxTable FlyingRollEffect::Tracks(Form form) const
     const FxState flown{
         .x = 1600, .y = 800, .scale_x = 16.0, .scale_y = 7.0, .angle0 = -45, .angle1 = 25, .alpha = 0.7};
     const FxState upright{.x = 1600, .y = 800, .scale_x = 11.0, .scale_y = 11.0, .alpha = 0.9};
-    return {.tracks = {{
-                .character = letter_clip_id,
-                .name = L"ltr",
-                .layer_name = L"Letter",
-                .start = start,
-                .steps = {
-                    {.frames = h, .easing = -80, .flags = kScale | kAlpha, .to = waits},
-                    {.kind = FxStep::Kind::kHold, .frames = 2 * f},
-                    {.frames = f,
-                        .easing = -80,
-                        .flags = kMove | kScale | kRotate | kAlpha,
-                        .to = flown,
-                        .tween_kind = 6},
-                    {.frames = h, .easing = -80, .flags = kScale | kRotate | kAlpha, .to = upright, .tween_kind = 6},
-                    {.frames = f, .easing = 80, .flags = kMove | kScale | kAlpha, .to = {}},
-                },
-            }}};
+    return {
+        .tracks = {LetterTrack(letter_clip_id, start,
+            {
+                {.frames = h, .easing = -80, .flags = kScale | kAlpha, .to = waits},
+                {.kind = FxStep::Kind::kHold, .frames = 2 * f},
+                {.frames = f, .easing = -80, .flags = kMove | kScale | kRotate | kAlpha, .to = flown, .tween_kind = 6},
+                {.frames = h, .easing = -80, .flags = kScale | kRotate | kAlpha, .to = upright, .tween_kind = 6},
+                {.frames = f, .easing = 80, .flags = kMove | kScale | kAlpha, .to = {}},
+            })}};
 }

@@ -21,14 +21,7 @@ const FxParamTable* RevertBase::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(1000, 0),
-        {.attribute = "revert_delay",
-            .field = FxField<&RevertBase::revert_delay>(),
-            .kind = FxParamKind::kMs,
-            .default_value = 500,
-            .min_value = 0,
-            .label = L"Turn Delay:",
-            .label_width = 60,
-            .field_width = 50},
+        FxMsRow("revert_delay", FxField<&RevertBase::revert_delay>(), 500, L"Turn Delay:", 60),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

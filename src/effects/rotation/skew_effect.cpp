@@ -12,14 +12,7 @@ const FxParamTable* SkewEffect::Params() const
 {
     static const FxParamRow rows[] = {
         FxSpeedRow("fade_speed", 2000, FxField<&SpeedClipEffect::speed>(), 0),
-        {.attribute = "cw",
-            .field = FxField<&SkewEffect::cw>(),
-            .kind = FxParamKind::kBool,
-            .default_value = 0,
-            .min_value = 0,
-            .max_value = 1,
-            .label = L"Clockwise",
-            .label_width = 100},
+        FxCheckRow("cw", FxField<&SkewEffect::cw>(), L"Clockwise", false, 100),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;

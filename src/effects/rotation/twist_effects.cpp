@@ -32,15 +32,7 @@ const FxParamTable* TwistBase::Params() const
             .label = L"Scale:",
             .label_width = 40,
             .field_width = 50},
-        {.attribute = "clockwise",
-            .field = FxField<&TwistBase::clockwise>(),
-            .kind = FxParamKind::kBool,
-            .default_value = 1,
-            .min_value = 0,
-            .max_value = 1,
-            .label = L"Clockwise",
-            .label_width = 80,
-            .same_row = true},
+        FxCheckRow("clockwise", FxField<&TwistBase::clockwise>(), L"Clockwise", true, 80, true),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;

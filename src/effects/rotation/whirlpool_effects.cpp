@@ -20,24 +20,8 @@ const FxParamTable* WhirlpoolBase::Params() const
 {
     static const FxParamRow rows[] = {
         SpeedRow(2000, 0),
-        {.attribute = "radius",
-            .field = FxField<&WhirlpoolBase::radius>(),
-            .kind = FxParamKind::kInt,
-            .default_value = 50,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Radius:",
-            .label_width = 50,
-            .field_width = 40},
-        {.attribute = "clockwise",
-            .field = FxField<&WhirlpoolBase::clockwise>(),
-            .kind = FxParamKind::kBool,
-            .default_value = 1,
-            .min_value = 0,
-            .max_value = 1,
-            .label = L"Clockwise",
-            .label_width = 80,
-            .same_row = true},
+        FxRadiusRow(FxField<&WhirlpoolBase::radius>()),
+        FxCheckRow("clockwise", FxField<&WhirlpoolBase::clockwise>(), L"Clockwise", true, 80, true),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

@@ -8,20 +8,8 @@ using namespace fxtable;
 
 const FxParamTable* WideTurnBase::Rows(bool filtered)
 {
-    auto radius_row = [](std::uint8_t filter) {
-        return FxParamRow{.attribute = "radius",
-            .field = FxField<&WideTurnBase::radius>(),
-            .kind = FxParamKind::kInt,
-            .default_value = 50,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Radius:",
-            .label_width = 50,
-            .field_width = 40,
-            .key_filter = filter};
-    };
-    static const FxParamRow filtered_rows[] = {SpeedRow(2000, 6), radius_row(4)};
-    static const FxParamRow unfiltered_rows[] = {SpeedRow(2000, 0), radius_row(0)};
+    static const FxParamRow filtered_rows[] = {SpeedRow(2000, 6), FxRadiusRow(FxField<&WideTurnBase::radius>(), 4)};
+    static const FxParamRow unfiltered_rows[] = {SpeedRow(2000, 0), FxRadiusRow(FxField<&WideTurnBase::radius>())};
     static const FxParamTable filtered_table{
         .rows = filtered_rows, .default_apply_delay = 200, .default_apply = kLetter};
     static const FxParamTable unfiltered_table{

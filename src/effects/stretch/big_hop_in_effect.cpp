@@ -18,19 +18,16 @@ FxTable BigHopInEffect::Tracks(Form) const
     // The hop stretches the letter twenty times wide but only half again as
     // tall: the wide smear is the look of the effect. The document sets the
     // alpha on the instance rather than with a colour transform.
-    return {.tracks = {{
-                .character = letter_clip_id,
-                .name = L"ltr",
-                .layer_name = L"Letter",
-                .start = {.x = -5 * em, .y = 2 * em, .scale_x = 0.5, .scale_y = 0.5, .alpha = 0.0},
-                .steps = {
-                    {.frames = l1,
-                        .easing = 100,
-                        .flags = kFlags,
-                        .to = {.x = 2 * em, .y = -2 * em, .scale_x = 20.0, .scale_y = 1.5}},
-                    {.frames = l2, .easing = -100, .flags = kFlags, .to = {.scale_x = 0.75, .scale_y = 0.75, .alpha = 0.3}},
-                    {.frames = u - l1 - l2, .flags = kFlags},
-                },
-                .fla_colour = FxFlaColour::kPlain,
-            }}};
+    FxTrack letter
+        = LetterTrack(letter_clip_id, {.x = -5 * em, .y = 2 * em, .scale_x = 0.5, .scale_y = 0.5, .alpha = 0.0},
+            {
+                {.frames = l1,
+                    .easing = 100,
+                    .flags = kFlags,
+                    .to = {.x = 2 * em, .y = -2 * em, .scale_x = 20.0, .scale_y = 1.5}},
+                {.frames = l2, .easing = -100, .flags = kFlags, .to = {.scale_x = 0.75, .scale_y = 0.75, .alpha = 0.3}},
+                {.frames = u - l1 - l2, .flags = kFlags},
+            });
+    letter.fla_colour = FxFlaColour::kPlain;
+    return {.tracks = {std::move(letter)}};
 }

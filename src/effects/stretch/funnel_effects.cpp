@@ -35,15 +35,7 @@ const FxParamTable* FunnelEffect::Params() const
     // files are held where their twips stay far inside 32 bits.
     static const FxParamRow rows[] = {
         SpeedRow(1000),
-        {.attribute = "distance",
-            .field = FxField<&FunnelEffect::distance>(),
-            .default_value = 100,
-            .min_value = -100000,
-            .max_value = 100000,
-            .label = L"Distance:",
-            .label_width = 50,
-            .field_width = 40,
-            .key_filter = 4},
+        FxDistanceRow(FxField<&FunnelEffect::distance>(), 100, 40, 4),
         {.attribute = "start_at",
             .field = FxField<&FunnelEffect::start_at>(),
             .default_value = 0,

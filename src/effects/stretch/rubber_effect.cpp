@@ -28,14 +28,7 @@ const FxParamTable* RubberEffect::Params() const
     // Neither time filters its keys.
     static const FxParamRow rows[] = {
         SpeedRow(1000, 0),
-        {.attribute = "rubber_delay",
-            .field = FxField<&RubberEffect::rubber_delay>(),
-            .kind = FxParamKind::kMs,
-            .default_value = 500,
-            .min_value = 0,
-            .label = L"Turn Delay:",
-            .label_width = 60,
-            .field_width = 50},
+        FxMsRow("rubber_delay", FxField<&RubberEffect::rubber_delay>(), 500, L"Turn Delay:", 60),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

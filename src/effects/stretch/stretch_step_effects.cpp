@@ -44,18 +44,14 @@ FxTable StretchStepBase::Tracks(Form) const
     constexpr std::uint32_t kFlags = kMove | kScale | kAlpha;
     // The start is placed with its translation alone; the document sets
     // the alpha on the instance.
-    return {.tracks = {{
-                .character = letter_clip_id,
-                .name = L"ltr",
-                .layer_name = L"Letter",
-                .start = {.x = 2 * em, .y = -2 * em},
-                .steps = {
-                    {.frames = f, .flags = kFlags, .to = {.x = em, .y = -2 * em, .scale_x = 0.2, .scale_y = 4.5, .alpha = 0.5}},
-                    {.frames = f, .flags = kFlags, .to = {.y = -kWays[way_].second_y * em}},
-                    {.frames = f, .flags = kFlags, .to = {.y = -em, .scale_x = 4.5, .scale_y = 0.2, .alpha = 0.5}},
-                    {.frames = f, .flags = kFlags},
-                },
-                .place_colour = FxColour::kNone,
-                .fla_colour = FxFlaColour::kPlain,
-            }}};
+    FxTrack letter = LetterTrack(letter_clip_id, {.x = 2 * em, .y = -2 * em},
+        {
+            {.frames = f, .flags = kFlags, .to = {.x = em, .y = -2 * em, .scale_x = 0.2, .scale_y = 4.5, .alpha = 0.5}},
+            {.frames = f, .flags = kFlags, .to = {.y = -kWays[way_].second_y * em}},
+            {.frames = f, .flags = kFlags, .to = {.y = -em, .scale_x = 4.5, .scale_y = 0.2, .alpha = 0.5}},
+            {.frames = f, .flags = kFlags},
+        });
+    letter.place_colour = FxColour::kNone;
+    letter.fla_colour = FxFlaColour::kPlain;
+    return {.tracks = {std::move(letter)}};
 }

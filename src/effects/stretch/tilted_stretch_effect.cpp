@@ -43,13 +43,7 @@ FxTable TiltedStretchEffect::Tracks(Form) const
     const std::int64_t f = F();
     // The start is the letter at rest, placed without a matrix or a colour
     // transform. The document's tweens are of kind 6.
-    FxTrack letter{
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .place_matrix = FxMatrix::kNone,
-        .place_colour = FxColour::kNone,
-    };
+    FxTrack letter = PlainLetterTrack(letter_clip_id);
     for (const Throw& t : kThrows)
         letter.steps.push_back({.frames = t.back ? f / 3 : f,
             .easing = t.easing,
