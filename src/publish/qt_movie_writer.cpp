@@ -13,6 +13,7 @@
 #include "core/app_services.h"
 #include "publish/qt_atom_writer.h"
 #include "publish/qt_movie_atoms.h"
+#include "swf/swf_played_frames.h"
 
 namespace {
 
@@ -168,8 +169,11 @@ bool QtMovieWriter::AddFlashTrack(const Path& swf, std::uint16_t mode, std::uint
     QtAtomWriter::PutU32(track.description.data(), 28);
     track.description[15] = 1;
     failed_ = false;
-    if (!AddSample(
-            track, bytes.data(), static_cast<std::uint32_t>(bytes.size()), std::uint32_t(header.frameCount) * 256))
+    // The track lasts as long as the movie plays, not as long as its main
+    // timeline: ours places one sprite that holds the whole animation.
+    const std::uint32_t frames
+        = std::max<std::uint32_t>(SwfPlayedFrames(bytes.data(), bytes.size()), header.frameCount);
+    if (!AddSample(track, bytes.data(), static_cast<std::uint32_t>(bytes.size()), frames * 256))
         return false;
     tracks_.push_back(std::move(track));
     return true;

@@ -167,6 +167,41 @@ TEST_F(InstallerBundleTest, EveryOptionOnGivesEveryPart)
     EXPECT_EQ(Names(private_), privateBefore_) << "the temporary saver is gone";
 }
 
+TEST_F(InstallerBundleTest, TheInfoPlistHoldsItsTwelveValuesInOrder)
+{
+    ASSERT_TRUE(Build()) << Narrow(failure_);
+    // plistlib reads every key with its value, in the file's order; the
+    // information string is our notice after its fixed start.
+    const auto plist = qttest::Run({"python3", "-c",
+        "import plistlib,sys\n"
+        "d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+        "for k, v in d.items():\n"
+        "    print(k, repr(v) if k != 'CFBundleGetInfoString' else v.startswith('Screen Saver Installer version "
+        "1.0'))\n",
+        (App() / "Contents" / "Info.plist").string()});
+    EXPECT_EQ(plist.status, 0);
+    EXPECT_EQ(plist.out,
+        "CFBundleIdentifier 'com.tessaly.stationery'\n"
+        "CFBundleName 'Installer'\n"
+        "CFBundleGetInfoString True\n"
+        "CFBundleShortVersionString 'Installer version 1.0'\n"
+        "CFBundlePackageType 'APPL'\n"
+        "CFBundleSignature 'QLmk'\n"
+        "CFBundleExecutable 'Installer'\n"
+        "CFBundleVersion '1.0'\n"
+        "CFBundleIconFile 'installer.icns'\n"
+        "CFBundleDevelopmentRegion 'English'\n"
+        "CFBundleInfoDictionaryVersion '6.0'\n"
+        "LSPrefersCarbon True\n");
+    // The property list of version 0.9, its document type the system's own
+    // file.
+    const std::string text = Slurp(App() / "Contents" / "Info.plist");
+    EXPECT_NE(text.find("\n<!DOCTYPE plist SYSTEM \"file://localhost/System/Library/DTDs/PropertyList.dtd\">\n"
+                        "<plist version=\"0.9\">\n<dict>\n"),
+        std::string::npos)
+        << text;
+}
+
 TEST_F(InstallerBundleTest, TheStepsWordFollowsTheSwitchesWhateverFilesThereAre)
 {
     const struct {

@@ -215,6 +215,37 @@ TEST_F(InstallerPackageTest, FinderTypesAndWordsReadBackAsTheRulesSay)
     }
 }
 
+TEST_F(InstallerPackageTest, EveryLocationAndDomainHasItsWord)
+{
+    // Each item's place is written as two words and read back from them.
+    const struct {
+        std::int32_t location, domain;
+        const char* words;
+    } cases[] = {
+        {kLocationCustom, kDomainSystem, "location=\"custom\" domain=\"system\""},
+        {kLocationApplication, kDomainAllUsers, "location=\"application\" domain=\"all_users\""},
+        {kLocationDesktop, kDomainCurrentUser, "location=\"desktop\" domain=\"current_user\""},
+        {kLocationScreenSaver, kDomainNetwork, "location=\"screensaver\" domain=\"network\""},
+        {kLocationStartup, kDomainClassic, "location=\"startup\" domain=\"classic\""},
+        {kLocationShutdown, kDomainSystem, "location=\"shutdown\" domain=\"system\""},
+    };
+    InstallerPackage package;
+    for (const auto& c : cases)
+        package.AddItem(c.location, c.domain);
+    ASSERT_TRUE(package.WritePackage(OutPath()));
+    const std::string text = Slurp(Out() / "installer.dat");
+    const auto items = ReadDescription(At("out/installer.dat"));
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].words);
+        EXPECT_NE(
+            text.find(std::string("<install_item ") + cases[i].words + " replace=\"always\">\n"), std::string::npos)
+            << text;
+        EXPECT_EQ(items[i]->location, cases[i].location);
+        EXPECT_EQ(items[i]->domain, cases[i].domain);
+    }
+}
+
 TEST_F(InstallerPackageTest, NamesThatLeaveTheFolderAreNotTakenFromADescription)
 {
     std::ofstream(dir_ / "names.dat") << kHead << "<installer >\n<install_item>\n"

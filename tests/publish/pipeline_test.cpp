@@ -276,6 +276,13 @@ TEST_F(PipelineTest, Scenarios)
                 "build private/_tmppblsh.swf", "step saver from private/_tmppblsh.swf saver private/_tmppblsh.swf",
                 "note 8017/8018"},
             .after = {"Untitled", "Untitled.exe", "Untitled.mov", "Untitled.saver"}},
+        {.what = "both projectors declined while QuickTime goes ahead",
+            .selected = {kPublishMacProjector, kPublishWinProjector, kPublishQuickTime},
+            .existing = {"Untitled", "Untitled.exe"},
+            .answers = {{"Untitled", dontReplace}, {"Untitled.exe", dontReplace}},
+            .log = {"ask Untitled: Don't Replace", "ask Untitled.exe: Don't Replace", "build out/Untitled__.swf",
+                "step qt from out/Untitled__.swf source out/Untitled__.swf", "note 8017/8018"},
+            .after = {"Untitled", "Untitled.exe", "Untitled.mov"}},
         {.what = "the installer is asked about as an application",
             .selected = {kPublishInstaller},
             .existing = {"Untitled_Installer.app"},
@@ -356,6 +363,56 @@ TEST_F(PipelineTest, Scenarios)
     };
     for (const Scenario& s : scenarios)
         Run(s);
+}
+
+// The page names the movie output's file, never the file the run built in
+// its place: the movie's own name when it is written, the same name when
+// it is declined or not selected and a temporary movie stands in for it.
+TEST_F(PipelineTest, ThePageNamesTheMovieOutput)
+{
+    const std::string dontReplace = "Don't Replace";
+    const struct {
+        Scenario run;
+        std::string named;
+    } cases[] = {
+        {{.what = "the page alone",
+             .selected = {kPublishHtml},
+             .log = {"build out/Untitled__.swf", "step html from out/Untitled__.swf", "note 8017/8018"},
+             .after = {"Untitled.html"}},
+            "Untitled.swf"},
+        {{.what = "the page with the movie",
+             .selected = {kPublishSwf, kPublishHtml},
+             .log = {"build out/Untitled.swf", "step html from out/Untitled.swf", "note 8017/8018"},
+             .after = {"Untitled.html", "Untitled.swf"}},
+            "Untitled.swf"},
+        {{.what = "the page with the movie declined",
+             .selected = {kPublishSwf, kPublishHtml},
+             .existing = {"Untitled.swf"},
+             .answers = {{"Untitled.swf", dontReplace}},
+             .log = {"ask Untitled.swf: Don't Replace", "build out/Untitled__.swf", "step html from out/Untitled__.swf",
+                 "note 8017/8018"},
+             .after = {"Untitled.html", "Untitled.swf"}},
+            "Untitled.swf"},
+        {{.what = "the page alone, the movie named by the user",
+             .selected = {kPublishHtml},
+             .setup = [](publish_data& d) { d.SetSwfFileName(L"clip.swf"); },
+             .log = {"build out/clip__.swf", "step html from out/clip__.swf", "note 8017/8018"},
+             .after = {"Untitled.html"}},
+            "clip.swf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run.what);
+        Run(c.run);
+        const std::string page = Slurp(g_out / "Untitled.html");
+        std::vector<std::string> named;
+        for (const std::string opener : {"<PARAM NAME=movie VALUE=\"", "<EMBED src=\""}) {
+            const std::size_t at = page.find(opener);
+            ASSERT_NE(at, std::string::npos) << page;
+            const std::size_t from = at + opener.size();
+            named.push_back(page.substr(from, page.find('"', from) - from));
+        }
+        EXPECT_EQ(named, (std::vector<std::string>{c.named, c.named}));
+    }
 }
 
 // Whatever stands at an output's name is asked about, a link whose target

@@ -474,6 +474,27 @@ TEST_F(PublishDataTest, EveryRecordReadFromAHostileBodyWritesTheSameTwice)
     }
 }
 
+TEST_F(PublishDataTest, EverySaverQualityHasItsWord)
+{
+    // The saver's quality is written as a word and read back from it.
+    const char* const words[] = {"low", "auto_low", "auto_high", "medium", "high", "best"};
+    for (std::int32_t quality = 0; quality < 6; ++quality) {
+        SCOPED_TRACE(words[quality]);
+        publish_data d;
+        d.saver.config.flash_quality = quality;
+        const std::string body = WriteBody("written.xml", [&](XmlWriter& w) { d.WriteXml(w); });
+        EXPECT_NE(body.find(std::string(" flash_quality=\"") + words[quality] + "\" "), std::string::npos) << body;
+
+        publish_data back;
+        back.saver.config.flash_quality = quality == 4 ? 0 : 4;
+        ASSERT_TRUE(ReadBody("read.xml",
+            std::string("<publish_data><screensaver><screen_saver flash_quality=\"") + words[quality]
+                + "\" /></screensaver></publish_data>",
+            [&](const XmlElement& e) { return back.ReadXml(e); }));
+        EXPECT_EQ(back.saver.config.flash_quality, quality);
+    }
+}
+
 TEST_F(PublishDataTest, ScreenSaverDefaultsAndMovie)
 {
     screen_saver s;

@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <map>
 
+#include "animation/effect_registry.h"
+#include "animation/movie_builder.h"
+#include "animation/swf_tag_helpers.h"
+#include "animation/text_data.h"
+#include "animation/text_item.h"
 #include "platform/media/qt_movie.h"
 #include "publish/qt_movie_writer.h"
 #include "publish_test_support.h"
@@ -271,6 +276,132 @@ TEST_F(QtMovieWriterTest, FfmpegReadsTheFlashTrackWithEitherFlattenSetting)
         ASSERT_EQ(samples.size(), 1u);
         EXPECT_EQ(Slice(movie, samples[0].first, samples[0].second), swf);
     }
+}
+
+// One tag: its code and length in the short form when the body allows.
+void PutTag(Bytes& b, std::uint16_t code, const Bytes& body)
+{
+    auto put16 = [&b](std::uint32_t v) {
+        b.push_back(std::uint8_t(v & 0xFF));
+        b.push_back(std::uint8_t(v >> 8));
+    };
+    if (body.size() < 0x3F) {
+        put16((code << 6) | std::uint32_t(body.size()));
+    } else {
+        put16((code << 6) | 0x3F);
+        put16(std::uint32_t(body.size()) & 0xFFFF);
+        put16(std::uint32_t(body.size()) >> 16);
+    }
+    b.insert(b.end(), body.begin(), body.end());
+}
+
+// A movie at 12 frames a second laid out as a project's: `before` frames of
+// start actions, then a frame that defines a sprite of `sprite` frames,
+// places it and, after `main` - 1 frames of padding, stops.
+Bytes SpriteSwf(std::uint16_t before, std::uint16_t sprite, std::uint16_t main)
+{
+    const std::uint16_t frames = std::uint16_t(before + main);
+    Bytes b = {'F', 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0, 12, std::uint8_t(frames & 0xFF), std::uint8_t(frames >> 8)};
+    for (int i = 0; i < before; ++i)
+        PutTag(b, 1, {});
+    Bytes define = {1, 0, std::uint8_t(sprite & 0xFF), std::uint8_t(sprite >> 8)};
+    for (int i = 0; i < sprite; ++i)
+        define.insert(define.end(), {0x40, 0x00});
+    define.insert(define.end(), {0, 0});
+    PutTag(b, 39, define);
+    PutTag(b, 26, {0x02, 1, 0, 1, 0}); // character 1 at depth 1
+    for (int i = 1; i < main; ++i)
+        PutTag(b, 1, {});
+    PutTag(b, 12, {0x07, 0x00}); // Stop
+    PutTag(b, 1, {});
+    PutTag(b, 0, {});
+    for (int i = 0; i < 4; ++i)
+        b[4 + i] = std::uint8_t(b.size() >> (8 * i));
+    return b;
+}
+
+// ffprobe's duration of the whole movie, as it prints it.
+std::string ProbedMovieDuration(const fs::path& movie)
+{
+    const RunResult r
+        = Run({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1", movie.string()});
+    EXPECT_EQ(r.status, 0) << "ffprobe could not read " << movie;
+    return r.out;
+}
+
+TEST_F(QtMovieWriterTest, TheFlashTrackLastsAsLongAsTheMoviePlays)
+{
+    // Our movies hold their animation in one sprite on a one-frame main
+    // timeline: the track lasts the sprite's frames, counted from the frame
+    // that places it, or the main timeline's when that is longer.
+    const struct {
+        std::uint16_t before, sprite, main;
+        bool compressed;
+        std::uint32_t frames;
+        const char* seconds;
+    } cases[] = {
+        {0, 648, 1, false, 648, "54.000000"},
+        {0, 648, 1, true, 648, "54.000000"},
+        {2, 648, 1, false, 650, "54.166667"},
+        {0, 648, 648, false, 648, "54.000000"},
+        {0, 10, 30, false, 30, "2.500000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(c.sprite) + "/" + std::to_string(c.main)
+            + (c.compressed ? " compressed" : ""));
+        const Bytes plain = SpriteSwf(c.before, c.sprite, c.main);
+        Bytes swf = plain;
+        if (c.compressed) {
+            uLongf length = compressBound(plain.size() - 8);
+            Bytes packed(length);
+            ASSERT_EQ(compress2(packed.data(), &length, plain.data() + 8, plain.size() - 8, 9), Z_OK);
+            packed.resize(length);
+            swf = Cat({Bytes(plain.begin(), plain.begin() + 8), packed});
+            swf[0] = 'C';
+        }
+        const Bytes movie = FlashMovie("long.mov", swf, W::kOptionStandardController);
+        const auto mvhd = Find(movie, {"moov", "mvhd"});
+        const auto tkhd = Find(movie, {"moov", "trak", "tkhd"});
+        const auto elst = Find(movie, {"moov", "trak", "edts", "elst"});
+        const auto mdhd = Find(movie, {"moov", "trak", "mdia", "mdhd"});
+        const auto stts = FindStbl(movie, "stts");
+        ASSERT_TRUE(mvhd && tkhd && elst && mdhd && stts);
+        // Movie and track in tenths of a frame, the media in 256ths.
+        EXPECT_EQ(Be32(movie, mvhd->Body() + 16), c.frames * 10);
+        EXPECT_EQ(Be32(movie, tkhd->Body() + 20), c.frames * 10);
+        EXPECT_EQ(Be32(movie, elst->Body() + 8), c.frames * 10);
+        EXPECT_EQ(Be32(movie, mdhd->Body() + 16), c.frames * 256);
+        EXPECT_EQ(Be32(movie, stts->Body() + 12), c.frames * 256);
+        EXPECT_EQ(ProbedMovieDuration(dir_ / "long.mov"), std::string("duration=") + c.seconds + "\n");
+        EXPECT_NE(Probe(dir_ / "long.mov").find(std::string("duration=") + c.seconds + "\n"), std::string::npos);
+    }
+}
+
+TEST_F(QtMovieWriterTest, AProjectHeldFor54SecondsMakesA54SecondMovie)
+{
+    // One letter with "[None]" held for 54 s at 12 fps: the item ends at
+    // frame 648, where the main sprite stops, so the main sprite has 649
+    // frames while the main timeline has one.
+    EffectRegistry::Get().Reset();
+    EffectRegistry::Get().RegisterAll();
+    text_data doc;
+    auto* item = new text_item();
+    item->SetText(L"H");
+    ASSERT_TRUE(item->SetDuration(54000));
+    doc.InsertItem(item, 0);
+    SwfBuildResult result;
+    const bool built = BuildSwfMovie(doc, At("project.swf"), -1, false, &result);
+    EffectRegistry::Get().Reset();
+    ASSERT_TRUE(built) << Narrow(result.error);
+    SwfFileHeaderInfo header;
+    ASSERT_TRUE(ReadSwfHeader(At("project.swf"), header));
+    EXPECT_EQ(header.frameCount, 1);
+
+    W writer;
+    ASSERT_TRUE(writer.Create(At("project.mov"), 300, 200, 12.0, W::kOptionStandardController));
+    ASSERT_TRUE(writer.AddFlashTrack(At("project.swf"), W::kGraphicsModeCopy, 0));
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(ProbedMovieDuration(dir_ / "project.mov"), "duration=54.083333\n");
 }
 
 // Three frames of 4 × 2 pixels, every byte different.

@@ -352,6 +352,61 @@ TEST(Psychedelic2, TheDocumentCarries99OnTheLabelledFrame)
             L"removeMovieClip(\"dupltr\" add (tmp-1));", L"gotoAndPlay(\"loopback\");"}));
 }
 
+// Every script line of the document at U 12, as the clip's frames call
+// for them: the first duplicate made hidden and stretched on frame 1, the
+// fade-in's truncated running sums, the labelled frame that shows the
+// duplicate at 99 and makes the next one, the crossfade and the jump back.
+TEST(Psychedelic2, TheDocumentScriptsHoldEveryLine)
+{
+    using W = std::vector<std::wstring>;
+    const std::wstring dup = L"setProperty(\"dupltr\" add tmp, ";
+    const std::wstring prev = L"setProperty(\"dupltr\" add (tmp-1), ";
+    const W make = {L"rltr = Number(random(6))+1;", L"duplicateMovieClip(\"ltr\" add rltr, \"dupltr\" add tmp, tmp);",
+        L"set(\"dupltr\" add tmp add \".dummyletter\", ltr.dummyletter);"};
+    const W stretch = {dup + L"_xscale, Number(random(100))+25);", dup + L"_yscale, Number(random(100))+25);",
+        dup + L"_rotation, Number(random(360)));"};
+    std::vector<W> expected;
+    expected.push_back({});
+    W first = {L"tmp = 1;"};
+    first.insert(first.end(), make.begin(), make.end());
+    first.insert(first.end(), {dup + L"_alpha, 0);", dup + L"_x, 0);", dup + L"_y, 0);"});
+    first.insert(first.end(), stretch.begin(), stretch.end());
+    expected.push_back(first);
+    for (int a : {8, 16, 25, 33, 41, 50, 58, 66, 75, 83, 91})
+        expected.push_back({dup + L"_alpha, " + std::to_wstring(a) + L");"});
+    W next = {dup + L"_alpha, 99);", L"tmp = Number(tmp)+1;"};
+    next.insert(next.end(), make.begin(), make.end());
+    next.insert(next.end(), {dup + L"_x, 0);", dup + L"_y, 0);", dup + L"_alpha, 0);"});
+    next.insert(next.end(), stretch.begin(), stretch.end());
+    expected.push_back(next);
+    const std::pair<int, int> crossfade[] = {{8, 91}, {16, 83}, {25, 75}, {33, 66}, {41, 58}, {50, 50}, {58, 41},
+        {66, 33}, {75, 25}, {83, 16}, {91, 8}, {99, 0}};
+    for (const auto& [in, out] : crossfade)
+        expected.push_back(
+            {dup + L"_alpha, " + std::to_wstring(in) + L");", prev + L"_alpha, " + std::to_wstring(out) + L");"});
+    expected.push_back(
+        {prev + L"_alpha, 0);", L"removeMovieClip(\"dupltr\" add (tmp-1));", L"gotoAndPlay(\"loopback\");"});
+    ASSERT_EQ(expected.size(), 27u);
+
+    Psychedelic2Effect fx;
+    fx.speed = 1000;
+    FlaBuild build(fx, 12);
+    ASSERT_NE(build.symbol, nullptr);
+    const auto& layers = build.symbol->timeline->layers;
+    ASSERT_EQ(layers.size(), 8u);
+    const auto& keys = layers[7]->keyframes;
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(keys[k]->script->lines, expected[k]);
+        EXPECT_EQ(keys[k]->label, k == 13 ? L"loopback" : L"");
+    }
+    // The letter and its six copies hidden, the copies in mode 2.
+    EXPECT_EQ(fxtest::DumpLayer(*layers[0]), V{"d26 | c40 'ltr' @0,0 ct3:0"});
+    for (std::size_t copy = 1; copy <= 6; ++copy)
+        EXPECT_EQ(fxtest::DumpLayer(*layers[copy]), V{"d26 | c40 'ltr" + std::to_string(copy) + "' @0,0 ct3:0 w2"});
+}
+
 TEST(Psychedelic, ASpeedPastTheFrameLimitFailsTheBuild)
 {
     // 6000000 ms: 72000 frames a unit.

@@ -102,6 +102,43 @@ TEST(TripleZoom, TheTopCopyGrowsToRestTurnedAndTheOthersGo)
     EXPECT_EQ(b.movie.Sprite(2), (Lines{"0: place d1 c50 t-100,0", "0: place d2 c51 t100,0"}));
 }
 
+// At the end of their growth (frame 12 at 1000 ms) the three copies stand
+// at full size, each turned by its own angle: A (bottom) by -15 degrees,
+// B (the middle one) by -10 and C (top) by -5. The terms are the rotation
+// rule's for scale 1, worked out by hand: ScaleX = ScaleY = cos a × 65536,
+// RotateSkew0 = sin a × 65536 and RotateSkew1 = -sin a × 65536, each +0.5
+// and truncated. The document's second keyframes carry the same matrices.
+TEST(TripleZoom, EachCopyEndsItsGrowthTurnedByItsOwnAngle)
+{
+    const struct {
+        std::uint16_t depth;
+        const char* copy;
+        std::int32_t scale, r0, r1;
+    } rows[] = {
+        {1, "A, -15", 63303, -16961, 16962},
+        {2, "B, -10", 64540, -11379, 11380},
+        {3, "C, -5", 65287, -5711, 5712},
+    };
+    TripleZoomEffect fx;
+    Built b(fx, L"ab");
+    TripleZoomEffect again;
+    Document d(again, L"ab");
+    ASSERT_GE(d.layers.size(), 3u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.copy);
+        const Shown at = b.At(12).at(row.depth);
+        EXPECT_EQ(at.sx, row.scale);
+        EXPECT_EQ(at.sy, row.scale);
+        EXPECT_EQ(at.r0, row.r0);
+        EXPECT_EQ(at.r1, row.r1);
+        const Lines& layer = d.layers[row.depth - 1u];
+        ASSERT_GE(layer.size(), 2u);
+        const std::string matrix = " m" + std::to_string(row.scale) + "," + std::to_string(row.scale) + ","
+            + std::to_string(row.r0) + "," + std::to_string(row.r1);
+        EXPECT_NE(layer[1].find(matrix), std::string::npos) << layer[1];
+    }
+}
+
 // The document's keyframes show each copy's drift exactly as worked out:
 // yA0 288, yA2 192, yA3 249, yA4 297, yA5 345, yB4 240, yB5 192; centred,
 // xA2 96, xA3 0, xA4 9, xA5 18, xB0 -48, xB2 0, xB3 -96, xB4 -115, xB5 -105.

@@ -461,6 +461,45 @@ TEST(RotationPaths, WideTurnSweepsThenShrinks)
     }
 }
 
+TEST(RotationPaths, WideTurnSweepWidensAndSpins)
+{
+    // 833 ms: 10 frames, 7 sweeping. Step i spins by e = 355 (i/7)^2
+    // degrees and grows to sx = 0.1 + 10 (i/7)^2 by sy = 0.1 + 0.8 (i/7)^2;
+    // the terms are the rotation rule's, sin and cos in single precision:
+    // ScaleX = cos e × sx, ScaleY = cos e × sy, RotateSkew0 = sin e × sx,
+    // RotateSkew1 = -sin e × sy, each × 65536, +0.5, truncated. Worked out
+    // by hand; the movie and the document carry the same matrices.
+    const struct {
+        int step;
+        std::int32_t sx, sy, r0, r1;
+    } rows[] = {
+        {1, 19769, 7563, 2513, -960}, // e 7.245
+        {2, 52533, 9477, 29095, -5248}, // e 28.98
+        {3, 53231, 6787, 115224, -14690}, // e 65.204
+        {4, -96399, -10346, 198365, -21291}, // e 115.918
+        {5, -340855, -33296, -6677, 652}, // e 181.122
+        {6, -77891, -7193, -481786, 44495}, // e 260.816
+        {7, 659395, 58758, -57688, 5141}, // e 355, 10.1 by 0.9
+    };
+    WideTurnEffect fx;
+    fx.speed = 833;
+    SwfBuild build(fx, 12, 24);
+    const V keys = Keys(fx);
+    ASSERT_EQ(keys.size(), 10u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        const Shown at = ShownAt(*build.clip, row.step).at(1);
+        EXPECT_EQ(at.sx, row.sx);
+        EXPECT_EQ(at.sy, row.sy);
+        EXPECT_EQ(at.r0, row.r0);
+        EXPECT_EQ(at.r1, row.r1);
+        const std::string matrix = " m" + std::to_string(row.sx) + "," + std::to_string(row.sy) + ","
+            + std::to_string(row.r0) + "," + std::to_string(row.r1) + " ";
+        EXPECT_NE(keys[static_cast<std::size_t>(row.step)].find(matrix), std::string::npos)
+            << keys[static_cast<std::size_t>(row.step)];
+    }
+}
+
 TEST(RotationPaths, WideTurnBigGoesOverTheTopAndBack)
 {
     WideTurnBigEffect fx;
