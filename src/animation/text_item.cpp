@@ -296,12 +296,12 @@ bool text_item::ReadXml(const XmlElement& element)
     }
 
     if (XmlElement e; get("fnt_name", e)) {
-        style.font.SetFamilyByName(e.GetString());
+        style.font.SetFamilyByNameOrKeep(e.GetString());
     } else if (XmlElement b; get("font_name", b)) {
         WString decoded;
         b.GetEncodedText(decoded);
         if (decoded.Get())
-            style.font.SetFamilyByName(decoded.Get());
+            style.font.SetFamilyByNameOrKeep(decoded.Get());
     }
     if (XmlElement e; get("font_size", e))
         style.font.SetSize(ClampFontSize(WideToLong(e.GetString().c_str(), 10)));

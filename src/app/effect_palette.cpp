@@ -19,6 +19,11 @@ constexpr size_t kTitleLength = 32;
 
 const wchar_t* const kAutoPreviewItems[] = {L"None", L"Current Text", L"All Text"};
 
+// The effect list never gets shorter than a few rows.
+constexpr int32_t kMinTreeHeight = 60;
+// Between the Auto Preview label and its popup.
+constexpr int32_t kLabelGap = 2;
+
 // One name of a folder's merged listing: a file or a folder, with the
 // places it stands in each tree.
 struct ListedEntry {
@@ -67,12 +72,16 @@ bool EffectPalette::OnInit()
 {
     BindControl(Code("tFxl"), &tree);
     BindControl(Code("dAut"), &popup);
+    BindControl(Code("sAut"), &popup_label);
     properties.CreateFromNib(GetNibRef(), "IDD_FX_PROPERTIES", parent_window, 0);
     properties.SetTarget(this);
     FillTree();
     tree.Listeners().Add(this, &EffectPalette::OnTreeSelection);
     GetBounds(initial_bounds);
     tree.GetBounds(initial_tree_bounds);
+    popup_label.GetBounds(initial_label_bounds);
+    popup.GetBounds(initial_popup_bounds);
+    Arrange(initial_bounds.right - initial_bounds.left, initial_bounds.bottom - initial_bounds.top);
 
     popup.RemoveAll();
     for (const wchar_t* item : kAutoPreviewItems)
@@ -100,17 +109,41 @@ bool EffectPalette::OnCommand(uint32_t command, Event*)
 
 bool EffectPalette::OnSize(int32_t width, int32_t height)
 {
-    // The tree keeps the margins the layout gave it.
-    const int32_t window_width = initial_bounds.right - initial_bounds.left;
-    const int32_t window_height = initial_bounds.bottom - initial_bounds.top;
-    const int32_t tree_width = initial_tree_bounds.right - initial_tree_bounds.left;
-    const int32_t tree_height = initial_tree_bounds.bottom - initial_tree_bounds.top;
-    if (window_width > 0 && window_height > 0)
-        tree.SetSize(int16_t(std::max(0, width - window_width + tree_width)),
-            int16_t(std::max(0, height - window_height + tree_height)));
+    Arrange(width, height);
     if (properties.IsDocked())
         properties.FollowTarget();
     return false;
+}
+
+void EffectPalette::Arrange(int32_t width, int32_t height)
+{
+    const int32_t window_width = initial_bounds.right - initial_bounds.left;
+    const int32_t window_height = initial_bounds.bottom - initial_bounds.top;
+    if (window_width <= 0 || window_height <= 0)
+        return;
+    // The list takes whatever the window gains or loses and keeps the
+    // layout's margins; the Auto Preview row stays below it at the
+    // layout's distance from the bottom edge, its popup right of its label
+    // however wide the label has grown to show its text.
+    const Rect& t = initial_tree_bounds;
+    const int32_t right_margin = window_width - t.right;
+    const int32_t below_tree = window_height - t.bottom;
+    Rect label{};
+    popup_label.GetBounds(label);
+    const int32_t label_width = label.right - label.left;
+    const int32_t popup_width = initial_popup_bounds.right - initial_popup_bounds.left;
+    const int32_t popup_left
+        = std::max<int32_t>(initial_popup_bounds.left, initial_label_bounds.left + label_width + kLabelGap);
+    const int32_t min_width = std::max<int32_t>(t.left + 1 + right_margin, popup_left + popup_width + right_margin);
+    const int32_t min_height = t.top + kMinTreeHeight + below_tree;
+    if (*GetWindowRefPtr())
+        SetWindowResizeLimits(*GetWindowRefPtr(), int16_t(min_width), int16_t(min_height));
+    width = std::max(width, min_width);
+    height = std::max(height, min_height);
+
+    tree.SetSize(int16_t(width - t.left - right_margin), int16_t(height - t.top - below_tree));
+    popup_label.MoveTo(initial_label_bounds.left, int16_t(height - (window_height - initial_label_bounds.top)));
+    popup.MoveTo(int16_t(popup_left), int16_t(height - (window_height - initial_popup_bounds.top)));
 }
 
 bool EffectPalette::OnMove(int32_t, int32_t)

@@ -12,6 +12,7 @@
 #include "app/effects_list.h"
 #include "core/path.h"
 #include "ui/popup_menu.h"
+#include "ui/static_text.h"
 #include "ui/window.h"
 
 class MainWindow;
@@ -64,14 +65,20 @@ private:
     // The same folder in each tree that has it, scanned as one.
     bool ScanFolder(const std::vector<Path>& folders, TreeItemHandle parent, int depth);
     void OnTreeSelection(uint32_t key);
+    // Places the rows for the window's size and keeps the window from
+    // becoming smaller than they need.
+    void Arrange(int32_t width, int32_t height);
 
     text_fx* current = nullptr;
     EffectsList tree;
     PopupMenu popup;
+    StaticText popup_label;
     DockingPalette properties;
     MainWindow* main_window = nullptr;
     toolbox::Rect initial_bounds;
     toolbox::Rect initial_tree_bounds;
+    toolbox::Rect initial_label_bounds;
+    toolbox::Rect initial_popup_bounds;
     int32_t effect_count = 0;
     // Each effect has one row, whichever file named it first.
     std::vector<const text_fx*> listed;

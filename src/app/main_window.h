@@ -155,7 +155,7 @@ public:
     void TellExported(const Path& file);
     // The alert of an export that failed: what, why as far as known, and
     // the system's reason at the target as its last line.
-    void NotExported(const std::wstring& what, const std::wstring& why, const Path& target);
+    void NotExported(const std::wstring& what, const std::wstring& why, const Path& target, int recorded);
     // 'mPva': every text, in the preview window or the external player.
     bool PreviewAll();
     // One text only (its index in the document).
@@ -231,10 +231,13 @@ private:
     void DocumentResized(std::uint32_t);
     bool SaveWithDialog(const std::wstring& proposed);
     // The alert of a save that failed, with the system's reason when found.
-    void NotWritten(const Path& path);
+    void NotWritten(const Path& path, int recorded);
     // The alert of an open that failed: the text's, and the system's
     // reason (0: none) as its last line.
     void CannotOpen(int32_t text, int problem);
+    // Names, once, the fonts of the open project that are not installed
+    // and the families that draw them instead.
+    void TellReplacedFonts();
     // The folder the save, export and open dialogs start in: the project's,
     // else the last one used, else Documents, else home.
     std::filesystem::path DialogFolder() const;

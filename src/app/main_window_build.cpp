@@ -4,6 +4,8 @@
 #include "animation/movie_builder.h"
 #include "app/app_settings.h"
 #include "app/main_window.h"
+#include "app/publish_progress_window.h"
+#include "core/file_ops.h"
 #include "core/system_reason.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
@@ -28,7 +30,9 @@ bool MainWindow::Publish()
     if (!CommitPanes())
         return false;
     publish_settings.components_folder = Path(AppSettings::Get().publish_components_folder);
+    PublishProgressWindow progress(window);
     PublishTargets targets;
+    targets.progress = &progress;
     return publish_data::Publish(targets, publish_settings, window);
 }
 
@@ -63,23 +67,31 @@ bool MainWindow::ExportSwf()
     if (!CommitPanes())
         return false;
     SwfBuildResult built;
+    WriteErrorWatch watch;
     if (!BuildSwfMovie(document, target, -1, false, &built)) {
-        NotExported(L"The movie could not be exported.", built.error, target);
+        NotExported(L"The movie could not be exported.", built.error, target, watch.Error());
         return false;
     }
     TellExported(target);
     return true;
 }
 
-void MainWindow::NotExported(const std::wstring& what, const std::wstring& why, const Path& target)
+void MainWindow::NotExported(const std::wstring& what, const std::wstring& why, const Path& target, int recorded)
 {
-    // What failed, what the build knows of it, and last the system's reason
-    // when there is one to be found at the file's place.
+    // What failed, what the build knows of it, the file, and last the
+    // system's reason: the one the export met, else what the file's place
+    // shows.
     std::wstring message = what;
     if (!why.empty())
         message += L" " + why;
+    message += L"\n" + target.GetFullPath();
     std::string native;
-    const int problem = target.GetNativePath(native) ? WriteProblem(native) : 0;
+    const int problem = WriteFailure(recorded, target.GetNativePath(native) ? native : std::string());
+    // A reason the build gave already is not repeated.
+    if (problem != 0 && !why.empty() && why.find(SystemReason(problem)) != std::wstring::npos) {
+        AlertBox::ShowErrorText(window, L"Export Failed", L"%ls", {message});
+        return;
+    }
     AlertBox::ShowErrorText(window, L"Export Failed", L"%ls", {WithSystemReason(message, problem)});
 }
 
@@ -102,8 +114,9 @@ bool MainWindow::ExportFla()
         return false;
     NoteChosenFolder(result.first);
     const Path target(result.first.wstring());
+    WriteErrorWatch watch;
     if (!::ExportFla(document, target, AppSettings::Get().min_fla_version)) {
-        NotExported(L"The FLA document could not be exported.", L"", target);
+        NotExported(L"The FLA document could not be exported.", L"", target, watch.Error());
         return false;
     }
     TellExported(target);

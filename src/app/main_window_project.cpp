@@ -2,18 +2,22 @@
 // question asked before the document is discarded, and the window title.
 // The file is the pseudo-root, one "quillet" element, and inside it the
 // document and then the publish settings.
+#include <algorithm>
 #include <cerrno>
 #include <cwchar>
 #include <vector>
 
+#include "animation/text_item.h"
 #include "app/about_box.h"
 #include "app/app_settings.h"
 #include "app/app_version.h"
 #include "app/main_window.h"
 #include "core/file_ops.h"
+#include "core/font.h"
 #include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "core/user_dirs.h"
+#include "core/wide_string.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
 #include "ui/alert_box.h"
@@ -137,7 +141,37 @@ bool MainWindow::OpenProject(const Path& path)
     publish_settings.SetBaseName(path.GetFileName(true).c_str());
     NoteProjectPath(path);
     MarkClean();
+    TellReplacedFonts();
     return true;
+}
+
+void MainWindow::TellReplacedFonts()
+{
+    // Each name once, in the order the items bring them; the items keep
+    // their names, so saving changes nothing of them.
+    std::vector<std::pair<std::wstring, std::wstring>> replaced;
+    for (int32_t i = 0; i < document.ItemCount(); ++i) {
+        const text_item* item = document.ItemAt(i);
+        if (!item)
+            continue;
+        const Font& font = item->style.font;
+        const std::wstring stand_in = FontStandIn(font);
+        if (stand_in.empty())
+            continue;
+        const bool listed = std::any_of(replaced.begin(), replaced.end(),
+            [&](const auto& r) { return CompareNoCase(r.first.c_str(), font.GetName().c_str()) == 0; });
+        if (!listed)
+            replaced.emplace_back(font.GetName(), stand_in);
+    }
+    if (replaced.empty())
+        return;
+    std::wstring lines;
+    for (const auto& [name, stand_in] : replaced)
+        lines += L"\n\u201C" + name + L"\u201D is shown in \u201C" + stand_in + L"\u201D.";
+    AlertBox::ShowInfoText(window, L"Fonts Replaced",
+        L"This project uses fonts that are not installed on this computer.%ls\nThe project keeps their names, so "
+        L"it shows its own fonts again where they are installed.",
+        {lines});
 }
 
 bool MainWindow::Save()
@@ -171,16 +205,17 @@ bool MainWindow::SaveProject(const Path& path)
     if (!CommitPanes())
         return false;
     // The extension names the file: no type or creator goes beside it.
+    WriteErrorWatch watch;
     XmlWriter writer;
     if (!writer.Open(path, XmlWriterOptions(), true)) {
-        NotWritten(path);
+        NotWritten(path, watch.Error());
         return false;
     }
     WriteProjectXml(writer);
     // Only a file that was wholly written replaces the old one; until then
     // the project keeps its old file and name.
     if (!writer.Close()) {
-        NotWritten(path);
+        NotWritten(path, watch.Error());
         return false;
     }
     publish_settings.SetBaseName(path.GetFileName(true).c_str());
@@ -196,14 +231,14 @@ void MainWindow::CannotOpen(int32_t text, int problem)
         window, ui::LocalizedOrKey(kErrorTitle), L"%ls", {WithSystemReason(ui::LocalizedOrKey(text), problem)});
 }
 
-void MainWindow::NotWritten(const Path& path)
+void MainWindow::NotWritten(const Path& path, int recorded)
 {
-    // The system's reason, when one can be found, ends the alert in plain
-    // words.
+    // The file, then the system's reason in plain words: the one the save
+    // met, else what the place shows.
     std::string native;
-    const int problem = path.GetNativePath(native) ? WriteProblem(native) : 0;
-    AlertBox::ShowErrorText(
-        window, ui::LocalizedOrKey(kErrorTitle), L"%ls", {WithSystemReason(ui::LocalizedOrKey(kNotWritten), problem)});
+    const int problem = WriteFailure(recorded, path.GetNativePath(native) ? native : std::string());
+    AlertBox::ShowErrorText(window, ui::LocalizedOrKey(kErrorTitle), L"%ls",
+        {WithSystemReason(ui::LocalizedOrKey(kNotWritten) + L"\n" + path.GetFullPath(), problem)});
 }
 
 bool MainWindow::WriteProjectXml(XmlWriter& writer)

@@ -1,6 +1,7 @@
 #include "app/publish_dialog.h"
 
 #include "app/app_settings.h"
+#include "app/publish_progress_window.h"
 #include "publish/publish_data.h"
 #include "ui/nib_file.h"
 
@@ -90,7 +91,9 @@ void PublishDialog::PublishNow()
     if (!CommitPages())
         return;
     settings->components_folder = Path(AppSettings::Get().publish_components_folder);
+    PublishProgressWindow progress(window);
     PublishTargets targets;
+    targets.progress = &progress;
     if (publish_data::Publish(targets, *settings, window))
         BringToFront();
 }

@@ -1,6 +1,7 @@
 #include "core/file_ops.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
@@ -670,6 +671,7 @@ std::int32_t ForkRef::Write(const void* bytes, std::int32_t count)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            NoteWriteError(errno);
             lastError = static_cast<std::int16_t>(errno == ENOSPC ? -34 : kFileIoError);
             return done;
         }
@@ -1049,19 +1051,55 @@ bool PutItemInPlace(const Path& built, const Path& target, bool replace)
     return true;
 }
 
+// ---- Why a save failed
+
+namespace {
+
+thread_local WriteErrorWatch* g_watch = nullptr;
+int g_write_fault = 0;
+
+} // namespace
+
+WriteErrorWatch::WriteErrorWatch()
+    : outer_(g_watch)
+{
+    g_watch = this;
+}
+
+WriteErrorWatch::~WriteErrorWatch() { g_watch = outer_; }
+
+void NoteWriteError(int error)
+{
+    for (WriteErrorWatch* w = g_watch; w && error != 0; w = w->outer_)
+        if (w->error_ == 0)
+            w->error_ = error;
+}
+
+void SetWriteFaultForTests(int error) { g_write_fault = error; }
+
 // ---- AtomicFile
 
 AtomicFile::~AtomicFile() { Abort(); }
 
+bool AtomicFile::Fail(int error)
+{
+    failed_ = true;
+    if (error_ == 0)
+        error_ = error;
+    NoteWriteError(error);
+    return false;
+}
+
 bool AtomicFile::Open(const Path& target, const FileTypeInfo* info, bool replace)
 {
     Abort();
+    error_ = 0;
     const std::string native = Native(target);
     if (native.empty() || target.HasDirectoryPath() || !IsSingleComponentName(target.GetFileName()))
-        return false;
+        return Fail(native.size() >= PATH_MAX || NameOf(native).size() > NAME_MAX ? ENAMETOOLONG : EINVAL);
     struct stat st;
     if (lstat(native.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || !replace))
-        return false;
+        return Fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
     fd_ = OpenUnnamedFile(ParentOf(native));
     unnamed_ = fd_ >= 0;
     std::string templ;
@@ -1069,7 +1107,7 @@ bool AtomicFile::Open(const Path& target, const FileTypeInfo* info, bool replace
         templ = ParentOf(native) + "/." + NameOf(native) + ".XXXXXX";
         fd_ = mkostemp(templ.data(), O_CLOEXEC);
         if (fd_ < 0)
-            return false;
+            return Fail(errno);
     }
     // mkstemp makes the file private; a saved file gets the usual rights.
     const mode_t mask = ::umask(0);
@@ -1092,8 +1130,13 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size)
         const ssize_t n = ::write(fd, p, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A write that took nothing without an error ran out of room.
+            if (n == 0)
+                errno = ENOSPC;
+            NoteWriteError(errno);
             return false;
+        }
         p += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -1102,11 +1145,18 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size)
 
 bool AtomicFile::Write(const void* data, std::size_t size)
 {
-    if (fd_ < 0 || !WriteAllBytes(fd_, data, size)) {
-        failed_ = true;
-        return false;
-    }
+    if (fd_ < 0)
+        return Fail(EBADF);
+    if (!WriteAllBytes(fd_, data, size))
+        return Fail(errno);
     return true;
+}
+
+void AtomicFile::SetFailed(int error)
+{
+    failed_ = true;
+    if (error != 0)
+        Fail(error);
 }
 
 bool AtomicFile::Commit()
@@ -1114,20 +1164,28 @@ bool AtomicFile::Commit()
     if (fd_ < 0)
         return false;
     bool ok = !failed_;
+    // The last chance for the disk to refuse: a full disk or quota, or a
+    // failing device, often shows only when the data is flushed.
+    if (ok && g_write_fault != 0)
+        ok = Fail(g_write_fault);
     if (ok && ::fsync(fd_) != 0)
-        ok = false;
+        ok = Fail(errno);
     const std::string native = Native(target_);
     if (unnamed_) {
         // The file gets its name while it is still open: closed unnamed, it
         // would be gone.
         if (ok && replace_) {
             struct stat st;
-            ok = !(lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) && LinkUnnamedFileOver(fd_, native);
-        } else if (ok) {
+            if (lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                ok = Fail(EISDIR);
+            else if (!LinkUnnamedFileOver(fd_, native))
+                ok = Fail(errno);
+        } else if (ok && !LinkUnnamedFile(fd_, native)) {
             // linkat refuses to replace an item that appeared meanwhile.
-            ok = LinkUnnamedFile(fd_, native);
+            ok = Fail(errno);
         }
-        ok = (::close(fd_) == 0) && ok;
+        if (::close(fd_) != 0 && ok)
+            ok = Fail(errno);
         fd_ = -1;
         unnamed_ = false;
         if (!ok)
@@ -1135,19 +1193,19 @@ bool AtomicFile::Commit()
         ::unlink(SidecarOf(native).c_str());
         return ApplyTypeInfo(native, hasInfo_ ? &info_ : nullptr);
     }
-    if (::close(fd_) != 0)
-        ok = false;
+    if (::close(fd_) != 0 && ok)
+        ok = Fail(errno);
     fd_ = -1;
     if (ok) {
         if (replace_) {
             struct stat st;
             if (lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-                ok = false;
-            else
-                ok = ::rename(tempName_.c_str(), native.c_str()) == 0;
-        } else {
+                ok = Fail(EISDIR);
+            else if (::rename(tempName_.c_str(), native.c_str()) != 0)
+                ok = Fail(errno);
+        } else if (::link(tempName_.c_str(), native.c_str()) != 0) {
             // link() refuses to replace an item that appeared meanwhile.
-            ok = ::link(tempName_.c_str(), native.c_str()) == 0;
+            ok = Fail(errno);
         }
     }
     ::unlink(tempName_.c_str());

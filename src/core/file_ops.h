@@ -137,8 +137,33 @@ int DeleteFolderTree(const Path& folder);
 // (errno set, the built item left where it is) when it cannot be done.
 bool PutItemInPlace(const Path& built, const Path& target, bool replace);
 
+// The system's reason for the first save that failed while the watch
+// lives (on this thread): every file written through AtomicFile or
+// WriteAllBytes records the error number where it fails, so an alert can
+// give the real reason instead of looking for one afterwards. Watches
+// nest; each sees the errors met while it lives.
+class WriteErrorWatch {
+public:
+    WriteErrorWatch();
+    ~WriteErrorWatch();
+    WriteErrorWatch(const WriteErrorWatch&) = delete;
+    WriteErrorWatch& operator=(const WriteErrorWatch&) = delete;
+    // 0 while no save failed.
+    int Error() const { return error_; }
+
+private:
+    friend void NoteWriteError(int error);
+    int error_ = 0;
+    WriteErrorWatch* outer_ = nullptr;
+};
+// Records the error number of a failed write for the watches that live.
+void NoteWriteError(int error);
+// For tests: every AtomicFile's last flush fails with this error number, as
+// a full disk, a used-up quota or a failing device refuse it (0: off).
+void SetWriteFaultForTests(int error);
+
 // Writes every byte to fd, retrying interrupted writes; false when a write
-// fails or writes nothing.
+// fails or writes nothing (errno then says why).
 bool WriteAllBytes(int fd, const void* data, std::size_t size);
 
 // A file written beside its target and renamed over it only when every
@@ -160,15 +185,22 @@ public:
     // Writes every byte at the file's position; false, with the save marked
     // failed, when a write fails.
     bool Write(const void* data, std::size_t size);
-    // Marks the save as failed; Commit will then discard it.
-    void SetFailed() { failed_ = true; }
+    // Marks the save as failed, for the system's reason when one is given
+    // (an error number); Commit will then discard it.
+    void SetFailed(int error = 0);
+    // The error number of the first failure; 0 when none had one.
+    int Error() const { return error_; }
     // Flushes, closes and renames over the target; false (target untouched)
     // when anything failed.
     bool Commit();
     void Abort();
 
 private:
+    // Marks the save failed for the reason; always false.
+    bool Fail(int error);
+
     int fd_ = -1;
+    int error_ = 0;
     bool unnamed_ = false;
     bool failed_ = false;
     bool replace_ = false;

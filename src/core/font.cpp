@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text_encoding.h"
+#include "core/wide_string.h"
 #include "platform/fonts/font_system.h"
 
 namespace {
@@ -12,6 +13,10 @@ public:
     int16_t SystemFamily() override { return platform_fonts::SystemFamily(); }
     int16_t FindFamily(const std::wstring& name) override { return platform_fonts::FindFamily(WideToUtf8Lossy(name)); }
     std::wstring FamilyName(int16_t family) override { return Utf8ToWide(platform_fonts::FamilyName(family)); }
+    std::wstring InstalledFamilyName(int16_t family) override
+    {
+        return Utf8ToWide(platform_fonts::InstalledFamilyName(family));
+    }
     bool LineMetrics(
         int16_t family, uint16_t style, uint32_t size, int32_t* ascent, int32_t* descent, int32_t* leading) override
     {
@@ -98,6 +103,25 @@ bool Font::SetFamilyByName(const std::wstring& name)
     name_ = name.substr(0, kMaxNameLength);
     family_ = family;
     return true;
+}
+
+bool Font::SetFamilyByNameOrKeep(const std::wstring& name)
+{
+    if (SetFamilyByName(name))
+        return true;
+    if (!name.empty())
+        name_ = name.substr(0, kMaxNameLength);
+    return false;
+}
+
+std::wstring FontStandIn(const Font& font)
+{
+    FontBackend& backend = GetFontBackend();
+    const int16_t found = backend.FindFamily(font.GetName());
+    const std::wstring drawn = backend.InstalledFamilyName(found != 0 ? found : font.GetFamily());
+    if (drawn.empty() || CompareNoCase(drawn.c_str(), font.GetName().c_str()) == 0)
+        return {};
+    return drawn;
 }
 
 void Font::SetBold(bool on) { style_ = on ? uint16_t(style_ | kFontBold) : uint16_t(style_ & ~kFontBold); }

@@ -30,6 +30,9 @@ public:
     // 0 when no family answers to the name.
     virtual int16_t FindFamily(const std::wstring& name) = 0;
     virtual std::wstring FamilyName(int16_t family) = 0;
+    // The installed family that draws the family (a name that stands in for
+    // a missing one is drawn with another).
+    virtual std::wstring InstalledFamilyName(int16_t family) { return FamilyName(family); }
     // 16.16 values at the size; false when the face cannot be had.
     virtual bool LineMetrics(
         int16_t family, uint16_t style, uint32_t size, int32_t* ascent, int32_t* descent, int32_t* leading)
@@ -70,6 +73,11 @@ public:
     // False, with nothing changed, when no family has that name; otherwise the
     // given name (at most 255 characters) is kept as the name.
     bool SetFamilyByName(const std::wstring& name);
+    // The same, but a name no family answers to is kept all the same and
+    // drawn with the family the font had: a document goes on naming the
+    // font it was made with, and is right again where that font exists.
+    // False when the name was not found.
+    bool SetFamilyByNameOrKeep(const std::wstring& name);
     uint16_t GetStyle() const { return style_; }
     void SetStyle(uint16_t style) { style_ = style; }
     bool IsBold() const { return (style_ & kFontBold) != 0; }
@@ -113,3 +121,8 @@ private:
     std::wstring name_;
     uint16_t style_ = 0;
 };
+
+// The installed family that draws the font in place of the one it names
+// (a stand-in, or the family it fell back on when its own is missing);
+// empty when the named family itself is installed.
+std::wstring FontStandIn(const Font& font);

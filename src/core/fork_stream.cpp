@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/file_ops.h"
 #include "core/system_info.h"
 
 ForkStreamBuf::ForkStreamBuf() { setp(nullptr, nullptr); }
@@ -63,6 +64,7 @@ bool ForkStreamBuf::FlushPut()
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
+            NoteWriteError(n == 0 ? ENOSPC : errno);
             // Keep what was not written at the front of the put area.
             const std::ptrdiff_t left = end - p;
             std::memmove(pbase(), p, static_cast<size_t>(left));
@@ -114,6 +116,7 @@ ForkStreamBuf::int_type ForkStreamBuf::overflow(int_type c)
             return c;
         if (n < 0 && errno == EINTR)
             continue;
+        NoteWriteError(n == 0 ? ENOSPC : errno);
         return traits_type::eof();
     }
 }

@@ -96,7 +96,7 @@ bool WriteGWorldPng(const GWorld& world, const Path& path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            file.SetFailed();
+            file.SetFailed(n == 0 ? ENOSPC : errno);
             break;
         }
         done += size_t(n);

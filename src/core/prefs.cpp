@@ -211,7 +211,7 @@ bool Save(const std::string& file, Domain* domain)
         if (n <= 0) {
             if (n < 0 && errno == EINTR)
                 continue;
-            out.SetFailed();
+            out.SetFailed(n == 0 ? ENOSPC : errno);
             break;
         }
         p += n;

@@ -99,6 +99,13 @@ int WriteProblem(const std::string& native)
     return 0;
 }
 
+int WriteFailure(int recorded, const std::string& native)
+{
+    if (recorded != 0)
+        return recorded;
+    return native.empty() ? 0 : WriteProblem(native);
+}
+
 int ReadProblem(const std::string& native)
 {
     struct stat st { };

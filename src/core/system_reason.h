@@ -19,6 +19,9 @@ std::wstring WithSystemReason(const std::wstring& message, int error);
 // missing or unwritable folder, a folder of that name, a read-only or full
 // disk), or 0 when nothing is found.
 int WriteProblem(const std::string& native);
+// Why a save at the path failed: the error number the save itself met
+// (recorded, from a WriteErrorWatch) when it met one, else WriteProblem.
+int WriteFailure(int recorded, const std::string& native);
 
 // Why the file at the path cannot be read, found by looking: the error
 // number opening it for reading meets (a folder of that name counts as

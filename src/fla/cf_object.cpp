@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "core/file_ops.h"
+
 namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 } // namespace
@@ -68,9 +70,10 @@ void CfFileOutput::Flush()
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            NoteWriteError(n == 0 ? ENOSPC : errno);
             failed_ = true;
-        else
+        } else
             done += static_cast<std::size_t>(n);
     }
     if (fd_ < 0)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "animation/swf_tag_helpers.h"
 #include "core/image.h"
@@ -172,23 +173,31 @@ bool FlashTrackExport::RenderFrames()
         }
         if (!writer.AddFrame(resampled ? resampled.get() : picture.data())) {
             writer.Abandon();
-            failure = L"The QuickTime movie could not be written: the disk may be full.";
+            failure = L"The QuickTime movie could not be written.";
+            return false;
+        }
+        if (progress && !progress(std::uint32_t(i + 1), std::uint32_t(times.size()))) {
+            // Stopped: the old movie stays, the new one goes unnamed.
+            writer.Abandon();
+            cancelled = true;
+            failure.clear();
             return false;
         }
     }
     if (!writer.Close()) {
-        failure = L"The QuickTime movie could not be written: the disk may be full.";
+        failure = L"The QuickTime movie could not be written.";
         return false;
     }
     return true;
 }
 
-bool ExportFlashTrackMovie(
-    const Path& source, const Path& output, const FlashTrackExportParams& params, std::wstring* failure, bool replace)
+bool ExportFlashTrackMovie(const Path& source, const Path& output, const FlashTrackExportParams& params,
+    std::wstring* failure, bool replace, FrameProgress progress)
 {
     FlashTrackExport e;
     e.made_intermediate = false;
     e.replace = replace;
+    e.progress = std::move(progress);
     // The frames take their size and pace from the movie's header; a movie
     // without one cannot be rendered.
     SwfFileHeaderInfo header;

@@ -6,6 +6,7 @@
 // and that movie is played instead.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ std::vector<std::uint32_t> FlashTrackFrameTimes(
     std::uint32_t timeScale, std::uint32_t duration, float rate, std::size_t limit);
 // The movie frame (from 1) shown at a media time, never past the last.
 std::uint32_t FlashTrackMovieFrame(std::uint32_t time, std::uint32_t timeScale, float rate, std::uint32_t frameCount);
+
+// Told after each frame how many of the video's frames are in it; false
+// stops the export, which then leaves nothing behind.
+using FrameProgress = std::function<bool(std::uint32_t done, std::uint32_t total)>;
 
 // One export's working state. The intermediate movie lives from
 // PrepareSource until the object goes.
@@ -55,9 +60,14 @@ public:
     bool replace = true;
     // Why the export failed, for the user.
     std::wstring failure;
+    // Null when nobody follows the export.
+    FrameProgress progress;
+    // The progress asked the export to stop.
+    bool cancelled = false;
 };
 
 // Renders the SWF movie at source into a QuickTime movie of raw frames at
 // output. False when it failed; failure (when given) then says why.
+// A progress that answers false stops it: the target keeps what it held.
 bool ExportFlashTrackMovie(const Path& source, const Path& output, const FlashTrackExportParams& params,
-    std::wstring* failure = nullptr, bool replace = true);
+    std::wstring* failure = nullptr, bool replace = true, FrameProgress progress = nullptr);

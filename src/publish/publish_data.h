@@ -57,6 +57,18 @@ extern const PublishOutputInfo kPublishOutputs[kPublishOutputCount];
 // flag asks for the variant the video export reads. True when written.
 using SwfBuildCallback = bool (*)(const Path& target, bool quickTime, void* argument);
 
+// Follows a publish run for the user: what is under way, in words ("…
+// frame 12 of 654"), and how far it has come (done of total; total 0 while
+// that is unknown). Step answers
+// false to stop the run; Finished comes once the run's work is over,
+// before any of its closing alerts.
+class PublishProgress {
+public:
+    virtual ~PublishProgress() = default;
+    virtual bool Step(const std::wstring& what, std::int64_t done, std::int64_t total) = 0;
+    virtual void Finished() = 0;
+};
+
 // What one run made: the movie the outputs are made from, and the movie the
 // QuickTime video export reads. Valid while the run lasts.
 struct PublishTargets {
@@ -65,6 +77,25 @@ struct PublishTargets {
     // Set by a step that fails for a reason the user can act on: the second
     // line of its alert.
     std::wstring failure;
+    // Told how the run goes; null when nobody follows it.
+    PublishProgress* progress = nullptr;
+    // The progress stopped the run: the step under way left its output as
+    // it was, and the run ends without an alert.
+    bool cancelled = false;
+
+    // Tells the progress; false when it asked to stop (cancelled is then
+    // set).
+    bool Going(const std::wstring& what, std::int64_t done = 0, std::int64_t total = 0)
+    {
+        if (!cancelled && progress && !progress->Step(what, done, total))
+            cancelled = true;
+        return !cancelled;
+    }
+    void Finished()
+    {
+        if (progress)
+            progress->Finished();
+    }
 };
 
 class publish_data {

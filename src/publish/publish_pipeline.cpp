@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_ops.h"
 #include "core/system_reason.h"
 #include "publish/html_page.h"
 #include "publish/publish_data.h"
@@ -23,6 +24,11 @@ constexpr std::int32_t kSuccessTitle = 8017;
 constexpr std::int32_t kSuccessText = 8018;
 
 const wchar_t kPrivateMovie[] = L"_tmppblsh.swf";
+
+// What the progress names while an output is made, by output.
+const wchar_t* const kStepNames[kPublishOutputCount]
+    = {L"the SWF movie", L"the FLV video", L"the F4V video", L"the HTML page", L"the Mac projector",
+        L"the Windows projector", L"the QuickTime movie", L"the screen saver", L"the screen saver installer"};
 const wchar_t kPrivateQuickTimeSource[] = L"_tmppblsh2.swf";
 
 const PublishOutputInfo& Info(PublishOutput output) { return kPublishOutputs[output]; }
@@ -34,12 +40,14 @@ void Fail(toolbox::WindowRef parent, PublishOutput output, const std::wstring& w
         {ui::LocalizedOrKey(Info(output).failureTextId), why});
 }
 
-// The system's reason a file cannot be written at the target; 0 when none
-// is found.
-int TargetProblem(const Path& target)
+// The system's reason writing the target failed: the one the writing met
+// (recorded), else what the target's place shows; 0 when none is found.
+int TargetProblem(const Path& target, int recorded)
 {
     std::string native;
-    return !target.IsEmpty() && target.GetNativePath(native) && !native.empty() ? WriteProblem(native) : 0;
+    if (target.IsEmpty() || !target.GetNativePath(native))
+        native.clear();
+    return WriteFailure(recorded, native);
 }
 
 // The alert of a text of the run, with the system's reason (0: none) as its
@@ -50,21 +58,27 @@ void FailWithReason(toolbox::WindowRef parent, std::int32_t text, int problem)
         {WithSystemReason(ui::LocalizedOrKey(text), problem)});
 }
 
-// An output that failed: its text, what the step said (when it did), and
-// the system's reason at its file as the last line.
-void OutputFailed(toolbox::WindowRef parent, PublishOutput output, const std::wstring& why, const Path& target)
+// An output that failed: its text, what the step said (when it did), and,
+// when the system gave a reason, the file and that reason as the last
+// lines.
+void OutputFailed(
+    toolbox::WindowRef parent, PublishOutput output, const std::wstring& why, const Path& target, int recorded)
 {
-    const int problem = TargetProblem(target);
-    if (why.empty()) {
-        FailWithReason(parent, Info(output).failureTextId, problem);
-        return;
-    }
+    const int problem = TargetProblem(target, recorded);
     // A step that already gave the same reason is not repeated.
     const std::wstring reason = SystemReason(problem);
-    if (problem == 0 || why.ends_with(reason))
-        Fail(parent, output, why);
-    else
-        Fail(parent, output, why + L"\n" + reason);
+    if (problem == 0 || (!why.empty() && why.find(reason) != std::wstring::npos)) {
+        if (why.empty())
+            FailWithReason(parent, Info(output).failureTextId, 0);
+        else
+            Fail(parent, output, why);
+        return;
+    }
+    std::wstring text = why;
+    if (!target.IsEmpty())
+        text += (text.empty() ? L"" : L"\n") + target.GetFullPath();
+    text += (text.empty() ? L"" : L"\n") + reason;
+    Fail(parent, output, text);
 }
 
 // The movies the run makes for itself; every one is deleted when the run
@@ -112,13 +126,15 @@ bool IsFolderItself(const Path& path)
 }
 
 // Builds one of the run's own movies; false after the movie's alert.
-bool BuildRunMovie(
-    publish_data& settings, const Path& target, bool quickTime, RunFiles& files, toolbox::WindowRef parent)
+bool BuildRunMovie(publish_data& settings, const Path& target, bool quickTime, RunFiles& files, PublishTargets& targets,
+    toolbox::WindowRef parent)
 {
     files.Add(target);
+    WriteErrorWatch watch;
     if (settings.BuildCallback() && settings.BuildCallback()(target, quickTime, settings.BuildArgument()))
         return true;
-    OutputFailed(parent, kPublishSwf, L"", target);
+    targets.Finished();
+    OutputFailed(parent, kPublishSwf, L"", target, watch.Error());
     return false;
 }
 
@@ -206,31 +222,40 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
 
     BusyCursor busy;
     RunFiles files;
+    // From here on the run tells its progress; its window goes before any
+    // alert of the run shows.
+    auto fail = [&](PublishOutput output, const std::wstring& why) {
+        targets.Finished();
+        Fail(parent, output, why);
+        return false;
+    };
+    if (!targets.Going(L"Building the movie\u2026")) {
+        targets.Finished();
+        return false;
+    }
     bool fromMovieFile = false; // the movie is the SWF output or the unique one
     if (s.publish_[kPublishSwf] && go[kPublishSwf]) {
+        WriteErrorWatch watch;
         if (!PublishSwf(targets, s)) {
-            OutputFailed(parent, kPublishSwf, L"", target[kPublishSwf]);
+            targets.Finished();
+            OutputFailed(parent, kPublishSwf, L"", target[kPublishSwf], watch.Error());
             return false;
         }
         targets.movie = target[kPublishSwf];
         fromMovieFile = true;
     } else if (go[kPublishMacProjector] || go[kPublishWinProjector] || go[kPublishQuickTime]) {
         Path unique;
-        if (!unique.MakeUnique(target[kPublishSwf])) {
-            Fail(parent, kPublishSwf, L"No free name for the movie was left in the output folder.");
-            return false;
-        }
-        if (!BuildRunMovie(s, unique, false, files, parent))
+        if (!unique.MakeUnique(target[kPublishSwf]))
+            return fail(kPublishSwf, L"No free name for the movie was left in the output folder.");
+        if (!BuildRunMovie(s, unique, false, files, targets, parent))
             return false;
         targets.movie = unique;
         fromMovieFile = true;
     } else if (go[kPublishScreenSaver] || go[kPublishInstaller]) {
         Path movie;
-        if (!movie.MakeTempPath(kPrivateMovie, true)) {
-            Fail(parent, kPublishSwf, L"The private temporary folder could not be made.");
-            return false;
-        }
-        if (!BuildRunMovie(s, movie, false, files, parent))
+        if (!movie.MakeTempPath(kPrivateMovie, true))
+            return fail(kPublishSwf, L"The private temporary folder could not be made.");
+        if (!BuildRunMovie(s, movie, false, files, targets, parent))
             return false;
         targets.movie = movie;
         s.saver.SetSwf(movie);
@@ -238,11 +263,9 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
     targets.quicktime_source = targets.movie;
     if (fromMovieFile && go[kPublishQuickTime] && s.quicktime.export_uncompressed_video) {
         Path source;
-        if (!source.MakeTempPath(kPrivateQuickTimeSource, true)) {
-            Fail(parent, kPublishSwf, L"The private temporary folder could not be made.");
-            return false;
-        }
-        if (!BuildRunMovie(s, source, true, files, parent))
+        if (!source.MakeTempPath(kPrivateQuickTimeSource, true))
+            return fail(kPublishSwf, L"The private temporary folder could not be made.");
+        if (!BuildRunMovie(s, source, true, files, targets, parent))
             return false;
         targets.quicktime_source = source;
     }
@@ -258,20 +281,28 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         // The page refers to the movie by the SWF output's name.
         if (output == kPublishHtml)
             s.html.swf = s.names_[kPublishSwf];
-        if (!step.run) {
-            Fail(parent, output, step.missing);
+        if (!step.run)
+            return fail(output, step.missing);
+        targets.failure.clear();
+        if (!targets.Going(std::wstring(L"Publishing ") + kStepNames[output] + L"\u2026")) {
+            targets.Finished();
             return false;
         }
-        targets.failure.clear();
+        WriteErrorWatch watch;
         if (!step.run(targets, s, replace[output])) {
+            targets.Finished();
+            // Stopped by the user: the step kept what was there before.
+            if (targets.cancelled)
+                return false;
             Path written = target[output];
             // The installer is written as an application bundle.
             if (output == kPublishInstaller)
                 written.ReplaceExtension(L".app");
-            OutputFailed(parent, output, targets.failure, written);
+            OutputFailed(parent, output, targets.failure, written, watch.Error());
             return false;
         }
     }
+    targets.Finished();
     AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText);
     return true;
 }

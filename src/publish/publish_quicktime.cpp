@@ -63,7 +63,12 @@ bool publish_data::PublishQuickTime(PublishTargets& targets, publish_data& setti
         p.flatten_movie = q.flatten_movie;
         // The movie is rendered from the variant built for this export;
         // nothing is written unless every frame is in the movie.
-        return ExportFlashTrackMovie(targets.quicktime_source, target, p, &targets.failure, replace);
+        return ExportFlashTrackMovie(targets.quicktime_source, target, p, &targets.failure, replace,
+            [&targets](std::uint32_t done, std::uint32_t total) {
+                return targets.Going(
+                    L"Rendering the QuickTime movie: frame " + std::to_wstring(done) + L" of " + std::to_wstring(total),
+                    done, total);
+            });
     }
 
     std::uint32_t options = 0;

@@ -11,6 +11,7 @@
 
 #include "animation/swf_tag_helpers.h"
 #include "core/app_services.h"
+#include "core/file_ops.h"
 #include "publish/qt_atom_writer.h"
 #include "publish/qt_movie_atoms.h"
 #include "swf/swf_played_frames.h"
@@ -36,8 +37,10 @@ bool WriteAt(int fd, std::uint64_t offset, const void* bytes, std::size_t length
         const ssize_t n = ::pwrite(fd, p, length, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            NoteWriteError(n == 0 ? ENOSPC : errno);
             return false;
+        }
         p += n;
         offset += std::uint64_t(n);
         length -= std::size_t(n);

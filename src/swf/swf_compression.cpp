@@ -47,8 +47,10 @@ bool WriteFd(int fd, const void* data, std::size_t count)
         const ssize_t n = ::write(fd, p, count);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            NoteWriteError(n == 0 ? ENOSPC : errno);
             return false;
+        }
         p += n;
         count -= static_cast<std::size_t>(n);
     }

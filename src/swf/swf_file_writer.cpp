@@ -24,8 +24,10 @@ bool WriteAt(int fd, const std::uint8_t* bytes, std::size_t count, off_t offset)
         const ssize_t n = ::pwrite(fd, bytes, count, offset);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            NoteWriteError(n == 0 ? ENOSPC : errno);
             return false;
+        }
         bytes += n;
         count -= static_cast<std::size_t>(n);
         offset += n;

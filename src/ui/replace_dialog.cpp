@@ -59,6 +59,10 @@ bool ReplaceDialog::OnInit()
     }
     ok = replace_button.Create(this, Code("ok  "), LTRB(307, 94, 370, 111), L"Replace") && ok;
     SmallFont(replace_button);
+    // Escape keeps the file: it stops the whole series where there is one.
+    PushButton& keep = four ? stop_button : dont_replace_button;
+    if (ok && *keep.GetControlHandle())
+        toolbox::SetWindowCancelButton(window, *keep.GetControlHandle());
     return ok;
 }
 

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTreeView>
 #include <QWidget>
 
@@ -182,4 +184,65 @@ TEST_F(EffectPaletteQtTest, ThePalettesShowTheTreeAndTheChosenEffectAndChoosingP
     const std::string bytes(movie.begin(), movie.end());
     EXPECT_NE(bytes.find("FX_0"), std::string::npos);
     EXPECT_EQ(bytes.find("FX_1"), std::string::npos);
+}
+
+// The palette's rows keep their order and their room at any size: resized
+// by the window system to nothing and to the whole screen, the list, the
+// Auto Preview label and its popup lie inside the window, none over another,
+// the list above the row.
+TEST_F(EffectPaletteQtTest, ThePalettesRowsKeepTheirLayoutAtAnySize)
+{
+    struct Shown {
+        QSize size;
+        std::vector<std::string> problems;
+    };
+    std::vector<Shown> sizes;
+    Later([&] {
+        EffectPalette& palette = Main()->GetEffectPalette();
+        palette.Show(true);
+        WindowRef w = *palette.GetWindowRefPtr();
+        QWidget* window = session->WindowPeer(w);
+        ASSERT_NE(window, nullptr);
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        for (QSize asked : {QSize(1, 1), screen, QSize(1, 1), QSize(screen.width(), 1), QSize(1, screen.height())}) {
+            window->resize(asked);
+            QApplication::processEvents();
+            Shown shown{window->size(), {}};
+            struct Placed {
+                std::string name;
+                QRect rect;
+            };
+            std::vector<Placed> placed;
+            for (auto& c : w->controls) {
+                QWidget* peer = session->ControlPeer(c.get());
+                if (!peer || !peer->isVisible())
+                    continue;
+                const QRect rect(peer->mapTo(window, QPoint(0, 0)), peer->size());
+                const std::string name = c->name.empty() ? CodeToText(c->id.signature) : c->name;
+                if (!window->rect().contains(rect))
+                    shown.problems.push_back(name + " leaves the window");
+                if (rect.width() <= 0 || rect.height() <= 0)
+                    shown.problems.push_back(name + " has no room");
+                for (const Placed& other : placed)
+                    if (other.rect.intersects(rect))
+                        shown.problems.push_back(name + " overlaps " + other.name);
+                placed.push_back({name, rect});
+            }
+            // The list stays above the Auto Preview row.
+            QWidget* tree = session->ControlPeer(*palette.GetTree().GetControlHandle());
+            QWidget* popup = session->ControlPeer(*palette.GetAutoPreviewPopup().GetControlHandle());
+            if (tree && popup && tree->geometry().bottom() >= popup->geometry().top())
+                shown.problems.push_back("the list reaches the Auto Preview row");
+            if (placed.size() < 3)
+                shown.problems.push_back("only " + std::to_string(placed.size()) + " controls shown");
+            sizes.push_back(shown);
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    ASSERT_EQ(sizes.size(), 5u);
+    for (const Shown& shown : sizes)
+        EXPECT_EQ(shown.problems, std::vector<std::string>{}) << shown.size.width() << "x" << shown.size.height();
+    // The smallest size still shows a list of a few rows.
+    EXPECT_GE(sizes[0].size.height(), 100);
 }

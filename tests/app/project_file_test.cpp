@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cwchar>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@
 #include "animation/text_item.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
+#include "core/file_ops.h"
+#include "core/font.h"
 #include "platform/toolbox/file_chooser.h"
 #include "ui/menu.h"
 
@@ -422,11 +427,15 @@ TEST_F(ProjectFileTest, ASaveThatCannotBeMadeKeepsTheOldFileAndTheProjectPath)
     Choose(folder / (std::string(300, 'n') + ".qlt"));
     Answer(L"OK");
     EXPECT_FALSE(main->SaveAs());
-    // Each alert ends with the system's reason in plain words.
-    std::vector<std::wstring> expected{Text(103) + L"\nA folder has that name."};
+    // Each alert names the file and ends with the system's reason in plain
+    // words.
+    auto full = [](const fs::path& file) { return Path(file.wstring()).GetFullPath(); };
+    std::vector<std::wstring> expected{Text(103) + L"\n" + full(folder / "taken.qlt") + L"\nA folder has that name."};
     if (bound)
-        expected.push_back(Text(103) + L"\nYou do not have permission to use this file or folder.");
-    expected.push_back(Text(103) + L"\nThe name is too long.");
+        expected.push_back(
+            Text(103) + L"\n" + full(folder / "a.qlt") + L"\nYou do not have permission to use this file or folder.");
+    expected.push_back(
+        Text(103) + L"\n" + full(folder / (std::string(300, 'n') + ".qlt")) + L"\nThe name is too long.");
     EXPECT_EQ(seen.alerts, expected);
     EXPECT_EQ(Read(folder / "a.qlt"), old);
     EXPECT_TRUE(fs::is_directory(folder / "taken.qlt"));
@@ -444,7 +453,7 @@ TEST_F(ProjectFileTest, AFailedSaveKeepsTheOldFileWhenTheWriteFails)
     AddText(std::wstring(1, wchar_t(0xD800)));
     Answer(L"OK");
     EXPECT_FALSE(main->Save());
-    EXPECT_EQ(seen.alerts, (std::vector<std::wstring>{Text(103)}));
+    EXPECT_EQ(seen.alerts, (std::vector<std::wstring>{Text(103) + L"\n" + ProjectPath()}));
     EXPECT_EQ(Read(At("a.qlt")), old);
     EXPECT_EQ(ProjectPath(), Path(At("a.qlt").wstring()).GetFullPath());
 }
@@ -805,6 +814,142 @@ TEST_F(ProjectFileTest, TheDialogsStartInTheProjectsFolderElseTheLastElseDocumen
     }
     // The last folder used is kept for the next start.
     EXPECT_EQ(AppSettings::Get().last_folder, Utf8ToWide((home / "movies").string()));
+}
+
+} // namespace
+
+namespace {
+
+// The disk refuses a save when its data is flushed, as a full disk, a used
+// up quota or a failing device do: every save, export and publish names the
+// file and gives that reason, and the old file stays as it was.
+TEST_F(ProjectFileTest, EverySaveExportAndPublishGivesTheReasonTheDiskGave)
+{
+    struct Reason {
+        int error;
+        const wchar_t* text;
+    } const reasons[] = {
+        {ENOSPC, L"There is no space left on the disk."},
+        {EDQUOT, L"Your disk quota is used up."},
+        {EROFS, L"The disk can only be read, not written."},
+        {EACCES, L"You do not have permission to use this file or folder."},
+        {ENAMETOOLONG, L"The name is too long."},
+        {EIO, L"The disk could not be read or written."},
+    };
+    auto save = [this](const fs::path& file) {
+        Choose(file);
+        main->SaveAs();
+    };
+    auto export_swf = [this](const fs::path& file) {
+        Choose(file);
+        main->ExportSwf();
+    };
+    auto export_fla = [this](const fs::path& file) {
+        Choose(file);
+        main->ExportFla();
+    };
+    auto publish = [this](const fs::path& file, PublishOutput output) {
+        publish_data& settings = main->GetPublishSettings();
+        settings.SetOutputFolder(Path(file.parent_path().wstring()));
+        settings.SetUseDefaultNames(false);
+        for (PublishOutput o : {kPublishSwf, kPublishHtml})
+            settings.SetPublish(o, o == output);
+        settings.SetFileName(output, file.filename().wstring());
+        main->Publish();
+    };
+    struct Action {
+        const char* what;
+        std::string name;
+        std::function<void(const fs::path&)> act;
+        bool asks_replace; // the old file is asked about first
+    } const actions[] = {
+        {"save", "a.qlt", save, false},
+        {"export a movie", "a.swf", export_swf, false},
+        {"export an FLA document", "a.fla", export_fla, false},
+        {"publish a movie", "p.swf", [&](const fs::path& f) { publish(f, kPublishSwf); }, true},
+    };
+    for (const Reason& reason : reasons) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(action.what) + ", error " + std::to_string(reason.error));
+            const fs::path folder = At("disk");
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            const fs::path file = folder / action.name;
+            qltest::WriteAll(file, "old");
+            NewWindow();
+            AddText(L"Hello");
+            seen = Seen();
+            if (action.asks_replace)
+                Headless().Script([] { ClickControl(FrontButton(L"Replace")); });
+            Answer(L"OK");
+            SetWriteFaultForTests(reason.error);
+            action.act(file);
+            SetWriteFaultForTests(0);
+            ASSERT_EQ(seen.alerts.size(), 1u);
+            const std::wstring& alert = seen.alerts.front();
+            const std::wstring ending = L"\n" + Path(file.wstring()).GetFullPath() + L"\n" + reason.text;
+            EXPECT_TRUE(alert.ends_with(ending)) << WideToUtf8Lossy(alert);
+            EXPECT_EQ(alert.find(reason.text), alert.size() - std::wcslen(reason.text)) << "the reason once";
+            EXPECT_EQ(Read(file), "old");
+            std::vector<std::string> left;
+            for (const auto& entry : fs::directory_iterator(folder))
+                left.push_back(entry.path().filename().string());
+            EXPECT_EQ(left, std::vector<std::string>{action.name});
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+        }
+    }
+}
+
+// A project names fonts this computer lacks: opening it says once which
+// family shows each of them; the items keep the names, so saving the
+// project writes them back as they were.
+TEST_F(ProjectFileTest, OpeningAProjectWithMissingFontsSaysOnceWhichFontsShowInstead)
+{
+    auto item = [](const std::string& text, const std::string& font) {
+        return "<text_item txt=\"" + text + "\" fnt_name=\"" + font
+            + "\" font_size=\"24\" color=\"0\" x=\"10\" y=\"10\" start_time=\"0\" >\n"
+              "<text_fx name=\"[None]\" >\n<text_fx name=\"[None]\" >\n</text_fx>\n</text_fx>\n</text_item>\n";
+    };
+    auto project = [&](const std::string& items) {
+        return qltest::XmlHead() + "<quillet version_major=\"1\">\n<text_data><text_items>\n" + items
+            + "</text_items></text_data>\n</quillet>" + qltest::XmlTail();
+    };
+    qltest::WriteAll(At("missing.qlt"),
+        project(item("one", "Quillet Missing Face") + item("two", "DejaVu Sans") + item("three", "Arial")
+            + item("four", "quillet missing face")));
+    qltest::WriteAll(At("installed.qlt"), project(item("one", "DejaVu Sans") + item("two", "Liberation Serif")));
+
+    Answer(L"OK");
+    ASSERT_TRUE(main->OpenProject(Path(At("missing.qlt").wstring())));
+    ASSERT_EQ(seen.alerts.size(), 1u);
+    const std::wstring& alert = seen.alerts.front();
+    // The missing face shows in the family new texts get.
+    const std::wstring fallback = text_item::DefaultFont().GetName();
+    ASSERT_FALSE(fallback.empty());
+    EXPECT_NE(
+        alert.find(L"\u201CQuillet Missing Face\u201D is shown in \u201C" + fallback + L"\u201D."), std::wstring::npos)
+        << WideToUtf8Lossy(alert);
+    EXPECT_NE(alert.find(L"\u201CArial\u201D is shown in \u201CLiberation Sans\u201D."), std::wstring::npos)
+        << WideToUtf8Lossy(alert);
+    // Each missing name once, whatever its case; an installed one never.
+    EXPECT_EQ(alert.find(L"issing"), alert.rfind(L"issing"));
+    EXPECT_EQ(alert.find(L"DejaVu Sans\u201D is shown"), std::wstring::npos);
+    EXPECT_EQ(Headless().Pending(), 0u);
+
+    // Saved, the names stay the project's own.
+    Choose(At("saved.qlt"));
+    ASSERT_TRUE(main->SaveAs());
+    const std::string saved = Read(At("saved.qlt"));
+    for (const char* name :
+        {"fnt_name=\"Quillet Missing Face\"", "fnt_name=\"Arial\"", "fnt_name=\"quillet missing face\""})
+        EXPECT_NE(saved.find(name), std::string::npos) << name;
+
+    // A project of installed fonts opens without a word.
+    seen = Seen();
+    ASSERT_TRUE(main->OpenProject(Path(At("installed.qlt").wstring())));
+    EXPECT_TRUE(seen.alerts.empty());
+    Headless().Clear();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -343,6 +344,66 @@ TEST_F(QtAlertsTest, EveryControlOfEveryLayoutShowsItsWholeText)
     RunApplication({});
     EXPECT_GT(checked, 100u);
     EXPECT_EQ(clipped, std::vector<std::string>{});
+}
+
+} // namespace
+
+namespace {
+
+// Keys typed into an alert's window as the window system delivers them:
+// Return (and the keypad's Enter) press the default button and Escape the
+// cancel button, wherever the keyboard focus is, on an alert and a sheet.
+// Qt's own buttons take Return only inside its own dialogs.
+TEST_F(QtAlertsTest, ReturnTakesTheDefaultButtonAndEscapeTheCancelButton)
+{
+    enum class Focus { Nothing, DefaultButton, CancelButton };
+    struct Case {
+        const char* what;
+        bool sheet;
+        uint32_t style;
+        Qt::Key key;
+        Focus focus;
+        uint32_t answer;
+    } cases[] = {
+        {"OK alone, Return", false, kAlertButtonsOk, Qt::Key_Return, Focus::Nothing, kAlertOk},
+        {"OK and Cancel, Return", false, kAlertButtonsOkCancel, Qt::Key_Return, Focus::Nothing, kAlertOk},
+        {"OK and Cancel, Enter", false, kAlertButtonsOkCancel, Qt::Key_Enter, Focus::Nothing, kAlertOk},
+        {"OK and Cancel, Escape", false, kAlertButtonsOkCancel, Qt::Key_Escape, Focus::Nothing, kAlertCancel},
+        {"OK and Cancel, Return with Cancel focused", false, kAlertButtonsOkCancel, Qt::Key_Return, Focus::CancelButton,
+            kAlertOk},
+        {"OK and Cancel, Escape with OK focused", false, kAlertButtonsOkCancel, Qt::Key_Escape, Focus::DefaultButton,
+            kAlertCancel},
+        {"sheet: Save, Cancel, Don't Save, Return", true, kAlertButtonsSaveCancelDontSave, Qt::Key_Return,
+            Focus::Nothing, kAlertOk},
+        {"sheet: Save, Cancel, Don't Save, Escape", true, kAlertButtonsSaveCancelDontSave, Qt::Key_Escape,
+            Focus::CancelButton, kAlertCancel},
+    };
+    std::vector<uint32_t> answers, expected;
+    Later([&] {
+        WindowRef main = MainWindowRef();
+        for (const Case& c : cases) {
+            expected.push_back(c.answer);
+            WhenAlert(Utf8ToWide(c.what), [&, c](WindowRef alert) {
+                QApplication::processEvents();
+                QWidget* window = session->WindowPeer(alert);
+                ASSERT_NE(window, nullptr);
+                QWidget* target = window;
+                if (c.focus != Focus::Nothing) {
+                    const uint32_t command
+                        = c.focus == Focus::DefaultButton ? kAlertDefaultCommand : kAlertCancelCommand;
+                    for (auto& control : alert->controls)
+                        if (control->kind == ControlKind::PushButton && control->command == command)
+                            target = session->ControlPeer(control.get());
+                    target->setFocus(Qt::TabFocusReason);
+                }
+                QTest::keyClick(target, c.key);
+            });
+            answers.push_back(AlertBox::Show(c.sheet ? main : nullptr, c.style, Utf8ToWide(c.what), L"Message"));
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_EQ(answers, expected);
 }
 
 } // namespace

@@ -656,8 +656,8 @@ TEST_F(PipelineTest, ProjectorsThroughTheRun)
             .setup = readOnly,
             .result = false,
             .log = {"ask Untitled.exe: Replace", "build out/Untitled__.swf",
-                "alert 8010/8014 + The projector could not be created in the output folder.\nYou do not have "
-                "permission to use this file or folder."},
+                "alert 8010/8014 + The projector could not be created in the output folder.\n"
+                    + (g_out / "Untitled.exe").string() + "\nYou do not have permission to use this file or folder."},
             .after = {"Untitled.exe"}});
         LockFolder(g_out, false);
         EXPECT_EQ(Slurp(g_out / "Untitled.exe"), "old Untitled.exe");

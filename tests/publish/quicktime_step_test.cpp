@@ -419,3 +419,100 @@ TEST_F(QuickTimeStepTest, WithoutAPlayerTheVideoExportSaysWhyAndLeavesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Records what the run tells and stops it at the step it is told to.
+class StoppingProgress : public PublishProgress {
+public:
+    explicit StoppingProgress(std::wstring stop_at)
+        : stop_at_(std::move(stop_at))
+    {
+    }
+    bool Step(const std::wstring& what, std::int64_t done, std::int64_t total) override
+    {
+        told.push_back(
+            Narrow(what) + (total > 0 ? " [" + std::to_string(done) + "/" + std::to_string(total) + "]" : ""));
+        return stop_at_.empty() || what.find(stop_at_) == std::wstring::npos;
+    }
+    void Finished() override { told.push_back("finished"); }
+    std::vector<std::string> told;
+
+private:
+    std::wstring stop_at_;
+};
+
+} // namespace
+
+// A long video export tells its progress frame by frame; stopped, at a frame
+// or before the export began, it keeps the old movie, leaves nothing of its
+// own behind and ends without an alert.
+TEST_F(QuickTimeStepTest, TheVideoExportTellsItsFramesAndStopsWhereItIsCancelled)
+{
+    struct Case {
+        const char* what;
+        std::wstring stop_at;
+        bool published;
+        std::size_t rendered; // frames the renderer was asked for
+    } cases[] = {
+        {"never stopped", L"", true, 24},
+        {"stopped at frame 5", L"frame 5 of", false, 5},
+        {"stopped before the export", L"Publishing the QuickTime movie", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakerenderer::FakeLog log;
+        log.flat = true;
+        SetSwfFrameRendererFactory([&] { return std::make_unique<fakerenderer::FakeRenderer>(log); });
+        fs::remove_all(out_);
+        fs::create_directory(out_);
+        std::ofstream(out_ / "Untitled.mov") << "old";
+        const std::vector<std::string> privateBefore = PrivateFiles();
+        BuildArgument build{PlainSwf(24), nullptr};
+        publish_data settings;
+        settings.SetMovieWidth(40);
+        settings.SetMovieHeight(30);
+        settings.SetOutputFolder(Path(Wide(out_.string())));
+        settings.SetBuildCallback(WriteMovie, &build);
+        settings.SetPublishQuickTime(true);
+        settings.quicktime.export_uncompressed_video = true;
+        settings.quicktime.width = 40;
+        settings.quicktime.height = 30;
+        g_log.clear();
+        ScriptAnswers();
+        StoppingProgress progress(c.stop_at);
+        PublishTargets targets;
+        targets.progress = &progress;
+        const bool published = publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr());
+        Headless().Clear();
+        SetSwfFrameRendererFactory(nullptr);
+
+        EXPECT_EQ(published, c.published);
+        EXPECT_EQ(targets.cancelled, !c.published);
+        EXPECT_EQ(log.frames.size(), c.rendered);
+        // Told in order: the movie, the step, each frame with the count; the
+        // end comes before the closing note.
+        ASSERT_GE(progress.told.size(), 3u);
+        EXPECT_EQ(progress.told[0], "Building the movie\u2026");
+        EXPECT_EQ(progress.told[1], "Publishing the QuickTime movie\u2026");
+        EXPECT_EQ(progress.told.back(), "finished");
+        EXPECT_EQ(std::count(progress.told.begin(), progress.told.end(), "finished"), 1);
+        if (c.rendered > 0)
+            EXPECT_EQ(progress.told[1 + c.rendered],
+                "Rendering the QuickTime movie: frame " + std::to_string(c.rendered) + " of 24 ["
+                    + std::to_string(c.rendered) + "/24]");
+        EXPECT_EQ(progress.told.size(), 3 + c.rendered);
+        if (c.published) {
+            EXPECT_EQ(g_log, (std::vector<std::string>{"ask: Replace", "note 8017/8018"}));
+            EXPECT_NE(Slurp(out_ / "Untitled.mov"), "old");
+        } else {
+            EXPECT_EQ(g_log, std::vector<std::string>{"ask: Replace"}) << "no alert after a cancel";
+            EXPECT_EQ(Slurp(out_ / "Untitled.mov"), "old");
+        }
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(out_))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"Untitled.mov"}) << "the run's own movie is gone";
+        EXPECT_EQ(PrivateFiles(), privateBefore);
+    }
+}

@@ -115,6 +115,12 @@ public:
         return it == families_.end() ? std::string() : it->second.name;
     }
 
+    std::string InstalledName(int16_t number) const
+    {
+        auto it = families_.find(number);
+        return it == families_.end() ? std::string() : it->second.resolved;
+    }
+
     // The face of a family and style, opened once and kept.
     Face* FaceFor(int16_t number, uint16_t style)
     {
@@ -285,6 +291,8 @@ bool LoadGlyph(FT_Face face, char32_t c)
 int16_t FindFamily(const std::string& name) { return FontSystem::Get().Find(name); }
 
 std::string FamilyName(int16_t family) { return FontSystem::Get().Name(family); }
+
+std::string InstalledFamilyName(int16_t family) { return FontSystem::Get().InstalledName(family); }
 
 int16_t SystemFamily() { return FontSystem::Get().Find(kSystemFamily); }
 

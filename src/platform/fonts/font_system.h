@@ -39,6 +39,9 @@ struct GlyphMetrics {
 int16_t FindFamily(const std::string& name);
 // The name a family number was registered under; empty for unknown numbers.
 std::string FamilyName(int16_t family);
+// The installed family that draws it: the registered name itself, or for a
+// stand-in the family it stands in with; empty for unknown numbers.
+std::string InstalledFamilyName(int16_t family);
 int16_t SystemFamily();
 
 // style: bit 0x01 bold, 0x02 italic; the other bits do not choose a face.

@@ -356,6 +356,25 @@ protected:
     // global position, as the toolbox's mouse events carry it.
     void mousePressEvent(QMouseEvent* e) override { Mouse(e, 1); }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, 2); }
+    // Return, Enter and Escape that no control took (a focused button, a
+    // check box, nothing focused at all) answer the window through its
+    // default and cancel buttons. Qt does this for its own dialogs only.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        char32_t ch = 0;
+        switch (e->key()) {
+        case Qt::Key_Return: ch = U'\r'; break;
+        case Qt::Key_Enter: ch = 3; break;
+        case Qt::Key_Escape: ch = 27; break;
+        default: break;
+        }
+        if (ch == 0 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || g_syncing
+            || !IsValidWindow(window_) || PressWindowKey(window_, ch) == eventNotHandledErr) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        e->accept();
+    }
     void Mouse(QMouseEvent* e, uint32_t kind)
     {
         if (g_syncing || !IsValidWindow(window_))
@@ -848,6 +867,7 @@ private:
     {
         auto* peer = static_cast<WindowPeer*>(w->peer);
         peer->setWindowTitle(ToQ(w->title));
+        peer->setMinimumSize(w->min_width, w->min_height + peer->BarHeight());
         peer->PlaceContent(w->bounds);
         // Alerts and sheets hold the whole application until answered (a
         // sheet sits over its parent window); dialogs while their loop runs.
@@ -1059,6 +1079,8 @@ private:
         case ControlKind::RadioButton: {
             auto* button = static_cast<QAbstractButton*>(peer);
             button->setText(text);
+            if (c->kind == ControlKind::PushButton)
+                static_cast<QPushButton*>(peer)->setDefault(GetWindowDefaultButton(c->owner) == c);
             if (c->kind != ControlKind::PushButton) {
                 button->setCheckable(true);
                 button->setChecked(c->value != 0);

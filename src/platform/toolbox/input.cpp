@@ -76,6 +76,7 @@ namespace {
 
 constexpr uint32_t kReturnKeyCode = 36;
 constexpr uint32_t kEnterKeyCode = 76;
+constexpr uint32_t kEscapeKeyCode = 53;
 
 uint32_t KeyCodeFor(char32_t c)
 {
@@ -83,6 +84,7 @@ uint32_t KeyCodeFor(char32_t c)
     case U'\t': return kTabKeyCode;
     case U'\r': return kReturnKeyCode;
     case 3: return kEnterKeyCode;
+    case 27: return kEscapeKeyCode;
     default: return 0;
     }
 }
@@ -179,17 +181,45 @@ OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code)
         }
         return noErr;
     }
+    // A line of text has no use for Return or Escape: they answer the
+    // dialog, as they do anywhere else in it. A field of several lines
+    // keeps Return for its line breaks.
+    const bool answers = key_code == kReturnKeyCode || key_code == kEnterKeyCode || key_code == kEscapeKeyCode;
     if (control->kind != ControlKind::EditText || !control->active)
-        return eventNotHandledErr;
+        return answers ? PressWindowKey(control->owner, character, key_code) : eventNotHandledErr;
+    // The filter sees the key first (a field may take its value on
+    // Return), whether or not it then answers the dialog.
+    bool let_in = true;
     if (control->key_filter) {
         KeyFilterProc filter = control->key_filter;
-        if (!filter(control, char16_t(character)))
-            return noErr;
+        let_in = filter(control, char16_t(character));
         if (!Live(control))
             return noErr;
     }
-    EditField(control, character);
+    if (answers && !(control->multiline && key_code != kEscapeKeyCode)) {
+        WindowRef owner = control->owner;
+        if (PressWindowKey(owner, character, key_code) != eventNotHandledErr || !Live(control))
+            return noErr;
+    }
+    if (let_in)
+        EditField(control, character);
     return noErr;
+}
+
+OSStatus PressWindowKey(WindowRef window, char32_t character, uint32_t key_code)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    if (key_code == 0)
+        key_code = KeyCodeFor(character);
+    ControlRef button = nullptr;
+    if (key_code == kReturnKeyCode || key_code == kEnterKeyCode)
+        button = GetWindowDefaultButton(window);
+    else if (key_code == kEscapeKeyCode)
+        button = GetWindowCancelButton(window);
+    if (!button || !IsControlVisible(button) || !button->active)
+        return eventNotHandledErr;
+    return ClickControl(button);
 }
 
 OSStatus TypeText(ControlRef control, const std::wstring& text)

@@ -24,6 +24,11 @@ OSStatus ChoosePopupItem(ControlRef control, int32_t item);
 // (key filter, then editing at the selection; Tab moves the focus).
 OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code = 0);
 OSStatus TypeText(ControlRef control, const std::wstring& text);
+// A key that reached the window itself (no control, or one that had no use
+// for it): Return and Enter press the window's default button, Escape its
+// cancel button, as a click would. eventNotHandledErr for other keys, and
+// when the button is missing, hidden or disabled.
+OSStatus PressWindowKey(WindowRef window, char32_t character, uint32_t key_code = 0);
 // A menu item chosen: its command goes to the front window, then the
 // application. Disabled items do nothing.
 OSStatus ChooseMenuItem(MenuRef menu, int32_t item);

@@ -300,6 +300,11 @@ struct WindowData {
     std::map<std::pair<FourCharCode, FourCharCode>, void*> properties;
     std::function<OSStatus(struct Drag&)> drag_receive;
     bool modal_loop = false;
+    // The buttons Return and Escape press (SetWindowDefaultButton).
+    ControlRef default_button = nullptr;
+    ControlRef cancel_button = nullptr;
+    // The smallest content size a resize may leave (SetWindowResizeLimits).
+    int16_t min_width = 0, min_height = 0;
     int draw_count = 0;
     std::vector<std::pair<const void*, std::function<void()>>> watchers;
     void* peer = nullptr;
@@ -326,6 +331,18 @@ OSStatus MoveWindow(WindowRef window, int16_t x, int16_t y);
 OSStatus SizeWindow(WindowRef window, int16_t width, int16_t height);
 OSStatus CenterWindowOnScreen(WindowRef window);
 OSStatus SetWindowTitle(WindowRef window, const std::wstring& title);
+// The smallest content size the window can be given; a smaller size asked
+// of SetWindowBounds (or by dragging) gives this one. The window grows to
+// it at once when it is smaller.
+OSStatus SetWindowResizeLimits(WindowRef window, int16_t min_width, int16_t min_height);
+// The push buttons that Return (and Enter) and Escape press in the window.
+// A window that names none takes its push button of command 'ok  ' as the
+// default one and that of command 'not!' as the cancel one.
+OSStatus SetWindowDefaultButton(WindowRef window, ControlRef button);
+OSStatus SetWindowCancelButton(WindowRef window, ControlRef button);
+// Null when the window has no such button.
+ControlRef GetWindowDefaultButton(WindowRef window);
+ControlRef GetWindowCancelButton(WindowRef window);
 OSStatus AddDisposeWatcher(WindowRef window, const void* key, std::function<void()> watcher);
 void RemoveDisposeWatcher(WindowRef window, const void* key);
 OSStatus SetWindowProperty(WindowRef window, FourCharCode creator, FourCharCode tag, void* value);

@@ -157,12 +157,17 @@ OSStatus GetWindowBounds(WindowRef window, bool structure, Rect* out)
     return noErr;
 }
 
-OSStatus SetWindowBounds(WindowRef window, const Rect& content)
+OSStatus SetWindowBounds(WindowRef window, const Rect& asked)
 {
     if (!Live(window))
         return errInvalidWindowRef;
-    if (content.right < content.left || content.bottom < content.top)
+    if (asked.right < asked.left || asked.bottom < asked.top)
         return paramErr;
+    Rect content = asked;
+    content.right
+        = int16_t(std::max<int32_t>(content.right, std::min<int32_t>(32767, content.left + window->min_width)));
+    content.bottom
+        = int16_t(std::max<int32_t>(content.bottom, std::min<int32_t>(32767, content.top + window->min_height)));
     Event changing;
     changing.event_class = Code("wind");
     changing.kind = 26;
@@ -238,6 +243,68 @@ void RemoveDisposeWatcher(WindowRef window, const void* key)
         return;
     auto& list = window->watchers;
     list.erase(std::remove_if(list.begin(), list.end(), [key](const auto& w) { return w.first == key; }), list.end());
+}
+
+OSStatus SetWindowResizeLimits(WindowRef window, int16_t min_width, int16_t min_height)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    window->min_width = std::max<int16_t>(0, min_width);
+    window->min_height = std::max<int16_t>(0, min_height);
+    const Rect& b = window->bounds;
+    if (b.right - b.left < window->min_width || b.bottom - b.top < window->min_height)
+        return SetWindowBounds(window, b);
+    detail::Notify(window);
+    return noErr;
+}
+
+OSStatus SetWindowDefaultButton(WindowRef window, ControlRef button)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    if (button && (!Live(button) || button->owner != window))
+        return errUnknownControl;
+    window->default_button = button;
+    detail::Notify(window);
+    return noErr;
+}
+
+OSStatus SetWindowCancelButton(WindowRef window, ControlRef button)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    if (button && (!Live(button) || button->owner != window))
+        return errUnknownControl;
+    window->cancel_button = button;
+    return noErr;
+}
+
+namespace {
+
+// The window's button: the one it named while that still exists, else its
+// push button of the command.
+ControlRef WindowButton(WindowRef window, ControlRef named, FourCharCode command)
+{
+    if (!Live(window))
+        return nullptr;
+    if (named && Live(named) && named->owner == window)
+        return named;
+    for (auto& c : window->controls)
+        if (c->kind == ControlKind::PushButton && c->command == command)
+            return c.get();
+    return nullptr;
+}
+
+} // namespace
+
+ControlRef GetWindowDefaultButton(WindowRef window)
+{
+    return WindowButton(window, Live(window) ? window->default_button : nullptr, Code("ok  "));
+}
+
+ControlRef GetWindowCancelButton(WindowRef window)
+{
+    return WindowButton(window, Live(window) ? window->cancel_button : nullptr, Code("not!"));
 }
 
 OSStatus SetWindowProperty(WindowRef window, FourCharCode creator, FourCharCode tag, void* value)
