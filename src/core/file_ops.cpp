@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/intermediates.h"
 #include "core/sidecar_bytes.h"
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
@@ -141,15 +142,22 @@ bool LinkUnnamedFileOver(int fd, const std::string& target)
         std::string name = ParentOf(target) + "/." + NameOf(target) + ".";
         for (int i = 0; i < 6; ++i)
             name += kLetters[random() % (sizeof kLetters - 1)];
+        RecordIntermediate(name, true);
         if (!LinkUnnamedFile(fd, name)) {
-            if (errno == EEXIST)
+            const int error = errno;
+            IntermediateDone(name);
+            if (error == EEXIST)
                 continue;
+            errno = error;
             return false;
         }
-        if (::rename(name.c_str(), target.c_str()) == 0)
-            return true;
-        ::unlink(name.c_str());
-        return false;
+        const bool renamed = ::rename(name.c_str(), target.c_str()) == 0;
+        const int error = errno;
+        if (!renamed)
+            ::unlink(name.c_str());
+        IntermediateDone(name);
+        errno = error;
+        return renamed;
     }
     return false;
 }
@@ -163,8 +171,8 @@ bool WriteFileAtomically(const std::string& native, const std::string& data)
         ok = (::close(unnamed) == 0) && ok;
         return ok;
     }
-    std::string templ = ParentOf(native) + "/.quillet-tmp-XXXXXX";
-    const int fd = mkstemp(templ.data());
+    std::string templ;
+    const int fd = MakeHiddenFile(ParentOf(native), ".quillet-tmp-", &templ);
     if (fd < 0)
         return false;
     bool ok = WriteAllBytes(fd, data.data(), data.size());
@@ -173,6 +181,7 @@ bool WriteFileAtomically(const std::string& native, const std::string& data)
         ok = ::rename(templ.c_str(), native.c_str()) == 0;
     if (!ok)
         ::unlink(templ.c_str());
+    IntermediateDone(templ);
     return ok;
 }
 
@@ -1038,16 +1047,25 @@ bool PutItemInPlace(const Path& built, const Path& target, bool replace)
             return false;
         }
     }
-    if (::rename(to.c_str(), aside.c_str()) != 0)
+    // Should the process die before the old item is gone, the next start
+    // removes what is left of it.
+    RecordIntermediate(aside, true);
+    if (::rename(to.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        IntermediateDone(aside);
+        errno = error;
         return false;
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const int error = errno;
         ::rename(aside.c_str(), to.c_str());
+        IntermediateDone(aside);
         errno = error;
         return false;
     }
     MoveSidecar(from, to);
     RemoveAnyItem(aside);
+    IntermediateDone(aside);
     return true;
 }
 
@@ -1104,8 +1122,7 @@ bool AtomicFile::Open(const Path& target, const FileTypeInfo* info, bool replace
     unnamed_ = fd_ >= 0;
     std::string templ;
     if (!unnamed_) {
-        templ = ParentOf(native) + "/." + NameOf(native) + ".XXXXXX";
-        fd_ = mkostemp(templ.data(), O_CLOEXEC);
+        fd_ = MakeHiddenFile(ParentOf(native), "." + NameOf(native) + ".", &templ);
         if (fd_ < 0)
             return Fail(errno);
     }
@@ -1209,6 +1226,7 @@ bool AtomicFile::Commit()
         }
     }
     ::unlink(tempName_.c_str());
+    IntermediateDone(tempName_);
     tempName_.clear();
     if (!ok)
         return false;
@@ -1222,8 +1240,10 @@ void AtomicFile::Abort()
         ::close(fd_);
     fd_ = -1;
     unnamed_ = false;
-    if (!tempName_.empty())
+    if (!tempName_.empty()) {
         ::unlink(tempName_.c_str());
+        IntermediateDone(tempName_);
+    }
     tempName_.clear();
 }
 

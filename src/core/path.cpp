@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "core/file_ops.h"
+#include "core/intermediates.h"
 #include "core/text_encoding.h"
 #include "core/user_dirs.h"
 #include "core/wide_string.h"
@@ -81,9 +82,10 @@ bool LockTempFolder(const std::string& folder)
 }
 
 // Deletes the private folders "<prefix>-XXXXXX" in parent that this user's
-// processes left behind: real folders of ours whose lock nobody holds. The
-// lock is kept while the folder is deleted, so its maker, should it still
-// be starting, sees it taken and makes another.
+// processes left behind: real folders of ours whose lock nobody holds, with
+// what their records list as made in the user's folders and never finished.
+// The lock is kept while the folder is deleted, so its maker, should it
+// still be starting, sees it taken and makes another.
 void RemoveLeftTempFolders(const std::string& parent, const std::string& prefix)
 {
     DIR* dir = ::opendir(parent.c_str());
@@ -103,6 +105,7 @@ void RemoveLeftTempFolders(const std::string& parent, const std::string& prefix)
         const int fd = LockFolder(folder);
         if (fd < 0)
             continue;
+        RemoveRecordedIntermediates(folder);
         DeleteFolderTree(Path(Utf8ToWide(folder)));
         ::close(fd);
     }
@@ -754,11 +757,9 @@ bool Path::CreateAppTempFolder(const std::wstring& name)
         if (current.IsFolder())
             return true;
     }
-    std::string templ, parent, prefix;
-    if (!Path(existing.text_ + name + L"-XXXXXX").GetNativePath(templ) || !existing.GetNativePath(parent)
-        || !WideToUtf8(name, prefix))
+    std::string templ;
+    if (!Path(existing.text_ + name + L"-XXXXXX").GetNativePath(templ) || !RemoveLeftovers(name))
         return false;
-    RemoveLeftTempFolders(parent, prefix);
     for (int attempt = 0; attempt < 10; ++attempt) {
         std::vector<char> buf(templ.begin(), templ.end());
         buf.push_back('\0');
@@ -771,6 +772,17 @@ bool Path::CreateAppTempFolder(const std::wstring& name)
         ::rmdir(buf.data());
     }
     return false;
+}
+
+bool Path::RemoveLeftovers(const std::wstring& name)
+{
+    std::string parent, prefix;
+    if (!IsSingleComponentName(name) || !GetTempFolder().GetNativePath(parent) || !WideToUtf8(name, prefix))
+        return false;
+    while (parent.size() > 1 && parent.back() == '/')
+        parent.pop_back();
+    RemoveLeftTempFolders(parent, prefix);
+    return true;
 }
 
 void Path::RemoveAppTempFolder()

@@ -95,6 +95,11 @@ public:
     // folders of that name that processes no longer running left behind (a
     // killed build leaves its temporary movies) are deleted.
     static bool CreateAppTempFolder(const std::wstring& name);
+    // Deletes the private folders of that name that processes no longer
+    // running left behind, and first what they were making in the user's
+    // folders (see core/intermediates.h). CreateAppTempFolder does it at the
+    // start; a publish run does it again for the folder it writes into.
+    static bool RemoveLeftovers(const std::wstring& name);
     // Deletes that folder with its contents (at quit; also used by tests).
     static void RemoveAppTempFolder();
 

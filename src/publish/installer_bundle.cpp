@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/file_ops.h"
+#include "core/intermediates.h"
 #include "core/text_encoding.h"
 #include "platform/media/qt_movie.h"
 #include "publish/install_item.h"
@@ -124,7 +125,13 @@ public:
 
     void Set(const Path& path) { path_ = path; }
     const Path& GetPath() const { return path_; }
-    void Release() { path_ = Path(); }
+    void Release()
+    {
+        IntermediateDone(NativeOf(path_));
+        path_ = Path();
+    }
+    // The item goes with its sidecar (the bundle flag of a hidden build
+    // folder is kept in one).
     void Remove()
     {
         const std::string native = NativeOf(path_);
@@ -135,6 +142,9 @@ public:
             else
                 DeleteRef(path_);
         }
+        if (!native.empty())
+            ::unlink(NativeOf(SidecarPath(path_)).c_str());
+        IntermediateDone(native);
         path_ = Path();
     }
 
@@ -300,6 +310,12 @@ bool WriteInstallerInfoPlist(const screen_saver&, const Path& contents)
     return WriteBundleFile(target, WideToUtf8Lossy(text), true);
 }
 
+bool IsInstallerBundle(const Path& bundle)
+{
+    return BundleInfoHasStrings(
+        bundle, {{"CFBundlePackageType", "APPL"}, {"CFBundleExecutable", "Installer"}, {"CFBundleSignature", "QLmk"}});
+}
+
 bool WriteInstallerPkgInfo(const screen_saver&, const Path& contents)
 {
     Path target;
@@ -440,10 +456,15 @@ bool BuildInstaller(screen_saver& settings, const Path& output, const SaverBuild
     struct stat st;
     if (LookAt(target, st) && !options.replace)
         return Fail(failure, L"An item named " + Quoted(app.GetFileName()) + L" is already in the output folder.");
+    // A folder of the user's own is never swapped out for an installer.
+    if (LookAt(target, st) && S_ISDIR(st.st_mode) && !IsInstallerBundle(app))
+        return Fail(failure,
+            L"The folder " + Quoted(app.GetFileName())
+                + L" in the output folder is not an installer: it is never replaced by one.");
 
     // Built in a hidden folder beside the target, put in its place whole.
-    std::string pattern = fs::path(target).parent_path().string() + "/.installer-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
+    std::string pattern;
+    if (!MakeHiddenFolder(fs::path(target).parent_path().string(), ".installer-", &pattern))
         return Fail(failure, L"The installer could not be created in the output folder.");
     BuildItem bundle(Path(Utf8ToWide(pattern)));
     // The hidden folder is the user's alone while it is built; the bundle

@@ -39,6 +39,10 @@ inline constexpr int kInstallerTemplateDepth = 32;
 bool BuildInstaller(
     screen_saver& settings, const Path& output, const SaverBuildOptions& options, std::wstring* failure = nullptr);
 
+// An installer bundle as BuildInstaller makes it (the ".app" itself); only
+// such a folder is replaced by a new one.
+bool IsInstallerBundle(const Path& bundle);
+
 // The steps of a build, each into the folder it is given; each false (and
 // failure, when given, saying why) when a part could not be written.
 bool FillInstallerContents(

@@ -12,6 +12,7 @@
 
 #include "core/app_services.h"
 #include "core/file_ops.h"
+#include "core/intermediates.h"
 #include "core/text_encoding.h"
 #include "publish/projector_actions.h"
 #include "publish/publish_components.h"
@@ -83,6 +84,7 @@ public:
         if (!temp_.empty()) {
             ::unlink(temp_.c_str());
             ::unlink(Native(SidecarPath(TempPath())).c_str());
+            IntermediateDone(temp_);
         }
     }
 
@@ -101,13 +103,11 @@ public:
         }
         replace_ = replace;
         const std::size_t slash = target_.rfind('/');
-        std::string templ = target_.substr(0, slash + 1) + "." + target_.substr(slash + 1) + ".XXXXXX";
-        fd_ = ::mkostemp(templ.data(), O_CLOEXEC);
+        fd_ = MakeHiddenFile(target_.substr(0, slash), "." + target_.substr(slash + 1) + ".", &temp_);
         if (fd_ < 0) {
             SetFailure(failure, L"The projector could not be created in the output folder.");
             return false;
         }
-        temp_ = templ;
         // mkstemp makes the file private; an output gets the usual rights.
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -177,6 +177,7 @@ public:
         } else {
             ::unlink(temp_.c_str());
         }
+        IntermediateDone(temp_);
         temp_.clear();
         return true;
     }

@@ -1,5 +1,7 @@
 #include "publish/publish_data.h"
 
+#include <algorithm>
+
 #include "core/text_encoding.h"
 
 const PublishOutputInfo kPublishOutputs[kPublishOutputCount] = {
@@ -21,10 +23,34 @@ const PublishOutputInfo kPublishOutputs[kPublishOutputCount] = {
 
 namespace {
 
-std::wstring Cut(const std::wstring& text)
+// The longest extension a cut name keeps: a longer tail after the last dot
+// is part of the name, cut like the rest of it.
+constexpr std::size_t kMostKeptExtension = 16;
+
+// A name made from the base name keeps its whole suffix: the base gives way.
+std::wstring CutWithSuffix(const std::wstring& base, const std::wstring& suffix)
 {
-    return text.size() > publish_data::kNameLimit ? text.substr(0, publish_data::kNameLimit) : text;
+    const std::size_t room = publish_data::kNameLimit - std::min(suffix.size(), publish_data::kNameLimit);
+    return base.substr(0, room) + suffix.substr(0, publish_data::kNameLimit);
 }
+
+} // namespace
+
+std::wstring publish_data::CutName(const std::wstring& text)
+{
+    if (text.size() <= kNameLimit)
+        return text;
+    // Cut in the middle, so "x…x.exe" stays a ".exe" and cannot become the
+    // Mac projector's name.
+    const std::size_t dot = text.rfind(L'.');
+    if (dot == std::wstring::npos || dot == 0 || text.size() - dot > kMostKeptExtension)
+        return text.substr(0, kNameLimit);
+    return CutWithSuffix(text.substr(0, dot), text.substr(dot));
+}
+
+namespace {
+
+std::wstring Cut(const std::wstring& text) { return publish_data::CutName(text); }
 
 } // namespace
 
@@ -55,7 +81,7 @@ void publish_data::SetUseDefaultNames(bool on)
 void publish_data::ResetOutputNames()
 {
     for (const PublishOutputInfo& info : kPublishOutputs)
-        names_[info.output] = use_default_names_ ? Cut(base_name_ + info.suffix) : std::wstring(info.untitled);
+        names_[info.output] = use_default_names_ ? CutWithSuffix(base_name_, info.suffix) : std::wstring(info.untitled);
 }
 
 void publish_data::SetOutputFolder(const Path& folder)

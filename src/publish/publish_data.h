@@ -139,8 +139,11 @@ public:
 
     void SetPublish(PublishOutput output, bool on) { publish_[output] = on; }
     bool IsPublished(PublishOutput output) const { return publish_[output]; }
-    // Cut to kNameLimit characters.
+    // Cut to kNameLimit characters (CutName).
     void SetFileName(PublishOutput output, const std::wstring& name);
+    // A file name cut to kNameLimit characters; a short extension stays at
+    // its end, the part before it gives way.
+    static std::wstring CutName(const std::wstring& name);
     const std::wstring& FileName(PublishOutput output) const { return names_[output]; }
     const std::wstring& BaseName() const { return base_name_; }
     bool UsesDefaultNames() const { return use_default_names_; }

@@ -110,7 +110,7 @@ bool publish_data::ReadXml(const XmlElement& element)
             if (XmlElement v; childAttributes.GetAttribute(info.publishAttribute, v))
                 publish_[info.output] = v.GetBool();
             if (XmlElement v; childAttributes.GetAttribute(info.nameAttribute, v))
-                names_[info.output] = v.GetString().substr(0, kNameLimit);
+                names_[info.output] = CutName(v.GetString());
         }
         const RecordSlot* slot = FindSlot(name);
         XmlChildren records;

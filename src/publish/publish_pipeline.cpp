@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "core/file_ops.h"
+#include "core/intermediates.h"
 #include "core/system_reason.h"
 #include "publish/html_page.h"
+#include "publish/installer_bundle.h"
 #include "publish/publish_data.h"
 #include "publish/publish_steps.h"
+#include "publish/saver_bundle.h"
 #include "ui/alert_box.h"
 #include "ui/localized.h"
 #include "ui/replace_dialog.h"
@@ -82,19 +85,71 @@ void OutputFailed(
 }
 
 // The movies the run makes for itself; every one is deleted when the run
-// ends, whichever way it ends.
+// ends, whichever way it ends (before its last alert, so the user never sees
+// them). The one in the output folder is recorded before it is made, so a
+// run killed on the way leaves it to the next start to remove.
 class RunFiles {
 public:
-    ~RunFiles()
+    ~RunFiles() { Remove(); }
+    void Add(const Path& file, bool inOutputFolder)
     {
-        for (Path& file : files_)
-            file.DeleteFile(false);
+        std::string native;
+        if (inOutputFolder && file.GetNativePath(native))
+            RecordIntermediate(native, false);
+        files_.push_back(file);
     }
-    void Add(const Path& file) { files_.push_back(file); }
+    void Remove()
+    {
+        for (Path& file : files_) {
+            file.DeleteFile(false);
+            std::string native;
+            if (file.GetNativePath(native))
+                IntermediateDone(native);
+        }
+        files_.clear();
+    }
 
 private:
     std::vector<Path> files_;
 };
+
+// The outputs as a message names them.
+const wchar_t* OutputLabel(PublishOutput output)
+{
+    switch (output) {
+    case kPublishSwf: return L"SWF movie";
+    case kPublishFlv: return L"FLV video";
+    case kPublishF4v: return L"F4V video";
+    case kPublishHtml: return L"HTML page";
+    case kPublishMacProjector: return L"Mac projector";
+    case kPublishWinProjector: return L"Windows projector";
+    case kPublishQuickTime: return L"QuickTime movie";
+    case kPublishScreenSaver: return L"screen saver";
+    case kPublishInstaller: return L"installer";
+    }
+    return L"output";
+}
+
+// The name an output takes in the output folder: the installer is written
+// as an application bundle.
+Path WrittenAs(PublishOutput output, const Path& target)
+{
+    Path written = target;
+    if (output == kPublishInstaller)
+        written.ReplaceExtension(L".app");
+    return written;
+}
+
+// A bundle made before by the same output is replaced like a file; any
+// other folder at an output's name is not.
+bool ReplaceableFolder(PublishOutput output, const Path& written)
+{
+    if (output == kPublishScreenSaver)
+        return IsScreenSaverBundle(written);
+    if (output == kPublishInstaller)
+        return IsInstallerBundle(written);
+    return false;
+}
 
 bool AskReplace(const Path& target, toolbox::WindowRef parent, bool& goAhead, bool& replace)
 {
@@ -126,15 +181,21 @@ bool IsFolderItself(const Path& path)
 }
 
 // Builds one of the run's own movies; false after the movie's alert.
-bool BuildRunMovie(publish_data& settings, const Path& target, bool quickTime, RunFiles& files, PublishTargets& targets,
-    toolbox::WindowRef parent)
+bool BuildRunMovie(publish_data& settings, const Path& target, bool quickTime, bool inOutputFolder, RunFiles& files,
+    PublishTargets& targets, toolbox::WindowRef parent)
 {
-    files.Add(target);
+    files.Add(target, inOutputFolder);
     WriteErrorWatch watch;
-    if (settings.BuildCallback() && settings.BuildCallback()(target, quickTime, settings.BuildArgument()))
+    if (settings.BuildCallback() && settings.BuildCallback()(target, quickTime, settings.BuildArgument())) {
+        std::string native;
+        if (inOutputFolder && target.GetNativePath(native))
+            IntermediateMade(native);
         return true;
+    }
+    const int error = watch.Error();
+    files.Remove();
     targets.Finished();
-    OutputFailed(parent, kPublishSwf, L"", target, watch.Error());
+    OutputFailed(parent, kPublishSwf, L"", target, error);
     return false;
 }
 
@@ -187,17 +248,44 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         }
     }
 
-    // Every selected output but the installer (an application bundle) is a
-    // file: a folder at its name is never replaced, a link to one is (as the
-    // link itself). Checked before anything is asked.
+    // Two outputs of one run never share a name: the second would replace
+    // the first. Checked before anything is asked or written.
+    std::array<Path, kPublishOutputCount> written;
     for (const PublishOutputInfo& info : kPublishOutputs) {
-        if (info.step == PublishStepKind::kNever || !s.publish_[info.output] || info.output == kPublishInstaller
-            || !IsFolderItself(target[info.output]))
+        if (info.step == PublishStepKind::kNever || !s.publish_[info.output])
             continue;
+        written[info.output] = WrittenAs(info.output, target[info.output]);
+        for (const PublishOutputInfo& earlier : kPublishOutputs) {
+            if (earlier.output == info.output)
+                break;
+            if (written[earlier.output].IsEmpty()
+                || written[earlier.output].GetFileName() != written[info.output].GetFileName())
+                continue;
+            Fail(parent, info.output,
+                L"\u201C" + written[info.output].GetFileName().substr(0, 64) + L"\u201D is also the name of the "
+                    + OutputLabel(earlier.output) + L": two outputs of one run cannot have the same name.");
+            return false;
+        }
+    }
+
+    // Outputs are files, but for the screen saver and the installer, which
+    // are bundles: a folder at an output's name is never replaced, unless it
+    // is the bundle that output made before; a link to one is (as the link
+    // itself). Checked before anything is asked.
+    for (const PublishOutputInfo& info : kPublishOutputs) {
+        if (info.step == PublishStepKind::kNever || !s.publish_[info.output] || !IsFolderItself(written[info.output]))
+            continue;
+        const bool bundle = info.output == kPublishScreenSaver || info.output == kPublishInstaller;
+        if (bundle && ReplaceableFolder(info.output, written[info.output]))
+            continue;
+        const std::wstring name = L"\u201C" + written[info.output].GetFileName().substr(0, 64) + L"\u201D";
         Fail(parent, info.output,
-            L"\u201C" + s.names_[info.output].substr(0, 64)
-                + L"\u201D is the name of a folder in the output folder: a folder is never replaced by a "
-                  L"published file.");
+            bundle ? name + L" is the name of a folder in the output folder that is not "
+                    + (info.output == kPublishScreenSaver ? L"a screen saver" : L"an installer")
+                    + L" made before: only such a bundle is replaced by a new one."
+                   : name
+                    + L" is the name of a folder in the output folder: a folder is never replaced by a "
+                      L"published file.");
         return false;
     }
 
@@ -210,21 +298,20 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         go[info.output] = info.step == PublishStepKind::kFromMovie;
         if (info.step == PublishStepKind::kNever || !s.publish_[info.output])
             continue;
-        Path asked = target[info.output];
-        // The installer is written as an application bundle.
-        if (info.output == kPublishInstaller)
-            asked.ReplaceExtension(L".app");
-        if (!AskReplace(asked, parent, go[info.output], replace[info.output])) {
+        if (!AskReplace(written[info.output], parent, go[info.output], replace[info.output])) {
             go[info.output] = true;
             replace[info.output] = false;
         }
     }
 
     BusyCursor busy;
+    // What runs killed on their way left in the user's folders goes first.
+    Path::RemoveLeftovers(L"_quillet");
     RunFiles files;
     // From here on the run tells its progress; its window goes before any
     // alert of the run shows.
     auto fail = [&](PublishOutput output, const std::wstring& why) {
+        files.Remove();
         targets.Finished();
         Fail(parent, output, why);
         return false;
@@ -247,7 +334,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         Path unique;
         if (!unique.MakeUnique(target[kPublishSwf]))
             return fail(kPublishSwf, L"No free name for the movie was left in the output folder.");
-        if (!BuildRunMovie(s, unique, false, files, targets, parent))
+        if (!BuildRunMovie(s, unique, false, true, files, targets, parent))
             return false;
         targets.movie = unique;
         fromMovieFile = true;
@@ -255,7 +342,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         Path movie;
         if (!movie.MakeTempPath(kPrivateMovie, true))
             return fail(kPublishSwf, L"The private temporary folder could not be made.");
-        if (!BuildRunMovie(s, movie, false, files, targets, parent))
+        if (!BuildRunMovie(s, movie, false, false, files, targets, parent))
             return false;
         targets.movie = movie;
         s.saver.SetSwf(movie);
@@ -265,7 +352,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         Path source;
         if (!source.MakeTempPath(kPrivateQuickTimeSource, true))
             return fail(kPublishSwf, L"The private temporary folder could not be made.");
-        if (!BuildRunMovie(s, source, true, files, targets, parent))
+        if (!BuildRunMovie(s, source, true, false, files, targets, parent))
             return false;
         targets.quicktime_source = source;
     }
@@ -290,18 +377,17 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         }
         WriteErrorWatch watch;
         if (!step.run(targets, s, replace[output])) {
+            const int error = watch.Error();
+            files.Remove();
             targets.Finished();
             // Stopped by the user: the step kept what was there before.
             if (targets.cancelled)
                 return false;
-            Path written = target[output];
-            // The installer is written as an application bundle.
-            if (output == kPublishInstaller)
-                written.ReplaceExtension(L".app");
-            OutputFailed(parent, output, targets.failure, written, watch.Error());
+            OutputFailed(parent, output, targets.failure, written[output], error);
             return false;
         }
     }
+    files.Remove();
     targets.Finished();
     AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText);
     return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/file_ops.h"
+#include "core/intermediates.h"
 #include "core/text_encoding.h"
 #include "publish/saver_config.h"
 #include "publish/saver_identifier.h"
@@ -39,7 +40,7 @@ constexpr std::size_t kPlaceholderLength = 24;
 constexpr std::size_t kMostLeadingX = 99;
 
 // The hidden folder a bundle is built in, beside its output.
-constexpr char kBuildFolderPattern[] = "/.saver-build-XXXXXX";
+constexpr char kBuildFolderPrefix[] = ".saver-build-";
 
 struct PlistKey {
     const wchar_t* key;
@@ -284,15 +285,15 @@ class BuildFolder {
 public:
     ~BuildFolder()
     {
-        if (!native_.empty())
-            RemoveItem(native_);
+        if (native_.empty())
+            return;
+        RemoveItem(native_);
+        IntermediateDone(native_);
     }
     bool Make(const std::string& parent)
     {
-        std::string pattern = parent + kBuildFolderPattern;
-        if (!::mkdtemp(pattern.data()))
+        if (!MakeHiddenFolder(parent == "/" ? std::string() : parent, kBuildFolderPrefix, &native_))
             return false;
-        native_ = pattern;
         // Made private; the bundle gets an ordinary folder's permissions.
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -300,11 +301,27 @@ public:
     }
     Path GetPath() const { return Path(Utf8ToWide(native_)); }
     const std::string& Native() const { return native_; }
-    void Release() { native_.clear(); }
+    void Release()
+    {
+        IntermediateDone(native_);
+        native_.clear();
+    }
 
 private:
     std::string native_;
 };
+
+// The text after position, past blanks and line ends, begins with what.
+bool FollowedBy(const std::string& text, std::size_t position, const std::string& what)
+{
+    while (position < text.size()
+        && (text[position] == ' ' || text[position] == '\t' || text[position] == '\n' || text[position] == '\r'))
+        ++position;
+    return text.compare(position, what.size(), what) == 0;
+}
+
+// A property list this large is no bundle's of ours.
+constexpr std::int64_t kMostInfoBytes = 1 << 20;
 
 // Checks what can be checked before anything is written.
 bool CheckSettings(const screen_saver& settings, std::wstring* failure)
@@ -336,6 +353,49 @@ bool CheckSettings(const screen_saver& settings, std::wstring* failure)
 }
 
 } // namespace
+
+bool BundleInfoHasStrings(const Path& bundle, std::initializer_list<std::pair<const char*, const char*>> strings)
+{
+    Path contents, info;
+    std::string native;
+    if (!IsRealFolder(bundle) || !contents.Combine(kContents, bundle) || !IsRealFolder(contents)
+        || !info.Combine(kInfoPlist, contents) || !info.GetNativePath(native))
+        return false;
+    // Read without following a link, and never from a pipe.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    std::string text;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostInfoBytes;
+    if (ok) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (ok && done < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            done += ok ? static_cast<std::size_t>(n) : 0;
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    for (const auto& [key, value] : strings) {
+        const std::string keyTag = std::string("<key>") + key + "</key>";
+        const std::size_t at = text.find(keyTag);
+        if (at == std::string::npos
+            || !FollowedBy(text, at + keyTag.size(), std::string("<string>") + value + "</string>"))
+            return false;
+    }
+    return true;
+}
+
+bool IsScreenSaverBundle(const Path& bundle)
+{
+    return BundleInfoHasStrings(bundle, {{"CFBundlePackageType", "BNDL"}, {"CFBundleExecutable", "fssx"}});
+}
 
 std::int32_t PatchSaverPlaceholders(std::string& bytes, const std::wstring& identifier)
 {
@@ -527,6 +587,13 @@ bool BuildScreenSaver(
         target.pop_back();
     if (ItemExists(output) && !options.replace) {
         SetFailure(failure, L"An item named " + Quoted(output.GetFileName()) + L" is already in the output folder.");
+        return false;
+    }
+    // A folder of the user's own is never swapped out for a saver.
+    if (IsRealFolder(output) && !IsScreenSaverBundle(output)) {
+        SetFailure(failure,
+            L"The folder " + Quoted(output.GetFileName())
+                + L" in the output folder is not a screen saver: it is never replaced by one.");
         return false;
     }
     if (!CheckSettings(settings, failure))

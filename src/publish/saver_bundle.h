@@ -14,7 +14,9 @@
 // Quillet ships no template: the publish run finds it in the components
 // folder (publish_components.h) and sets it in the settings' working fields.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "core/path.h"
 #include "publish/screen_saver.h"
@@ -42,6 +44,14 @@ inline constexpr std::int64_t kSaverExecutableLimit = std::int64_t(64) << 20;
 // (when given) says why.
 bool BuildScreenSaver(
     screen_saver& settings, const Path& output, const SaverBuildOptions& options, std::wstring* failure = nullptr);
+
+// Whether a real folder (not a link) at the path holds a real
+// "Contents/Info.plist" whose dictionary gives every key its string value:
+// how a bundle made before is told from a folder of the user's own.
+bool BundleInfoHasStrings(const Path& bundle, std::initializer_list<std::pair<const char*, const char*>> strings);
+// A screen saver bundle as BuildScreenSaver makes it; only such a folder is
+// replaced by a new one.
+bool IsScreenSaverBundle(const Path& bundle);
 
 // The steps of a build, each into the folder it is given; each false (and
 // failure, when given, saying why) when an item could not be written.

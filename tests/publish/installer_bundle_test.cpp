@@ -270,16 +270,23 @@ TEST_F(InstallerBundleTest, ThePackageInstallsTheSaverThatWentIn)
 
 TEST_F(InstallerBundleTest, AnExistingInstallerIsReplacedOnlyWhenAllowed)
 {
-    fs::create_directories(App() / "Contents");
-    WriteText(App() / "Contents" / "old.txt", "old");
+    installertest::MakeOldInstallerBundle(App());
     EXPECT_FALSE(Build(false));
     EXPECT_FALSE(failure_.empty());
-    EXPECT_EQ(Slurp(App() / "Contents" / "old.txt"), "old");
+    EXPECT_EQ(Slurp(App() / "Contents" / "old"), "old");
     EXPECT_EQ(Names(private_), privateBefore_) << "the temporary saver goes on this path too";
 
     ASSERT_TRUE(Build(true)) << Narrow(failure_);
-    EXPECT_FALSE(fs::exists(App() / "Contents" / "old.txt"));
+    EXPECT_FALSE(fs::exists(App() / "Contents" / "old"));
     EXPECT_TRUE(fs::exists(Resources() / "installer.dat"));
+    EXPECT_EQ(Names(dir_ / "out"), (std::vector<std::string>{"._Demo_Installer.app", "Demo_Installer.app"}));
+
+    // A folder of the user's own at the bundle's name is never replaced.
+    fs::remove_all(App());
+    WriteText(App() / "mine.txt", "mine");
+    EXPECT_FALSE(Build(true));
+    EXPECT_NE(failure_.find(L"is not an installer"), std::wstring::npos) << Narrow(failure_);
+    EXPECT_EQ(Slurp(App() / "mine.txt"), "mine");
     EXPECT_EQ(Names(dir_ / "out"), (std::vector<std::string>{"._Demo_Installer.app", "Demo_Installer.app"}));
 }
 

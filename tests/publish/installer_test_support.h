@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace installertest {
 
@@ -28,6 +30,29 @@ inline void MakeInstallerTemplate(const fs::path& folder, bool withResourceFile)
     WriteText(folder / "notes.txt", "not for the bundle");
     if (withResourceFile)
         WriteText(folder / "main.rsrc", "resources");
+}
+
+// A property list whose dictionary holds the given string values, laid
+// out as a property-list editor writes one (not as our builders do).
+inline std::string PropertyList(const std::vector<std::pair<std::string, std::string>>& strings)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [key, value] : strings)
+        text += "    <key>" + key + "</key>\n    <string>" + value + "</string>\n";
+    return text + "</dict>\n</plist>\n";
+}
+
+inline const std::vector<std::pair<std::string, std::string>> kInstallerKeys
+    = {{"CFBundleExecutable", "Installer"}, {"CFBundlePackageType", "APPL"}, {"CFBundleSignature", "QLmk"}};
+inline const std::vector<std::pair<std::string, std::string>> kSaverKeys
+    = {{"CFBundleExecutable", "fssx"}, {"CFBundlePackageType", "BNDL"}};
+
+// An installer left by an earlier run: the bundle's property list and one
+// old file, which a new installer replaces.
+inline void MakeOldInstallerBundle(const fs::path& app)
+{
+    WriteText(app / "Contents" / "Info.plist", PropertyList(kInstallerKeys));
+    WriteText(app / "Contents" / "old", "old");
 }
 
 } // namespace installertest

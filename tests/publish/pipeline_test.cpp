@@ -126,6 +126,7 @@ struct Scenario {
     bool result = true;
     std::vector<std::string> log;
     std::vector<std::string> after; // the output folder's files afterwards
+    bool fresh = true; // the run starts from an empty output folder
 };
 
 class PipelineTest : public ScratchTest {
@@ -196,11 +197,12 @@ protected:
         SCOPED_TRACE(s.what);
         if (fs::exists(g_out))
             LockFolder(g_out, false);
-        fs::remove_all(g_out);
-        fs::create_directory(g_out);
+        if (s.fresh)
+            fs::remove_all(g_out);
+        fs::create_directories(g_out);
         for (const std::string& name : s.existing) {
             if (fs::path(name).extension() == ".app")
-                fs::create_directory(g_out / name);
+                installertest::MakeOldInstallerBundle(g_out / name);
             else
                 std::ofstream(g_out / name) << "old " << name;
         }
@@ -355,6 +357,32 @@ TEST_F(PipelineTest, Scenarios)
             .setup = [](publish_data& d) { d.SetMacProjectorFileName(L".profile"); },
             .result = false,
             .log = {"alert 8010/8013 + \u201c.profile\u201d cannot be used as a file name"}},
+        {.what = "two outputs of one name are refused before anything is asked",
+            .selected = {kPublishMacProjector, kPublishWinProjector},
+            .existing = {"Untitled.exe"},
+            .setup = [](publish_data& d) { d.SetMacProjectorFileName(L"Untitled.exe"); },
+            .result = false,
+            .log = {"alert 8010/8014 + \u201cUntitled.exe\u201d is also the name of the Mac projector"},
+            .after = {"Untitled.exe"}},
+        {.what = "the installer's bundle name counts",
+            .selected = {kPublishHtml, kPublishInstaller},
+            .setup = [](publish_data& d) { d.SetHtmlFileName(L"Untitled_Installer.app"); },
+            .result = false,
+            .log = {"alert 8010/8020 + \u201cUntitled_Installer.app\u201d is also the name of the HTML page"}},
+        {.what = "a base name of 127 characters keeps every suffix, so the names stay apart",
+            .selected = {kPublishMacProjector, kPublishWinProjector, kPublishInstaller},
+            .setup =
+                [](publish_data& d) {
+                    d.SetUseDefaultNames(true);
+                    d.SetBaseName(std::wstring(127, L'x').c_str());
+                },
+            .log
+            = {"build out/" + std::string(123, 'x') + "__.swf", "step mac from out/" + std::string(123, 'x') + "__.swf",
+                "step win from out/" + std::string(123, 'x') + "__.swf",
+                "step installer from out/" + std::string(123, 'x') + "__.swf saver out/" + std::string(123, 'x')
+                    + "__.swf",
+                "note 8017/8018"},
+            .after = {std::string(117, 'x') + "_Installer", std::string(123, 'x') + ".exe", std::string(127, 'x')}},
         {.what = "the names of outputs that are not written are not checked",
             .selected = {kPublishSwf, kPublishF4v},
             .setup = [](publish_data& d) { d.SetQuickTimeFileName(L".."); },
@@ -789,6 +817,182 @@ TEST_F(PipelineTest, InstallerThroughTheRun)
     EXPECT_EQ(settings.saver.config.bgcolor, 0xCCBBAAu);
     EXPECT_EQ(settings.saver.name, L"Stars.saver");
     unsetenv("XDG_DATA_HOME");
+}
+
+// Every output with its real writer: stand-in players and templates in a
+// components folder of the test's own.
+class EveryOutputTest : public PipelineTest {
+protected:
+    void SetUp() override
+    {
+        PipelineTest::SetUp();
+        SetPublishStepsForTests(nullptr);
+        setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+        const fs::path components = dir_ / "components";
+        for (const auto& [name, size] :
+            {std::pair{"2200.bin", 300}, std::pair{"2201.rsrc", 40}, std::pair{"2202.exe", 400}})
+            projectortest::WriteBytes(
+                components / "rsrc" / "SAfp" / name, projectortest::Bytes(std::size_t(size), std::uint8_t('p')));
+        savertest::MakeSaverTemplate(components / "ss_tmp");
+        installertest::MakeInstallerTemplate(components / "ssin_tmp", false);
+        components_ = Path(Wide(components.string()));
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_DATA_HOME");
+        PipelineTest::TearDown();
+    }
+
+    // Every output selected, every question answered with Replace.
+    Scenario Everything(const char* what, bool again) const
+    {
+        Scenario s{.what = what,
+            .selected = {kPublishSwf, kPublishHtml, kPublishMacProjector, kPublishWinProjector, kPublishQuickTime,
+                kPublishScreenSaver, kPublishInstaller},
+            .setup = [folder = components_](publish_data& d) { d.components_folder = folder; },
+            .after = kOutputs,
+            .fresh = !again};
+        if (again)
+            for (const char* name : {"Untitled.swf", "Untitled.html", "Untitled", "Untitled.exe", "Untitled.mov",
+                     "Untitled.saver", "Untitled_Installer.app"})
+                s.log.push_back(std::string("ask ") + name + ": Replace");
+        s.log.push_back("build out/Untitled.swf");
+        s.log.push_back("note 8017/8018");
+        return s;
+    }
+
+    inline static const std::vector<std::string> kOutputs = {"._Untitled", "._Untitled_Installer.app", "Untitled",
+        "Untitled.exe", "Untitled.html", "Untitled.mov", "Untitled.saver", "Untitled.swf", "Untitled_Installer.app"};
+    Path components_;
+};
+
+// Makes every file and folder of the tree read-only, as a bundle copied
+// from a read-only medium is.
+void MakeReadOnly(const fs::path& tree)
+{
+    const auto strip = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const auto& e : fs::recursive_directory_iterator(tree))
+        if (!e.is_symlink())
+            fs::permissions(e.path(), strip, fs::perm_options::remove);
+    fs::permissions(tree, strip, fs::perm_options::remove);
+}
+
+// A user publishes again and again into one folder: each run replaces every
+// output, the two bundles included, and leaves nothing else behind, also
+// when the old bundles' files and folders are read-only.
+TEST_F(EveryOutputTest, EveryOutputThreeTimesInARow)
+{
+    Run(Everything("the first run", false));
+    const fs::path marker = g_out / "Untitled.saver" / "Contents" / "Resources" / "ssc0.dat";
+    const std::string firstConfig = Slurp(marker);
+    Run(Everything("the second run", true));
+    std::ofstream(g_out / "Untitled_Installer.app" / "Contents" / "stale") << "from before";
+    std::ofstream(g_out / "Untitled.saver" / "Contents" / "stale") << "from before";
+    MakeReadOnly(g_out / "Untitled.saver");
+    MakeReadOnly(g_out / "Untitled_Installer.app");
+    Run(Everything("the third run, over read-only bundles", true));
+    EXPECT_FALSE(fs::exists(g_out / "Untitled.saver" / "Contents" / "stale"));
+    EXPECT_FALSE(fs::exists(g_out / "Untitled_Installer.app" / "Contents" / "stale"));
+    EXPECT_EQ(savertest::Tree(g_out / "Untitled.saver").size(), 13u);
+    EXPECT_TRUE(fs::exists(g_out / "Untitled_Installer.app" / "Contents" / "Resources" / "installer.dat"));
+    // Each saver carries a configuration of its own.
+    EXPECT_EQ(Slurp(marker).size(), firstConfig.size());
+}
+
+// A folder at a bundle's name is replaced only when it is that output's
+// bundle: its own real Contents/Info.plist says so. Anything else stops the
+// run before a question is asked or a file written.
+TEST_F(EveryOutputTest, OnlyABundleOfTheSameOutputIsReplaced)
+{
+    using installertest::kInstallerKeys;
+    using installertest::kSaverKeys;
+    using installertest::PropertyList;
+    using installertest::WriteText;
+    const std::string saverRefused = "alert 8010/8019 + \u201cUntitled.saver\u201d is the name of a folder in the "
+                                     "output folder that is not a screen saver made before";
+    const std::string installerRefused = "alert 8010/8020 + \u201cUntitled_Installer.app\u201d is the name of a "
+                                         "folder in the output folder that is not an installer made before";
+    WriteText(dir_ / "elsewhere" / "Info.plist", PropertyList(kSaverKeys));
+    struct Case {
+        const char* what;
+        const char* folder;
+        std::function<void(const fs::path&)> make;
+        std::string alert; // empty: replaced
+    } cases[] = {
+        {"a plain folder in the saver's place", "Untitled.saver",
+            [](const fs::path& f) { WriteText(f / "notes.txt", "mine"); }, saverRefused},
+        {"a folder with an empty Contents", "Untitled.saver",
+            [](const fs::path& f) { fs::create_directories(f / "Contents"); }, saverRefused},
+        {"an installer in the saver's place", "Untitled.saver",
+            [](const fs::path& f) { WriteText(f / "Contents" / "Info.plist", PropertyList(kInstallerKeys)); },
+            saverRefused},
+        {"a property list that is a link", "Untitled.saver",
+            [this](const fs::path& f) {
+                fs::create_directories(f / "Contents");
+                fs::create_symlink(dir_ / "elsewhere" / "Info.plist", f / "Contents" / "Info.plist");
+            },
+            saverRefused},
+        {"Contents that is a link", "Untitled.saver",
+            [this](const fs::path& f) {
+                fs::create_directories(f);
+                fs::create_directory_symlink(dir_ / "elsewhere", f / "Contents");
+            },
+            saverRefused},
+        {"a plain folder in the installer's place", "Untitled_Installer.app",
+            [](const fs::path& f) { WriteText(f / "notes.txt", "mine"); }, installerRefused},
+        {"a saver in the installer's place", "Untitled_Installer.app",
+            [](const fs::path& f) { WriteText(f / "Contents" / "Info.plist", PropertyList(kSaverKeys)); },
+            installerRefused},
+        {"a saver written by another tool", "Untitled.saver",
+            [](const fs::path& f) { WriteText(f / "Contents" / "Info.plist", PropertyList(kSaverKeys)); }, ""},
+        {"an installer written by another tool", "Untitled_Installer.app",
+            [](const fs::path& f) { WriteText(f / "Contents" / "Info.plist", PropertyList(kInstallerKeys)); }, ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = g_out / c.folder;
+        Scenario s{.what = c.what,
+            .selected = {kPublishScreenSaver, kPublishInstaller},
+            .setup =
+                [&](publish_data& d) {
+                    d.components_folder = components_;
+                    c.make(folder);
+                },
+            .result = c.alert.empty()};
+        if (c.alert.empty()) {
+            s.log = {std::string("ask ") + c.folder + ": Replace", "build out/Untitled__.swf", "note 8017/8018"};
+            s.after = {"._Untitled_Installer.app", "Untitled.saver", "Untitled_Installer.app"};
+        } else {
+            s.log = {c.alert};
+            s.after = {c.folder};
+        }
+        Run(s);
+        if (!c.alert.empty()) {
+            EXPECT_TRUE(fs::is_directory(folder)) << c.what;
+            if (fs::exists(folder / "notes.txt"))
+                EXPECT_EQ(Slurp(folder / "notes.txt"), "mine") << c.what;
+        }
+    }
+    EXPECT_EQ(Slurp(dir_ / "elsewhere" / "Info.plist"), PropertyList(kSaverKeys));
+}
+
+// The run's own movie beside the outputs is gone by the time the note says
+// the run is complete.
+TEST_F(PipelineTest, TheRunsOwnMovieIsGoneBeforeTheNote)
+{
+    fs::create_directories(g_out);
+    publish_data settings;
+    settings.SetOutputFolder(Path(Wide(g_out.string())));
+    settings.SetBuildCallback(WriteMovie, nullptr);
+    settings.SetPublishHtml(true);
+    std::vector<std::string> seen;
+    Headless().Script([&seen] {
+        for (const auto& e : fs::directory_iterator(g_out))
+            seen.push_back(e.path().filename().string());
+        ClickControl(FindControlByText(FrontWindow(), ControlKind::PushButton, L"OK"));
+    });
+    PublishTargets targets;
+    EXPECT_TRUE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Untitled.html"}));
 }
 
 } // namespace

@@ -85,7 +85,8 @@ TEST_F(PublishDataTest, NamesComeFromOneTable)
     for (PublishOutput o : kAll)
         EXPECT_EQ(d.FileName(o).size(), 127u) << o;
     EXPECT_EQ(d.FileName(kPublishMacProjector), base);
-    EXPECT_EQ(d.FileName(kPublishSwf), base) << "the extension is cut off";
+    EXPECT_EQ(d.FileName(kPublishSwf), std::wstring(123, L'b') + L".swf") << "the base gives way to the extension";
+    EXPECT_EQ(d.FileName(kPublishInstaller), std::wstring(117, L'b') + L"_Installer");
     d.SetBaseName(std::wstring(300, L'c').c_str());
     EXPECT_EQ(d.BaseName(), std::wstring(127, L'c'));
     d.SetHtmlFileName(std::wstring(128, L'h'));
@@ -100,6 +101,34 @@ TEST_F(PublishDataTest, NamesComeFromOneTable)
     EXPECT_EQ(d.quicktime.swf_height, 480);
     EXPECT_EQ(d.flash_track.swf_height, 480);
     EXPECT_EQ(d.html.width, 300) << "the page's own size is the dialog's business";
+}
+
+// A name too long for its field is cut in the middle: a short extension
+// stays, so "x…x.exe" never turns into the Mac projector's "x…x".
+TEST_F(PublishDataTest, ACutNameKeepsItsExtension)
+{
+    const struct {
+        const char* what;
+        std::wstring name;
+        std::wstring cut;
+    } cases[] = {
+        {"127 characters stay as they are", std::wstring(123, L'a') + L".exe", std::wstring(123, L'a') + L".exe"},
+        {"one more loses a character before the dot", std::wstring(124, L'a') + L".exe",
+            std::wstring(123, L'a') + L".exe"},
+        {"no extension: the first 127", std::wstring(300, L'a'), std::wstring(127, L'a')},
+        {"a dot in front is no extension", L"." + std::wstring(300, L'a'), L"." + std::wstring(126, L'a')},
+        {"an extension of 15 characters stays", std::wstring(200, L'a') + L"." + std::wstring(15, L'e'),
+            std::wstring(111, L'a') + L"." + std::wstring(15, L'e')},
+        {"a tail of 16 characters is cut like the rest", std::wstring(200, L'a') + L"." + std::wstring(16, L'e'),
+            std::wstring(127, L'a')},
+        {"only the last extension", std::wstring(200, L'a') + L".tar.gz", std::wstring(124, L'a') + L".gz"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(publish_data::CutName(c.name), c.cut) << c.what;
+        publish_data d;
+        d.SetWinProjectorFileName(c.name);
+        EXPECT_EQ(d.FileName(kPublishWinProjector), c.cut) << c.what;
+    }
 }
 
 TEST_F(PublishDataTest, OutputNamesArePlainVisibleFilesInsideTheFolder)
@@ -317,6 +346,11 @@ TEST_F(PublishDataTest, ReadingRules)
         {"a 200-character name reads as its first 127",
             "<publish_data><flv filename=\"" + std::string(200, 'f') + "\" /></publish_data>",
             [&](const publish_data& d) { EXPECT_EQ(d.FileName(kPublishFlv), std::wstring(127, L'f')); }},
+        {"a 200-character name keeps its extension",
+            "<publish_data><win_projector filename=\"" + std::string(200, 'w') + ".exe\" /></publish_data>",
+            [&](const publish_data& d) {
+                EXPECT_EQ(d.FileName(kPublishWinProjector), std::wstring(123, L'w') + L".exe");
+            }},
         {"words that are not quite right keep their fields",
             "<publish_data><html><html_swf quality=\"High\" bgcolor=\"255\" /></html>"
             "<quicktime_mov><quicktime_swf alpha=\"Auto\" controller=\"none\" /></quicktime_mov>"

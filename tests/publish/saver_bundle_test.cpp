@@ -352,6 +352,7 @@ TEST_F(SaverBundleTest, WrapperMovieWithoutAMessageIsBackgroundAndOneFrame)
 
 TEST_F(SaverBundleTest, ReplaceOffKeepsTheOldBundleByteForByte)
 {
+    ASSERT_TRUE(Build());
     WriteBytes(Bundle() / "old.txt", Bytes{'o', 'l', 'd'});
     const auto before = OutSnapshot();
     std::wstring failure;
@@ -372,6 +373,14 @@ TEST_F(SaverBundleTest, ReplaceOffKeepsTheOldBundleByteForByte)
     std::ofstream(Bundle()) << "a file";
     ASSERT_TRUE(Build(true, &failure)) << Narrow(failure);
     EXPECT_TRUE(fs::is_directory(Bundle()));
+
+    // A folder of the user's own is not.
+    fs::remove_all(Bundle());
+    WriteBytes(Bundle() / "mine.txt", Bytes{'m'});
+    const auto mine = OutSnapshot();
+    EXPECT_FALSE(Build(true, &failure));
+    EXPECT_NE(failure.find(L"is not a screen saver"), std::wstring::npos) << Narrow(failure);
+    EXPECT_EQ(OutSnapshot(), mine);
 }
 
 // Builds that fail part-way, with an old bundle in place and replace on:

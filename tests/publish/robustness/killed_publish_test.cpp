@@ -1,0 +1,290 @@
+// Publishing killed at any moment leaves nothing the user keeps seeing. A
+// child process publishes every output over the outputs of an earlier run
+// while this process follows its system calls and kills it just before
+// its k-th change to a file system (an item made, linked, renamed or
+// removed), for k spread over every such step of a whole run. Then the
+// next start, or the next publish into the folder, must leave exactly the
+// outputs.
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iostream>
+#include <set>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "installer_test_support.h"
+#include "platform/toolbox/backend.h"
+#include "platform/toolbox/input.h"
+#include "projector_test_support.h"
+#include "publish/publish_data.h"
+#include "publish_test_support.h"
+#include "saver_test_support.h"
+#include "ui/nib_file.h"
+#include "ui/window.h"
+
+using namespace publishtest;
+
+namespace {
+
+const std::vector<std::string> kEveryOutput = {"._Untitled", "._Untitled_Installer.app", "Untitled", "Untitled.exe",
+    "Untitled.html", "Untitled.mov", "Untitled.saver", "Untitled.swf", "Untitled_Installer.app"};
+const std::vector<std::string> kAllButTheMovie = {"._Untitled", "._Untitled_Installer.app", "Untitled", "Untitled.exe",
+    "Untitled.html", "Untitled.mov", "Untitled.saver", "Untitled_Installer.app"};
+
+// Writes a small movie: header, one frame, end.
+bool WriteMovie(const Path& target, bool, void*)
+{
+    static const unsigned char kMovie[] = {'F', 'W', 'S', 6, 17, 0, 0, 0, 0x00, 0x00, 12, 1, 0, 0x40, 0x00, 0x00, 0x00};
+    std::ofstream(Narrow(target.GetText()), std::ios::binary)
+        .write(reinterpret_cast<const char*>(kMovie), sizeof kMovie);
+    return true;
+}
+
+// Whether the system call about to run changes what a folder holds.
+bool ChangesAFolder(std::uint64_t nr, const std::uint64_t* args)
+{
+    switch (nr) {
+#ifdef SYS_mkdir
+    case SYS_mkdir:
+    case SYS_rename:
+    case SYS_link:
+    case SYS_unlink:
+    case SYS_rmdir:
+    case SYS_symlink:
+    case SYS_creat:
+#endif
+    case SYS_mkdirat:
+    case SYS_renameat:
+    case SYS_renameat2:
+    case SYS_linkat:
+    case SYS_unlinkat:
+    case SYS_symlinkat: return true;
+#ifdef SYS_open
+    case SYS_open: return (args[1] & (O_CREAT | O_TMPFILE)) != 0;
+#endif
+    case SYS_openat: return (args[2] & (O_CREAT | O_TMPFILE)) != 0;
+    default: return false;
+    }
+}
+
+class KilledPublishTest : public ScratchTest {
+protected:
+    void SetUp() override
+    {
+        ScratchTest::SetUp();
+        toolbox::Reset();
+        ResetNibRef();
+        ASSERT_TRUE(parent_.Create(100, 100, 400, 300, kWindowFlagShow, nullptr));
+        fs::create_directories(dir_ / "tmp");
+        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        savedRuntime_ = runtime ? runtime : "";
+        hadRuntime_ = runtime != nullptr;
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+        Path::RemoveAppTempFolder();
+        const fs::path components = dir_ / "components";
+        for (const auto& [name, size] :
+            {std::pair{"2200.bin", 300}, std::pair{"2201.rsrc", 40}, std::pair{"2202.exe", 400}})
+            projectortest::WriteBytes(
+                components / "rsrc" / "SAfp" / name, projectortest::Bytes(std::size_t(size), std::uint8_t('p')));
+        savertest::MakeSaverTemplate(components / "ss_tmp");
+        installertest::MakeInstallerTemplate(components / "ssin_tmp", false);
+        components_ = Path(Wide(components.string()));
+        out_ = dir_ / "out";
+        fs::create_directories(out_);
+    }
+    void TearDown() override
+    {
+        toolbox::Headless().Clear();
+        parent_.Destroy();
+        toolbox::Reset();
+        Path::RemoveAppTempFolder();
+        unsetenv("TMPDIR");
+        unsetenv("XDG_DATA_HOME");
+        if (hadRuntime_)
+            setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
+        ScratchTest::TearDown();
+    }
+
+    // The selected outputs, every question answered with Replace.
+    bool PublishEverything()
+    {
+        for (int i = 0; i < 16; ++i)
+            toolbox::Headless().Script([] {
+                toolbox::WindowRef front = toolbox::FrontWindow();
+                if (!front)
+                    return;
+                toolbox::ControlRef replace
+                    = toolbox::FindControlByText(front, toolbox::ControlKind::PushButton, L"Replace");
+                toolbox::ClickControl(
+                    replace ? replace : toolbox::FindControlByText(front, toolbox::ControlKind::PushButton, L"OK"));
+            });
+        publish_data settings;
+        settings.SetOutputFolder(Path(Wide(out_.string())));
+        settings.SetBuildCallback(WriteMovie, nullptr);
+        settings.components_folder = components_;
+        for (PublishOutput o : {kPublishHtml, kPublishMacProjector, kPublishWinProjector, kPublishQuickTime,
+                 kPublishScreenSaver, kPublishInstaller})
+            settings.SetPublish(o, true);
+        // Without the SWF output the run builds its own movie beside the
+        // outputs.
+        settings.SetPublish(kPublishSwf, withMovie_);
+        PublishTargets targets;
+        const bool ok = publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr());
+        toolbox::Headless().Clear();
+        return ok;
+    }
+
+    // Publishes in a traced child, killed just before its k-th change to a
+    // folder (never with 0). Returns the changes it made when it was not
+    // killed, -1 when it was; -2 when the child cannot be traced here.
+    int PublishInChild(int killAt)
+    {
+        // The child makes a private folder of its own, as a new process does.
+        Path::RemoveAppTempFolder();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                _exit(3);
+            ::raise(SIGSTOP);
+            _exit(PublishEverything() ? 0 : 1);
+        }
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+            return -2;
+        ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+        int changes = 0;
+        int pass = 0;
+        for (;;) {
+            if (::ptrace(PTRACE_SYSCALL, pid, nullptr, pass) != 0)
+                return -2;
+            pass = 0;
+            if (::waitpid(pid, &status, 0) != pid)
+                return -2;
+            if (WIFEXITED(status))
+                return WEXITSTATUS(status) == 0 ? changes : WEXITSTATUS(status) == 3 ? -2 : -3;
+            if (WIFSIGNALED(status))
+                return -3;
+            if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+                pass = WSTOPSIG(status);
+                continue;
+            }
+            __ptrace_syscall_info info{};
+            if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0)
+                return -2;
+            if (info.op != PTRACE_SYSCALL_INFO_ENTRY || !ChangesAFolder(info.entry.nr, info.entry.args))
+                continue;
+            if (++changes == killAt) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return -1;
+            }
+        }
+    }
+
+    // What is in the output folder besides the outputs, and in the
+    // temporary folder besides this process's private folder.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(out_)) {
+            const std::string name = e.path().filename().string();
+            if (std::find(Outputs().begin(), Outputs().end(), name) == Outputs().end())
+                left.push_back("out/" + name);
+        }
+        Path own;
+        own.MakeTempPath(L"x", true);
+        const fs::path ownFolder = fs::path(Narrow(own.GetText())).parent_path();
+        for (const auto& e : fs::directory_iterator(dir_ / "tmp"))
+            if (e.path() != ownFolder)
+                left.push_back("tmp/" + e.path().filename().string());
+        return left;
+    }
+
+    std::vector<std::string> Listing() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(out_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    const std::vector<std::string>& Outputs() const { return withMovie_ ? kEveryOutput : kAllButTheMovie; }
+
+    // Kills runs at steps spread over a whole run; the figures go to the log.
+    void KillThroughoutARun(const char* what);
+
+    Window parent_;
+    bool withMovie_ = true;
+    int first_ = 1; // the first step killed
+    Path components_;
+    fs::path out_;
+    std::string savedRuntime_;
+    bool hadRuntime_ = false;
+};
+
+void KilledPublishTest::KillThroughoutARun(const char* what)
+{
+    ASSERT_TRUE(PublishEverything());
+    ASSERT_EQ(Listing(), Outputs());
+    const int steps = PublishInChild(0);
+    if (steps == -2)
+        GTEST_SKIP() << "this system does not let a test follow its child's system calls";
+    SCOPED_TRACE(what);
+    ASSERT_GT(steps, 20) << "a whole run, followed to its end";
+    ASSERT_EQ(Listing(), Outputs());
+
+    // The steps of a run, every third one (each configuration from its own
+    // first step, so that together they meet different moments), each
+    // killed once. After a kill, in turn, the next start clears up, or the
+    // next publish does it alone.
+    const int stride = (steps + 99) / 100;
+    int trials = 0, killsThatLeftSomething = 0, leftInFolder = 0, leftAfterStart = 0, leftAfterPublish = 0;
+    for (int k = first_; k <= steps; k += stride) {
+        SCOPED_TRACE("killed before change " + std::to_string(k) + " of " + std::to_string(steps));
+        ASSERT_EQ(PublishInChild(k), -1);
+        const std::vector<std::string> left = Leftovers();
+        const auto inFolder = std::count_if(
+            left.begin(), left.end(), [](const std::string& item) { return item.rfind("out/", 0) == 0; });
+        leftInFolder += int(inFolder);
+        killsThatLeftSomething += inFolder != 0;
+        // No old output is ever lost on the way.
+        for (const std::string& name : Outputs())
+            EXPECT_TRUE(fs::exists(fs::symlink_status(out_ / name))) << name;
+        if (trials++ % 2 == 0) {
+            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
+            const std::vector<std::string> afterStart = Leftovers();
+            leftAfterStart += int(afterStart.size());
+            EXPECT_EQ(afterStart, std::vector<std::string>{});
+        } else {
+            EXPECT_TRUE(PublishEverything());
+            const std::vector<std::string> afterPublish = Leftovers();
+            leftAfterPublish += int(afterPublish.size());
+            EXPECT_EQ(Listing(), Outputs());
+        }
+    }
+    std::cout << "[ kill run ] " << what << ": " << trials << " kills over the " << steps << " changes of a whole run; "
+              << killsThatLeftSomething << " left " << leftInFolder << " items in the output folder; " << leftAfterStart
+              << " left after the next start (" << (trials + 1) / 2 << " starts), " << leftAfterPublish
+              << " after the next publish (" << trials / 2 << " publishes)\n";
+}
+
+TEST_F(KilledPublishTest, EveryOutputKilledThroughoutARun) { KillThroughoutARun("every output"); }
+
+// The run's own movie is made beside the outputs; a run killed after
+// making it leaves it to the next start.
+TEST_F(KilledPublishTest, OutputsFromTheRunsOwnMovieKilledThroughoutARun)
+{
+    withMovie_ = false;
+    first_ = 2;
+    KillThroughoutARun("every output but the SWF movie");
+}
+
+} // namespace
