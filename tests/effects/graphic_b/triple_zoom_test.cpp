@@ -4,6 +4,7 @@
 // at 24 points (one em 480 twips, half an em 240), 12 fps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -100,6 +101,22 @@ TEST(TripleZoom, TheTopCopyGrowsToRestTurnedAndTheOthersGo)
     EXPECT_EQ(b.At(36).count(3), 1u);
     // The line sprite holds its glyphs half an em above their line.
     EXPECT_EQ(b.movie.Sprite(2), (Lines{"0: place d1 c50 t-100,0", "0: place d2 c51 t100,0"}));
+}
+
+// While the lower copies drift (moves only, frames 13 to 35) they keep
+// their full size and their turn: each axis of the matrix stays 65536
+// long, the rotate terms never standing beside a scale left at 1.0.
+TEST(TripleZoom, TheLowerCopiesKeepTheirSizeWhileTheyDrift)
+{
+    TripleZoomEffect fx;
+    Built b(fx, L"ab");
+    for (int frame = 13; frame <= 35; ++frame)
+        for (std::uint16_t depth : {1, 2}) {
+            const Shown copy = b.At(frame).at(depth);
+            EXPECT_NEAR(std::hypot(copy.sx, copy.r0), 65536, 2) << "depth " << depth << " on " << frame;
+            EXPECT_NEAR(std::hypot(copy.sy, copy.r1), 65536, 2) << "depth " << depth << " on " << frame;
+            EXPECT_NE(copy.r0, 0) << "depth " << depth << " on " << frame;
+        }
 }
 
 // The document's keyframes show each copy's drift exactly as worked out:
