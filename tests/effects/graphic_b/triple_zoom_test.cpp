@@ -14,6 +14,7 @@
 #include "../support/fx_fla_layers.h"
 #include "../support/fx_line_item_builds.h"
 #include "../support/fx_movie_replay.h"
+#include "effects/exit/explode_effect.h"
 #include "effects/exit/fade_out_effect.h"
 #include "effects/graphic_b/triple_zoom_effect.h"
 #include "ui/edit_text.h"
@@ -259,6 +260,39 @@ TEST(TripleZoom, EachLineLeavesAsAUnit)
         else
             EXPECT_EQ(d.layers[k].size(), entry) << k << ": " << ::testing::PrintToString(d.layers[k]);
     }
+}
+
+// An exit that bursts each unit into copies ("Explode") copies what the
+// unit shows, its whole line, not a letter clip: each line's copies are
+// clips of that line's own sprite.
+TEST(TripleZoom, AnExplodingLineBurstsIntoCopiesOfItself)
+{
+    TripleZoomEffect fx;
+    fx.SetOutFx(new ExplodeEffect);
+    Built b(fx, L"ab\rcd");
+    // The character a placement line shows: "place d3 c12 ..." gives 12.
+    const auto character = [](const std::string& line) { return std::stoi(line.substr(line.find(" c") + 2)); };
+    // The exit's clip placed at a depth of the item (named after its
+    // unit), then the one it shows at depth 1, twice down: burst, fragment,
+    // what the fragment shows.
+    const auto shown_by = [&](int depth) {
+        int clip = 0;
+        for (const std::string& line : b.lines)
+            if (line.find("place d" + std::to_string(depth) + " c") != std::string::npos
+                && line.find("'ltr_") != std::string::npos)
+                clip = character(line);
+        for (int level = 0; level < 2 && clip != 0; ++level) {
+            const Lines sprite = b.movie.Sprite(static_cast<std::uint16_t>(clip));
+            clip = 0;
+            for (const std::string& line : sprite)
+                if (line.rfind("0: place d1 ", 0) == 0)
+                    clip = character(line.substr(3));
+        }
+        return clip;
+    };
+    // The line sprites are 2 and 3; the top copies stand at depths 3 and 6.
+    EXPECT_EQ(shown_by(3), 2) << ::testing::PrintToString(b.lines);
+    EXPECT_EQ(shown_by(6), 3);
 }
 
 using TripleZoomPanelTest = FxPanelTest;
