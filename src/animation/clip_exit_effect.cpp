@@ -1,23 +1,59 @@
 #include "animation/clip_exit_effect.h"
 
+#include <string>
+
+namespace {
+
+// The exit's symbols without the letter clip, the character a unit shows
+// standing where the letter clip would; its library names carry that
+// character, so each unit's symbols have names of their own.
+std::vector<FxSymbol> SymbolsShowing(ClipExitEffect& fx, std::uint32_t shown)
+{
+    std::vector<FxSymbol> symbols = fx.Symbols();
+    std::erase_if(symbols, [](const FxSymbol& symbol) { return symbol.kind == FxSymbol::Kind::kLetterClip; });
+    for (FxSymbol& symbol : symbols)
+        if (!symbol.fla_name.empty())
+            symbol.fla_name += L"_" + std::to_wstring(shown);
+    fx.letter_clip_id = static_cast<std::uint16_t>(shown);
+    fx.effect_clip_id = 0;
+    return symbols;
+}
+
+} // namespace
+
+// After an entry that shows its units drawn rather than as letter clips
+// (glyphs, or whole lines), each unit's clip shows what the unit shows:
+// the exit's characters are defined for it with the unit's own character
+// where the letter clip would stand, and nothing is defined up front.
 bool ClipExitEffect::DefineSwfSymbols(text_item*, SwfFileWriter* writer, std::uint16_t* id_counter)
 {
+    if (!uses_letter_clip)
+        return true;
     return fxsymbols::DefineSwf(*this, Symbols(), writer, id_counter);
 }
 
 bool ClipExitEffect::DefineFlaSymbols(text_item*, FlaDocument* document)
 {
+    if (!uses_letter_clip)
+        return document != nullptr;
     return fxsymbols::DefineFla(*this, Symbols(), document);
 }
 
 void ClipExitEffect::PlaceOutUnitSwf(
-    std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t*, std::uint16_t*)
+    std::uint32_t index, TextUnit* unit, PlacedUnit* placed, std::uint16_t* id_counter, std::uint16_t*)
 {
+    if (!uses_letter_clip
+        && (!unit || !placed
+            || !fxsymbols::DefineSwf(*this, SymbolsShowing(*this, placed->character), swf_writer, id_counter)))
+        return;
     PlaceOutLetterSwf(index, unit, placed);
 }
 
 void ClipExitEffect::PlaceOutUnitFla(std::uint32_t index, TextUnit* unit, PlacedUnit* placed)
 {
+    if (!uses_letter_clip
+        && (!unit || !placed || !fxsymbols::DefineFla(*this, SymbolsShowing(*this, placed->character), fla_document)))
+        return;
     PlaceOutLetterFla(index, unit, placed);
 }
 

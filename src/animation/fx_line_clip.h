@@ -9,8 +9,10 @@ class SwfFileWriter;
 class text_fx;
 
 struct FxLineClip {
-    std::int32_t swf_width = 0; // the movie's line, from the clip's origin
-    std::int32_t fla_length = 0; // the document's line, centred on the symbol's origin
+    // Both lines are centred on the origin: the movie's length in twips,
+    // the document's in the half-twips its shapes are drawn in.
+    std::int32_t swf_width = 0;
+    std::int32_t fla_length = 0;
     std::uint16_t stroke = 20; // twips
     std::uint32_t colour = 0xFFFFFF; // 0x00BBGGRR
 };

@@ -189,6 +189,10 @@ std::vector<KeySpec> TrackKeys::Make()
             keys.back().script = {L"stop();"};
     }
     FxState state = track_.start;
+    // What the kept keyframes have shown last: a track outside the rest
+    // rule ends there, as its movie does, rather than in the change of
+    // runs without frames after them.
+    FxState shown = state;
     pending_name_ = track_.name;
     bool named_again = false;
     std::wstring label;
@@ -235,6 +239,7 @@ std::vector<KeySpec> TrackKeys::Make()
         cur += span;
         if (step.kind != FxStep::Kind::kHold)
             state = step.to;
+        shown = state;
     }
     if (ends_in_gap)
         return keys;
@@ -242,7 +247,7 @@ std::vector<KeySpec> TrackKeys::Make()
     const bool removed = track_.remove_frame >= 0 && track_.remove_frame <= cur;
     KeySpec last;
     if (shows && !removed)
-        last.instances.push_back(Instance(state, named_again || track_.end.named));
+        last.instances.push_back(Instance(track_.rest_rule ? state : shown, named_again || track_.end.named));
     last.tween = track_.end.tween;
     last.tween_kind = track_.end.tween_kind;
     last.ease = track_.end.ease;

@@ -6,6 +6,7 @@
 #include "animation/fx_letter.h"
 #include "animation/fx_limits.h"
 #include "animation/fx_table.h"
+#include "animation/fx_tween_frames.h"
 #include "animation/text_fx.h"
 #include "swf/actions.h"
 #include "swf/control_tags.h"
@@ -116,6 +117,11 @@ public:
     bool Write();
 
 private:
+    // The step whose last frame the rest rule writes instead: the last
+    // run or jump with frames, when runs without frames after it leave the
+    // track elsewhere; past the steps for none. Writing that frame twice
+    // would move the object twice in one frame.
+    std::size_t RestFrameStep() const;
     bool Add(std::unique_ptr<SwfTag> tag, std::int64_t frame)
     {
         return out_.AddTag(std::move(tag), static_cast<std::int32_t>(frame));
@@ -238,6 +244,30 @@ bool TrackWriter::Place(const FxState& state, bool as_start, std::int64_t frame)
     return ok;
 }
 
+std::size_t TrackWriter::RestFrameStep() const
+{
+    const std::vector<FxStep>& steps = track_.steps;
+    if (!track_.rest_rule || track_.moves_with_placement)
+        return steps.size();
+    std::size_t last = steps.size();
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].kind == FxStep::Kind::kJump || steps[i].frames > 0)
+            last = i;
+    if (last == steps.size())
+        return last;
+    const FxStep& framed = steps[last];
+    if (framed.kind != FxStep::Kind::kTween && framed.kind != FxStep::Kind::kJump)
+        return steps.size();
+    FxState end = framed.to;
+    std::uint32_t pending = 0;
+    for (std::size_t i = last + 1; i < steps.size(); ++i)
+        if (steps[i].kind != FxStep::Kind::kHold) {
+            end = steps[i].to;
+            pending |= steps[i].flags;
+        }
+    return pending != 0 && !SameState(end, framed.to) ? last : steps.size();
+}
+
 bool TrackWriter::Write()
 {
     if (track_.character == 0) {
@@ -269,7 +299,9 @@ bool TrackWriter::Write()
     // After a gap the track comes back with a new placement.
     std::int64_t place_at = start_;
     auto key_frame = [&] { return std::max<std::int64_t>(static_cast<std::int64_t>(next) - 1, start_); };
-    for (const FxStep& step : track_.steps) {
+    const std::size_t rests_in = RestFrameStep();
+    for (std::size_t i = 0; i < track_.steps.size(); ++i) {
+        const FxStep& step = track_.steps[i];
         if (!Content(step.label, step.actions, step.stop, key_frame()))
             return false;
         if (step.kind != FxStep::Kind::kJump && step.frames <= 0) {
@@ -297,13 +329,26 @@ bool TrackWriter::Write()
             // The state stays as it stands: no frame is written.
             next += static_cast<std::uint32_t>(step.frames);
             break;
-        case FxStep::Kind::kTween:
-            text_fx::TweenFrames(&out_, Between(step.from.value_or(state), step.to, step.flags | pending), track_.depth,
-                &next, static_cast<std::int32_t>(step.frames), step.easing);
-            pending = 0;
+        case FxStep::Kind::kTween: {
+            // The run's last frame is the one the rest is written in, when
+            // only runs without frames follow it.
+            const auto frames = static_cast<std::int32_t>(step.frames);
+            const std::uint32_t flags = step.flags | pending;
+            fxtween::FramesBefore(&out_, Between(step.from.value_or(state), step.to, flags), track_.depth, &next,
+                frames, i == rests_in ? frames - 1 : frames, step.easing);
+            if (i == rests_in)
+                ++next;
+            pending = i == rests_in ? flags : 0;
             state = written = step.to;
             break;
+        }
         case FxStep::Kind::kJump: {
+            if (i == rests_in) {
+                // Its frame shows the rest instead.
+                ++next;
+                state = written = step.to;
+                break;
+            }
             auto move = std::make_unique<PlaceObject2Tag>();
             move->move = true;
             move->depth = track_.depth;

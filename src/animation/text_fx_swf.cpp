@@ -6,6 +6,7 @@
 
 #include "animation/fx_letter.h"
 #include "animation/fx_limits.h"
+#include "animation/fx_tween_frames.h"
 #include "animation/letter_action.h"
 #include "animation/text_fx.h"
 #include "core/app_services.h"
@@ -343,8 +344,15 @@ void text_fx::AddLoopActionsSwf(text_item*, DefineSpriteTag* item_sprite)
 void text_fx::TweenFrames(DefineSpriteTag* target, const TweenRecord& r, std::uint16_t depth,
     std::uint32_t* frame_counter, std::int32_t n, std::int32_t easing)
 {
+    fxtween::FramesBefore(target, r, depth, frame_counter, n, n, easing);
+}
+
+void fxtween::FramesBefore(DefineSpriteTag* target, const TweenRecord& r, std::uint16_t depth,
+    std::uint32_t* frame_counter, std::int32_t n, std::int32_t written, std::int32_t easing)
+{
     if (!target || !frame_counter || n < 1)
         return;
+    written = std::min(written, n);
     const double starts[7] = {static_cast<double>(r.start_x), static_cast<double>(r.start_y), r.start_scale_x,
         r.start_scale_y, r.start_angle0, r.start_angle1, r.start_mult[3]};
     const double ends[7] = {static_cast<double>(r.end_x), static_cast<double>(r.end_y), r.end_scale_x, r.end_scale_y,
@@ -353,7 +361,7 @@ void text_fx::TweenFrames(DefineSpriteTag* target, const TweenRecord& r, std::ui
     for (int k = 0; k < 7; ++k)
         now[k] = starts[k];
     const double d = n;
-    for (std::int32_t i = 1; i <= n; ++i) {
+    for (std::int32_t i = 1; i <= written; ++i) {
         for (int k = 0; k < 7; ++k) {
             const double c = ends[k] - starts[k];
             if (easing < 0)
@@ -369,12 +377,14 @@ void text_fx::TweenFrames(DefineSpriteTag* target, const TweenRecord& r, std::ui
         place->move = true;
         place->depth = depth;
         auto m = std::make_unique<SwfMatrix>();
-        if (r.flags & TweenRecord::kRotate) {
-            m->SetRotateSkew0(ToFixed16(Sin(a0) * sx), true);
-            m->SetRotateSkew1(ToFixed16(-Sin(a1) * sy), true);
-        } else if (r.start_angle0 != 0 || r.start_angle1 != 0) {
-            m->SetRotateSkew0(ToFixed16(Sin(r.start_angle0) * sx), true);
-            m->SetRotateSkew1(ToFixed16(-Sin(r.start_angle1) * sy), true);
+        // The angles the rotate terms turn by: the run's own, or the turn
+        // it keeps from its start.
+        const bool own_turn = (r.flags & TweenRecord::kRotate) != 0;
+        const double turn0 = own_turn ? a0 : r.start_angle0;
+        const double turn1 = own_turn ? a1 : r.start_angle1;
+        if (own_turn || turn0 != 0 || turn1 != 0) {
+            m->SetRotateSkew0(ToFixed16(Sin(turn0) * sx), true);
+            m->SetRotateSkew1(ToFixed16(-Sin(turn1) * sy), true);
         }
         if (r.flags & TweenRecord::kScale) {
             const double scale_x = a0 != 0 ? sx * Cos(a0) : sx;
@@ -382,6 +392,13 @@ void text_fx::TweenFrames(DefineSpriteTag* target, const TweenRecord& r, std::ui
             m->hasScale = true;
             m->scaleX = ToFixed16(scale_x);
             m->scaleY = ToFixed16(scale_y);
+        } else if (!own_turn && (turn0 != 0 || turn1 != 0)) {
+            // A turned object that only moves: the rotate terms of its turn
+            // beside the default scale of 1.0 would stretch it, so they get
+            // the scale terms of the same turn.
+            m->hasScale = true;
+            m->scaleX = ToFixed16(turn0 != 0 ? sx * Cos(turn0) : sx);
+            m->scaleY = ToFixed16(turn1 != 0 ? sy * Cos(turn1) : sy);
         }
         if (r.flags & TweenRecord::kMove) {
             m->translateX = swfunits::ToTwips(x);

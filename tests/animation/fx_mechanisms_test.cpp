@@ -245,6 +245,52 @@ TEST(FxTable, RunsWithoutFramesStillEndAtRest)
     }
 }
 
+// Where a run with frames is followed only by runs without frames, its
+// last frame shows where they leave the letter: one move there, never the
+// run's own followed by a second. 500 ms: F 6, G 1, H 0, the squash's one
+// frame (13) is the rest; 300 ms: F 4, G 0, H 0, the drop already ends at
+// rest. The bare tables show the same for a jump and for a tween of one
+// frame.
+TEST(FxTable, TheRestAfterRunsWithoutFramesIsTheLastFramesOneMove)
+{
+    auto writer = RateOnlyWriter(12.0f);
+    const auto moves_per_frame = [](const DefineSpriteTag& clip) {
+        std::map<std::pair<int, int>, int> count;
+        int frame = 0;
+        for (const SwfTag* tag : clip.Tags()) {
+            if (tag->TagCode() == 1)
+                ++frame;
+            else if (tag->TagCode() == 26)
+                ++count[{frame, static_cast<const PlaceObject2Tag*>(tag)->depth}];
+        }
+        return count;
+    };
+    for (std::uint32_t speed : {500u, 300u}) {
+        TwoTrackFx fx;
+        fx.swf_writer = writer.get();
+        auto clip = Clip(fx, speed);
+        for (const auto& [at, n] : moves_per_frame(*clip))
+            EXPECT_EQ(n, 1) << speed << " ms: depth " << at.second << " in frame " << at.first;
+        const int stop = StopFrame(*clip);
+        const auto shown = ShownAt(*clip, stop);
+        EXPECT_EQ(shown.at(1).y, 0) << speed << " ms";
+        EXPECT_EQ(shown.at(1).sx, 65536) << speed << " ms";
+    }
+    // A tween of one frame, a jump: each followed by a run of no frames back to rest.
+    const FxState away = At(200, 0, 2.0, 2.0);
+    for (const FxStep& framed : {FxStep{.frames = 1, .flags = TweenRecord::kMove | TweenRecord::kScale, .to = away},
+             FxStep{.kind = FxStep::Kind::kJump, .to = away}}) {
+        const FxStep back{.frames = 0, .flags = TweenRecord::kMove | TweenRecord::kScale, .to = At(0, 0)};
+        FxTable table{.tracks = {{.character = 40, .steps = {framed, back}}}};
+        DefineSpriteTag clip;
+        ASSERT_TRUE(table.BuildSwf(clip));
+        for (const auto& [at, n] : moves_per_frame(clip))
+            EXPECT_EQ(n, 1) << "depth " << at.second << " in frame " << at.first;
+        EXPECT_EQ(ShownAt(clip, 1).at(1).x, 0);
+        EXPECT_EQ(ShownAt(clip, 1).at(1).sx, 65536);
+    }
+}
+
 std::vector<std::uint32_t> Spans(const FlaLayer& layer)
 {
     std::vector<std::uint32_t> spans;

@@ -34,7 +34,10 @@ std::vector<FxSymbol> XLineEffect::Symbols()
         = [this](FlaDocument* document, const std::wstring&) { return fxlineclip::DefineFla(Line(), document); }}};
 }
 
-// A white line, in the movie half its length long from the clip's origin.
+// A white line half the effect's length long, centred on the clip's
+// origin: 500 twips at the default length in the movie and in the document
+// alike (the document draws its shapes in half-twips, so its edge spans
+// the effect's whole length in those units).
 FxLineClip XLineEffect::Line() const
 {
     const std::int32_t length = static_cast<std::int32_t>(20 * line_length);

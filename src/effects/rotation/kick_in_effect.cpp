@@ -17,10 +17,7 @@ FxTable KickInEffect::Tracks(Form) const
     // 90), the ballooning what is left.
     const std::int64_t settle = T(static_cast<double>(f) * 0.7);
     const std::uint32_t flags = kScale | kRotate | kAlpha;
-    // With no frames left to settle in, the ballooning lands at rest, so
-    // the letter is never moved twice in one frame.
-    const FxState ballooned
-        = settle == 0 ? FxState{} : FxState{.scale_x = 6.0, .scale_y = 4.0, .angle0 = -60, .angle1 = -55, .alpha = 0.2};
+    const FxState ballooned{.scale_x = 6.0, .scale_y = 4.0, .angle0 = -60, .angle1 = -55, .alpha = 0.2};
     return {.tracks = {{
                 .character = letter_clip_id,
                 .name = L"ltr",

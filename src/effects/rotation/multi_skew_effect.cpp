@@ -49,11 +49,8 @@ FxTable MultiSkewEffect::Tracks(Form) const
         .place_colour = FxColour::kNone,
     };
     for (const Phase& phase : kPhases) {
-        // With no frames to shrink in, the last jump lands at rest, so the
-        // letter is never moved twice in one frame.
-        const bool last = &phase == &kPhases[std::size(kPhases) - 1];
         if (&phase != &kPhases[0])
-            letter.steps.push_back({.kind = FxStep::Kind::kJump, .to = last && f == 0 ? FxState{} : phase.jump});
+            letter.steps.push_back({.kind = FxStep::Kind::kJump, .to = phase.jump});
         letter.steps.push_back({.frames = f,
             .flags = kScale | kRotate,
             .to = {.scale_x = phase.shrinks_to, .scale_y = phase.shrinks_to},

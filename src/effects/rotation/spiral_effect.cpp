@@ -46,8 +46,7 @@ FxTable SpiralEffect::Tracks(Form form) const
     const std::uint32_t flags = kMove | kScale | kAlpha;
     auto leg = [&](const FxState& to) { return FxStep{.frames = f, .flags = flags, .to = to}; };
     // The turn-overs: one frame each, turned at the top, upright at the
-    // bottom. With no legs to rise in, the bottom one lands at rest, so the
-    // letter is never moved twice in one frame.
+    // bottom.
     auto turn_over
         = [&](const FxState& to) { return FxStep{.kind = FxStep::Kind::kJump, .to = to, .colour = FxColour::kAlpha}; };
     FxTrack letter{
@@ -64,7 +63,7 @@ FxTable SpiralEffect::Tracks(Form form) const
             leg(At(0, 0.75, swf ? 0.5 : 0.75, 0.25, true)),
             leg(At(b, 0.75, swf ? 0.75 : 0.5, 0.4, true)),
             leg(At(a, 0.75, 0.06, 0.6, true)),
-            turn_over(f == 0 ? FxState{} : At(a, 0.75, 0.06, 0.6)),
+            turn_over(At(a, 0.75, 0.06, 0.6)),
             leg(At(b, 0.75, 0.5, 0.8)),
             leg(FxState{}),
         },

@@ -66,11 +66,7 @@ FxTable TwistBase::Tracks(Form form) const
     // either way and its tweens' turn gives the direction.
     const double way = swf && !clockwise ? -1 : 1;
     const std::uint8_t turn = clockwise ? 1 : 2;
-    // With no time to shrink and grow (under four frames a swing) the
-    // movie's second swing goes the whole turn round and so lands upright,
-    // rather than one degree short and moved again in the same frame.
-    const bool whole_turn = swf && n > 0 && q == 0;
-    const FxState swung_back = !swf ? FxState{} : swung(1.0, way * (whole_turn ? 360 : 359), 1.0);
+    const FxState swung_back = !swf ? FxState{} : swung(1.0, way * 359, 1.0);
     const std::uint32_t flags = kScale | kRotate | kAlpha;
     FxTrack letter{
         .character = letter_clip_id,
@@ -84,13 +80,11 @@ FxTable TwistBase::Tracks(Form form) const
         .place_matrix = FxMatrix::kNone,
         .place_colour = FxColour::kNone,
     };
-    if (!whole_turn) {
-        // The shrink starts afresh from the upright letter.
-        letter.steps.push_back({.frames = q,
-            .flags = kScale | kAlpha,
-            .to = {.scale_x = 0.2, .scale_y = 0.2, .alpha = 0.0},
-            .from = FxState{}});
-        letter.steps.push_back({.frames = q, .flags = kScale | kAlpha, .to = {}});
-    }
+    // The shrink starts afresh from the upright letter.
+    letter.steps.push_back({.frames = q,
+        .flags = kScale | kAlpha,
+        .to = {.scale_x = 0.2, .scale_y = 0.2, .alpha = 0.0},
+        .from = FxState{}});
+    letter.steps.push_back({.frames = q, .flags = kScale | kAlpha, .to = {}});
     return {.tracks = {letter}};
 }

@@ -78,6 +78,18 @@ TEST(CyberWaveSymbols, KeyframesOfTheSymbols)
     }
 }
 
+// At a speed of no frames the pulse has no runs: the movie's one frame
+// shows its start, twice as wide and half as high, and so does the
+// document's one keyframe, rather than the pulse's flat end.
+TEST(CyberWaveSymbols, AlphaWaveWithoutFramesShowsThePulsesStart)
+{
+    AlphaWaveEffect fx;
+    fx.speed = 0;
+    ClipSymbol built(fx, 12);
+    ASSERT_NE(built.Layer(), nullptr) << fxtest::Narrow(fx.build_error);
+    EXPECT_EQ(fxtest::DumpLayer(*built.Layer()), (Lines{"d0 | c40 'ltr' @0,0 m131072,32768,0,0"}));
+}
+
 // The symbols that do not follow the speed or the rate stay as they are.
 TEST(CyberWaveSymbols, ConstantSymbolsIgnoreRateAndSpeed)
 {

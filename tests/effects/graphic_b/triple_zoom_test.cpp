@@ -4,6 +4,7 @@
 // at 24 points (one em 480 twips, half an em 240), 12 fps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "../support/fx_fla_layers.h"
 #include "../support/fx_line_item_builds.h"
 #include "../support/fx_movie_replay.h"
+#include "effects/exit/explode_effect.h"
 #include "effects/exit/fade_out_effect.h"
 #include "effects/graphic_b/triple_zoom_effect.h"
 #include "ui/edit_text.h"
@@ -137,6 +139,22 @@ TEST(TripleZoom, EachCopyEndsItsGrowthTurnedByItsOwnAngle)
             + std::to_string(row.r0) + "," + std::to_string(row.r1);
         EXPECT_NE(layer[1].find(matrix), std::string::npos) << layer[1];
     }
+}
+
+// While the lower copies drift (moves only, frames 13 to 35) they keep
+// their full size and their turn: each axis of the matrix stays 65536
+// long, the rotate terms never standing beside a scale left at 1.0.
+TEST(TripleZoom, TheLowerCopiesKeepTheirSizeWhileTheyDrift)
+{
+    TripleZoomEffect fx;
+    Built b(fx, L"ab");
+    for (int frame = 13; frame <= 35; ++frame)
+        for (std::uint16_t depth : {1, 2}) {
+            const Shown copy = b.At(frame).at(depth);
+            EXPECT_NEAR(std::hypot(copy.sx, copy.r0), 65536, 2) << "depth " << depth << " on " << frame;
+            EXPECT_NEAR(std::hypot(copy.sy, copy.r1), 65536, 2) << "depth " << depth << " on " << frame;
+            EXPECT_NE(copy.r0, 0) << "depth " << depth << " on " << frame;
+        }
 }
 
 // The document's keyframes show each copy's drift exactly as worked out:
@@ -279,6 +297,39 @@ TEST(TripleZoom, EachLineLeavesAsAUnit)
         else
             EXPECT_EQ(d.layers[k].size(), entry) << k << ": " << ::testing::PrintToString(d.layers[k]);
     }
+}
+
+// An exit that bursts each unit into copies ("Explode") copies what the
+// unit shows, its whole line, not a letter clip: each line's copies are
+// clips of that line's own sprite.
+TEST(TripleZoom, AnExplodingLineBurstsIntoCopiesOfItself)
+{
+    TripleZoomEffect fx;
+    fx.SetOutFx(new ExplodeEffect);
+    Built b(fx, L"ab\rcd");
+    // The character a placement line shows: "place d3 c12 ..." gives 12.
+    const auto character = [](const std::string& line) { return std::stoi(line.substr(line.find(" c") + 2)); };
+    // The exit's clip placed at a depth of the item (named after its
+    // unit), then the one it shows at depth 1, twice down: burst, fragment,
+    // what the fragment shows.
+    const auto shown_by = [&](int depth) {
+        int clip = 0;
+        for (const std::string& line : b.lines)
+            if (line.find("place d" + std::to_string(depth) + " c") != std::string::npos
+                && line.find("'ltr_") != std::string::npos)
+                clip = character(line);
+        for (int level = 0; level < 2 && clip != 0; ++level) {
+            const Lines sprite = b.movie.Sprite(static_cast<std::uint16_t>(clip));
+            clip = 0;
+            for (const std::string& line : sprite)
+                if (line.rfind("0: place d1 ", 0) == 0)
+                    clip = character(line.substr(3));
+        }
+        return clip;
+    };
+    // The line sprites are 2 and 3; the top copies stand at depths 3 and 6.
+    EXPECT_EQ(shown_by(3), 2) << ::testing::PrintToString(b.lines);
+    EXPECT_EQ(shown_by(6), 3);
 }
 
 using TripleZoomPanelTest = FxPanelTest;
