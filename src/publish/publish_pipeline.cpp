@@ -272,6 +272,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
             return false;
         }
     }
-    AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText);
+    // The note names the folder, so that the files can be found.
+    AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText, {s.output_folder_.GetFullPath()});
     return true;
 }
