@@ -39,9 +39,6 @@ constexpr ToolBarButton kToolBar[] = {
     {"help", 1009, "iHlp", false},
 };
 
-// How long the help's opener is watched for a failure at once.
-constexpr auto kOpenerWatch = std::chrono::seconds(2);
-
 constexpr int32_t kQuitTitle = 109;
 constexpr int32_t kQuitQuestion = 110;
 
@@ -272,13 +269,22 @@ bool MainWindow::ShowHelpBook()
     pid_t opener = 0;
     Path page;
     const bool started = ShowHelp(nullptr, nullptr, &opener, &page);
-    if (started && !OpenerFailed(opener))
+    const OpenerAnswer answer = started ? WatchOpener(opener) : OpenerAnswer::kFailed;
+    if (answer == OpenerAnswer::kOpened)
         return true;
     // Without a browser the user can still read the page: say where it is.
     if (page.IsEmpty()) {
         Path book;
         book.Combine(L"help", GetResourceRoot());
         page.Combine(L"index.html", book);
+    }
+    if (answer == OpenerAnswer::kNone) {
+        // It may still come: a browser that starts slowly keeps its opener
+        // waiting too. The page's place is said all the same.
+        AlertBox::ShowInfoText(window, L"Help",
+            L"The web browser has not shown the help yet.\nIf it does not, open this page in a web browser: %ls",
+            {page.GetText()});
+        return false;
     }
     AlertBox::ShowErrorText(window, L"Help",
         started ? L"The help could not be opened: the web browser ended at once with a failure.\nOpen this page in "
@@ -289,20 +295,23 @@ bool MainWindow::ShowHelpBook()
     return false;
 }
 
-bool MainWindow::OpenerFailed(pid_t opener)
+MainWindow::OpenerAnswer MainWindow::WatchOpener(pid_t opener)
 {
     // An opener that finds a browser hands the page over and ends well, or
-    // stays while the browser runs; one that finds none ends at once with a
-    // failure. Events go on while it is watched.
-    const auto deadline = std::chrono::steady_clock::now() + kOpenerWatch;
-    while (opener > 0 && Path::IsApplicationRunning(opener) && std::chrono::steady_clock::now() < deadline) {
+    // stays while the browser runs; one that finds none ends with a failure
+    // of its own status, at once or after its time-outs. Its end is taken
+    // as soon as it comes; events go on while it is watched.
+    if (opener <= 0)
+        return OpenerAnswer::kOpened;
+    const auto deadline = std::chrono::steady_clock::now() + opener_watch;
+    while (Path::IsApplicationRunning(opener) && std::chrono::steady_clock::now() < deadline) {
         if (!RunPendingEvents())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     int status = 0;
-    if (opener <= 0 || !Path::GetExitStatus(opener, &status))
-        return false;
-    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    if (!Path::GetExitStatus(opener, &status))
+        return OpenerAnswer::kNone;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OpenerAnswer::kOpened : OpenerAnswer::kFailed;
 }
 
 void MainWindow::UpdateTitle(const wchar_t* name)

@@ -3,6 +3,7 @@
 // table.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -148,9 +149,13 @@ public:
     // into a file the user names.
     bool ExportSwf();
     bool ExportFla();
-    // Whether the desktop's opener of the help ended at once with a
-    // failure (watched for a moment, the events going on meanwhile).
-    bool OpenerFailed(pid_t opener);
+    // What the desktop's opener of the help answered while it was watched
+    // (the events going on meanwhile): that it handed the page over (it
+    // ended well), that it failed (any other end), or nothing yet.
+    enum class OpenerAnswer { kOpened, kFailed, kNone };
+    OpenerAnswer WatchOpener(pid_t opener);
+    // How long the opener is watched; tests that play the opener set it.
+    void SetOpenerWatch(std::chrono::milliseconds watch) { opener_watch = watch; }
     // The note after a successful export: where the file went.
     void TellExported(const Path& file);
     // The alert of an export that failed: what, why as far as known, and
@@ -218,6 +223,9 @@ protected:
     bool preview_text_enabled = false;
     // The project's bytes when it was last opened, saved or made new.
     std::string clean_project;
+    // A few seconds: an opener that finds no browser may otherwise keep the
+    // user waiting for its own time-outs.
+    std::chrono::milliseconds opener_watch{3000};
     // Whether the palette's selection is an effect ('mFxd', 'mFxs').
     bool effect_chosen = false;
     // The layout as the window's file made it, recorded at the end of OnInit:

@@ -104,9 +104,16 @@ void PublishFormatsPage::UpdateNameField(int output)
 
 void PublishFormatsPage::ChooseFolder()
 {
+    // The dialog starts where the files go now; while that folder is gone,
+    // where they go by default.
+    FileDialogOptions options;
+    const Path start = folder.IsFolder() ? folder : Path::GetDesktopFolder();
+    std::string native;
+    if (!start.IsEmpty() && start.GetNativePath(native))
+        options.start_folder = native;
     ChooseFolderDialog dialog;
     FileDialogResult result;
-    if (!dialog.Run(result, window, nullptr) || !result.chosen)
+    if (!dialog.Run(result, window, &options) || !result.chosen)
         return;
     folder.AssignFull(Path(result.first.wstring()));
     folder_text.SetText(folder.GetFullPath(), true);

@@ -54,6 +54,20 @@ std::wstring ShownText(TextPane::Format format, double value)
     }
 }
 
+// A limit in milliseconds as seconds, as the field shows them but without
+// the zeros the decimals end in: 2000000 reads "2000", 1500 "1.5".
+std::wstring SecondsLimitText(double milliseconds)
+{
+    std::wstring text = EditText::FormatDouble(milliseconds / 1000.0, 0, 2);
+    if (text.find(L'.') != std::wstring::npos) {
+        while (text.ends_with(L'0'))
+            text.pop_back();
+        if (text.ends_with(L'.'))
+            text.pop_back();
+    }
+    return text;
+}
+
 double ReadValue(TextPane::Format format, const std::wstring& text)
 {
     switch (format) {
@@ -313,9 +327,11 @@ void TextPane::ShowItem(text_item* item, bool tell_palette)
 
 void TextPane::RefuseRow(const Row& row)
 {
+    // The limits are given in the unit the field is typed in: a time typed
+    // in seconds is refused in seconds.
     if (row.format == Format::kSeconds) {
-        AlertBox::ShowFormatted(window, kRangeTitle, row.alert,
-            {EditText::FormatDouble(row.minimum, 0, 1), EditText::FormatDouble(row.maximum, 0, 1)});
+        AlertBox::ShowFormatted(
+            window, kRangeTitle, row.alert, {SecondsLimitText(row.minimum), SecondsLimitText(row.maximum)});
     } else {
         AlertBox::ShowFormatted(window, kRangeTitle, row.alert, {int64_t(row.minimum), int64_t(row.maximum)});
     }

@@ -29,6 +29,8 @@ const ComponentInfo kComponents[kPublishComponentCount] = {
     {L"installer template", 0, 0, L"ssin_tmp"},
 };
 
+const wchar_t kWhereToChoose[] = L"The components folder is chosen in Preferences \u2192 Components.";
+
 // The two places, in the order they are searched; either may be empty.
 struct Places {
     Path places[2];
@@ -49,7 +51,10 @@ std::wstring Expected(const ComponentInfo& info, const Places& where)
         text += place.GetFullPath();
         first = false;
     }
-    return first ? text + L"the components folder" : text;
+    if (first)
+        text += L"the components folder";
+    // Where the user can do something about it.
+    return text + L"\n" + kWhereToChoose;
 }
 
 // What is wrong with a player that stands in the place but could not be

@@ -389,6 +389,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
     }
     files.Remove();
     targets.Finished();
-    AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText);
+    // The note names the folder, so that the files can be found.
+    AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText, {s.output_folder_.GetFullPath()});
     return true;
 }

@@ -156,6 +156,10 @@ bool FileDialog::Run(FileDialogResult& result, WindowRef parent, const FileDialo
     request.cancel_label = options.cancel_label;
     request.message = options.message;
     request.save_name = options.save_name;
+    // A name typed without an extension gets the default one, so that the
+    // file shows among its kind when it is opened again.
+    if (kind == kSave)
+        request.default_suffix = options.default_extension;
     request.folder = options.start_folder;
     request.allow_multiple = options.allow_multiple;
     if (kind != kChooseFolder)

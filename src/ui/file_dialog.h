@@ -43,6 +43,8 @@ private:
 };
 
 struct FileDialogOptions {
+    // Put on the save name when the user picks a format outside the list,
+    // and on a typed name that has no extension.
     std::wstring default_extension;
     FileFilterList filters;
     uint32_t creator = kUnknownCode;

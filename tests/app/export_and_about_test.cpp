@@ -3,6 +3,8 @@
 // splash window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -124,17 +126,30 @@ TEST_F(ExportTest, ExportFlaWritesTheGenerationTheSettingAsksFor)
 TEST_F(ExportTest, HelpThatNoBrowserShowsNamesItsPage)
 {
     // The desktop's opener is a stand-in of the test's own, alone on the path.
-    const std::wstring kNoBrowser = L"The help could not be opened: no web browser could be started.";
-    const std::wstring kFailed = L"The help could not be opened: the web browser ended at once with a failure.";
+    const std::wstring kOpenThis = L"\nOpen this page in a web browser: ";
+    const std::wstring kNoBrowser = L"The help could not be opened: no web browser could be started." + kOpenThis;
+    const std::wstring kFailed
+        = L"The help could not be opened: the web browser ended at once with a failure." + kOpenThis;
+    const std::wstring kNoAnswer
+        = L"The web browser has not shown the help yet.\nIf it does not, open this page in a web browser: ";
+    // The stand-in that never answers waits on this pipe until the test lets
+    // it go; it is watched for no time at all, so nothing waits on a clock.
+    const fs::path hold = dir / "hold";
+    ASSERT_EQ(mkfifo(hold.c_str(), 0600), 0);
+    const std::string kHeld = "read line < '" + hold.string() + "'";
     struct Case {
         const char* what;
         const char* opener; // the stand-in's commands; null: none on the path
-        const std::wstring* alert; // its first line; null: no alert
+        const std::wstring* alert; // its text up to the page; null: no alert
+        bool watched = true; // false: watched for no time
     } cases[] = {
         {"no opener", nullptr, &kNoBrowser},
         {"a browser that fails at once", "exit 3", &kFailed},
+        // What xdg-open says when it finds no browser, after its time-outs.
+        {"no browser found", "exit 4", &kFailed},
         {"a browser killed at once", "kill -9 $$", &kFailed},
         {"a browser that takes the page", "exit 0", nullptr},
+        {"an opener that does not answer", kHeld.c_str(), &kNoAnswer, false},
     };
     Path book, page;
     ASSERT_TRUE(book.Combine(L"help", GetResourceRoot()));
@@ -151,6 +166,9 @@ TEST_F(ExportTest, HelpThatNoBrowserShowsNamesItsPage)
         apptest::ScopedEnv path("PATH", bin.string());
         MainWindow w;
         ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+        // Long enough for any opener that ends to be seen ending: the watch
+        // ends with the opener, never with the clock.
+        w.SetOpenerWatch(c.watched ? std::chrono::minutes(5) : std::chrono::milliseconds(0));
         // The answer waits for its alert: the events run while the opener
         // is watched.
         std::vector<AlertInfo> told;
@@ -168,14 +186,40 @@ TEST_F(ExportTest, HelpThatNoBrowserShowsNamesItsPage)
         EXPECT_EQ(w.ShowHelpBook(), c.alert == nullptr);
         EXPECT_EQ(Headless().Pending(), 0u);
         Headless().Clear();
+        if (!c.watched) {
+            // Let the stand-in go.
+            const int fd = open(hold.c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(write(fd, "\n", 1), 1);
+            close(fd);
+        }
         if (!c.alert) {
             EXPECT_TRUE(told.empty());
             continue;
         }
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].title, L"Help");
-        EXPECT_EQ(told[0].message, *c.alert + L"\nOpen this page in a web browser: " + page.GetText());
+        EXPECT_EQ(told[0].message, *c.alert + page.GetText());
     }
+}
+
+// The help speaks of the controls in the words the windows show: one
+// spelling of "color" everywhere the user reads.
+TEST(HelpWordsTest, TheHelpSpellsColorAsTheWindowsDo)
+{
+    const fs::path resources = fs::path(QUILLET_SOURCE_DIR) / "resources";
+    std::vector<fs::path> files;
+    for (const char* folder : {"help", "strings", "layouts/main"})
+        for (const auto& entry : fs::directory_iterator(resources / folder))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        std::string text = qltest::ReadText(file);
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        EXPECT_EQ(text.find("colour"), std::string::npos) << file.filename();
+    }
+    EXPECT_NE(qltest::ReadText(resources / "help" / "index.html").find("color and place"), std::string::npos);
 }
 
 TEST_F(ExportTest, ARefusedPaneValueExportsNothing)

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -234,10 +235,50 @@ TEST_F(ProjectFileTest, OpenThenSaveWritesTheSameBytesAgain)
         NewWindow();
         ASSERT_TRUE(main->OpenProject(Path(copy.wstring())));
         ASSERT_TRUE(main->Save()); // to the opened file, without a dialog
-        EXPECT_EQ(Read(copy), Read(source));
+        std::string expected = Read(source);
+        // The example names no output folder; saved, it names the window's.
+        if (source.filename() == "welcome.qlt") {
+            const size_t at = expected.find("<publish_data ");
+            ASSERT_NE(at, std::string::npos);
+            expected.insert(at + 14,
+                "output=\"" + WideToUtf8Lossy(main->GetPublishSettings().OutputFolder().GetFullPath()) + "\" ");
+        }
+        EXPECT_EQ(Read(copy), expected);
     }
     EXPECT_TRUE(seen.alerts.empty());
     EXPECT_EQ(seen.dialogs.size(), 1u);
+}
+
+// A shipped example is opened by new users and its publish settings stay
+// with every project made after it: it must not carry a folder of the
+// machine it was written on (a folder the system empties, say).
+TEST_F(ProjectFileTest, TheShippedExamplesNameNoFolderOfThisMachine)
+{
+    const fs::path examples = fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples";
+    const fs::path mine = At("my movies");
+    fs::create_directories(mine);
+    const std::regex attribute("\\s([a-z_]+)=\"([^\"]*)\"");
+    size_t seen_examples = 0;
+    for (const auto& entry : fs::directory_iterator(examples)) {
+        if (entry.path().extension() != ".qlt")
+            continue;
+        ++seen_examples;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string text = Read(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), attribute), end; it != end; ++it) {
+            const std::string value = (*it)[2];
+            const bool names_a_place = value.starts_with("/") || value.starts_with("~") || value.starts_with("$")
+                || value.find("file:") != std::string::npos;
+            EXPECT_FALSE(names_a_place) << (*it)[1] << "=\"" << value << "\"";
+        }
+        // Opening it leaves the output folder the user had.
+        NewWindow();
+        main->GetPublishSettings().SetOutputFolder(Path(mine.wstring()));
+        const std::wstring before = main->GetPublishSettings().OutputFolder().GetFullPath();
+        ASSERT_TRUE(main->OpenProject(Path(entry.path().wstring())));
+        EXPECT_EQ(main->GetPublishSettings().OutputFolder().GetFullPath(), before);
+    }
+    EXPECT_GE(seen_examples, 1u);
 }
 
 TEST_F(ProjectFileTest, OpenAndSaveCases)
@@ -397,6 +438,9 @@ TEST_F(ProjectFileTest, TheDialogsOfferProjectFilesThenAllFiles)
     EXPECT_EQ(seen.dialogs[0].kind, FileChooserKind::Open);
     EXPECT_EQ(seen.dialogs[1].kind, FileChooserKind::Save);
     EXPECT_EQ(seen.dialogs[1].save_name, L"Untitled.qlt");
+    // A name typed without ".qlt" is saved with it, so that Open lists it.
+    EXPECT_EQ(seen.dialogs[1].default_suffix, L"qlt");
+    EXPECT_EQ(seen.dialogs[0].default_suffix, L"");
     for (const FileChooserRequest& r : seen.dialogs)
         EXPECT_EQ(r.formats, (std::vector<std::wstring>{L"Quillet Project", L"All Files"}));
 }
@@ -724,6 +768,45 @@ TEST_F(ProjectFileTest, OpenExportAndPublishFailuresEndWithTheSystemsReason)
         Headless().Clear();
     }
     EXPECT_FALSE(fs::exists(At("gone")));
+}
+
+// The end of a publish run tells the user where the files went, or, when a
+// component is missing, where to set the folder it is looked for in.
+TEST_F(ProjectFileTest, APublishRunSaysWhereTheFilesWentOrWhereToSetTheComponents)
+{
+    const fs::path out = At("out");
+    fs::create_directories(out);
+    struct Case {
+        const char* what;
+        PublishOutput output;
+        std::wstring starts, ends; // the alert's text
+    } cases[] = {
+        {"a movie", kPublishSwf, L"Every selected format was published to ", Path(out.wstring()).GetFullPath()},
+        {"a Windows projector without its player", kPublishWinProjector,
+            L"The Windows projector could not be published.\nThe Windows player was not found",
+            L"\nThe components folder is chosen in Preferences \u2192 Components."},
+        {"a screen saver without its template", kPublishScreenSaver,
+            L"The screen saver could not be published.\nThe screen saver template was not found",
+            L"\nThe components folder is chosen in Preferences \u2192 Components."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWindow();
+        AddText(L"Hello");
+        seen = Seen();
+        publish_data& settings = main->GetPublishSettings();
+        settings.SetOutputFolder(Path(out.wstring()));
+        settings.SetPublish(c.output, true);
+        Answer(L"OK");
+        main->Publish();
+        ASSERT_EQ(seen.alerts.size(), 1u);
+        const std::wstring& alert = seen.alerts.front();
+        EXPECT_TRUE(alert.starts_with(c.starts)) << WideToUtf8Lossy(alert);
+        EXPECT_TRUE(alert.ends_with(c.ends)) << WideToUtf8Lossy(alert);
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+    }
+    EXPECT_TRUE(fs::exists(out / "Untitled.swf"));
 }
 
 // The save, export and open dialogs start in the project's folder, else the

@@ -206,6 +206,45 @@ TEST_F(PublishDialogTest, AChosenFolderIsStoredOnlyByACommit)
     EXPECT_EQ(settings.OutputFolder().GetFullPath(), chosen.wstring());
 }
 
+// The folder chooser starts in the folder the files go to now, and in the
+// Desktop while that folder does not exist (never in the program's own).
+TEST_F(PublishDialogTest, TheFolderChooserStartsInTheOutputFolderElseTheDesktop)
+{
+    const std::filesystem::path out = scratch / "out", other = scratch / "other";
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(other);
+    struct Case {
+        const char* what;
+        std::filesystem::path folder; // the settings' output folder
+        std::filesystem::path first, second; // where the two choosers start
+    } cases[] = {
+        {"an existing folder", out, out, other},
+        {"a folder that is gone", scratch / "gone", scratch / "desk", other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        publish_data settings;
+        settings.SetOutputFolder(Path(c.folder.wstring()));
+        std::vector<std::filesystem::path> started;
+        for (int i = 0; i < 2; ++i)
+            ScriptedChooser().Script([&](const FileChooserRequest& request, FileChooserReply* reply) {
+                started.push_back(request.folder);
+                reply->items = {other};
+                return noErr;
+            });
+        Run(settings,
+            {[&] {
+                 Click("bBrw", kFormats);
+                 Click("bBrw", kFormats); // after a choice: the chosen folder
+             },
+                Press("not!")});
+        ASSERT_EQ(started.size(), 2u);
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::equivalent(started[0], c.first, ec)) << started[0];
+        EXPECT_TRUE(std::filesystem::equivalent(started[1], c.second, ec)) << started[1];
+    }
+}
+
 namespace {
 
 std::vector<std::wstring> Numbers(int first, int last)

@@ -112,9 +112,12 @@ TEST_F(QtDialogsTest, PublishSettingsOnThePeersPublishTheChosenFormats)
             ClickControl(Find(w, "tbPb", 0));
             QApplication::processEvents();
 
-            // Clicks and typing on the peers.
-            QTest::mouseClick(session->ControlPeer(Find(w, "cSwf", 9000)), Qt::LeftButton);
-            QTest::mouseClick(session->ControlPeer(Find(w, "cHtm", 9000)), Qt::LeftButton);
+            // Clicks and typing on the peers; a box is clicked on its mark,
+            // its row being wider than its text.
+            for (const char* box : {"cSwf", "cHtm"}) {
+                QWidget* peer = session->ControlPeer(Find(w, box == std::string("cSwf") ? "cSwf" : "cHtm", 9000));
+                QTest::mouseClick(peer, Qt::LeftButton, {}, QPoint(8, peer->height() / 2));
+            }
             EXPECT_TRUE(Find(w, "eHtm", 9000)->active);
             auto* html_name = qobject_cast<QLineEdit*>(session->ControlPeer(Find(w, "eHtm", 9000)));
             ASSERT_NE(html_name, nullptr);
@@ -144,6 +147,63 @@ TEST_F(QtDialogsTest, PublishSettingsOnThePeersPublishTheChosenFormats)
     // Every tab's controls were shown: 16 formats, 14 HTML, 9 QuickTime,
     // 16 projectors, 9 screen saver, and the tab control and buttons each time.
     EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.ends_with(" 9000"); }), 17);
+}
+
+// On every tab of the publish settings, what each control shows (the text
+// of a label, box or button; the whole of a field or menu) stays clear of
+// every other control by a few pixels: no text is cut by a field drawn
+// over it, and none runs into its field.
+TEST_F(QtDialogsTest, NoControlOfAPublishTabCoversOrTouchesAnother)
+{
+    constexpr int kGap = 4;
+    std::vector<std::string> crowded;
+    size_t checked = 0;
+    When("", [&] {
+        When("IDD_SWF_PUBLISH", [&] {
+            WindowRef w = Named("IDD_SWF_PUBLISH");
+            ControlRef tabs = Find(w, "tbPb", 0);
+            for (int32_t tab = 1; tab <= 5; ++tab) {
+                SetControlValue(tabs, tab);
+                ClickControl(tabs);
+                QApplication::processEvents();
+                struct Shown {
+                    std::string name;
+                    QRect drawn;
+                };
+                std::vector<Shown> shown;
+                for (auto& c : w->controls) {
+                    QWidget* peer = session->ControlPeer(c.get());
+                    const bool container = c->kind == ControlKind::UserPane || c->kind == ControlKind::TabControl
+                        || c->kind == ControlKind::GroupBox;
+                    if (container || !peer || !IsControlVisible(c.get()) || !peer->isVisible())
+                        continue;
+                    QRect drawn = QRectOf(c->bounds);
+                    // A text is drawn from the left as wide as it needs.
+                    const bool text = c->kind == ControlKind::StaticText || c->kind == ControlKind::CheckBox
+                        || c->kind == ControlKind::RadioButton;
+                    if (text)
+                        drawn.setWidth(std::min(drawn.width(), peer->sizeHint().width()));
+                    if (text && drawn.width() == 0)
+                        continue; // an empty label shows nothing
+                    shown.push_back(
+                        {std::to_string(tab) + " " + c->name + " \"" + WideToUtf8Lossy(c->text) + "\"", drawn});
+                }
+                checked += shown.size();
+                for (size_t i = 0; i < shown.size(); ++i)
+                    for (size_t j = i + 1; j < shown.size(); ++j)
+                        if (shown[i]
+                                .drawn.adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2)
+                                .intersects(shown[j].drawn.adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2)))
+                            crowded.push_back(shown[i].name + " / " + shown[j].name);
+            }
+            ClickControl(Find(w, "not!", 0));
+        });
+        SendCommand(MainWindowRef(), Code("mPbs"));
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_GT(checked, 60u);
+    EXPECT_EQ(crowded, std::vector<std::string>{});
 }
 
 TEST_F(QtDialogsTest, PreferencesOnThePeers)

@@ -100,8 +100,9 @@ protected:
 };
 
 const wchar_t* const kXRange = L"Value Out of Range: The X position must lie between -5000 and 5000 pixels.";
-const wchar_t* const kStartRange
-    = L"Value Out of Range: The start time must lie between 0.0 and 2000000.0 milliseconds.";
+// The times are typed in seconds, and the alerts speak in seconds.
+const wchar_t* const kStartRange = L"Value Out of Range: The start time must lie between 0 and 2000 seconds.";
+const wchar_t* const kDurationRange = L"Value Out of Range: The duration must lie between 0 and 2000 seconds.";
 
 } // namespace
 
@@ -268,8 +269,9 @@ TEST_F(TextPaneTest, FieldsStoreWhatIsTypedAndRefuseWhatTheyCannotTake)
         {"eSta", L"1.13", nullptr, [](const text_item& i) { return i.start_time == 1130; }, L"1.13"},
         {"eSta", L"0.0009", nullptr, [](const text_item& i) { return i.start_time == 0; }, L"0.00"},
         {"eDur", L"", nullptr, [](const text_item& i) { return i.duration == 0; }, nullptr},
-        {"eDur", L"2000000", L"Value Out of Range: The duration must lie between 0.0 and 2000000.0 milliseconds.",
-            [](const text_item& i) { return i.duration == 5000; }, L"5.00"},
+        {"eDur", L"2000000", kDurationRange, [](const text_item& i) { return i.duration == 5000; }, L"5.00"},
+        {"eDur", L"99999", kDurationRange, [](const text_item& i) { return i.duration == 5000; }, L"5.00"},
+        {"eDur", L"2000.01", kDurationRange, [](const text_item& i) { return i.duration == 5000; }, L"5.00"},
         {"eAlp", L"300", L"Value Out of Range: The alpha must lie between 0 and 255.",
             [](const text_item& i) { return i.alpha == 255; }, L"255"},
         {"eAlp", L"0", nullptr, [](const text_item& i) { return i.alpha == 0; }, nullptr},

@@ -62,6 +62,10 @@ TEST_F(ComponentsTest, TheFolderFirstThenTheDataTree)
             EXPECT_NE(expected.find(c.where), std::string::npos) << expected;
             EXPECT_NE(expected.find(Native("components")), std::string::npos) << expected;
             EXPECT_NE(expected.find(Native("data")), std::string::npos) << expected;
+            // Its last line says where the folder is set.
+            EXPECT_TRUE(
+                lookup.expected.ends_with(L"\nThe components folder is chosen in Preferences \u2192 Components."))
+                << expected;
         }
     }
 

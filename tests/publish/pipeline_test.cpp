@@ -16,6 +16,7 @@
 #include "publish/publish_steps.h"
 #include "publish_test_support.h"
 #include "saver_test_support.h"
+#include "ui/alert_box.h"
 #include "ui/localized.h"
 #include "ui/nib_file.h"
 #include "ui/window.h"
@@ -103,7 +104,9 @@ std::string AlertKeys(const AlertInfo& info)
             keys = std::to_string(key);
     std::wstring rest = info.message;
     for (std::int32_t key = 8010; key <= 8021; ++key) {
-        const std::wstring text = ui::LocalizedOrKey(key);
+        // A text that names a folder matches only when it names the output
+        // folder.
+        const std::wstring text = AlertBox::Format(ui::LocalizedOrKey(key), {Wide(g_out.string())});
         if (rest.compare(0, text.size(), text) == 0 && (rest.size() == text.size() || rest[text.size()] == L'\n')) {
             keys += "/" + std::to_string(key);
             rest.erase(0, text.size());

@@ -18,6 +18,7 @@
 #include "publish/publish_steps.h"
 #include "publish_test_support.h"
 #include "qt_test_support.h"
+#include "ui/alert_box.h"
 #include "ui/localized.h"
 #include "ui/nib_file.h"
 #include "ui/window.h"
@@ -57,12 +58,13 @@ Bytes Compressed(const Bytes& plain)
 }
 
 // "8010/8015", "QTError/Failed to create file", with " + " and the second
-// line up to its colon.
-std::string Keys(const AlertInfo& info)
+// line up to its colon. A text that names a folder matches only when it
+// names the output folder.
+std::string Keys(const AlertInfo& info, const fs::path& out)
 {
-    auto key = [](const std::wstring& text) {
+    auto key = [&out](const std::wstring& text) {
         for (std::int32_t k = 8010; k <= 8021; ++k)
-            if (text == ui::LocalizedOrKey(k))
+            if (text == AlertBox::Format(ui::LocalizedOrKey(k), {Wide(out.string())}))
                 return std::to_string(k);
         return Narrow(text);
     };
@@ -121,7 +123,7 @@ protected:
     void ScriptAnswers()
     {
         for (int i = 0; i < 8; ++i)
-            Headless().Script([] {
+            Headless().Script([this] {
                 WindowRef front = FrontWindow();
                 ASSERT_NE(front, nullptr);
                 if (ControlRef replace = FindControlByText(front, ControlKind::PushButton, L"Replace")) {
@@ -131,7 +133,7 @@ protected:
                 }
                 AlertInfo info;
                 ASSERT_TRUE(GetAlertInfo(front, &info));
-                g_log.push_back(std::string(info.kind == AlertKind::Note ? "note " : "alert ") + Keys(info));
+                g_log.push_back(std::string(info.kind == AlertKind::Note ? "note " : "alert ") + Keys(info, out_));
                 ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
             });
     }

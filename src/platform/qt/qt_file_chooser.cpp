@@ -97,6 +97,10 @@ void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request)
     // Set after the filters: choosing them must not touch the name.
     if (request.kind == FileChooserKind::Save && !request.save_name.empty())
         dialog.selectFile(ToQ(request.save_name));
+    // The dialog puts it on the name before its own replace question, so
+    // that the question is asked about the file that will be written.
+    if (request.kind == FileChooserKind::Save)
+        dialog.setDefaultSuffix(ToQ(request.default_suffix));
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request, filter, formats](const QString& entry) {
             if (request.format_chosen) {

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 
@@ -258,6 +260,76 @@ TEST_F(QtFileChooserTest, ModalRunAnswersAndCancels)
         EXPECT_FALSE(result.chosen);
         EXPECT_EQ(result.first, folder); // untouched by a cancel
     }
+}
+
+// A name typed without an extension is saved with the default one, and the
+// dialog's replace question is asked about that file, not the bare name.
+TEST_F(QtFileChooserTest, ATypedNameWithoutExtensionGetsTheDefaultOne)
+{
+    FileDialogOptions options;
+    options.filters.AddType(Code("pQlt"), nullptr, kFilterAppend);
+    options.filters.AddAllFiles(kFilterAppend);
+    options.default_extension = L"qlt";
+    options.save_name = L"Untitled.qlt";
+    struct Case {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"demo", "demo.qlt"},
+        {"demo.qlt", "demo.qlt"},
+        {"my.project", "my.project"}, // an extension of the user's own stays
+        {"notes.txt", "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        InspectingChooser chooser([&](QFileDialog& dialog, const FileChooserRequest&) {
+            dialog.setDirectory(Q(folder));
+            dialog.selectFile(QString::fromUtf8(c.typed));
+        });
+        SaveFileDialog dialog;
+        FileDialogResult result;
+        ASSERT_TRUE(dialog.Run(result, nullptr, &options));
+        EXPECT_EQ(result.first, folder / c.saved);
+    }
+
+    // The whole run: "demo" typed where demo.qlt exists asks about demo.qlt.
+    std::ofstream(folder / "demo.qlt") << "an older project";
+    qtpeer::QtFileChooser chooser;
+    QString question;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    ModalPlayer player([&](QFileDialog* dialog) {
+        dialog->setDirectory(Q(folder));
+        if (QWidget* focused = dialog->focusWidget())
+            focused->clearFocus();
+        dialog->selectFile(QStringLiteral("demo"));
+        answer.start();
+        static_cast<QDialog*>(dialog)->accept(); // the user's Save, with the dialog's own checks
+    });
+    SaveFileDialog dialog;
+    FileDialogResult result;
+    ASSERT_TRUE(dialog.Run(result, nullptr, &options));
+    EXPECT_EQ(result.first, folder / "demo.qlt");
+    EXPECT_TRUE(question.contains(QStringLiteral("demo.qlt"))) << question.toStdString();
+
+    // Opened again, the project's own format lists it.
+    QStringList listed;
+    InspectingChooser open([&](QFileDialog& opening, const FileChooserRequest&) {
+        opening.setDirectory(Q(folder));
+        listed = Listed(opening, folder, 5);
+        opening.selectFile(QStringLiteral("demo.qlt"));
+    });
+    OpenFileDialog opening;
+    ASSERT_TRUE(opening.Run(result, nullptr, &options));
+    EXPECT_EQ(listed, (QStringList{"demo.qlt", "sub"}));
 }
 
 } // namespace
