@@ -201,6 +201,25 @@ bool DecompressSwfInPlace(const Path& path, bool viaBackup)
     return DecompressSwf(path, path, true);
 }
 
+std::vector<std::uint8_t> InflateSwfPrefix(const std::uint8_t* bytes, std::size_t size, std::size_t limit)
+{
+    std::vector<std::uint8_t> plain(limit);
+    std::copy_n(bytes, 8, plain.begin());
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    z.next_in = const_cast<Bytef*>(bytes + 8);
+    z.avail_in = static_cast<uInt>(std::min<std::size_t>(size - 8, 1u << 30));
+    z.next_out = plain.data() + 8;
+    z.avail_out = static_cast<uInt>(limit - 8);
+    int status = Z_OK;
+    while (status == Z_OK && z.avail_out > 0)
+        status = inflate(&z, Z_SYNC_FLUSH);
+    plain.resize(limit - z.avail_out);
+    inflateEnd(&z);
+    return plain;
+}
+
 bool ReadSwfHeaderFromMemory(const std::uint8_t* bytes, std::size_t size, SwfHeader& header, bool* compressed)
 {
     // The longest header: 8 bytes, a rectangle of four 31-bit values (17
@@ -210,19 +229,9 @@ bool ReadSwfHeaderFromMemory(const std::uint8_t* bytes, std::size_t size, SwfHea
         return false;
     std::vector<std::uint8_t> plain(bytes, bytes + std::min(size, kLongestHeader));
     if (bytes[0] == 'C') {
-        plain.resize(kLongestHeader);
-        z_stream z{};
-        if (inflateInit(&z) != Z_OK)
+        plain = InflateSwfPrefix(bytes, size, kLongestHeader);
+        if (plain.empty())
             return false;
-        z.next_in = const_cast<Bytef*>(bytes + 8);
-        z.avail_in = static_cast<uInt>(std::min<std::size_t>(size - 8, 1u << 30));
-        z.next_out = plain.data() + 8;
-        z.avail_out = static_cast<uInt>(kLongestHeader - 8);
-        int status = Z_OK;
-        while (status == Z_OK && z.avail_out > 0)
-            status = inflate(&z, Z_SYNC_FLUSH);
-        plain.resize(kLongestHeader - z.avail_out);
-        inflateEnd(&z);
         plain[0] = 'F';
     }
     // The reader would read zeros past the bytes it has: a header cut short

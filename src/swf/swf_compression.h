@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/path.h"
 #include "swf/swf_header.h"
@@ -29,4 +31,8 @@ bool DecompressSwfInPlace(const Path& path, bool viaBackup);
 // The header of a movie held in memory, plain or compressed; of a compressed
 // movie only the start is inflated. compressed (when given) says which it
 // was. False, header untouched, when the bytes do not hold a whole header.
+// The first `limit` bytes of a compressed movie in memory, as the plain
+// movie holds them: its 8-byte header as it stands, the rest inflated as far
+// as the stream and `limit` go. Empty when the stream cannot be started.
+std::vector<std::uint8_t> InflateSwfPrefix(const std::uint8_t* bytes, std::size_t size, std::size_t limit);
 bool ReadSwfHeaderFromMemory(const std::uint8_t* bytes, std::size_t size, SwfHeader& header, bool* compressed);

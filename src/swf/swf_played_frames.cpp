@@ -1,10 +1,10 @@
 #include "swf/swf_played_frames.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
+
+#include "swf/swf_compression.h"
 
 namespace {
 
@@ -28,21 +28,7 @@ std::vector<std::uint8_t> Inflate(const std::uint8_t* bytes, std::size_t size)
     const std::size_t announced = U32(bytes + 4);
     if (announced <= 8 || announced > kMaxInflated)
         return {};
-    std::vector<std::uint8_t> plain(announced);
-    std::copy_n(bytes, 8, plain.begin());
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return {};
-    z.next_in = const_cast<Bytef*>(bytes + 8);
-    z.avail_in = static_cast<uInt>(std::min<std::size_t>(size - 8, 1u << 30));
-    z.next_out = plain.data() + 8;
-    z.avail_out = static_cast<uInt>(announced - 8);
-    int status = Z_OK;
-    while (status == Z_OK && z.avail_out > 0)
-        status = inflate(&z, Z_SYNC_FLUSH);
-    plain.resize(announced - z.avail_out);
-    inflateEnd(&z);
-    return plain;
+    return InflateSwfPrefix(bytes, size, announced);
 }
 
 } // namespace
