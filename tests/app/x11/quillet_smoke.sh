@@ -48,9 +48,20 @@ fi
 wait "$pid"
 INSIDE
 
+# A display of our own on the first free number, which Xvfb names once it
+# accepts connections: nothing to guess, no number two runs could share and
+# no cookie to match.
+mkfifo "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+number=""
+read -r -t 60 number <"$scratch/display" || true
+[ -n "$number" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+
 status=0
-XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" \
-  xvfb-run -a /bin/bash "$scratch/inside.sh" "$quillet" || status=$?
+DISPLAY=":$number" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" \
+  /bin/bash "$scratch/inside.sh" "$quillet" || status=$?
 [ "$status" = 0 ] || { echo "ended with $status" >&2; exit 1; }
 xmllint --noout "$scratch/config/quillet/quillet.xml"
 grep -q 'key="main_window_x"' "$scratch/config/quillet/quillet.xml"
