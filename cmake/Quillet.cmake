@@ -41,10 +41,19 @@ function(quillet_tests name)
   add_executable(test_${name} ${srcs})
   add_dependencies(test_${name} quillet_data)
   target_link_libraries(test_${name} PRIVATE ${QT_LIBS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(test_${name} PRIVATE
-    QUILLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    QUILLET_BINARY_DIR="${PROJECT_BINARY_DIR}"
-    QUILLET_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # The checkout's paths live in one generated file per program (see
+  # tests/test_paths.h), so the test files compile alike in every checkout.
+  set(paths_source "${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp")
+  file(GENERATE OUTPUT "${paths_source}" CONTENT
+    "const char* QuilletSourceDir() { return \"${PROJECT_SOURCE_DIR}\"; }\n\
+const char* QuilletBinaryDir() { return \"${PROJECT_BINARY_DIR}\"; }\n\
+const char* QuilletTestDataDir() { return \"${CMAKE_CURRENT_SOURCE_DIR}/data\"; }\n")
+  target_sources(test_${name} PRIVATE "${paths_source}")
+  target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  # Test programs carry line tables but no variable descriptions: they
+  # compile about twice as fast, and a failure's backtrace still names its
+  # lines. A debug build keeps everything.
+  target_compile_options(test_${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-g1>)
   set(labels ${name} ${QT_LABELS})
   # Every program's labels, for the test that reads back what CTest sees.
   string(REPLACE ";" "," joined "${labels}")

@@ -1,5 +1,6 @@
 // Projects exported as FLA documents: the layers and scripts of the main
 // symbol, the writer generation, and the compound file read back by olefile.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // with an argument vector.
 #pragma once
 
+#include "test_paths.h"
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>

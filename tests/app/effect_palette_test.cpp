@@ -3,6 +3,7 @@
 // installed one the build generates), choosing rows with the automatic
 // preview, showing an item's effect, the browser tree's look-ups, docking
 // the properties palette, and saving and resetting presets.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The export commands of the main window, read back by independent readers,
 // and the windows that show the application's picture: the about box and the
 // splash window.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The project file of the main window on the headless toolbox: the bytes
 // written, open and save with the user's answers scripted, the questions and
 // alerts they raise, and the title and file they leave behind.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -2,6 +2,7 @@
 // platform: every text of the program's strings shows whole (wrapped at word
 // boundaries, the box grown, a text too long for the screen scrolling), and
 // alerts hold the application while they wait, one at a time.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -219,7 +220,7 @@ protected:
         if (old)
             saved_ = old;
         hadValue_ = old != nullptr;
-        setenv("QUILLET_RESOURCE_DIR", QUILLET_TEST_DATA_DIR "/resources", 1);
+        setenv("QUILLET_RESOURCE_DIR", (std::string(QUILLET_TEST_DATA_DIR) + "/resources").c_str(), 1);
         ResetLocalizedStrings();
     }
     void TearDown() override
@@ -249,7 +250,7 @@ TEST_F(LocalizedStringTest, MissingKeysShowDigitsInWStringAndNothingInCFStr)
 
 TEST_F(LocalizedStringTest, ResourceRootFollowsTheEnvironment)
 {
-    EXPECT_EQ(GetResourceRoot().GetText(), Utf8ToWide(QUILLET_TEST_DATA_DIR "/resources"));
+    EXPECT_EQ(GetResourceRoot().GetText(), Utf8ToWide(std::string(QUILLET_TEST_DATA_DIR) + "/resources"));
     unsetenv("QUILLET_RESOURCE_DIR");
     // From the build tree the staged data tree is used.
     EXPECT_TRUE(Path(GetResourceRoot().GetText() + L"/strings/en.xml").IsRegularFile());

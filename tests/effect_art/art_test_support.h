@@ -1,6 +1,7 @@
 // Small helpers of the effect art tests.
 #pragma once
 
+#include "test_paths.h"
 #include <zlib.h>
 
 #include <cstdint>

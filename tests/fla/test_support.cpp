@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "test_paths.h"
 
 #include <cstdio>
 #include <fstream>

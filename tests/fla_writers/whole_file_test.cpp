@@ -5,6 +5,7 @@
 #include "core/path.h"
 #include "fla_writers/fla_document5.h"
 #include "fla_writers/fla_document8.h"
+#include "test_paths.h"
 
 #include "record_walker.h"
 #include "writer_test_support.h"

@@ -7,6 +7,7 @@
 // end dies with us, and the kernel sends it SIGTERM when we die.
 #pragma once
 
+#include "test_paths.h"
 #include <cerrno>
 #include <charconv>
 #include <csignal>

@@ -2,6 +2,7 @@
 // in headless Chromium plays them and leaves a screenshot to check in pixels.
 #pragma once
 
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>

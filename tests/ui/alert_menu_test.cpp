@@ -1,4 +1,5 @@
 #include "platform/toolbox/alerts.h"
+#include "test_paths.h"
 #include "ui/alert_box.h"
 #include "ui/buttons.h"
 #include "ui/menu.h"

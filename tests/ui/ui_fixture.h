@@ -2,6 +2,7 @@
 // handlers were told.
 #pragma once
 
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <string>

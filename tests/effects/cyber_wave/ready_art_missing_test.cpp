@@ -3,6 +3,7 @@
 // without the star, the boxes are left out with the clip that slides them,
 // the letters are built as usual in the movie and the document, and
 // nothing placed names an id the movie lacks.
+#include "test_paths.h"
 #include <memory>
 
 #include "../support/fx_clip_movie.h"

@@ -6,6 +6,7 @@
 #include "../support/fx_picture_support.h"
 #include "core/file_ops.h"
 #include "effects/graphic_b/ping_effect.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // family: a project of items written as the application saves it and read
 // back with the catalogue of every family, the document a generation of
 // writers builds from it, and the file it writes, listed by olefile.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>

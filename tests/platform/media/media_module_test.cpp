@@ -1,6 +1,7 @@
 // The media decoders come from a module loaded at the first file opened:
 // the module folder beside the programs' bin/ holds it with its entry, and
 // a module that is not there fails with the reason rather than a crash.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

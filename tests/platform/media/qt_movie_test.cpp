@@ -2,6 +2,7 @@
 // other than PNG and JPEG are sized and drawn pixel for pixel; anything
 // that is not a readable local picture fails cleanly.
 #include "platform/media/qt_movie.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

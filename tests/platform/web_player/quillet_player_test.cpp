@@ -1,6 +1,7 @@
 // quillet-player, the external preview's program, offscreen: it shows the
 // movie and ends with exit code 0 when asked with SIGTERM; a file that is no
 // movie ends it at once with an error.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <chrono>

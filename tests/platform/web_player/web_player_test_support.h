@@ -3,6 +3,7 @@
 // teardown.
 #pragma once
 
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>

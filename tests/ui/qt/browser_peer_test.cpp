@@ -2,6 +2,7 @@
 // the model holds, ask for a closed container's children only when it is
 // opened, and a selection or a tab picked in the widget reaches the model's
 // handlers.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>

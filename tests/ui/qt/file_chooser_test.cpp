@@ -3,6 +3,7 @@
 // whole run in which a timer plays the user. No step ever waits for a
 // dialog that nobody closes: the dialog is only shown by the last test, and
 // a watchdog there rejects whatever is left open.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>

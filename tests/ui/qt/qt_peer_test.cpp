@@ -1,5 +1,6 @@
 // The Qt peers: made when a window is shown, at the state's geometry, and
 // user input through them reaches the same handlers as in the headless runs.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
