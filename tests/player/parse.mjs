@@ -1,14 +1,30 @@
 // Prints the swf-parser reading of a movie as JSON, or fails.
 //   node parse.mjs MOVIE.swf [--tags | --button-actions]
+//   node parse.mjs --check MOVIE.swf...
 // With --tags, prints only the tag names, one a line, a sprite's own tags
 // following it. With --button-actions, prints one line per condition action
 // of every button: the button id, the transitions that run it (joined by
-// "+") and its action bytes in hex.
+// "+") and its action bytes in hex. With --check, reads every movie named and
+// prints one line for each, "ok" or "failed: " and the reason, in the order
+// given and after its number (from 0); it fails when any movie fails.
 import { readFileSync } from "node:fs";
 import { parseSwf } from "swf-parser";
 import { TagType } from "swf-types";
 
 const args = process.argv.slice(2);
+if (args[0] === "--check") {
+  let failed = false;
+  for (const [i, file] of args.slice(1).entries()) {
+    try {
+      parseSwf(readFileSync(file));
+      console.log(`${i} ok`);
+    } catch (e) {
+      failed = true;
+      console.log(`${i} failed: ${String(e && e.message ? e.message : e).replace(/\s+/g, " ")}`);
+    }
+  }
+  process.exit(failed ? 1 : 0);
+}
 const tagsOnly = args.includes("--tags");
 const buttonActions = args.includes("--button-actions");
 const files = args.filter((a) => a !== "--tags" && a !== "--button-actions");

@@ -98,6 +98,7 @@ TEST(CyberWaveClips, TimingClipsAndSpotStates)
         {Make<FlyInWaveEffect>, -1, 24, 34, 3000, 35, 34, {{34, {0, 0, kFull, kFull, 0, 0, 256}}}},
         {Make<FlyInWaveEffect>, -1, 1, 34, 3000, 35, 34, {{16, {0, 0, 655, 655, 0, 0, 0}}}},
     };
+    fxtest::SwfParserBatch parsed;
     for (const ClipCase& c : cases) {
         auto fx = c.make();
         auto& speed = static_cast<SpeedClipEffect&>(*fx).speed;
@@ -130,9 +131,9 @@ TEST(CyberWaveClips, TimingClipsAndSpotStates)
         for (const std::string& line : c.has)
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
                 << what << ": no " << line << " in " << ::testing::PrintToString(lines);
-        std::string log;
-        EXPECT_TRUE(SwfParserReads(built.File(), log)) << what << ": " << log;
+        parsed.Add(built.File(), what);
     }
+    parsed.ExpectAllRead();
 }
 
 // The unit's length in the timeline at the rates the constants were made

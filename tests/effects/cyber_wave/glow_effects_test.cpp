@@ -347,6 +347,7 @@ TEST_F(CyberGlowFiles, FactorsReadFromFiles)
         {"1e9", 1000, 65536000, 480000},
         {"nan", 3, 196608, 1440},
     };
+    fxtest::SwfParserBatch parsed;
     for (const Factor& c : cases) {
         SCOPED_TRACE(c.text);
         std::unique_ptr<text_fx> fx(
@@ -359,9 +360,9 @@ TEST_F(CyberGlowFiles, FactorsReadFromFiles)
         const ItemBuild b(*fx);
         ASSERT_NE(b.Shape(1), nullptr);
         EXPECT_EQ(b.Shape(1)->bounds->xmax, c.radius);
-        std::string log;
-        EXPECT_TRUE(fxtest::SwfParserReads(built.File(), log)) << log;
+        parsed.Add(built.File(), c.text);
     }
+    parsed.ExpectAllRead();
 }
 
 } // namespace

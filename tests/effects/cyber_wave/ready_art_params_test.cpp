@@ -66,6 +66,7 @@ TEST_F(ReadyArtParamsTest, DistancesAreHeldInRange)
         const char* text;
         std::uint32_t distance;
     } cases[] = {{"-5", 0}, {"99999999999", 100000}};
+    fxtest::SwfParserBatch parsed;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto fx = Read(Element("Cyber Boxes", std::string("distance=\"") + c.text + "\""));
@@ -73,9 +74,9 @@ TEST_F(ReadyArtParamsTest, DistancesAreHeldInRange)
         EXPECT_EQ(static_cast<CyberBoxesEffect&>(*fx).distance, c.distance);
         fxtest::ClipMovie built(*fx);
         ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(fx->build_error);
-        std::string log;
-        EXPECT_TRUE(fxtest::SwfParserReads(built.File(), log)) << log;
+        parsed.Add(built.File(), c.text);
     }
+    parsed.ExpectAllRead();
 }
 
 struct Want {

@@ -72,6 +72,7 @@ TEST(StrobeClips, TimingClipsAndFlashes)
             {"0: place d1 c1 'ltr'", "1: move d1 a128", "2: move d1 a0", "3: move d1 a128", "4: move d1 a256"}},
         {Make<Strobe2Effect>, 0, 2, 0, 3, -1, {}, {"1: move d1 a0", "2: move d1 a256"}},
     };
+    fxtest::SwfParserBatch parsed;
     for (const ClipCase& c : cases) {
         auto fx = c.make();
         if (c.speed >= 0)
@@ -99,9 +100,9 @@ TEST(StrobeClips, TimingClipsAndFlashes)
         if (c.stop < 0)
             for (const std::string& line : lines)
                 EXPECT_EQ(line.find(" t"), std::string::npos) << what << ": " << line;
-        std::string log;
-        EXPECT_TRUE(fxtest::SwfParserReads(built.File(), log)) << what << ": " << log;
+        parsed.Add(built.File(), what);
     }
+    parsed.ExpectAllRead();
 }
 
 // A speed whose eighteen steps pass 65535 frames fails the build with the

@@ -75,6 +75,7 @@ TEST(TurningSquares, TheSquareTurnsAwayAsTheLetterFadesIn)
         // n = 0: no square at all, the letter at rest at once.
         {0, 1, 0, {{0, 256, false}}, -1, true},
     };
+    fxtest::SwfParserBatch parsed;
     for (const SquareCase& c : cases) {
         TurningSquaresEffect fx;
         fx.fade_speed = c.fade_speed;
@@ -107,9 +108,9 @@ TEST(TurningSquares, TheSquareTurnsAwayAsTheLetterFadesIn)
             if (line.find("remove") != std::string::npos)
                 removals.push_back(line);
         EXPECT_EQ(removals, c.removed < 0 ? Lines{} : Lines{std::to_string(c.removed) + ": remove d2"}) << what;
-        std::string log;
-        EXPECT_TRUE(fxtest::SwfParserReads(built.File(), log)) << what << ": " << log;
+        parsed.Add(built.File(), what);
     }
+    parsed.ExpectAllRead();
 }
 
 // The square is a rectangle of the font size a side, centred, filled with

@@ -121,6 +121,7 @@ TEST(SingleMoves, TimingClipsAndSpotStates)
                 {24, {0, 0, kFull, kFull, 0, 0, 256}}},
             {"18: move d1 t0,0 s32768,65536 r0,0", "24: move d1 t0,0 s65536,65536 a256"}, 12, 30},
     };
+    fxtest::SwfParserBatch parsed;
     for (const ClipCase& c : cases) {
         auto fx = c.make();
         if (c.speed >= 0)
@@ -152,9 +153,9 @@ TEST(SingleMoves, TimingClipsAndSpotStates)
         for (const std::string& line : c.has)
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
                 << what << ": no " << line << " in " << ::testing::PrintToString(lines);
-        std::string log;
-        EXPECT_TRUE(SwfParserReads(built.File(), log)) << what << ": " << log;
+        parsed.Add(built.File(), what);
     }
+    parsed.ExpectAllRead();
 }
 
 struct SymbolCase {

@@ -197,6 +197,7 @@ TEST(RotationFlips, EveryMovieIsReadBySwfParser)
         {Make<TurnInFromLeftEffect>, 1, -11000},
         {Make<TurnInFromRightEffect>, 1, 11000},
     };
+    fxtest::SwfParserBatch parsed;
     for (const auto& c : cases) {
         auto fx = c.make();
         SCOPED_TRACE(fxtest::Narrow(fx->name));
@@ -204,9 +205,9 @@ TEST(RotationFlips, EveryMovieIsReadBySwfParser)
         fxtest::ClipMovie built(*fx);
         ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(fx->build_error);
         EXPECT_EQ(built.At(0, c.letter).x, c.x0);
-        std::string log;
-        EXPECT_TRUE(fxtest::SwfParserReads(built.File(), log)) << log;
+        parsed.Add(built.File(), fxtest::Narrow(fx->name));
     }
+    parsed.ExpectAllRead();
 }
 
 } // namespace

@@ -250,6 +250,7 @@ TEST(StretchClips, TimingClipsAndSpotStates)
                 {12, {0, 0, kFull, kFull, 0, 0, 256}}},
             {"0: place d1 c1 'ltr' t0,0 s524288,65536 a0"}},
     };
+    fxtest::SwfParserBatch parsed;
     for (const ClipCase& c : cases) {
         auto fx = c.make();
         if (c.speed >= 0)
@@ -281,9 +282,9 @@ TEST(StretchClips, TimingClipsAndSpotStates)
         for (const std::string& line : c.has)
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
                 << what << ": no " << line << " in " << ::testing::PrintToString(lines);
-        std::string log;
-        EXPECT_TRUE(SwfParserReads(built.File(), log)) << what << ": " << log;
+        parsed.Add(built.File(), what);
     }
+    parsed.ExpectAllRead();
 }
 
 // The shortest speeds: where runs have no frames, the clip still comes to

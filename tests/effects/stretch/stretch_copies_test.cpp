@@ -79,6 +79,7 @@ TEST(StretchCopies, CopiesArePlacedNamedAndTakenAway)
             {{0, 1, {0, 0, kFull, kFull, 0, 0, 128}}, {0, 2, {0, 0, 72090, 72090, 0, 0, 102}},
                 {0, 3, {0, 0, 78643, 78643, 0, 0, 77}}}},
     };
+    fxtest::SwfParserBatch parsed;
     for (const CopyClipCase& c : cases) {
         auto fx = c.make();
         if (c.speed >= 0)
@@ -106,9 +107,9 @@ TEST(StretchCopies, CopiesArePlacedNamedAndTakenAway)
             EXPECT_EQ(s.sy, spot.state.sy) << at;
             EXPECT_EQ(s.alpha, spot.state.alpha) << at;
         }
-        std::string log;
-        EXPECT_TRUE(SwfParserReads(built.File(), log)) << what << ": " << log;
+        parsed.Add(built.File(), what);
     }
+    parsed.ExpectAllRead();
 }
 
 // Every placement of the letter clip is "ltr" or a copy named for itself

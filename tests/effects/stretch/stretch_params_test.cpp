@@ -199,12 +199,13 @@ TEST_F(StretchParamsTest, ValuesReadFromFilesAreHeldInRange)
     EXPECT_EQ(static_cast<FunnelDownEffect&>(*far).distance, -100000);
     EXPECT_EQ(static_cast<FunnelDownEffect&>(*far).start_at, 100000);
 
+    fxtest::SwfParserBatch parsed;
     for (text_fx* effect : {nan.get(), low.get(), far.get()}) {
         stretchtest::ClipMovie built(*effect);
         ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(effect->build_error);
-        std::string log;
-        EXPECT_TRUE(stretchtest::SwfParserReads(built.File(), log)) << log;
+        parsed.Add(built.File(), fxtest::Narrow(effect->name));
     }
+    parsed.ExpectAllRead();
     // A negative distance starts the letter on the other side.
     stretchtest::ClipMovie far_built(*far);
     EXPECT_EQ(far_built.At(0).y, 2000000);
@@ -224,6 +225,7 @@ TEST_F(StretchParamsTest, PullsAndTurnDelaysReadFromFiles)
         {"pull_amount=\"nan\"", 10},
         {"pull_amount=\"2.5\"", 2.5},
     };
+    fxtest::SwfParserBatch parsed;
     for (const Pull& p : pulls) {
         SCOPED_TRACE(p.attribute);
         auto effect = Read(Element("Pulled Left", p.attribute));
@@ -231,9 +233,9 @@ TEST_F(StretchParamsTest, PullsAndTurnDelaysReadFromFiles)
         EXPECT_EQ(static_cast<PulledLeftEffect&>(*effect).pull_amount, p.pull);
         stretchtest::ClipMovie built(*effect);
         ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(effect->build_error);
-        std::string log;
-        EXPECT_TRUE(stretchtest::SwfParserReads(built.File(), log)) << log;
+        parsed.Add(built.File(), p.attribute);
     }
+    parsed.ExpectAllRead();
     struct Delay {
         const char* attribute;
         std::int32_t ms;
@@ -266,6 +268,7 @@ TEST_F(StretchParamsTest, BaseScalesReadFromFiles)
         {"base_scale=\"-1e9\"", -1000, -65535999},
         {"base_scale=\"nan\"", 5, 327680},
     };
+    fxtest::SwfParserBatch parsed;
     for (const Base& b : bases) {
         SCOPED_TRACE(b.attribute);
         auto effect = Read(Element("Triple Char", b.attribute));
@@ -276,9 +279,9 @@ TEST_F(StretchParamsTest, BaseScalesReadFromFiles)
         stretchtest::ClipMovie built(*effect);
         ASSERT_NE(built.clip, nullptr) << fxtest::Narrow(effect->build_error);
         EXPECT_EQ(built.At(0).sx, b.start_sx);
-        std::string log;
-        EXPECT_TRUE(stretchtest::SwfParserReads(built.File(), log)) << log;
+        parsed.Add(built.File(), b.attribute);
     }
+    parsed.ExpectAllRead();
 }
 
 // The pull of "Elastic" is no attribute, yet every copy has it.

@@ -4,8 +4,13 @@
 // clip shows in a frame, for the clip tests of every family.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "animation/text_fx.h"
 #include "core/font.h"
@@ -28,6 +33,54 @@ inline bool SwfParserReads(const std::filesystem::path& movie, std::string& log)
     log = Slurp(out);
     return status == 0;
 }
+
+// Movies read by swf-parser in one run of it: a table of cases starts node
+// once instead of once a case. Each movie is copied aside as it is added, so
+// its case may remove its own folder.
+class SwfParserBatch {
+public:
+    void Add(const std::filesystem::path& movie, const std::string& what)
+    {
+        const auto kept = dir_.path / (std::to_string(whats_.size()) + ".swf");
+        std::error_code ec;
+        std::filesystem::copy_file(movie, kept, ec);
+        EXPECT_FALSE(ec) << what << ": " << movie << " cannot be copied: " << ec.message();
+        files_.push_back(kept.string());
+        whats_.push_back(what);
+    }
+    // Every movie added is read whole; a failure names its case and reason.
+    void ExpectAllRead()
+    {
+        if (files_.empty())
+            return;
+        std::vector<std::string> command = {"node", (playertest::Harness() / "parse.mjs").string(), "--check"};
+        command.insert(command.end(), files_.begin(), files_.end());
+        const auto out = dir_.path / "check.txt";
+        RunProgram(command, out);
+        // Numbered answers, so that anything node says besides them is skipped.
+        std::map<std::size_t, std::string> answers;
+        std::istringstream lines(Slurp(out));
+        std::string line;
+        while (std::getline(lines, line)) {
+            const auto space = line.find(' ');
+            std::size_t index = 0;
+            const auto [end, error] = std::from_chars(line.data(), line.data() + std::min(space, line.size()), index);
+            if (space != std::string::npos && error == std::errc() && end == line.data() + space)
+                answers[index] = line.substr(space + 1);
+        }
+        for (std::size_t i = 0; i < whats_.size(); ++i) {
+            const auto it = answers.find(i);
+            EXPECT_EQ(it == answers.end() ? "no answer from swf-parser" : it->second, "ok") << whats_[i];
+        }
+        files_.clear();
+        whats_.clear();
+    }
+
+private:
+    TempDir dir_;
+    std::vector<std::string> files_;
+    std::vector<std::string> whats_;
+};
 
 // One item "a" in a style of `size` points, built into a movie of 550 x 400
 // pixels at rate: the letter clip takes id 1 (it is referred to, never
