@@ -41,16 +41,6 @@ struct CyberTalkMovie {
     }
 };
 
-void ExpectEveryListDecodes(const DefineSpriteTag& clip)
-{
-    for (const SwfTag* tag : clip.Tags())
-        if (tag->TagCode() == 12) {
-            std::string listing;
-            EXPECT_EQ(fxtest::DecodeActions(fxtest::ActionBytes(*static_cast<const DoActionTag*>(tag)), listing), 0)
-                << listing;
-        }
-}
-
 TEST(CyberTalk, TheGlyphsAreEightFramesOfDots)
 {
     CyberTalkEffect fx;
@@ -68,7 +58,7 @@ TEST(CyberTalk, TheGlyphsAreEightFramesOfDots)
     const DefineSpriteTag* glyphs = fxtest::FindSprite(m.movie.tags, 2);
     ASSERT_NE(glyphs, nullptr);
     EXPECT_EQ(glyphs->frame_count(), 8);
-    ExpectEveryListDecodes(*glyphs);
+    fxtest::ExpectEveryListDecodes(*glyphs);
     const V dump = fxtest::DumpSprite(*glyphs);
     // Pattern 1 (0000 0110 0110 0000): its dots from depth 1, then the
     // Stop; pattern 2 (0000 0100 0110 0000) takes their place.
@@ -111,7 +101,7 @@ TEST(CyberTalk, ARandomGlyphFadesBeforeTheLetterDoes)
     const DefineSpriteTag* clip = fxtest::FindSprite(m.movie.tags, 4);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frame_count(), 26);
-    ExpectEveryListDecodes(*clip);
+    fxtest::ExpectEveryListDecodes(*clip);
     const V dump = fxtest::DumpSprite(*clip);
     // The jump reaches all eight glyphs: GotoFrame2 counts from 1.
     EXPECT_EQ(fxtest::FrameLines(dump, 0),

@@ -47,17 +47,6 @@ const DoActionTag* ActionsAt(const DefineSpriteTag& sprite, int at)
     return nullptr;
 }
 
-// Every action list of a sprite decodes on its own, each branch landing on an action.
-void ExpectActionsDecode(const DefineSpriteTag& sprite)
-{
-    for (const SwfTag* tag : sprite.Tags())
-        if (tag->TagCode() == 12) {
-            std::string listing;
-            EXPECT_EQ(fxtest::DecodeActions(fxtest::ActionBytes(*static_cast<const DoActionTag*>(tag)), listing), 0)
-                << listing;
-        }
-}
-
 // ---- Lazer Beam
 
 TEST(LazerBeam, DefaultsDrawFourBeamsAGlowAndTheStar)
@@ -280,7 +269,7 @@ TEST(CyberBoxes, DefaultsSlideABoxInFromEitherSide)
     }
     EXPECT_EQ(Frame(b, 22), (Lines{"remove d1", "do [Stop]"}));
     EXPECT_EQ(Frame(b, 45), (Lines{"remove d1", "do [Stop]"}));
-    ExpectActionsDecode(box);
+    fxtest::ExpectEveryListDecodes(box);
 
     // The effect clip: 23 frames; the letter unseen up to frame 10, then
     // 0.2, 0.1, 0.2 and 1.0 at frames 13, 16, 19 and 22.

@@ -285,13 +285,16 @@ TEST(MatrixScripts, TheTextHoldsTheBuildsNumbers)
 // Every list decodes with the independent decoder as our reader reads it.
 TEST(MatrixScripts, EveryListDecodes)
 {
+    std::vector<std::vector<std::uint8_t>> lists;
     for (Script script : {Script::kA, Script::kB, Script::kC, Script::kD, Script::kE, Script::kF, Script::kG}) {
         SCOPED_TRACE(static_cast<int>(script));
         auto tag = matrixscripts::Actions(script, kNumbers);
         ASSERT_NE(tag, nullptr);
-        std::string listing;
-        EXPECT_EQ(fxtest::DecodeActions(fxtest::ActionBytes(*tag), listing), 0) << listing;
+        lists.push_back(fxtest::ActionBytes(*tag));
     }
+    // One run of the decoder; "== N" in the listing is the script A + N.
+    std::string listing;
+    EXPECT_EQ(fxtest::DecodeActionLists(lists, listing), 0) << listing;
 }
 
 } // namespace

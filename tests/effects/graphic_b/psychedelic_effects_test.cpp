@@ -55,16 +55,6 @@ std::vector<const DoActionTag*> ActionsIn(const DefineSpriteTag& clip, int at)
     return lists;
 }
 
-void ExpectEveryListDecodes(const DefineSpriteTag& clip)
-{
-    for (const SwfTag* tag : clip.Tags())
-        if (tag->TagCode() == 12) {
-            std::string listing;
-            EXPECT_EQ(fxtest::DecodeActions(fxtest::ActionBytes(*static_cast<const DoActionTag*>(tag)), listing), 0)
-                << listing;
-        }
-}
-
 // "mult r,g,b,a add r,g,b" of each placement's colour transform in frame 0.
 V HiddenCopies(const DefineSpriteTag& clip)
 {
@@ -142,8 +132,8 @@ TEST(Psychedelic1, TwoLoopingClipsOfUPlusOneFrames)
         EXPECT_FALSE(HasStop(swap));
         EXPECT_FALSE(HasStop(effect));
         EXPECT_EQ(HiddenCopies(swap), kCopies);
-        ExpectEveryListDecodes(swap);
-        ExpectEveryListDecodes(effect);
+        fxtest::ExpectEveryListDecodes(swap);
+        fxtest::ExpectEveryListDecodes(effect);
         // The swap clip as "ltr", then the copies take its letter.
         const V first = fxtest::FrameLines(fxtest::DumpSprite(effect), 0);
         ASSERT_EQ(first.size(), 2u);
@@ -252,7 +242,7 @@ TEST(Psychedelic2, FadesInThenCrossfadesForEver)
         EXPECT_EQ(clip.frame_count(), c.frames);
         EXPECT_FALSE(HasStop(clip));
         if (c.speed == 1000)
-            ExpectEveryListDecodes(clip);
+            fxtest::ExpectEveryListDecodes(clip);
         // The letter invisible, the copies tinted and hidden.
         V hidden = {"ltr mult 0,0,0,0"};
         hidden.insert(hidden.end(), kCopies.begin(), kCopies.end());

@@ -166,18 +166,43 @@ inline std::vector<std::uint8_t> ActionBytes(const DoActionTag& tag)
     return bytes;
 }
 
-// Decodes action bytes with the independent AVM1 decoder; its listing (one
-// action name a line) goes to listing. The exit status, 0 when sound.
-inline int DecodeActions(const std::vector<std::uint8_t>& bytes, std::string& listing)
+// Decodes action lists with the independent AVM1 decoder, each list on its
+// own but all in one run of it; its listing (one action name a line, and
+// each list after a line "== N" when there are several) goes to listing.
+// The exit status, 0 when every list is sound.
+inline int DecodeActionLists(const std::vector<std::vector<std::uint8_t>>& lists, std::string& listing)
 {
     TempDir dir;
-    const fs::path bin = dir.path / "actions.bin";
-    std::ofstream(bin, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::vector<std::string> command = {"node", (playertest::Harness() / "avm1.mjs").string()};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const fs::path bin = dir.path / ("actions" + std::to_string(i) + ".bin");
+        std::ofstream(bin, std::ios::binary)
+            .write(reinterpret_cast<const char*>(lists[i].data()), static_cast<std::streamsize>(lists[i].size()));
+        command.push_back(bin.string());
+    }
     const fs::path out = dir.path / "decoded.txt";
-    const int status = RunProgram({"node", (playertest::Harness() / "avm1.mjs").string(), bin.string()}, out);
+    const int status = RunProgram(command, out);
     listing = Slurp(out);
     return status;
+}
+
+inline int DecodeActions(const std::vector<std::uint8_t>& bytes, std::string& listing)
+{
+    return DecodeActionLists({bytes}, listing);
+}
+
+// Every action list of a clip decodes on its own, each branch landing on an
+// action.
+inline void ExpectEveryListDecodes(const DefineSpriteTag& clip)
+{
+    std::vector<std::vector<std::uint8_t>> lists;
+    for (const SwfTag* tag : clip.Tags())
+        if (tag->TagCode() == 12)
+            lists.push_back(ActionBytes(*static_cast<const DoActionTag*>(tag)));
+    if (lists.empty())
+        return;
+    std::string listing;
+    EXPECT_EQ(DecodeActionLists(lists, listing), 0) << listing;
 }
 
 // The offsets of an action list's If and Jump, in order.
