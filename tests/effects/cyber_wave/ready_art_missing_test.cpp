@@ -42,6 +42,7 @@ protected:
             {std::make_unique<CyberBoxesEffect>(), {{1, 39}, {2, 39}}, 1, {L"CyberBoxes_FX3", L"FX_3"}},
             {std::make_unique<CyberColumnsEffect>(), {{1, 39}, {2, 39}}, 1, {L"CyberBoxes_FX3", L"FX_3"}},
         };
+        fxtest::SwfParserBatch parsed;
         for (Case& c : cases) {
             SCOPED_TRACE(fxtest::Narrow(c.fx->name));
             {
@@ -55,13 +56,13 @@ protected:
                 ASSERT_EQ(rest.size(), 1u);
                 EXPECT_EQ(rest.at(1).sx, 65536);
                 EXPECT_EQ(rest.at(1).alpha, 256);
-                std::string log;
-                EXPECT_TRUE(fxtest::SwfParserReads(m.movie.dir.path / "item.swf", log)) << log;
+                parsed.Add(m.movie.dir.path / "item.swf", fxtest::Narrow(c.fx->name));
             }
             PictureDocument d(*c.fx);
             EXPECT_TRUE(d.doc.document.bitmaps.empty());
             EXPECT_EQ(d.SymbolNames(), c.symbols);
         }
+        parsed.ExpectAllRead();
     }
 };
 
