@@ -50,10 +50,16 @@ const char* QuilletBinaryDir() { return \"${PROJECT_BINARY_DIR}\"; }\n\
 const char* QuilletTestDataDir() { return \"${CMAKE_CURRENT_SOURCE_DIR}/data\"; }\n")
   target_sources(test_${name} PRIVATE "${paths_source}")
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  # Test programs carry line tables but no variable descriptions: they
-  # compile about twice as fast, and a failure's backtrace still names its
-  # lines. A debug build keeps everything.
-  target_compile_options(test_${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-g1>)
+  # Test files are mostly tables and assertions, and compiling them is most
+  # of a cold build: outside debug builds they are optimised lightly and
+  # carry line tables but no variable descriptions (a failure's backtrace
+  # still names its lines), and every file of a program shares one
+  # precompiled GoogleTest and standard library. The code under test keeps
+  # its own flags.
+  target_compile_options(test_${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+  target_precompile_headers(test_${name} PRIVATE
+    <gtest/gtest.h> <algorithm> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <set>
+    <sstream> <string> <vector>)
   set(labels ${name} ${QT_LABELS})
   # Every program's labels, for the test that reads back what CTest sees.
   string(REPLACE ";" "," joined "${labels}")
