@@ -69,6 +69,22 @@ FxTrack ClipExitEffect::Bare(std::uint16_t character, const wchar_t* name)
     };
 }
 
+std::vector<FxSymbol> ClipExitEffect::OneRunSymbols(const wchar_t* fla_name, std::function<FxStep(FxForm)> run)
+{
+    const std::int64_t frames = static_cast<std::int64_t>(UnitFrames()) - 1;
+    return {
+        FxSymbol::StyleLetter(&letter_clip_id),
+        {.id = &effect_clip_id,
+            .fla_name = fla_name,
+            .table =
+                [this, frames, run = std::move(run)](FxForm form) {
+                    FxStep step = run(form);
+                    step.frames = frames;
+                    return OneRunClip(step);
+                }},
+    };
+}
+
 FxTable ClipExitEffect::OneRunClip(const FxStep& run) const
 {
     FxTrack letter = Bare(letter_clip_id);

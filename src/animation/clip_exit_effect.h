@@ -4,6 +4,7 @@
 // which are defined once per item in SWF and FLA alike, and every unit's
 // object is swapped for an instance of its clip named after the unit.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "animation/fx_symbols.h"
@@ -29,4 +30,8 @@ protected:
     // The clip of an exit whose letter, "ltr", plays one run from rest and
     // is taken away the frame after it.
     FxTable OneRunClip(const FxStep& run) const;
+    // The symbols of an exit whose clip is such a run over the unit's
+    // frames but one: the style's letter clip, then the clip named so, its
+    // run as the form being written gives it (the frames are set here).
+    std::vector<FxSymbol> OneRunSymbols(const wchar_t* fla_name, std::function<FxStep(FxForm)> run);
 };

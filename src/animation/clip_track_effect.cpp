@@ -34,7 +34,7 @@ std::vector<FxSymbol> ClipTrackEffect::Symbols()
 
 FxTable ClipTrackEffect::Tracks(Form) const { return {}; }
 
-const wchar_t* ClipTrackEffect::SymbolPrefix() const { return L""; }
+const wchar_t* ClipTrackEffect::SymbolPrefix() const { return symbol_prefix; }
 
 FxUnitExtras ClipTrackEffect::UnitExtras(Form, std::uint32_t, std::int32_t) const { return {}; }
 

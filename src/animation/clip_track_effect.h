@@ -35,7 +35,8 @@ public:
     // letter_clip_id. The FLA form is the SWF one unless an effect's
     // keyframes differ from its clip.
     virtual FxTable Tracks(Form form) const;
-    // The FLA symbol's name before the item's index ("Bounce_FX").
+    // The FLA symbol's name before the item's index ("Bounce_FX"); by
+    // default the one the constructor put in symbol_prefix.
     virtual const wchar_t* SymbolPrefix() const;
     // The table of one unit in the item, for an effect that places its
     // units itself: its tracks are written at new depths of the item sprite
@@ -47,4 +48,8 @@ public:
     virtual FxUnitExtras UnitExtras(Form form, std::uint32_t index, std::int32_t x) const;
     virtual FxTable UnitTable(
         Form form, std::uint32_t index, std::uint16_t glyph, std::uint32_t start, std::int32_t x, std::int32_t y) const;
+
+protected:
+    // Set by the twins of a family, each from its row of the family's table.
+    const wchar_t* symbol_prefix = L"";
 };

@@ -2,10 +2,17 @@
 
 #include <cwchar>
 
+#include "animation/fx_rgb.h"
 #include "animation/text_fx.h"
 #include "fla/fla_document.h"
+#include "fla/fla_elements.h"
+#include "fla/fla_shape.h"
+#include "fla/fla_timeline.h"
+#include "fla/fla_value_records.h"
+#include "swf/define_shape_tag.h"
 #include "swf/define_sprite_tag.h"
 #include "swf/swf_file_writer.h"
+#include "swf/swf_styles.h"
 
 namespace fxsymbols {
 
@@ -103,6 +110,43 @@ bool DefineFla(text_fx& fx, const std::vector<FxSymbol>& symbols, FlaDocument* d
             *symbol.id = id;
     }
     return true;
+}
+
+FxSymbol SolidSquare(text_fx& fx, std::uint16_t* id, const wchar_t* fla_name, const std::uint32_t* colour,
+    std::function<std::int32_t(FxForm)> side)
+{
+    using fxrgb::Channel;
+    return {.kind = FxSymbol::Kind::kOwn,
+        .id = id,
+        .fla_name = fla_name,
+        .own_swf = [&fx, colour, side](SwfFileWriter* writer, std::uint16_t* ids) -> std::uint16_t {
+            const std::int32_t b = side(FxForm::kSwf);
+            std::uint16_t shape_id = 0;
+            if (!fx.NextId(ids, &shape_id))
+                return 0;
+            auto shape = std::make_unique<DefineShape3Tag>();
+            shape->SetId(shape_id);
+            auto fill = std::make_unique<SwfFillStyle>(true);
+            fill->type = 0x00;
+            fill->colour
+                = std::make_unique<SwfRgba>(Channel(*colour, 0), Channel(*colour, 8), Channel(*colour, 16), 255);
+            shape->MakeRectangle(-(b / 2), -(b / 2), b, b, std::move(fill), nullptr);
+            if (writer)
+                writer->AddTag(std::move(shape));
+            return fx.DefineOneFrameClipSwf(shape_id, writer, ids);
+        },
+        .own_fla = [&fx, colour, side](FlaDocument* document, const std::wstring& name) -> std::uint16_t {
+            const std::int32_t q = side(FxForm::kFla);
+            FlaSymbol* symbol = document->AddSymbol();
+            symbol->SetName(name);
+            symbol->SetType(3);
+            auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
+            fill->SetColor(PackRgba(Channel(*colour, 0), Channel(*colour, 8), Channel(*colour, 16), 255));
+            auto* shape = new FlaShape;
+            shape->AddRectangle(-(q / 2), -(q / 2), q, q, fill, nullptr);
+            symbol->timeline->AddLayer()->AddKeyframe()->SetShape(shape);
+            return symbol->Id();
+        }};
 }
 
 } // namespace fxsymbols

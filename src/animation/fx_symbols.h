@@ -52,4 +52,11 @@ bool DefineFla(text_fx& fx, const std::vector<FxSymbol>& symbols, FlaDocument* d
 // The library name of a symbol for the item under way.
 std::wstring Name(const text_fx& fx, const std::wstring& format);
 
+// A square of one colour (0x00BBGGRR, drawn opaque) centred on its origin,
+// its id kept at `id`: in SWF a shape in a clip of one frame, in FLA a
+// graphic symbol of one keyframe. Its side in twips, asked of `side` for
+// the form being written, and its colour are read when it is defined.
+FxSymbol SolidSquare(text_fx& fx, std::uint16_t* id, const wchar_t* fla_name, const std::uint32_t* colour,
+    std::function<std::int32_t(FxForm)> side);
+
 } // namespace fxsymbols

@@ -66,6 +66,24 @@ FxTrack FadingLetterTrack(std::uint16_t letter_clip, std::vector<FxStep> steps)
     return letter;
 }
 
+FxTrack SplitCopyTrack(std::uint16_t letter_clip, std::int64_t start_frame, const FxStep& run,
+    std::int64_t remove_frame, std::uint16_t depth, const wchar_t* name, const wchar_t* layer)
+{
+    return {.depth = depth,
+        .character = letter_clip,
+        .name = name,
+        .layer_name = layer,
+        .start_frame = start_frame,
+        .steps = {run},
+        .remove_frame = remove_frame,
+        .place_matrix = FxMatrix::kNone,
+        .place_colour = FxColour::kNone,
+        .letter = FxTrack::Letter::kCopy,
+        .letter_at = FxTrack::LetterAt::kBeforePlacement,
+        .fla_colour = FxFlaColour::kTransformFirst,
+        .fla_hold = false};
+}
+
 FxTrack RandomSectionJump(std::int32_t sections, std::int64_t length)
 {
     FxTrack jump;

@@ -308,5 +308,12 @@ FxTrack LetterTrack(std::uint16_t letter_clip, const FxState& start = {}, std::v
 FxTrack PlainLetterTrack(std::uint16_t letter_clip);
 // The letter placed clear and without a matrix, to fade in as `steps` say.
 FxTrack FadingLetterTrack(std::uint16_t letter_clip, std::vector<FxStep> steps = {});
+// A copy of the letter that splits away from it where it arrives: placed as
+// it stands (no matrix, no colour transform) in `start_frame`, after taking
+// its letter, it runs `run` and is gone in `remove_frame`. The document
+// keys its colour transform first and holds nothing after its run.
+FxTrack SplitCopyTrack(std::uint16_t letter_clip, std::int64_t start_frame, const FxStep& run,
+    std::int64_t remove_frame, std::uint16_t depth = 1, const wchar_t* name = L"splitltr",
+    const wchar_t* layer = L"Split");
 
 } // namespace fxtable

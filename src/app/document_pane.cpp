@@ -348,4 +348,7 @@ void DocumentPane::BrowseImage()
         return;
     image_path = Path(result.first.wstring());
     SetImagePathLabel(&image_path);
+    // The image reaches the document at the next commit; until then the
+    // chosen file is the user's change all the same.
+    NoteUserEdit(window);
 }

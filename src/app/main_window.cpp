@@ -11,6 +11,7 @@
 #include "app/window_placement.h"
 #include "core/app_services.h"
 #include "effects/catalogue/effect_families.h"
+#include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
 #include "ui/nib_file.h"
 #include "ui/ui_utilities.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    RemoveInputObserver(this);
     StopExternalPreview();
     effect_palette.ForgetEffects();
     EffectRegistry::Get().Clear();
@@ -121,6 +123,7 @@ bool MainWindow::OnInit()
     EnableCommands();
     SetUpRecentMenu();
     MarkClean();
+    AddInputObserver(this, [this] { UpdateModifiedMark(); });
     return true;
 }
 
@@ -207,6 +210,8 @@ bool MainWindow::CommitPanes()
         return false;
     publish_settings.SetMovieWidth(document.width);
     publish_settings.SetMovieHeight(document.height);
+    // Whatever the user changed in them is in the project now.
+    stored_edits = UserEdits();
     return true;
 }
 

@@ -133,8 +133,15 @@ public:
     // new: only what its file keeps counts (a selection, a scroll, a palette
     // or a preview does not). The panes are not committed first.
     bool IsModified();
-    // The project as it stands counts as unchanged from now on.
+    // The project as it stands counts as unchanged from now on; the title
+    // loses its mark of unsaved changes.
     void MarkClean();
+    // The title's mark of unsaved changes follows the project after each
+    // input of the user: shown while the project differs from what was
+    // last opened, saved or made new (IsModified), or while a pane or the
+    // effect's properties hold something the user changed that has not
+    // reached the project yet.
+    void UpdateModifiedMark();
     // The document back to a new one, untitled.
     void ResetDocument();
     // Adds the file to the recent projects and names it in the title.
@@ -223,6 +230,9 @@ protected:
     bool preview_text_enabled = false;
     // The project's bytes when it was last opened, saved or made new.
     std::string clean_project;
+    // The user's edits of the panes and the effect's properties when they
+    // last reached the project (UserEditCount).
+    std::uint64_t stored_edits = 0;
     // A few seconds: an opener that finds no browser may otherwise keep the
     // user waiting for its own time-outs.
     std::chrono::milliseconds opener_watch{3000};
@@ -254,4 +264,7 @@ private:
     // The project's bytes as Save would write them; empty when they could
     // not be had.
     std::string ProjectSnapshot();
+    // How often the user has changed a control of this window or of the
+    // effect's properties.
+    std::uint64_t UserEdits();
 };

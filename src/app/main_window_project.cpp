@@ -20,6 +20,7 @@
 #include "core/wide_string.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
+#include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
 #include "ui/localized.h"
@@ -317,6 +318,20 @@ void MainWindow::MarkClean()
     publish_settings.SetMovieWidth(document.width);
     publish_settings.SetMovieHeight(document.height);
     clean_project = ProjectSnapshot();
+    stored_edits = UserEdits();
+    SetModifiedMark(false);
+}
+
+std::uint64_t MainWindow::UserEdits()
+{
+    return UserEditCount(window) + UserEditCount(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
+}
+
+void MainWindow::UpdateModifiedMark()
+{
+    // The panes' own edits are asked first: they cost nothing, while the
+    // project's bytes are written to be compared.
+    SetModifiedMark(UserEdits() != stored_edits || IsModified());
 }
 
 bool MainWindow::IsModified()

@@ -480,6 +480,10 @@ bool Window::SetSize(int16_t width, int16_t height)
 
 bool Window::SetTitle(const std::wstring& title) { return SetWindowTitle(window, title) == noErr; }
 
+bool Window::SetModifiedMark(bool modified) { return SetWindowModified(window, modified) == noErr; }
+
+bool Window::HasModifiedMark() const { return IsWindowModified(window); }
+
 Window* GetWindowObject(WindowRef window)
 {
     return static_cast<Window*>(GetWindowProperty(window, kPropertyCreator, kPropertyTag));

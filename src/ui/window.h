@@ -93,6 +93,9 @@ public:
     int32_t GetOuterHeight();
     bool SetSize(int16_t width, int16_t height);
     bool SetTitle(const std::wstring& title);
+    // The title bar's mark of unsaved changes (shown from the first call).
+    bool SetModifiedMark(bool modified);
+    bool HasModifiedMark() const;
 
     // The dispatcher installed on the window or pane.
     static toolbox::OSStatus HandleEvent(toolbox::Event& event, Window* object);

@@ -30,6 +30,7 @@ BlasterBase::BlasterBase(Kind kind)
     : kind_(kind)
 {
     SetName(kKinds[kind_].name, true);
+    symbol_prefix = kKinds[kind_].symbol_prefix;
     InitDefaults();
 }
 
@@ -54,8 +55,6 @@ const FxParamTable* BlasterBase::Params() const
     static const FxParamTable table{.rows = rows, .default_apply_delay = 1000, .default_apply = kLetter};
     return &table;
 }
-
-const wchar_t* BlasterBase::SymbolPrefix() const { return kKinds[kind_].symbol_prefix; }
 
 std::vector<FxSymbol> BlasterBase::Symbols()
 {

@@ -19,10 +19,6 @@ const FxParamTable* FadeOutEffect::Params() const
     return &table;
 }
 
-std::uint32_t FadeOutEffect::UnitFrames() const { return MsToFrames(speed); }
-
-std::uint32_t FadeOutEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
-
 FxTrack FadeOutEffect::ExitTrack(const PlacedUnit& state, FxForm form) const
 {
     // m steps of 1/m down to transparent; the layer ends with the

@@ -58,10 +58,6 @@ const FxParamTable* FlowOutEffect::Params() const
     return &table;
 }
 
-std::uint32_t FlowOutEffect::UnitFrames() const { return MsToFrames(speed); }
-
-std::uint32_t FlowOutEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
-
 std::int32_t FlowOutEffect::EndX() const
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(flow_x * 20ll, INT32_MIN, INT32_MAX));
@@ -74,17 +70,9 @@ std::int32_t FlowOutEffect::EndY() const
 
 std::vector<FxSymbol> FlowOutEffect::Symbols()
 {
-    const std::int64_t frames = static_cast<std::int64_t>(UnitFrames()) - 1;
     // The same library name as "Skew Off"'s symbol.
-    return {
-        FxSymbol::StyleLetter(&letter_clip_id),
-        {.id = &effect_clip_id,
-            .fla_name = L"SkewOff_%u",
-            .table =
-                [this, frames](FxForm) {
-                    return OneRunClip({.frames = frames,
-                        .flags = kMove | kScale | kAlpha,
-                        .to = {.x = EndX(), .y = EndY(), .scale_x = flow_sx, .scale_y = flow_sy, .alpha = 0.0}});
-                }},
-    };
+    return OneRunSymbols(L"SkewOff_%u", [this](FxForm) {
+        return FxStep{.flags = kMove | kScale | kAlpha,
+            .to = {.x = EndX(), .y = EndY(), .scale_x = flow_sx, .scale_y = flow_sy, .alpha = 0.0}};
+    });
 }

@@ -21,10 +21,6 @@ const FxParamTable* JumpOffEffect::Params() const
     return &table;
 }
 
-std::uint32_t JumpOffEffect::UnitFrames() const { return fxlimits::Mul(2, MsToFrames(speed)); }
-
-std::uint32_t JumpOffEffect::UnitMs() const { return fxlimits::Mul(2, fxlimits::NonNegative(speed)); }
-
 std::int32_t JumpOffEffect::CrouchY() const
 {
     const std::int64_t size = build_item.font ? build_item.font->GetSize() : 0;

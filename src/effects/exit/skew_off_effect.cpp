@@ -23,27 +23,15 @@ const FxParamTable* SkewOffEffect::Params() const
     return &table;
 }
 
-std::uint32_t SkewOffEffect::UnitFrames() const { return MsToFrames(speed); }
-
-std::uint32_t SkewOffEffect::UnitMs() const { return fxlimits::NonNegative(speed); }
-
 std::vector<FxSymbol> SkewOffEffect::Symbols()
 {
-    const std::int64_t frames = static_cast<std::int64_t>(UnitFrames()) - 1;
-    return {
-        FxSymbol::StyleLetter(&letter_clip_id),
-        {.id = &effect_clip_id,
-            .fla_name = L"SkewOff_%u",
-            .table =
-                [this, frames](FxForm form) {
-                    // The movie swings the upright axis either way; the symbol
-                    // always to -180, its sense coming from the tween's rotation.
-                    const double swing = form == FxForm::kSwf && clockwise ? 180 : -180;
-                    return OneRunClip({.frames = frames,
-                        .flags = kScale | kRotate | kAlpha,
-                        .to = {.scale_x = 0.8, .scale_y = out_stretch, .angle1 = swing, .alpha = 0.0},
-                        .tween_kind = 6,
-                        .rotation = static_cast<std::uint8_t>(clockwise ? 1 : 2)});
-                }},
-    };
+    return OneRunSymbols(L"SkewOff_%u", [this](FxForm form) {
+        // The movie swings the upright axis either way; the symbol always to
+        // -180, its sense coming from the tween's rotation.
+        const double swing = form == FxForm::kSwf && clockwise ? 180 : -180;
+        return FxStep{.flags = kScale | kRotate | kAlpha,
+            .to = {.scale_x = 0.8, .scale_y = out_stretch, .angle1 = swing, .alpha = 0.0},
+            .tween_kind = 6,
+            .rotation = static_cast<std::uint8_t>(clockwise ? 1 : 2)};
+    });
 }

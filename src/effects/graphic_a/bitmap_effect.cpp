@@ -81,46 +81,14 @@ std::unique_ptr<DoActionTag> BitmapEffect::FlickerActions(std::int32_t a)
     return list.Finish();
 }
 
-std::uint16_t BitmapEffect::DefineSquareSwf(SwfFileWriter* writer, std::uint16_t* id_counter)
-{
-    const std::int32_t b = static_cast<std::int32_t>(T(PointSize() * 20 * 0.2));
-    std::uint16_t shape_id = 0;
-    if (!NextId(id_counter, &shape_id))
-        return 0;
-    auto shape = std::make_unique<DefineShape3Tag>();
-    shape->SetId(shape_id);
-    auto fill = std::make_unique<SwfFillStyle>(true);
-    fill->type = 0x00;
-    fill->colour = std::make_unique<SwfRgba>(Channel(box_color, 0), Channel(box_color, 8), Channel(box_color, 16), 255);
-    shape->MakeRectangle(-(b / 2), -(b / 2), b, b, std::move(fill), nullptr);
-    if (writer)
-        writer->AddTag(std::move(shape));
-    return DefineOneFrameClipSwf(shape_id, writer, id_counter);
-}
-
-std::uint16_t BitmapEffect::DefineSquareFla(FlaDocument* document, const std::wstring& name) const
-{
-    const std::int32_t q = static_cast<std::int32_t>(T(PointSize() * 40 * 0.2));
-    FlaSymbol* symbol = document->AddSymbol();
-    symbol->SetName(name);
-    symbol->SetType(3);
-    auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
-    fill->SetColor(PackRgba(Channel(box_color, 0), Channel(box_color, 8), Channel(box_color, 16), 255));
-    auto* shape = new FlaShape;
-    shape->AddRectangle(-(q / 2), -(q / 2), q, q, fill, nullptr);
-    symbol->timeline->AddLayer()->AddKeyframe()->SetShape(shape);
-    return symbol->Id();
-}
-
 std::vector<FxSymbol> BitmapEffect::Symbols()
 {
     return {
-        {.kind = FxSymbol::Kind::kOwn,
-            .id = &box_id,
-            .fla_name = L"Bitmap_Box%u",
-            .own_swf = [this](SwfFileWriter* writer, std::uint16_t* ids) { return DefineSquareSwf(writer, ids); },
-            .own_fla
-            = [this](FlaDocument* document, const std::wstring& name) { return DefineSquareFla(document, name); }},
+        // A fifth of the font size a side, the document's at twice that.
+        fxsymbols::SolidSquare(*this, &box_id, L"Bitmap_Box%u", &box_color,
+            [this](Form form) {
+                return static_cast<std::int32_t>(T(PointSize() * (form == Form::kSwf ? 20 : 40) * 0.2));
+            }),
         FxSymbol::StyleLetter(&letter_clip_id),
         fxsymbols::PaddedClip(*this, &effect_clip_id, L"Bitmap_FX%u", [this](Form form) { return Tracks(form); },
             {.empty_first_layer = true}),

@@ -26,8 +26,4 @@ public:
     std::vector<std::int32_t> Opacities() const;
     // The actions of a mosaic frame whose opacities start at a.
     static std::unique_ptr<DoActionTag> FlickerActions(std::int32_t a);
-
-private:
-    std::uint16_t DefineSquareSwf(SwfFileWriter* writer, std::uint16_t* id_counter);
-    std::uint16_t DefineSquareFla(FlaDocument* document, const std::wstring& name) const;
 };

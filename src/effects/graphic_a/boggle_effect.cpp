@@ -40,13 +40,7 @@ FxTable BoggleEffect::Tracks(Form form) const
 {
     const std::int64_t n = MsToFrames(shake);
     const std::int64_t m = MsToFrames(zoom_speed);
-    FxTrack t{
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .place_matrix = FxMatrix::kNone,
-        .place_colour = FxColour::kNone,
-    };
+    FxTrack t = PlainLetterTrack(letter_clip_id);
     if (!fxlimits::Fits16(static_cast<std::uint64_t>(n + 2 * m))) {
         // Too long for a clip: the build fails on the length alone, before
         // any offset is drawn.

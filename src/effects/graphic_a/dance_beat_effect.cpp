@@ -35,13 +35,7 @@ FxTable DanceBeatEffect::Tracks(Form form) const
     const std::int64_t a = u / 3;
     const FxState low{.scale_x = kLow, .scale_y = kLow};
     const FxState dip{.scale_x = kDip, .scale_y = kDip};
-    FxTrack t{
-        .character = letter_clip_id,
-        .name = L"ltr",
-        .layer_name = L"Letter",
-        .place_matrix = FxMatrix::kNone,
-        .place_colour = FxColour::kNone,
-    };
+    FxTrack t = fxtable::PlainLetterTrack(letter_clip_id);
     // A beat of no frames shows the letter still at full size.
     if (u > 0 && form == Form::kSwf) {
         // With a = 0 both moves of the first third fall into the placement's frame.

@@ -44,6 +44,7 @@ DiffuseLightBase::DiffuseLightBase(const DiffuseLightVariant& variant)
     : variant_(variant)
 {
     SetName(variant.name, true);
+    symbol_prefix = variant.clip_name;
 }
 
 DiffuseLightEffect::DiffuseLightEffect()
@@ -67,8 +68,6 @@ const FxParamTable* DiffuseLightBase::Params() const
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
-
-const wchar_t* DiffuseLightBase::SymbolPrefix() const { return variant_.clip_name; }
 
 std::vector<FxSymbol> DiffuseLightBase::Symbols()
 {

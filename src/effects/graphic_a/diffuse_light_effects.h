@@ -20,7 +20,6 @@ public:
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     std::vector<FxSymbol> Symbols() override;
     FxTable Tracks(Form form) const override;
-    const wchar_t* SymbolPrefix() const override;
     FxRadialDisc Light(Form form) const;
 
 protected:

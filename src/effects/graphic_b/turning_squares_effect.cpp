@@ -37,49 +37,12 @@ const FxParamTable* TurningSquaresEffect::Params() const
 
 std::uint32_t TurningSquaresEffect::UnitMs() const { return fxlimits::NonNegative(fade_speed); }
 
-// A square of the font size a side, centred on its origin, in a clip of
-// one frame.
-std::uint16_t TurningSquaresEffect::DefineSquareSwf(SwfFileWriter* writer, std::uint16_t* id_counter)
-{
-    const std::int32_t size = Em();
-    std::uint16_t shape_id = 0;
-    if (!NextId(id_counter, &shape_id))
-        return 0;
-    auto shape = std::make_unique<DefineShape3Tag>();
-    shape->SetId(shape_id);
-    auto fill = std::make_unique<SwfFillStyle>(true);
-    fill->type = 0x00;
-    fill->colour
-        = std::make_unique<SwfRgba>(Channel(square_color, 0), Channel(square_color, 8), Channel(square_color, 16), 255);
-    shape->MakeRectangle(-(size >> 1), -(size >> 1), size, size, std::move(fill), nullptr);
-    if (writer)
-        writer->AddTag(std::move(shape));
-    return DefineOneFrameClipSwf(shape_id, writer, id_counter);
-}
-
-std::uint16_t TurningSquaresEffect::DefineSquareFla(FlaDocument* document, const std::wstring& name) const
-{
-    const std::int32_t size = Em();
-    FlaSymbol* symbol = document->AddSymbol();
-    symbol->SetType(3);
-    symbol->SetName(name);
-    auto* fill = new FlaFillStyle(FlaFillStyle::kSolid);
-    fill->SetColor(PackRgba(Channel(square_color, 0), Channel(square_color, 8), Channel(square_color, 16), 255));
-    auto* shape = new FlaShape;
-    shape->AddRectangle(-(size >> 1), -(size >> 1), size, size, fill, nullptr);
-    symbol->timeline->AddLayer()->AddKeyframe()->SetShape(shape);
-    return symbol->Id();
-}
-
 std::vector<FxSymbol> TurningSquaresEffect::Symbols()
 {
     return {
-        {.kind = FxSymbol::Kind::kOwn,
-            .id = &square_id,
-            .fla_name = L"TurningSquares_Square%u",
-            .own_swf = [this](SwfFileWriter* writer, std::uint16_t* ids) { return DefineSquareSwf(writer, ids); },
-            .own_fla
-            = [this](FlaDocument* document, const std::wstring& name) { return DefineSquareFla(document, name); }},
+        // The font size a side.
+        fxsymbols::SolidSquare(
+            *this, &square_id, L"TurningSquares_Square%u", &square_color, [this](Form) { return Em(); }),
         FxSymbol::StyleLetter(&letter_clip_id),
         {.id = &effect_clip_id,
             .fla_name = L"TurningSquares_FX%u",

@@ -20,8 +20,4 @@ public:
     std::vector<FxSymbol> Symbols() override;
     FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"TurningSquares_FX"; }
-
-private:
-    std::uint16_t DefineSquareSwf(SwfFileWriter* writer, std::uint16_t* id_counter);
-    std::uint16_t DefineSquareFla(FlaDocument* document, const std::wstring& name) const;
 };

@@ -32,16 +32,6 @@ FallSplitThruEffect::FallSplitThruEffect()
     InitDefaults();
 }
 
-const FxParamTable* FallSplitEffect::Params() const
-{
-    static const FxParamRow rows[] = {
-        SpeedRow(1000, 0),
-        FxDistanceRow(FxField<&FallSplitEffect::distance>(), 50, 40),
-    };
-    static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
-    return &table;
-}
-
 FxTable FallSplitEffect::Tracks(Form form) const
 {
     const auto& end = kTwins[twin_];
@@ -59,13 +49,8 @@ FxTable FallSplitEffect::Tracks(Form form) const
     // letter first and is gone a frame after its run (at least one frame
     // after it is placed, so a speed without frames still shows the Stop
     // after the copy).
-    FxTrack copy{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"splitltr",
-        .layer_name = L"Split",
-        .start_frame = f,
-        .steps = {{.frames = f - 1,
+    const FxTrack copy = SplitCopyTrack(letter_clip_id, f,
+        {.frames = f - 1,
             .flags = kMove | kScale | kRotate | kAlpha,
             .to = {.x = end.drifts_right ? d : 0,
                 .y = d,
@@ -74,15 +59,8 @@ FxTable FallSplitEffect::Tracks(Form form) const
                 .angle0 = end.angle0,
                 .angle1 = end.angle1,
                 .alpha = 0.0},
-            .tween_kind = 6}},
-        .remove_frame = std::max(2 * f, f + 1),
-        .place_matrix = FxMatrix::kNone,
-        .place_colour = FxColour::kNone,
-        .letter = FxTrack::Letter::kCopy,
-        .letter_at = FxTrack::LetterAt::kBeforePlacement,
-        .fla_colour = FxFlaColour::kTransformFirst,
-        .fla_hold = false,
-    };
+            .tween_kind = 6},
+        std::max(2 * f, f + 1));
     // The letter's tags of the landing frame come before the copy's; the
     // document lists the copy's layer first.
     if (form == Form::kFla)

@@ -6,15 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "animation/speed_clip_effect.h"
+#include "effects/motion/split_copies_effect.h"
 
-class FallSplitEffect : public SpeedClipEffect {
+class FallSplitEffect : public SplitCopiesEffect {
 public:
-    std::int32_t distance = 50; // pixels
-
-    const FxParamTable* Params() const override;
-    std::uint32_t UnitFrames() const override { return 2 * F(); }
-    std::uint32_t UnitMs() const override { return SpeedTimes(2); }
     FxTable Tracks(Form form) const override;
     const wchar_t* SymbolPrefix() const override { return L"FallSplitOff_FX"; }
 

@@ -17,16 +17,6 @@ SideSplitRightEffect::SideSplitRightEffect()
     InitDefaults();
 }
 
-const FxParamTable* SideSplitEffect::Params() const
-{
-    static const FxParamRow rows[] = {
-        SpeedRow(1000, 0),
-        FxDistanceRow(FxField<&SideSplitEffect::distance>(), 50, 40),
-    };
-    static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
-    return &table;
-}
-
 FxTable SideSplitEffect::Tracks(Form form) const
 {
     const std::int64_t n = F();
@@ -46,25 +36,13 @@ FxTable SideSplitEffect::Tracks(Form form) const
     // after they are placed).
     auto copy = [&](std::uint16_t depth, const wchar_t* name, const wchar_t* layer, std::int32_t y, double angle0,
                     double angle1) {
-        return FxTrack{
-            .depth = depth,
-            .character = letter_clip_id,
-            .name = name,
-            .layer_name = layer,
-            .start_frame = n,
-            .steps = {{.frames = n - 1,
+        return SplitCopyTrack(letter_clip_id, n,
+            {.frames = n - 1,
                 .flags = kMove | kScale | kRotate | kAlpha,
                 .to
                 = {.x = d, .y = y, .scale_x = 0.8, .scale_y = 1.2, .angle0 = angle0, .angle1 = angle1, .alpha = 0.0},
-                .tween_kind = 6}},
-            .remove_frame = std::max(2 * n, n + 1),
-            .place_matrix = FxMatrix::kNone,
-            .place_colour = FxColour::kNone,
-            .letter = FxTrack::Letter::kCopy,
-            .letter_at = FxTrack::LetterAt::kBeforePlacement,
-            .fla_colour = FxFlaColour::kTransformFirst,
-            .fla_hold = false,
-        };
+                .tween_kind = 6},
+            std::max(2 * n, n + 1), depth, name, layer);
     };
     FxTrack down = copy(1, L"splitltr", L"Split", em, -130, -110);
     FxTrack up = copy(2, L"splitltr2", L"Split2", -em, 110, 130);

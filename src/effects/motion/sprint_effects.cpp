@@ -28,6 +28,7 @@ void SprintEffect::Init(std::size_t twin)
 {
     twin_ = twin;
     SetName(kTwins[twin].name, true);
+    symbol_prefix = kTwins[twin].symbol;
     InitDefaults();
 }
 
@@ -52,8 +53,6 @@ std::uint32_t SprintEffect::UnitFrames() const
 }
 
 std::uint32_t SprintEffect::UnitMs() const { return Ms(std::max(speed, 0) + 2.0 * std::max(bend_speed, 0)); }
-
-const wchar_t* SprintEffect::SymbolPrefix() const { return kTwins[twin_].symbol; }
 
 FxTable SprintEffect::Tracks(Form form) const
 {

@@ -18,7 +18,6 @@ public:
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     FxTable Tracks(Form form) const override;
-    const wchar_t* SymbolPrefix() const override;
 
 protected:
     // The twin's row of the table of differences.

@@ -7,6 +7,7 @@ using namespace fxtable;
 RevertEffect::RevertEffect()
 {
     SetName(L"Revert", true);
+    symbol_prefix = L"Revert_FX";
     InitDefaults();
 }
 
@@ -14,6 +15,7 @@ Revert2Effect::Revert2Effect()
 {
     level_ = true;
     SetName(L"Revert 2", true);
+    symbol_prefix = L"Revert2_FX";
     InitDefaults();
 }
 
@@ -33,8 +35,6 @@ std::uint32_t RevertBase::UnitFrames() const
 }
 
 std::uint32_t RevertBase::UnitMs() const { return fxlimits::Add(SpeedTimes(2), fxlimits::NonNegative(revert_delay)); }
-
-const wchar_t* RevertBase::SymbolPrefix() const { return level_ ? L"Revert2_FX" : L"Revert_FX"; }
 
 FxTable RevertBase::Tracks(Form) const
 {

@@ -1,7 +1,5 @@
 #include "effects/rotation/small_roll_effect.h"
 
-#include "core/font.h"
-
 using namespace fxtable;
 
 SmallRollEffect::SmallRollEffect()
@@ -14,8 +12,7 @@ const FxParamTable* SmallRollEffect::Params() const { return SpeedParams<1000, 2
 
 FxTable SmallRollEffect::Tracks(Form form) const
 {
-    const std::int32_t size = build_item.font ? static_cast<std::int32_t>(build_item.font->GetSize()) : 0;
-    const std::int32_t s20 = 20 * size;
+    const std::int32_t s20 = 20 * static_cast<std::int32_t>(PointSize());
     // The movie starts stretched across, the document stretched both ways.
     const FxState start{.x = -s20,
         .y = s20 >> 2,
@@ -25,12 +22,6 @@ FxTable SmallRollEffect::Tracks(Form form) const
         .angle1 = -120,
         .alpha = 0.0};
     return {
-        .tracks = {{
-            .character = letter_clip_id,
-            .name = L"ltr",
-            .layer_name = L"Letter",
-            .start = start,
-            .steps
-            = {{.frames = F(), .easing = -80, .flags = kMove | kScale | kRotate | kAlpha, .to = {}, .tween_kind = 6}},
-        }}};
+        .tracks = {LetterTrack(letter_clip_id, start,
+            {{.frames = F(), .easing = -80, .flags = kMove | kScale | kRotate | kAlpha, .to = {}, .tween_kind = 6}})}};
 }

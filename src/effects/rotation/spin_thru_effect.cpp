@@ -56,25 +56,16 @@ FxTable SpinThruEffect::Tracks(Form form) const
     // document's tween turns it once round by itself.
     const double e = end_scale;
     const double turn = fla ? 0.0 : 355.0;
-    FxTrack copy{
-        .depth = 1,
-        .character = letter_clip_id,
-        .name = L"splitltr",
-        .layer_name = L"Split",
-        .start_frame = f,
-        .steps = {{.frames = f - 1,
+    FxTrack copy = SplitCopyTrack(letter_clip_id, f,
+        {.frames = f - 1,
             .flags = kScale | kRotate | kAlpha,
             .to = {.scale_x = e, .scale_y = e, .angle0 = turn, .angle1 = turn, .alpha = 0.0},
             .tween_kind = 6,
             .rotation = 1,
-            .rotation_count = 1}},
-        .remove_frame = 2 * f,
-        .place_matrix = FxMatrix::kNone,
-        .place_colour = FxColour::kNone,
-        .letter = FxTrack::Letter::kCopy,
-        .letter_at = FxTrack::LetterAt::kBeforePlacement,
-        .fla_colour = FxFlaColour::kTransformFirst,
-    };
+            .rotation_count = 1},
+        2 * f);
+    // Its layer lasts to the symbol's end.
+    copy.fla_hold = true;
     // The document's layers run "Split" over "Letter"; the movie writes the
     // letter's frames first, so its last move stands before the copy's
     // action and placement.

@@ -9,6 +9,7 @@ using namespace fxtable;
 TwistEffect::TwistEffect()
 {
     SetName(L"Twist", true);
+    symbol_prefix = L"Twist_FX";
     InitDefaults();
 }
 
@@ -16,6 +17,7 @@ SwirlEffect::SwirlEffect()
 {
     swings_x_ = true;
     SetName(L"Twist 2", true);
+    symbol_prefix = L"Swirl_FX";
     InitDefaults();
 }
 
@@ -48,8 +50,6 @@ std::uint32_t TwistBase::UnitMs() const
     const std::uint32_t ms = fxlimits::NonNegative(speed);
     return fxlimits::Mul(2, fxlimits::Add(ms, ms / 4));
 }
-
-const wchar_t* TwistBase::SymbolPrefix() const { return swings_x_ ? L"Swirl_FX" : L"Twist_FX"; }
 
 FxTable TwistBase::Tracks(Form form) const
 {

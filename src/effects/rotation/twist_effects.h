@@ -22,7 +22,6 @@ public:
     std::uint32_t UnitFrames() const override;
     std::uint32_t UnitMs() const override;
     FxTable Tracks(Form form) const override;
-    const wchar_t* SymbolPrefix() const override;
 
 protected:
     // Whether the x axis swings (angle 0) rather than the y axis.

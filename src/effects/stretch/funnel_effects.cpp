@@ -26,6 +26,7 @@ FunnelEffect::FunnelEffect(Way way)
     : way_(way)
 {
     SetName(kWays[way_].name, true);
+    symbol_prefix = kWays[way_].symbol_prefix;
     InitDefaults();
 }
 
@@ -50,8 +51,6 @@ const FxParamTable* FunnelEffect::Params() const
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;
 }
-
-const wchar_t* FunnelEffect::SymbolPrefix() const { return kWays[way_].symbol_prefix; }
 
 FxTable FunnelEffect::Tracks(Form) const
 {

@@ -17,7 +17,6 @@ public:
     std::uint32_t UnitFrames() const override { return F(); }
     std::uint32_t UnitMs() const override { return SpeedTimes(1); }
     FxTable Tracks(Form form) const override;
-    const wchar_t* SymbolPrefix() const override;
 
 protected:
     explicit FunnelEffect(Way way);

@@ -21,6 +21,7 @@ PulledEffect::PulledEffect(Way way)
     : way_(way)
 {
     SetName(kWays[way_].name, true);
+    symbol_prefix = kWays[way_].symbol_prefix;
     InitDefaults();
 }
 
@@ -46,8 +47,6 @@ const FxParamTable* PulledEffect::Params() const
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;
 }
-
-const wchar_t* PulledEffect::SymbolPrefix() const { return kWays[way_].symbol_prefix; }
 
 FxTable PulledEffect::Tracks(Form) const
 {

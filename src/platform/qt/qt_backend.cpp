@@ -79,7 +79,7 @@ public:
         // afterwards; the key filter sees only typed characters.
         connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (!g_syncing)
-                SetControlText(control_, text.toStdWString());
+                EditControlText(control_, text.toStdWString());
         });
     }
 
@@ -246,7 +246,7 @@ public:
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
             if (!g_syncing)
-                SetControlText(control_, StoredLines(document()->toRawText()));
+                EditControlText(control_, StoredLines(document()->toRawText()));
         });
     }
 
@@ -866,7 +866,15 @@ private:
     void SyncWindow(WindowRef w)
     {
         auto* peer = static_cast<WindowPeer*>(w->peer);
-        peer->setWindowTitle(ToQ(w->title));
+        if (w->shows_modified) {
+            // The desktop's mark of unsaved changes stands where Qt's
+            // placeholder is; a "[*]" of the title's own is doubled, which
+            // Qt shows as it is.
+            peer->setWindowTitle(ToQ(w->title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) + "[*]");
+            peer->setWindowModified(w->modified);
+        } else {
+            peer->setWindowTitle(ToQ(w->title));
+        }
         peer->setMinimumSize(w->min_width, w->min_height + peer->BarHeight());
         peer->PlaceContent(w->bounds);
         // Alerts and sheets hold the whole application until answered (a

@@ -8,9 +8,109 @@
 namespace toolbox {
 
 using detail::Live;
+using detail::S;
+
+namespace {
+
+// What a control shows that the user's input can change: a field's text, a
+// box's, button's or pop-up's value, a button's title and colour swatch.
+struct Shown {
+    bool counts = false;
+    int32_t value = 0;
+    std::wstring text;
+    bool swatch = false;
+    RGBColor fill;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+Shown ShownBy(ControlRef c)
+{
+    Shown shown;
+    if (!Live(c))
+        return shown;
+    switch (c->kind) {
+    case ControlKind::EditText:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::PopupButton:
+    case ControlKind::PushButton:
+    case ControlKind::BevelButton: shown.counts = true; break;
+    default: return shown;
+    }
+    shown.value = c->value;
+    shown.text = c->text;
+    if (c->content.kind == ContentKind::Picture && c->content.picture) {
+        shown.swatch = true;
+        shown.fill = c->content.picture->fill;
+    }
+    return shown;
+}
+
+// One input of the user, from its start to the end of its handling: a
+// change of what the control it reached shows counts as the user's edit of
+// the control's window, and the end of the outermost input is told to the
+// observers.
+class UserInput {
+public:
+    explicit UserInput(ControlRef control = nullptr)
+        : control_(control)
+        , before_(ShownBy(control))
+    {
+        ++S().input_depth;
+    }
+    ~UserInput()
+    {
+        if (before_.counts && Live(control_) && ShownBy(control_) != before_)
+            ++control_->owner->user_edits;
+        if (--S().input_depth > 0)
+            return;
+        // An observer may add or remove observers while it runs.
+        const auto observers = S().input_observers;
+        for (const auto& [key, observer] : observers) {
+            const auto& now = S().input_observers;
+            if (std::any_of(now.begin(), now.end(), [key = key](const auto& o) { return o.first == key; }))
+                observer();
+        }
+    }
+    UserInput(const UserInput&) = delete;
+    UserInput& operator=(const UserInput&) = delete;
+
+private:
+    ControlRef control_;
+    Shown before_;
+};
+
+} // namespace
+
+uint64_t UserEditCount(WindowRef window) { return Live(window) ? window->user_edits : 0; }
+
+void NoteUserEdit(WindowRef window)
+{
+    if (Live(window))
+        ++window->user_edits;
+}
+
+void AddInputObserver(const void* key, std::function<void()> observer)
+{
+    RemoveInputObserver(key);
+    S().input_observers.emplace_back(key, std::move(observer));
+}
+
+void RemoveInputObserver(const void* key)
+{
+    auto& list = S().input_observers;
+    list.erase(std::remove_if(list.begin(), list.end(), [key](const auto& o) { return o.first == key; }), list.end());
+}
+
+OSStatus EditControlText(ControlRef control, const std::wstring& text)
+{
+    UserInput input(control);
+    return SetControlText(control, text);
+}
 
 OSStatus ClickControl(ControlRef control, uint32_t modifiers)
 {
+    UserInput input(control);
     if (!Live(control))
         return errUnknownControl;
     // Disabled and hidden controls do not take clicks.
@@ -31,6 +131,7 @@ OSStatus ClickControl(ControlRef control, uint32_t modifiers)
 
 OSStatus ClickBrowserItem(ControlRef control, uint32_t id)
 {
+    UserInput input;
     if (!Live(control))
         return errUnknownControl;
     BrowserSource* source = GetBrowserSource(control);
@@ -51,6 +152,7 @@ OSStatus ClickBrowserItem(ControlRef control, uint32_t id)
 
 OSStatus ChoosePopupItem(ControlRef control, int32_t item)
 {
+    UserInput input(control);
     if (!Live(control))
         return errUnknownControl;
     if (control->kind != ControlKind::PopupButton)
@@ -159,6 +261,7 @@ void EditField(ControlRef c, char32_t ch)
 
 OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code)
 {
+    UserInput input(control);
     if (!Live(control))
         return errUnknownControl;
     if (key_code == 0)
@@ -208,6 +311,7 @@ OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code)
 
 OSStatus PressWindowKey(WindowRef window, char32_t character, uint32_t key_code)
 {
+    UserInput input;
     if (!Live(window))
         return errInvalidWindowRef;
     if (key_code == 0)
@@ -235,6 +339,7 @@ OSStatus TypeText(ControlRef control, const std::wstring& text)
 
 OSStatus SendCommand(WindowRef window, FourCharCode command)
 {
+    UserInput input;
     Event event;
     event.event_class = Code("cmds");
     event.kind = 1;
@@ -293,6 +398,7 @@ OSStatus ChooseMenuCommand(FourCharCode command)
 
 OSStatus ClickCloseBox(WindowRef window)
 {
+    UserInput input;
     if (!Live(window))
         return errInvalidWindowRef;
     Event close;
@@ -326,6 +432,7 @@ OSStatus MouseInWindow(WindowRef window, uint32_t kind, Point where, uint32_t mo
 
 OSStatus DropOnWindow(WindowRef window, Drag& drag)
 {
+    UserInput input;
     if (!Live(window))
         return errInvalidWindowRef;
     if (!window->drag_receive)

@@ -24,6 +24,9 @@ OSStatus ChoosePopupItem(ControlRef control, int32_t item);
 // (key filter, then editing at the selection; Tab moves the focus).
 OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code = 0);
 OSStatus TypeText(ControlRef control, const std::wstring& text);
+// The user's edit of a field's whole text made without keys (a paste, a
+// drop): the text is set as the user's change.
+OSStatus EditControlText(ControlRef control, const std::wstring& text);
 // A key that reached the window itself (no control, or one that had no use
 // for it): Return and Enter press the window's default button, Escape its
 // cancel button, as a click would. eventNotHandledErr for other keys, and
@@ -42,6 +45,21 @@ OSStatus ResizeWindowTo(WindowRef window, int16_t width, int16_t height);
 OSStatus MouseInWindow(WindowRef window, uint32_t kind, Point where, uint32_t modifiers, uint16_t button);
 OSStatus DropOnWindow(WindowRef window, Drag& drag);
 OSStatus SetFocus(WindowRef window, ControlRef control);
+
+// How often the user's input changed what a control of the window holds:
+// typing or pasting into a field, toggling a check box, choosing a radio
+// button or a pop-up item, a button's colour or title changed by what its
+// click chose. Selecting, scrolling, switching tabs and buttons that change
+// nothing they show do not count, nor does anything the program sets.
+uint64_t UserEditCount(WindowRef window);
+// A change the user made that no control of the window shows by itself (a
+// file chosen in a dialog the window opened) counts as well.
+void NoteUserEdit(WindowRef window);
+// Told after each input of the user has been handled: once the outermost
+// one ends, so the input inside a dialog that a click opened is told with
+// that click. Each observer is kept under its key.
+void AddInputObserver(const void* key, std::function<void()> observer);
+void RemoveInputObserver(const void* key);
 
 // Test helpers: the first control of a window of the kind whose text is the
 // given one; null when none.

@@ -34,6 +34,9 @@ struct State {
     Backend* backend = nullptr;
     Runner* runner = nullptr;
     ColorChooser* chooser = nullptr;
+    // Told when the user's outermost input has been handled (input.cpp).
+    std::vector<std::pair<const void*, std::function<void()>>> input_observers;
+    int input_depth = 0;
 };
 
 State& S();

@@ -307,6 +307,13 @@ struct WindowData {
     int16_t min_width = 0, min_height = 0;
     int draw_count = 0;
     std::vector<std::pair<const void*, std::function<void()>>> watchers;
+    // Whether the title carries the mark of unsaved changes at all (once
+    // SetWindowModified has been called), and whether it shows it now.
+    bool shows_modified = false;
+    bool modified = false;
+    // How often the user's input changed what a control of the window
+    // holds (UserEditCount).
+    uint64_t user_edits = 0;
     void* peer = nullptr;
 };
 
@@ -331,6 +338,11 @@ OSStatus MoveWindow(WindowRef window, int16_t x, int16_t y);
 OSStatus SizeWindow(WindowRef window, int16_t width, int16_t height);
 OSStatus CenterWindowOnScreen(WindowRef window);
 OSStatus SetWindowTitle(WindowRef window, const std::wstring& title);
+// The title's mark of unsaved changes: a window that was once given it
+// shows it in its title bar while it is set, as the desktop marks a
+// document with changes it has not saved.
+OSStatus SetWindowModified(WindowRef window, bool modified);
+bool IsWindowModified(WindowRef window);
 // The smallest content size the window can be given; a smaller size asked
 // of SetWindowBounds (or by dragging) gives this one. The window grows to
 // it at once when it is smaller.

@@ -228,6 +228,20 @@ OSStatus SetWindowTitle(WindowRef window, const std::wstring& title)
     return noErr;
 }
 
+OSStatus SetWindowModified(WindowRef window, bool modified)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    const bool changed = !window->shows_modified || window->modified != modified;
+    window->shows_modified = true;
+    window->modified = modified;
+    if (changed)
+        detail::Notify(window);
+    return noErr;
+}
+
+bool IsWindowModified(WindowRef window) { return Live(window) && window->modified; }
+
 OSStatus AddDisposeWatcher(WindowRef window, const void* key, std::function<void()> watcher)
 {
     if (!Live(window))
@@ -503,6 +517,7 @@ void Reset()
     S().screens = {detail::DefaultScreen()};
     S().icon_resolver = nullptr;
     S().icons.clear();
+    S().input_observers.clear();
     Headless().Clear();
     Headless().loops_run.clear();
     HeadlessChooser() = HeadlessColorChooser();

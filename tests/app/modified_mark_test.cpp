@@ -1,0 +1,291 @@
+// The title's mark of unsaved changes on the headless toolbox: shown after
+// each kind of change the user makes through the main window's controls,
+// never after what only looks at the project, and gone again once the
+// project is saved, opened or made new.
+#include "test_paths.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "animation/text_fx.h"
+#include "animation/text_item.h"
+#include "app/effects_list.h"
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "platform/toolbox/file_chooser.h"
+#include "ui/menu.h"
+#include "ui/tree_list.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::FrontButton;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ModifiedMarkTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(LoadMenuBar());
+        ScriptedChooser().Clear();
+        welcome = scratch / "welcome.qlt";
+        fs::copy_file(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt", welcome);
+        other = scratch / "other.qlt";
+        fs::copy_file(welcome, other);
+    }
+    void TearDown() override
+    {
+        Headless().Clear();
+        main.reset();
+        ScriptedChooser().Clear();
+        AppTest::TearDown();
+    }
+    void NewWindow()
+    {
+        main.reset();
+        main = std::make_unique<MainWindow>();
+        ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    }
+    WindowRef Window() const { return *main->GetWindowRefPtr(); }
+    // The control of the pane (1000 Text, 1001 Document, 1002 Actions).
+    ControlRef Get(const char (&code)[5], int32_t pane = MainWindow::kTextPane)
+    {
+        ControlRef c = nullptr;
+        GetControlByID(Window(), ControlID{Code(code), pane}, &c);
+        EXPECT_NE(c, nullptr) << code;
+        return c;
+    }
+    void Click(const char (&code)[5], int32_t pane = MainWindow::kTextPane) { ClickControl(Get(code, pane)); }
+    void ClickRow(int row) { ClickBrowserItem(Get("lTxt"), uint32_t(row + 1)); }
+    // Clicks into the field and types over its text.
+    void Type(const char (&code)[5], const std::wstring& text, int32_t pane = MainWindow::kTextPane)
+    {
+        ControlRef field = Get(code, pane);
+        ClickControl(field);
+        SetEditSelection(field, 0, 32767);
+        TypeText(field, text);
+    }
+    void Tab(const char (&code)[5], int32_t pane = MainWindow::kTextPane) { PressKey(Get(code, pane), U'\t'); }
+    // A command of the File menu, as its item or its key sends it.
+    void Command(const char (&code)[5]) { SendCommand(Window(), Code(code)); }
+    // The tab as its peer picks it: the value first, then the hit.
+    void ShowTab(int32_t tab)
+    {
+        ControlRef tabs = *main->GetTabControl().GetControlHandle();
+        SetControlValue(tabs, tab);
+        ClickControl(tabs);
+    }
+    // The user clicks an effect in the palette other than the selected
+    // text's own.
+    void ChooseOtherEffect()
+    {
+        main->ShowEffectPalette();
+        EffectsList& tree = main->GetEffectPalette().GetTree();
+        const text_item* item = main->GetTextPane().GetCurrentItem();
+        ASSERT_NE(item, nullptr);
+        const std::wstring own = item->Fx() ? item->Fx()->name : L"";
+        for (bool opened = true; opened;) {
+            opened = false;
+            for (const TreeList::Row& row : tree.ShownRows())
+                if (!row.item->children.empty() && !tree.IsOpen(row.item->id))
+                    opened = tree.Expand(row.item, kTreeOpen);
+        }
+        for (const TreeList::Row& row : tree.ShownRows()) {
+            text_fx* effect = tree.GetEffect(row.item);
+            if (effect && effect->name != own) {
+                ClickBrowserItem(*tree.GetControlHandle(), row.item->id);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no other effect in the palette";
+    }
+    // The next alert is answered with the button.
+    void Answer(const std::wstring& button)
+    {
+        Headless().Script([button] { ClickControl(FrontButton(button)); });
+    }
+    // The next file dialog chooses the file, or is cancelled for none.
+    void Choose(const fs::path& file)
+    {
+        ScriptedChooser().Script([file](const FileChooserRequest& request, FileChooserReply* reply) {
+            if (file.empty())
+                return OSStatus(userCanceledErr);
+            if (request.kind == FileChooserKind::Save) {
+                reply->items = {file.parent_path()};
+                reply->save_name = file.filename().wstring();
+            } else {
+                reply->items = {file};
+            }
+            return OSStatus(noErr);
+        });
+    }
+
+    std::unique_ptr<MainWindow> main;
+    fs::path welcome, other;
+};
+
+TEST_F(ModifiedMarkTest, TheMarkFollowsTheUsersChangesUntilTheProjectIsSavedOpenedOrNew)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"opened and untouched", [] {}, false},
+        {"a text selected", [&] { ClickRow(1); }, false},
+        {"the Document and Actions tabs shown",
+            [&] {
+                ShowTab(2);
+                ShowTab(3);
+            },
+            false},
+        {"both palettes shown",
+            [&] {
+                Command("mFxl");
+                Command("mFxp");
+            },
+            false},
+        {"a text clicked into and left as it was",
+            [&] {
+                ClickRow(0);
+                Click("eTxt");
+                Tab("eTxt");
+            },
+            false},
+        {"a text being typed",
+            [&] {
+                ClickRow(0);
+                Type("eTxt", L"Typed");
+            },
+            true},
+        {"a text typed and left",
+            [&] {
+                ClickRow(0);
+                Type("eTxt", L"Typed");
+                Tab("eTxt");
+            },
+            true},
+        {"a duration typed",
+            [&] {
+                ClickRow(0);
+                Type("eDur", L"9");
+                Tab("eDur");
+            },
+            true},
+        {"an effect chosen in the palette",
+            [&] {
+                ClickRow(0);
+                ChooseOtherEffect();
+            },
+            true},
+        {"a text added", [&] { Click("bAdd"); }, true},
+        {"a text removed",
+            [&] {
+                ClickRow(0);
+                Click("bRmv");
+            },
+            true},
+        {"a text moved down",
+            [&] {
+                ClickRow(0);
+                Click("bTdw");
+            },
+            true},
+        {"the stage width typed",
+            [&] {
+                ShowTab(2);
+                Type("eWid", L"400", MainWindow::kDocumentPane);
+                Tab("eWid", MainWindow::kDocumentPane);
+            },
+            true},
+        {"the movie's compression switched",
+            [&] {
+                ShowTab(2);
+                Click("cCmp", MainWindow::kDocumentPane);
+            },
+            true},
+        {"the movie set to stop on its first frame",
+            [&] {
+                ShowTab(3);
+                Click("rStp", MainWindow::kActionsPane);
+            },
+            true},
+        {"a text added, then saved",
+            [&] {
+                Click("bAdd");
+                Command("save");
+            },
+            false},
+        {"a text typed, then saved under a new name",
+            [&] {
+                ClickRow(0);
+                Type("eTxt", L"Typed");
+                Choose(scratch / "named.qlt");
+                Command("svas");
+            },
+            false},
+        {"a change, then a new project without saving",
+            [&] {
+                Click("bAdd");
+                Answer(L"Don't Save");
+                Command("new ");
+            },
+            false},
+        {"a change, then another project opened without saving",
+            [&] {
+                ShowTab(2);
+                Click("cCmp", MainWindow::kDocumentPane);
+                Answer(L"Don't Save");
+                Choose(other);
+                Command("open");
+            },
+            false},
+        {"a change, then the save dialog cancelled",
+            [&] {
+                Click("bAdd");
+                Choose({});
+                Command("svas");
+            },
+            true},
+        {"a change, then the new project's question cancelled",
+            [&] {
+                Click("bAdd");
+                Answer(L"Cancel");
+                Command("new ");
+            },
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(other, welcome, fs::copy_options::overwrite_existing);
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+        ASSERT_FALSE(IsWindowModified(Window()));
+        c.act();
+        EXPECT_EQ(IsWindowModified(Window()), c.marked);
+        EXPECT_EQ(main->HasModifiedMark(), c.marked);
+        EXPECT_EQ(Headless().Pending(), 0u) << "an expected question did not come";
+        Headless().Clear();
+        ScriptedChooser().Clear();
+    }
+}
+
+// A new window starts unmarked, and the mark goes with the title it is
+// shown in: the title itself never carries it.
+TEST_F(ModifiedMarkTest, ANewWindowIsUnmarkedAndTheTitleTextStaysItsOwn)
+{
+    NewWindow();
+    EXPECT_FALSE(IsWindowModified(Window()));
+    EXPECT_TRUE(Window()->shows_modified);
+    Click("bAdd");
+    EXPECT_TRUE(IsWindowModified(Window()));
+    EXPECT_EQ(Window()->title, L"Quillet: Untitled");
+}
+
+} // namespace
