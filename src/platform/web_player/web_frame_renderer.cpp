@@ -8,6 +8,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -22,7 +23,8 @@ namespace {
 // frames, performance.now() and Date.now() move only when we tick, and the
 // clock stands at 0 until then. Timers stay real, so the player loads as
 // fast as it can. A picture starts with the whole canvas filled or
-// cleared, which tells a tick that drew from one that did not.
+// cleared, which tells a tick that drew from one that did not. The page
+// keeps the real clock to itself to say what each part of a frame cost.
 constexpr const char* kClock = R"JS(
 (function () {
   let now = 0;
@@ -30,6 +32,8 @@ constexpr const char* kClock = R"JS(
   let nextId = 1;
   let pictures = 0;
   const epoch = Date.now();
+  const realNow = Performance.prototype.now;
+  const wall = function () { return realNow.call(performance); };
   window.requestAnimationFrame = function (cb) { queue.push([nextId, cb]); return nextId++; };
   window.cancelAnimationFrame = function (id) { queue = queue.filter(function (e) { return e[0] !== id; }); };
   Object.defineProperty(Performance.prototype, "now", { value: function () { return now; }, configurable: true });
@@ -60,8 +64,14 @@ constexpr const char* kClock = R"JS(
       const before = pictures;
       const run = queue;
       queue = [];
+      const start = wall();
       for (let i = 0; i < run.length; i++) run[i][1](t);
-      return pictures > before ? 1 : 0;
+      const stepped = wall();
+      // Reading a pixel has the canvas finish what the player drew.
+      const c = canvas();
+      const ctx = c && c.getContext("2d");
+      if (ctx) ctx.getImageData(0, 0, 1, 1);
+      return [pictures > before ? 1 : 0, stepped - start, wall() - stepped];
     },
     size: function () {
       const c = canvas();
@@ -72,6 +82,7 @@ constexpr const char* kClock = R"JS(
       if (!c) return "";
       // Base64 in one pass into bytes: large pictures would take seconds
       // as strings built piece by piece.
+      const start = wall();
       const data = c.getContext("2d").getImageData(0, 0, w, h).data;
       const out = new Uint8Array(Math.ceil(data.length / 3) * 4);
       let o = 0;
@@ -90,7 +101,7 @@ constexpr const char* kClock = R"JS(
         out[o++] = i + 1 < data.length ? alphabet[(n >> 6) & 63] : 61;
         out[o++] = 61;
       }
-      return new TextDecoder("ascii").decode(out);
+      return [new TextDecoder("ascii").decode(out), wall() - start];
     }
   };
 })();
@@ -142,6 +153,10 @@ constexpr const char* kBrokenSigns[] = {"Invalid SWF", "Asynchronous error occur
 // Preloading takes a bounded amount of work each animation frame; a movie
 // whose first picture needs more frames than this is not played.
 constexpr std::uint64_t kMaxStartTicks = 100000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 QString NewToken()
 {
@@ -283,10 +298,17 @@ bool WebFrameRenderer::Tick(int limitMs, bool& drew, std::string& reason)
     // each tick.
     const double at = (double(ticks_) + 0.5) * period_ms_;
     QVariant value;
+    const Clock::time_point start = Clock::now();
     if (!Evaluate(QStringLiteral("window.quilletClock.tick(%1)").arg(at, 0, 'f', 6), limitMs, value, reason))
         return false;
     ++ticks_;
-    drew = value.toInt() != 0;
+    // Whether it drew, then the page's milliseconds stepping and drawing.
+    const QVariantList answer = value.toList();
+    drew = answer.value(0).toInt() != 0;
+    const double drawing = answer.value(2).toDouble() / 1000.0;
+    ++costs_.steps;
+    costs_.drawing += drawing;
+    costs_.stepping += Seconds(Clock::now() - start) - drawing;
     return true;
 }
 
@@ -412,10 +434,14 @@ bool WebFrameRenderer::RenderFrame(std::uint32_t frame, std::vector<std::uint8_t
             return false;
     }
     QVariant text;
+    const Clock::time_point start = Clock::now();
     if (!Evaluate(
             QStringLiteral("window.quilletClock.read(%1, %2)").arg(width_).arg(height_), kFrameLimitMs, text, reason))
         return false;
-    const QByteArray pixels = QByteArray::fromBase64(text.toString().toLatin1());
+    const Clock::time_point read = Clock::now();
+    costs_.reading += Seconds(read - start);
+    ++costs_.pictures;
+    const QByteArray pixels = QByteArray::fromBase64(text.toList().value(0).toString().toLatin1());
     const std::size_t expected = std::size_t(width_) * std::size_t(height_) * 4;
     if (std::size_t(pixels.size()) != expected) {
         reason = "The player's picture could not be read.";
@@ -424,5 +450,6 @@ bool WebFrameRenderer::RenderFrame(std::uint32_t frame, std::vector<std::uint8_t
     last_.assign(pixels.begin(), pixels.end());
     shown_ = frame;
     rgba = last_;
+    costs_.converting += Seconds(Clock::now() - read);
     return true;
 }

@@ -34,6 +34,7 @@ public:
     bool Open(
         std::span<const std::uint8_t> movie, int width, int height, bool transparent, std::string& reason) override;
     bool RenderFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba, std::string& reason) override;
+    FrameCosts Costs() const override { return costs_; }
 
 private:
     struct Call;
@@ -65,4 +66,5 @@ private:
     std::uint64_t first_tick_ = 0; // the one that drew the first frame
     std::uint32_t shown_ = 0; // the frame whose picture last_ holds
     std::vector<std::uint8_t> last_;
+    FrameCosts costs_;
 };
