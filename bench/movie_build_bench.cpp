@@ -8,6 +8,7 @@
 //   quillet-bench --levels [--runs N] [--scales ...]   deflate levels against zlib 9
 //   quillet-bench --series [--runs N] [--scales 10]    cost per byte at 20, 200, 2,000 letters
 //   quillet-bench --refusal [--scales 100] [--letters 2000]   how soon a movie too long is refused
+//   quillet-bench --video [--runs N] [--frames N] [--texts N]   the QuickTime video export, share by share
 //
 // The default run prints, for each size, every round's plain build,
 // compressed build, zlib level 9 and libdeflate at the level the program
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -431,6 +433,16 @@ Options ParseOptions(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The video export needs the toolkit and the player, which would weigh
+    // on every other mode's memory: it is a program of its own beside this
+    // one.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--video") == 0) {
+            const fs::path video = fs::read_symlink("/proc/self/exe").parent_path() / "quillet-video-bench";
+            ::execv(video.c_str(), argv);
+            std::fprintf(stderr, "%s: %s\n", video.c_str(), std::strerror(errno));
+            return 1;
+        }
     Options options = ParseOptions(argc, argv);
     const bool keep = !options.dir.empty();
     if (!keep) {

@@ -11,6 +11,17 @@
 #include <string>
 #include <vector>
 
+// What a renderer's pictures have cost so far, part by part, in seconds of
+// wall time: the benchmarks print it to show where a video's time goes.
+struct FrameCosts {
+    std::uint32_t pictures = 0; // pictures read from the player
+    std::uint32_t steps = 0; // movie frames the player ran
+    double stepping = 0; // the player running its frames
+    double drawing = 0; // the picture finished on the player's canvas
+    double reading = 0; // the canvas read back and handed over
+    double converting = 0; // the pixels made into what RenderFrame gives
+};
+
 class SwfFrameRenderer {
 public:
     virtual ~SwfFrameRenderer() = default;
@@ -27,6 +38,9 @@ public:
     // premultiplied), rows from the top without gaps. Frames come in order;
     // the same frame again gives the same picture.
     virtual bool RenderFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba, std::string& reason) = 0;
+    // What the pictures so far cost; all 0 for a renderer that does not
+    // count.
+    virtual FrameCosts Costs() const { return {}; }
 };
 
 // The renderer of a build without a web view: Open fails with the reason.

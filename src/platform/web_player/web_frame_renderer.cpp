@@ -8,6 +8,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -22,7 +24,14 @@ namespace {
 // frames, performance.now() and Date.now() move only when we tick, and the
 // clock stands at 0 until then. Timers stay real, so the player loads as
 // fast as it can. A picture starts with the whole canvas filled or
-// cleared, which tells a tick that drew from one that did not.
+// cleared, which tells a tick that drew from one that did not. The page
+// keeps the real clock to itself to say what each part of a frame cost.
+//
+// A frame of the video is one call: the ticks up to it, then its picture
+// as the canvas's own bytes, handed over whole (a string of them would be
+// made, copied and decoded again on each side). Every canvas is made to be
+// read often, so the browser keeps it in memory rather than reading each
+// picture back from the graphics card.
 constexpr const char* kClock = R"JS(
 (function () {
   let now = 0;
@@ -30,10 +39,17 @@ constexpr const char* kClock = R"JS(
   let nextId = 1;
   let pictures = 0;
   const epoch = Date.now();
+  const realNow = Performance.prototype.now;
+  const wall = function () { return realNow.call(performance); };
   window.requestAnimationFrame = function (cb) { queue.push([nextId, cb]); return nextId++; };
   window.cancelAnimationFrame = function (id) { queue = queue.filter(function (e) { return e[0] !== id; }); };
   Object.defineProperty(Performance.prototype, "now", { value: function () { return now; }, configurable: true });
   Date.now = function () { return epoch + now; };
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, options) {
+    if (type === "2d") options = Object.assign({}, options, { willReadFrequently: true });
+    return getContext.call(this, type, options);
+  };
   const proto = CanvasRenderingContext2D.prototype;
   const fillRect = proto.fillRect;
   const clearRect = proto.clearRect;
@@ -48,56 +64,50 @@ constexpr const char* kClock = R"JS(
     if (whole(this, x, y, w, h)) pictures++;
     return clearRect.call(this, x, y, w, h);
   };
-  const alphabet = new TextEncoder().encode("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
-  const canvas = function () {
+  const context = function () {
     const player = window.quilletPlayer;
     const root = player && player.shadowRoot;
-    return root ? root.querySelector("canvas") : null;
+    const c = root ? root.querySelector("canvas") : null;
+    return c ? c.getContext("2d") : null;
+  };
+  const tick = function (t) {
+    now = t;
+    const before = pictures;
+    const run = queue;
+    queue = [];
+    for (let i = 0; i < run.length; i++) run[i][1](t);
+    return pictures > before;
   };
   window.quilletClock = {
-    tick: function (t) {
-      now = t;
-      const before = pictures;
-      const run = queue;
-      queue = [];
-      for (let i = 0; i < run.length; i++) run[i][1](t);
-      return pictures > before ? 1 : 0;
-    },
+    // One animation frame at t: 1 when the player drew a picture in it.
+    tick: function (t) { return tick(t) ? 1 : 0; },
     size: function () {
-      const c = canvas();
-      return c ? c.width + "x" + c.height : "none";
+      const ctx = context();
+      return ctx ? ctx.canvas.width + "x" + ctx.canvas.height : "none";
     },
-    read: function (w, h) {
-      const c = canvas();
-      if (!c) return "";
-      // Base64 in one pass into bytes: large pictures would take seconds
-      // as strings built piece by piece.
-      const data = c.getContext("2d").getImageData(0, 0, w, h).data;
-      const out = new Uint8Array(Math.ceil(data.length / 3) * 4);
-      let o = 0;
-      let i = 0;
-      for (; i + 2 < data.length; i += 3) {
-        const n = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        out[o++] = alphabet[n >> 18];
-        out[o++] = alphabet[(n >> 12) & 63];
-        out[o++] = alphabet[(n >> 6) & 63];
-        out[o++] = alphabet[n & 63];
-      }
-      if (i < data.length) {
-        const n = (data[i] << 16) | ((i + 1 < data.length ? data[i + 1] : 0) << 8);
-        out[o++] = alphabet[n >> 18];
-        out[o++] = alphabet[(n >> 12) & 63];
-        out[o++] = i + 1 < data.length ? alphabet[(n >> 6) & 63] : 61;
-        out[o++] = 61;
-      }
-      return new TextDecoder("ascii").decode(out);
+    // The animation frames at the times given, then the top-left w × h
+    // pixels of the canvas, with the milliseconds the player stepped, the
+    // canvas took to finish the picture (reading a pixel has it finish)
+    // and the picture took to read.
+    frame: function (times, w, h) {
+      const start = wall();
+      for (let i = 0; i < times.length; i++) tick(times[i]);
+      const stepped = wall();
+      const ctx = context();
+      if (!ctx) return [];
+      ctx.getImageData(0, 0, 1, 1);
+      const drawn = wall();
+      const pixels = ctx.getImageData(0, 0, w, h).data.buffer;
+      return [stepped - start, drawn - stepped, wall() - drawn, pixels];
     }
   };
 })();
 )JS";
 
-// The page: Ruffle at the movie's own size, playing from the start, with no
-// splash, overlays, script access, networking or URLs. Its reports go to
+// The page: Ruffle playing from the start, with no splash, overlays, script
+// access, networking or URLs. Its canvas is the picture and no larger: the
+// stage is drawn unscaled with its top left at the canvas's, so the part
+// of a large stage outside the picture is never painted. Its reports go to
 // the console with the page's token, so nothing the movie logs can pass for
 // one.
 constexpr const char* kPage = R"HTML(<!doctype html>
@@ -111,7 +121,7 @@ ruffle-player{display:block;width:@WIDTH@px;height:@HEIGHT@px}</style></head>
     contextMenu: "off", warnOnUnsupportedContent: false, logLevel: "error",
     allowScriptAccess: false, allowNetworking: "none", openUrlMode: "deny",
     publicPath: "quillet-player://player/ruffle/", polyfills: false, preferredRenderer: "canvas",
-    wmode: "@WMODE@"
+    wmode: "@WMODE@", scale: "noScale", forceScale: true, salign: "TL", forceAlign: true
   } };
   const quilletReport = function (what) { console.log("@TOKEN@ " + what); };
   window.open = function () { return null; };
@@ -142,6 +152,13 @@ constexpr const char* kBrokenSigns[] = {"Invalid SWF", "Asynchronous error occur
 // Preloading takes a bounded amount of work each animation frame; a movie
 // whose first picture needs more frames than this is not played.
 constexpr std::uint64_t kMaxStartTicks = 100000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A frame's ticks in one call: at most this many frame limits for them.
+constexpr std::uint64_t kMaxLimitsPerCall = 60;
 
 QString NewToken()
 {
@@ -275,18 +292,25 @@ bool WebFrameRenderer::Evaluate(const QString& script, int limitMs, QVariant& va
     return true;
 }
 
-bool WebFrameRenderer::Tick(int limitMs, bool& drew, std::string& reason)
+QString WebFrameRenderer::TickTime(std::uint64_t tick) const
 {
     // Each animation frame comes half a period into its frame: computed
     // from the count, never added up, so no rounding error can leave a
     // frame a hair short of its time and the player runs exactly one frame
     // each tick.
-    const double at = (double(ticks_) + 0.5) * period_ms_;
+    return QString::number((double(tick) + 0.5) * period_ms_, 'f', 6);
+}
+
+bool WebFrameRenderer::Tick(int limitMs, bool& drew, std::string& reason)
+{
     QVariant value;
-    if (!Evaluate(QStringLiteral("window.quilletClock.tick(%1)").arg(at, 0, 'f', 6), limitMs, value, reason))
+    const Clock::time_point start = Clock::now();
+    if (!Evaluate(QStringLiteral("window.quilletClock.tick(%1)").arg(TickTime(ticks_)), limitMs, value, reason))
         return false;
     ++ticks_;
     drew = value.toInt() != 0;
+    ++costs_.steps;
+    costs_.stepping += Seconds(Clock::now() - start);
     return true;
 }
 
@@ -328,12 +352,12 @@ bool WebFrameRenderer::Open(
     token_ = NewToken();
     QString page = QString::fromUtf8(kPage);
     page.replace(QStringLiteral("@TOKEN@"), token_);
-    page.replace(QStringLiteral("@WIDTH@"), QString::number(stage_width_));
-    page.replace(QStringLiteral("@HEIGHT@"), QString::number(stage_height_));
+    page.replace(QStringLiteral("@WIDTH@"), QString::number(width_));
+    page.replace(QStringLiteral("@HEIGHT@"), QString::number(height_));
     page.replace(QStringLiteral("@WMODE@"), transparent ? QStringLiteral("transparent") : QStringLiteral("opaque"));
     handler_->SetPage(page.toUtf8());
     handler_->SetMovie(QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size())));
-    view_->resize(stage_width_, stage_height_);
+    view_->resize(width_, height_);
 
     // Loading runs on real timers; the movie's clock stands still.
     {
@@ -377,9 +401,9 @@ bool WebFrameRenderer::Open(
     QVariant size;
     if (!Evaluate(QStringLiteral("window.quilletClock.size()"), kFrameLimitMs, size, reason))
         return false;
-    const QString expected = QStringLiteral("%1x%2").arg(stage_width_).arg(stage_height_);
+    const QString expected = QStringLiteral("%1x%2").arg(width_).arg(height_);
     if (size.toString() != expected) {
-        reason = "The player drew the movie at " + size.toString().toStdString() + " pixels, not at its size of "
+        reason = "The player drew the movie at " + size.toString().toStdString() + " pixels, not at the picture's "
             + expected.toStdString() + ".";
         Fail(QString::fromStdString(reason));
         return false;
@@ -406,23 +430,38 @@ bool WebFrameRenderer::RenderFrame(std::uint32_t frame, std::vector<std::uint8_t
         return true;
     }
     // The frames between run too: the movie plays, it does not jump.
-    while (first_tick_ + (frame - 1) >= ticks_) {
-        bool drew = false;
-        if (!Tick(kFrameLimitMs, drew, reason))
-            return false;
-    }
-    QVariant text;
-    if (!Evaluate(
-            QStringLiteral("window.quilletClock.read(%1, %2)").arg(width_).arg(height_), kFrameLimitMs, text, reason))
+    const std::uint64_t last = first_tick_ + (frame - 1);
+    QString times;
+    for (std::uint64_t tick = ticks_; tick <= last; ++tick)
+        times += (times.isEmpty() ? QString() : QStringLiteral(",")) + TickTime(tick);
+    const std::uint64_t count = last >= ticks_ ? last - ticks_ + 1 : 0;
+    const int limitMs = kFrameLimitMs * int(std::min(count + 1, kMaxLimitsPerCall));
+    QVariant answer;
+    const Clock::time_point start = Clock::now();
+    if (!Evaluate(QStringLiteral("window.quilletClock.frame([%1], %2, %3)").arg(times).arg(width_).arg(height_),
+            limitMs, answer, reason))
         return false;
-    const QByteArray pixels = QByteArray::fromBase64(text.toString().toLatin1());
+    const Clock::time_point read = Clock::now();
+    ticks_ += count;
+    // The page's milliseconds stepping, drawing and reading, then the
+    // picture's bytes.
+    const QVariantList parts = answer.toList();
+    const QByteArray pixels = parts.value(3).toByteArray();
     const std::size_t expected = std::size_t(width_) * std::size_t(height_) * 4;
-    if (std::size_t(pixels.size()) != expected) {
+    if (parts.size() != 4 || std::size_t(pixels.size()) != expected) {
         reason = "The player's picture could not be read.";
         return false;
     }
+    const double stepping = parts.value(0).toDouble() / 1000.0;
+    const double drawing = parts.value(1).toDouble() / 1000.0;
+    costs_.steps += count;
+    costs_.stepping += stepping;
+    costs_.drawing += drawing;
+    costs_.reading += Seconds(read - start) - stepping - drawing;
+    ++costs_.pictures;
     last_.assign(pixels.begin(), pixels.end());
     shown_ = frame;
     rgba = last_;
+    costs_.converting += Seconds(Clock::now() - read);
     return true;
 }

@@ -34,11 +34,15 @@ public:
     bool Open(
         std::span<const std::uint8_t> movie, int width, int height, bool transparent, std::string& reason) override;
     bool RenderFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba, std::string& reason) override;
+    FrameCosts Costs() const override { return costs_; }
 
 private:
     struct Call;
     // Runs a script in the page and waits for its value, at most limitMs.
     bool Evaluate(const QString& script, int limitMs, QVariant& value, std::string& reason);
+    // The movie time of animation frame `tick`, in milliseconds, as the
+    // page is given it.
+    QString TickTime(std::uint64_t tick) const;
     // Hands the player its next animation frame; drew tells whether it drew
     // a picture then.
     bool Tick(int limitMs, bool& drew, std::string& reason);
@@ -58,11 +62,12 @@ private:
 
     int width_ = 0; // the picture
     int height_ = 0;
-    int stage_width_ = 0; // the movie's frame
+    int stage_width_ = 0; // the movie's frame, of which the picture is the top left
     int stage_height_ = 0;
     double period_ms_ = 0;
     std::uint64_t ticks_ = 0; // animation frames handed to the player
     std::uint64_t first_tick_ = 0; // the one that drew the first frame
     std::uint32_t shown_ = 0; // the frame whose picture last_ holds
     std::vector<std::uint8_t> last_;
+    FrameCosts costs_;
 };

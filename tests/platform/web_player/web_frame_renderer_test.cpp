@@ -163,6 +163,33 @@ TEST_F(WebFrameRendererTest, EachFrameShowsItsOwnColourInOrderAndTheMovieLoops)
     }
 }
 
+TEST_F(WebFrameRendererTest, AVideoSlowerThanTheMoviePlaysEveryFrameBetweenItsPictures)
+{
+    // Pictures of frames further apart than one: each request runs the
+    // frames between at one movie frame an animation frame, so the picture
+    // is still the frame asked for, and the player has run exactly as many
+    // frames as the movie played.
+    const Bytes movie = ColourMovie(dir_, 200, 100, 24);
+    WebFrameRenderer renderer(StagedRuffle());
+    std::string reason;
+    ASSERT_TRUE(renderer.Open(movie, 200, 100, false, reason)) << reason;
+    const FrameCosts opened = renderer.Costs();
+    const int frames[] = {1, 1, 3, 4, 9, 24, 26};
+    for (const int k : frames) {
+        Bytes rgba;
+        ASSERT_TRUE(renderer.RenderFrame(std::uint32_t(k), rgba, reason)) << "frame " << k << ": " << reason;
+        ASSERT_EQ(rgba.size(), 200u * 100u * 4u);
+        const Rgba centre = PixelAt(rgba, 200, 100, 50);
+        EXPECT_EQ((Rgb{centre.r, centre.g, centre.b}), FrameColour(k > 24 ? k - 24 : k)) << "frame " << k;
+        EXPECT_EQ(centre.a, 255) << "frame " << k;
+    }
+    const FrameCosts costs = renderer.Costs();
+    EXPECT_EQ(costs.steps - opened.steps, 25u) << "frames 2 to 26, each once";
+    EXPECT_EQ(costs.pictures - opened.pictures, 6u) << "frame 1 asked again is not read again";
+    for (const double share : {costs.stepping, costs.drawing, costs.reading, costs.converting})
+        EXPECT_GE(share, 0.0);
+}
+
 TEST_F(WebFrameRendererTest, TransparencyLeavesTheBackgroundOut)
 {
     const Bytes movie = HalfMovie(dir_, 200, 100);
