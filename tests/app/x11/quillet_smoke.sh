@@ -58,11 +58,20 @@ trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXI
 number=""
 read -r -t 60 number <"$scratch/display" || true
 [ -n "$number" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+# The program must find a display that answers: wait (bounded) until one
+# client is served, and say what the server said if none is.
+served=no
+for _ in $(seq 1 300); do
+  if DISPLAY=":$number" xwininfo -root >/dev/null 2>&1; then served=yes; break; fi
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+[ "$served" = yes ] || { echo "display :$number serves no client:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 
 status=0
 DISPLAY=":$number" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" \
   /bin/bash "$scratch/inside.sh" "$quillet" || status=$?
-[ "$status" = 0 ] || { echo "ended with $status" >&2; exit 1; }
+[ "$status" = 0 ] || { echo "ended with $status; the display's server said:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 xmllint --noout "$scratch/config/quillet/quillet.xml"
 grep -q 'key="main_window_x"' "$scratch/config/quillet/quillet.xml"
 echo "Quillet opened its main window and ended on SIGTERM."
