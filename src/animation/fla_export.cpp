@@ -280,7 +280,11 @@ std::int32_t PlaceItemFla(
     k->AppendScript(L"\tfxloop = 0;");
     k->AppendScript(L"\tgotoAndPlay(1);");
     k->AppendScript(L"}");
-    const std::int64_t n = item->Frames(true);
+    // Counted at the document's whole-number rate, as the item's symbol was.
+    const std::int64_t n = item->Frames(true,
+        {.frame_rate = static_cast<double>(fla->frame_rate),
+            .width = fla->Width(FlaDocument::kTwips),
+            .height = fla->Height(FlaDocument::kTwips)});
     std::int64_t total = n;
     if (item->loop == kItemLoopTimes)
         total = (std::int64_t{item->loop_count} + 1) * (n + 1);

@@ -180,7 +180,8 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
     restart->AddAction(std::make_unique<ActionSetTarget>(std::wstring()));
     mainSprite->AddTag(std::move(restart), static_cast<std::int32_t>(start));
 
-    std::int64_t n = item->Frames(true);
+    std::int64_t n
+        = item->Frames(true, {.frame_rate = writer.FrameRate(), .width = writer.Width(), .height = writer.Height()});
     if (item->loop == kItemLoopTimes)
         n = (std::int64_t{item->loop_count} + 1) * (n + 1);
     const std::int64_t end = start + n;

@@ -6,6 +6,7 @@
 
 RemoveEffect::RemoveEffect()
 {
+    takes_text_away = 1;
     SetName(L"Remove", true);
     InitDefaults();
 }

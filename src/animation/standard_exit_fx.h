@@ -9,6 +9,7 @@
 
 class standard_exit_fx : public param_table_fx {
 public:
+    standard_exit_fx() { takes_text_away = 1; }
     void ParamsToControls() override;
     bool ControlsToParams() override;
     // The table's apply delay and apply, then its parameters; display keeps

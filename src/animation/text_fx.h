@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/fx_stage.h"
 #include "animation/tween_record.h"
 #include "core/path.h"
 #include "fla/fla_value_records.h"
@@ -221,9 +222,22 @@ public:
     // ---- timing and units (text_fx_timing.cpp)
 
     // frame rate × ms / 1000 + 0.5, truncated, with the rate of the build
-    // under way; 0 outside a build and for a negative time.
+    // under way, else that of the stage an item is counted against; 0
+    // without a rate and for a negative time.
     std::uint32_t MsToFrames(std::int64_t ms) const;
     static std::uint32_t MsToFramesAt(double rate, std::int64_t ms);
+    // The rate MsToFrames uses; 0 when none is known.
+    double FrameRate() const;
+    // The milliseconds that cover a number of frames at that rate (rounded
+    // up), for an effect whose time is counted in frames; at 12 frames a
+    // second, a new document's rate, when no rate is known.
+    std::uint32_t FramesToMs(std::uint64_t frames) const;
+    // The item's entry (with its exit when asked) and hold, counted against
+    // a stage outside any build: in frames as the item's sprite will last,
+    // or in milliseconds. The effect and its exit read the item's facts and
+    // the stage while they count and are left as they were.
+    std::uint32_t ItemFrames(const FxItemFacts& facts, const FxStage& stage, bool include_exit);
+    std::uint32_t ItemMs(const FxItemFacts& facts, const FxStage& stage, bool include_exit);
     // Groups of the text by an apply mode (letters, words, lines, paragraphs, all).
     static std::uint32_t CountGroups(const std::wstring& text, std::uint32_t apply_mode);
     static bool IsLineBreak(std::uint32_t c) { return c == 13 || c == 10; }
@@ -299,7 +313,8 @@ public:
     // The point size of the item's style, and one em in twips (20 × size).
     double PointSize() const;
     std::int32_t Em() const;
-    // The stage size in twips.
+    // The stage size in twips (of the build under way, else of the stage
+    // an item is counted against).
     std::int32_t StageWidth() const;
     std::int32_t StageHeight() const;
     // The width of the letter "W" in the item's font, in points, from its
@@ -327,7 +342,7 @@ public:
     // ---- the item behind a build (text_fx_item.cpp)
 
     // The facts of an item; false for a null item.
-    static bool FactsOf(text_item* item, FxItemFacts& facts);
+    static bool FactsOf(const text_item* item, FxItemFacts& facts);
 
     // ---- properties panel (text_fx_panel.cpp)
 
@@ -401,17 +416,27 @@ public:
     std::uint16_t version_major = 1;
     std::uint16_t version_minor = 0;
     std::uint8_t fades_out = 0;
+    // An exit effect that takes the units off the stage (every exit but
+    // "[None]"); what an entry adds besides its units goes with them.
+    std::uint8_t takes_text_away = 0;
     std::uint8_t is_preset = 0;
     std::uint32_t current_char = 0;
     text_item* current_item = nullptr;
     // The item of the build under way, as the build entry read it.
     FxItemFacts build_item;
+    // The stage an item's time is counted against while ItemFrames or
+    // ItemMs counts; a build reads its writer or document instead.
+    FxStage item_stage;
     // The controls of the parameter table's rows while the panel shows them.
     std::vector<std::unique_ptr<Control>> param_controls;
     // Letter copies the effect clip shows from its first frame, besides
     // "ltr"; the letter placements give them the unit's character too,
     // after "ltr", or in this list's order when it names "ltr" itself.
     std::vector<std::wstring> letter_copies;
+    // Depths the entry placed in the item sprite besides its units (a
+    // background behind them): an exit that takes the text away takes them
+    // in the item's last frame, with its last unit.
+    std::vector<std::uint16_t> item_extras;
     // Why the last build failed; empty when it did not.
     std::wstring build_error;
     // The bytes of the item sprite's tag as the last SWF build wrote it, 0

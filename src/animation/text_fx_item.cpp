@@ -10,7 +10,7 @@
 #include "fla/fla_document.h"
 #include "swf/swf_file_writer.h"
 
-bool text_fx::FactsOf(text_item* item, FxItemFacts& facts)
+bool text_fx::FactsOf(const text_item* item, FxItemFacts& facts)
 {
     facts = FxItemFacts{};
     if (!item)
@@ -60,6 +60,7 @@ void text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, Fl
     } else {
         out_frames = 0;
     }
+    item_extras.clear();
     ClearPlacedUnits();
 }
 
@@ -108,14 +109,14 @@ std::int32_t text_fx::StageWidth() const
 {
     if (fla_document)
         return fla_document->Width(FlaDocument::kTwips);
-    return swf_writer ? swf_writer->Width() : 0;
+    return swf_writer ? swf_writer->Width() : item_stage.width;
 }
 
 std::int32_t text_fx::StageHeight() const
 {
     if (fla_document)
         return fla_document->Height(FlaDocument::kTwips);
-    return swf_writer ? swf_writer->Height() : 0;
+    return swf_writer ? swf_writer->Height() : item_stage.height;
 }
 
 std::int32_t text_fx::WidthOfW() const { return build_item.font ? build_item.font->GetGlyphWidthOutline(L'W') : -1; }

@@ -265,6 +265,15 @@ void text_fx::BuildOutFxSwf(text_item* item, TextUnitList& units, SwfFileWriter*
     out_fx->depth_counter = depth_counter;
     out_fx->OutFxPassSwf(item, units, swf_units, sprite->frame_count(), writer, id_counter, movie_depth_counter);
     depth_counter = std::max(depth_counter, out_fx->depth_counter);
+    if (!out_fx->takes_text_away || item_extras.empty())
+        return;
+    const std::uint64_t last = static_cast<std::uint64_t>(in_frames) + out_frames;
+    if (!fxlimits::Fits16(last)) {
+        FailBuild(L"An item lasts more than 65535 frames.");
+        return;
+    }
+    for (const std::uint16_t depth : item_extras)
+        sprite->AddTag(std::make_unique<RemoveObject2Tag>(depth), static_cast<std::int32_t>(last));
 }
 
 void text_fx::OutFxPassSwf(text_item* item, TextUnitList& units,

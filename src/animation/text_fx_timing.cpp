@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "animation/fx_limits.h"
 #include "animation/text_fx.h"
@@ -46,13 +47,101 @@ std::uint32_t text_fx::MsToFramesAt(double rate, std::int64_t ms)
     return static_cast<std::uint32_t>(frames);
 }
 
-std::uint32_t text_fx::MsToFrames(std::int64_t ms) const
+double text_fx::FrameRate() const
 {
     if (fla_document)
-        return MsToFramesAt(fla_document->frame_rate, ms);
+        return fla_document->frame_rate;
     if (swf_writer)
-        return MsToFramesAt(swf_writer->FrameRate(), ms);
-    return 0;
+        return swf_writer->FrameRate();
+    return item_stage.frame_rate;
+}
+
+std::uint32_t text_fx::MsToFrames(std::int64_t ms) const { return MsToFramesAt(FrameRate(), ms); }
+
+std::uint32_t text_fx::FramesToMs(std::uint64_t frames) const
+{
+    double rate = FrameRate();
+    if (!(rate > 0))
+        rate = 12.0;
+    const double ms = std::ceil(static_cast<double>(frames) * 1000.0 / rate);
+    if (!(ms < 4294967295.0))
+        return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(ms);
+}
+
+namespace {
+
+// Points an effect and its exit at an item and a stage while the item's
+// time is counted, away from whatever build they last served (whose writer
+// or document may be gone), and back afterwards.
+class CountingScope {
+public:
+    CountingScope(text_fx& fx, const FxItemFacts& facts, const FxStage& stage)
+        : fx_(fx)
+        , entry_(fx)
+    {
+        Point(fx, facts, stage);
+        if (fx.out_fx) {
+            exit_.emplace(*fx.out_fx);
+            Point(*fx.out_fx, facts, stage);
+        }
+    }
+    ~CountingScope()
+    {
+        entry_.Restore(fx_);
+        if (exit_ && fx_.out_fx)
+            exit_->Restore(*fx_.out_fx);
+    }
+    CountingScope(const CountingScope&) = delete;
+    CountingScope& operator=(const CountingScope&) = delete;
+
+private:
+    struct Saved {
+        explicit Saved(const text_fx& fx)
+            : item(fx.build_item)
+            , stage(fx.item_stage)
+            , writer(fx.swf_writer)
+            , document(fx.fla_document)
+        {
+        }
+        void Restore(text_fx& fx) const
+        {
+            fx.build_item = item;
+            fx.item_stage = stage;
+            fx.swf_writer = writer;
+            fx.fla_document = document;
+        }
+        FxItemFacts item;
+        FxStage stage;
+        SwfFileWriter* writer;
+        FlaDocument* document;
+    };
+
+    static void Point(text_fx& fx, const FxItemFacts& facts, const FxStage& stage)
+    {
+        fx.build_item = facts;
+        fx.item_stage = stage;
+        fx.swf_writer = nullptr;
+        fx.fla_document = nullptr;
+    }
+
+    text_fx& fx_;
+    Saved entry_;
+    std::optional<Saved> exit_;
+};
+
+} // namespace
+
+std::uint32_t text_fx::ItemFrames(const FxItemFacts& facts, const FxStage& stage, bool include_exit)
+{
+    const CountingScope counting(*this, facts, stage);
+    return fxlimits::Add(TextFrames(facts.text, include_exit), MsToFrames(facts.duration));
+}
+
+std::uint32_t text_fx::ItemMs(const FxItemFacts& facts, const FxStage& stage, bool include_exit)
+{
+    const CountingScope counting(*this, facts, stage);
+    return fxlimits::Add(TextMs(facts.text, include_exit), facts.duration);
 }
 
 bool text_fx::IsWhitespace(std::uint32_t c)

@@ -202,21 +202,29 @@ void text_item::AlignToDocument(const text_data& doc)
     }
 }
 
-std::uint32_t text_item::Frames(bool includeExit) const
+FxStage text_item::Stage() const
 {
-    if (!effect)
+    if (!document)
+        return {};
+    return {.frame_rate = document->fps, .width = document->width * 20, .height = document->height * 20};
+}
+
+std::uint32_t text_item::Frames(bool includeExit) const { return Frames(includeExit, Stage()); }
+
+std::uint32_t text_item::Frames(bool includeExit, const FxStage& stage) const
+{
+    FxItemFacts facts;
+    if (!effect || !text_fx::FactsOf(this, facts))
         return 0;
-    const std::uint64_t frames
-        = std::uint64_t{effect->TextFrames(text, includeExit)} + effect->MsToFrames(std::int64_t{duration});
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, UINT32_MAX));
+    return effect->ItemFrames(facts, stage, includeExit);
 }
 
 std::uint32_t text_item::Ms(bool includeExit) const
 {
-    if (!effect)
+    FxItemFacts facts;
+    if (!effect || !text_fx::FactsOf(this, facts))
         return 0;
-    const std::uint64_t ms = std::uint64_t{effect->TextMs(text, includeExit)} + duration;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, UINT32_MAX));
+    return effect->ItemMs(facts, Stage(), includeExit);
 }
 
 text_item::PlacementAngles text_item::Angles() const

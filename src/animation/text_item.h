@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "animation/fx_stage.h"
 #include "animation/text_style.h"
 
 class Font;
@@ -105,10 +106,16 @@ public:
     void AlignToDocument(const text_data& document);
 
     // Frames of the entry animation (with the exit when asked) plus the time
-    // the text stays; meaningful during a build. 0 without effect.
+    // the text stays, as the item's sprite lasts in a movie of the
+    // document's stage and rate, or of the stage given (an export whose
+    // rate differs). 0 without effect.
     std::uint32_t Frames(bool includeExit) const;
-    // The same in milliseconds (saturating); 0 without effect.
+    std::uint32_t Frames(bool includeExit, const FxStage& stage) const;
+    // The same in milliseconds (saturating), at the document's stage and
+    // rate; 0 without effect.
     std::uint32_t Ms(bool includeExit) const;
+    // The document's stage and rate; none without a document.
+    FxStage Stage() const;
     bool FadesOut() const;
 
     // The two matrix angles of the item's placement: a plain rotation turns

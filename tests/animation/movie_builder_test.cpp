@@ -17,6 +17,7 @@
 #include "animation/movie_actions.h"
 #include "animation/movie_background.h"
 #include "animation/movie_builder.h"
+#include "animation/remove_effect.h"
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
@@ -529,6 +530,40 @@ TEST_F(MovieBuilder, LoopTimesItemEndFrameAndPadding)
     // Padded: the main timeline has as many frames as the main sprite, plus
     // the stop frame.
     EXPECT_EQ(movie.reader.header.frameCount, main->frame_count());
+}
+
+// An item's time is counted against its document's stage and rate, before
+// a build, by the build and after it, when the build's writer is gone:
+// "abc" with "[None]" (200 ms a letter, no frames but 1000 ms a unit), a
+// second's hold and the exit "Remove" (500 ms a letter, one frame or one
+// millisecond each) at 24 frames a second.
+TEST_F(MovieBuilder, AnItemCountsItsTimeAgainstItsDocument)
+{
+    text_data doc;
+    ASSERT_TRUE(doc.SetFps(24));
+    auto* item = AddItem(doc, L"abc", 0);
+    ASSERT_TRUE(item->SetDuration(1000));
+    ASSERT_NE(item->Fx(), nullptr);
+    item->Fx()->SetOutFx(new RemoveEffect);
+    // Two delays of 4.8 frames, rounded to 5, and the hold's 24; the exit
+    // two delays of 12 and its one frame.
+    const std::uint32_t held = 2 * 5 + 24, gone = held + 2 * 12 + 1;
+    EXPECT_EQ(item->Frames(false), held);
+    EXPECT_EQ(item->Frames(true), gone);
+    EXPECT_EQ(item->Ms(false), 400u + 1000u + 1000u);
+    EXPECT_EQ(item->Ms(true), 2400u + 1000u + 1u);
+    ASSERT_TRUE(Build(doc, "timed.swf")) << last_error;
+    EXPECT_EQ(item->Frames(true), gone);
+    EXPECT_EQ(item->Ms(true), 3401u);
+    // The main sprite ends with the item's last frame.
+    ReadMovie movie;
+    ASSERT_TRUE(movie.Load(dir / "timed.swf"));
+    const DefineSpriteTag* main = nullptr;
+    for (const auto& t : movie.reader.Tags())
+        if (t->TagCode() == 39)
+            main = dynamic_cast<const DefineSpriteTag*>(t.get());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->frame_count(), static_cast<int>(gone) + 1);
 }
 
 TEST_F(MovieBuilder, MoviesBeyondSixteenBitsFail)

@@ -82,17 +82,18 @@ void MatrixEffect::BeginUnitsSwf(text_item*, TextUnitList&, DefineSpriteTag* ite
     const std::uint16_t depth = NextDepth();
     if (!depth || !item_sprite)
         return;
-    // One stage height up, as the letters' columns; it stays through the
-    // exit effect.
+    // One stage height up, as the letters' columns. It rains on through the
+    // exit effect and goes with the exit's last letter; under an exit that
+    // leaves the text standing, it rains as long as the text stands. Nothing
+    // pads the item here: the exit starts after the frames the units fill,
+    // and a pad to the hold's end would start it a hold late.
     auto place = std::make_unique<PlaceObject2Tag>();
     place->depth = depth;
     place->SetCharacterId(background_id);
     place->SetMatrix(MakeSwfMatrix(0, -StageHeight(), 1.0, 1.0, 0, 0));
-    bool ok = item_sprite->AddTag(std::move(place), 0);
-    if (in_frames >= 1)
-        ok = item_sprite->AddTag(nullptr, static_cast<std::int32_t>(in_frames)) && ok;
-    if (!ok)
+    if (!item_sprite->AddTag(std::move(place), 0))
         FailBuild(L"An item lasts more than 65535 frames.");
+    item_extras.push_back(depth);
 }
 
 void MatrixEffect::BeginUnitsFla(text_item*, TextUnitList&, FlaTimeline* timeline)

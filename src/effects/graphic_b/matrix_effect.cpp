@@ -99,15 +99,42 @@ const FxParamTable* MatrixEffect::Params() const
     return &table;
 }
 
-std::uint32_t MatrixEffect::UnitFrames() const
+namespace {
+
+// The steps after which a character that starts at y and falls `em` pixels
+// a step has passed `limit` (at least one: a step moves it before the test).
+std::int64_t StepsPast(std::int64_t y, std::int64_t limit, std::int64_t em)
 {
-    return fxlimits::Mul(fxlimits::NonNegative(delay_passes), fxlimits::NonNegative(max_code_length));
+    return limit < y ? 1 : (limit - y) / em + 1;
 }
 
-std::uint32_t MatrixEffect::UnitMs() const
+} // namespace
+
+std::uint32_t MatrixEffect::UnitFrames() const
 {
-    return fxlimits::Saturate32(static_cast<std::uint64_t>(UnitFrames()) * 1000 / 12);
+    // From the pass past delay_passes on the column's first frame stops it
+    // at once.
+    if (delay_passes <= 0)
+        return 0;
+    // The scripts step once a frame, so the unit lasts as many frames as
+    // the longest fall can take, whatever the rate. A pass starts with the
+    // step that ends the one before. The highest character of the longest
+    // column starts (length − 1) ems and half an em above the clip's origin
+    // and falls until it has passed two stage heights; in the last pass it
+    // goes once past an em above the letter's place, and the letter lands
+    // on its place (one stage height down) after at most H / S steps.
+    const std::int64_t s = std::max<std::int64_t>(static_cast<std::int64_t>(PointSize()), 1);
+    const std::int64_t h = StageHeight() / 20;
+    const std::int64_t longest = std::max<std::int64_t>(max_code_length, 1);
+    const std::int64_t top = -(longest - 1) * s - s / 2;
+    const std::int64_t pass = StepsPast(top, 2 * h, s);
+    const std::int64_t lands = h <= 0 ? 1 : (h + s - 1) / s;
+    const std::int64_t last = std::max(StepsPast(top, h - s, s), lands);
+    return fxlimits::Saturate32(static_cast<std::uint64_t>(delay_passes - 1) * static_cast<std::uint64_t>(pass)
+        + static_cast<std::uint64_t>(last));
 }
+
+std::uint32_t MatrixEffect::UnitMs() const { return FramesToMs(UnitFrames()); }
 
 matrixscripts::Numbers MatrixEffect::Numbers() const
 {

@@ -20,9 +20,12 @@ public:
 
     MatrixEffect();
     const FxParamTable* Params() const override;
-    // The passes times the longest column, counted in frames.
+    // The frames the scripts take, at the most, to bring the letter in
+    // and clear its column: the passes of the longest column down the
+    // stage of the build (or of the item counted outside one) at the
+    // item's size.
     std::uint32_t UnitFrames() const override;
-    // The same frames at 12 frames a second.
+    // The same frames at the rate of the build or of the item's document.
     std::uint32_t UnitMs() const override;
     std::vector<FxSymbol> Symbols() override;
     // The effect clip: the letter's column one stage height up.

@@ -10,7 +10,10 @@
 #include "../support/fx_catalogue_support.h"
 #include "../support/fx_fla_layers.h"
 #include "../support/fx_movie_replay.h"
+#include "animation/text_data.h"
 #include "animation/text_fx_xml.h"
+#include "animation/text_item.h"
+#include "effects/exit/fade_out_effect.h"
 #include "effects/graphic_b/graphic_b_catalogue.h"
 #include "effects/graphic_b/matrix_effect.h"
 #include "swf/control_tags.h"
@@ -39,11 +42,11 @@ struct MatrixMovie {
     std::uint16_t item = 0;
     V lines;
 
-    explicit MatrixMovie(
-        MatrixEffect& fx, const wchar_t* text = L"ab", std::uint32_t duration = 1000, std::uint32_t size = 24)
+    explicit MatrixMovie(MatrixEffect& fx, const wchar_t* text = L"ab", std::uint32_t duration = 1000,
+        std::uint32_t size = 24, text_fx* exit = new text_fx)
     {
         font.SetSize(size);
-        fx.SetOutFx(new text_fx);
+        fx.SetOutFx(exit);
         item = movie.Build(fx, fxtest::ItemFacts(font, text, duration, 0));
         if (item)
             lines = movie.Finish(item);
@@ -64,12 +67,11 @@ struct MatrixMovie {
     }
 };
 
-TEST(MatrixEffect, DefaultsTimingAndExtraCharacters)
+TEST(MatrixEffect, DefaultsAndExtraCharacters)
 {
     MatrixEffect fx;
-    EXPECT_EQ(fx.UnitFrames(), 45u);
-    // 45 frames at 12 frames a second.
-    EXPECT_EQ(fx.UnitMs(), 3750u);
+    EXPECT_EQ(fx.max_code_length, 15);
+    EXPECT_EQ(fx.delay_passes, 3);
     EXPECT_EQ(fx.apply_delay, 100u);
     EXPECT_EQ(fx.uses_letter_clip, 1);
     const std::wstring& extra = fx.ExtraChars();
@@ -78,6 +80,86 @@ TEST(MatrixEffect, DefaultsTimingAndExtraCharacters)
     EXPECT_EQ(extra.substr(21, 16), L"-=`[]\\;':\",./<>?");
     EXPECT_EQ(extra.substr(37), L"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(extra.find(L'@'), std::wstring::npos);
+}
+
+// The scripts move every character one em a frame, so the unit lasts as
+// many frames as the longest fall can take on the item's stage at its size,
+// at any rate, and as many milliseconds as those frames last at the
+// document's rate. A pass ends in the frame its highest character, from
+// (length − 1) ems and half an em above the clip's origin, passes two stage
+// heights; the last one when it passes an em above the letter's place, by
+// when the letter has fallen the stage height onto it. Counted for a
+// one-letter item of a document, outside any build.
+TEST(MatrixEffect, TheUnitLastsTheLongestFall)
+{
+    FontFixture fonts;
+    const struct {
+        std::int32_t width, height, size;
+        double fps;
+        std::int32_t length, passes;
+        std::uint32_t frames, ms;
+        const char* why;
+    } cases[] = {
+        // −14 + 28 k passes 480 at k = 18, passes 212 at 9, the letter
+        // lands after 240 / 28 rounded up, 9: 2 × 18 + 9, the frame Ruffle
+        // shows it landing on.
+        {400, 240, 28, 12, 1, 3, 45, 3750, "one character a column"},
+        // From −406: 480 passed at 32, 212 at 23: 2 × 32 + 23.
+        {400, 240, 28, 12, 15, 3, 87, 7250, "the defaults"},
+        {400, 240, 28, 24, 15, 3, 87, 3625, "twice the rate: the same frames"},
+        {400, 240, 28, 25, 15, 3, 87, 3480, "25 frames a second"},
+        // From −348: 600 passed at 40, 276 at 27 (26 reaches it), the
+        // letter after 13: 2 × 40 + 27; 107 frames are 8916.7 ms.
+        {550, 300, 24, 12, 15, 3, 107, 8917, "a taller stage, a smaller size"},
+        {400, 240, 28, 12, 15, 1, 23, 1917, "the letter in the first pass"},
+        {400, 240, 28, 12, 15, 0, 0, 0, "no pass brings the letter"},
+        {400, 240, 28, 12, 0, 3, 45, 3750, "a length of 0 draws one character"},
+        // An em taller than the stage: from −150, 480 passed at 3, −60 and
+        // the letter's 240 at once: 2 × 3 + 1.
+        {400, 240, 300, 12, 1, 3, 7, 584, "an em taller than the stage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        text_data doc;
+        ASSERT_TRUE(doc.SetSize(c.width, c.height));
+        ASSERT_TRUE(doc.SetFps(c.fps));
+        auto* item = new text_item();
+        doc.InsertItem(item, 0);
+        item->SetText(L"Q");
+        ASSERT_TRUE(item->SetFontSize(c.size));
+        ASSERT_TRUE(item->SetDuration(0));
+        auto* fx = new MatrixEffect;
+        fx->max_code_length = c.length;
+        fx->delay_passes = c.passes;
+        item->SetFx(fx);
+        EXPECT_EQ(item->Frames(false), c.frames);
+        EXPECT_EQ(item->Ms(false), c.ms);
+        // Asked again, the same: counting leaves the effect as it was.
+        EXPECT_EQ(item->Frames(true), c.frames);
+    }
+}
+
+// A text chained after a "Matrix" text starts once the letters have come
+// down, and the movie's sprite of the item lasts the frames the item counts.
+TEST(MatrixEffect, TheNextTextStartsAfterTheFall)
+{
+    FontFixture fonts;
+    text_data doc;
+    ASSERT_TRUE(doc.SetSize(400, 240));
+    auto* first = new text_item();
+    auto* next = new text_item();
+    doc.InsertItem(first, 0);
+    doc.InsertItem(next, 1);
+    first->SetText(L"Quill");
+    ASSERT_TRUE(first->SetFontSize(28));
+    ASSERT_TRUE(first->SetDuration(1000));
+    first->SetFx(new MatrixEffect);
+    next->SetStartAfterPrevious(true);
+    doc.ChainStartTimes();
+    // Four apply delays of 100 ms, the fall's 7250 ms and the hold.
+    EXPECT_EQ(next->start_time, 400u + 7250u + 1000u);
+    // 4 frames of delays, 87 of the fall, 12 of the hold.
+    EXPECT_EQ(first->Frames(true), 103u);
 }
 
 TEST(MatrixEffect, ClipsInTheirOrder)
@@ -132,10 +214,11 @@ TEST(MatrixEffect, ClipsInTheirOrder)
     EXPECT_EQ(Listing(*template_column->clipActions[0]->actions),
         "[Push \"bincount\", 0] [SetVariable] [Push \"fader:dummyletter\", \"\"] [SetVariable]");
 
-    // The effect clip: the letter's column one stage height up, 46 frames,
-    // no Stop; its load action starts the count and empties both templates.
+    // The effect clip: the letter's column one stage height up, 108 frames
+    // (the fall's 107 on a 300-pixel stage at 24 points and one more), no
+    // Stop; its load action starts the count and empties both templates.
     EXPECT_EQ(built.Dump(5), V{"0: place d1 c2 'ltr' t0,-6000"});
-    EXPECT_EQ(built.Sprite(5)->frame_count(), 46);
+    EXPECT_EQ(built.Sprite(5)->frame_count(), 108);
     EXPECT_EQ(fxtest::StopFrame(*built.Sprite(5)), -1);
     const PlaceObject2Tag* letter_column = built.FirstPlacement(5);
     ASSERT_EQ(letter_column->clipActions.size(), 1u);
@@ -159,19 +242,55 @@ TEST(MatrixEffect, TheBackgroundLiesUnderTheUnits)
     };
     EXPECT_TRUE(placed("0: place d2 c5 'ltr_0'"));
     EXPECT_TRUE(placed("1: place d3 c5 'ltr_1'"));
-    // The entry lasts the delay (1 frame), 45 frames and the second's
-    // hold of 12: F 58. The background is never taken away.
-    EXPECT_GE(built.Sprite(6)->frame_count(), 59);
+    // The entry lasts the delay (1 frame), 107 frames and the second's
+    // hold of 12: F 120. Under an exit that leaves the text standing, the
+    // background is never taken away.
+    EXPECT_GE(built.Sprite(6)->frame_count(), 121);
     for (const std::string& line : built.lines)
         EXPECT_EQ(line.find("remove d1"), std::string::npos) << line;
 
-    // An entry of no frames: nothing pads the item.
+    // An entry of no frames (no pass brings the letter): nothing pads the
+    // item.
     MatrixEffect empty;
-    empty.max_code_length = 0;
+    empty.delay_passes = 0;
     MatrixMovie none(empty, L"a", 0);
     ASSERT_NE(none.item, 0) << fxtest::Narrow(empty.build_error);
     EXPECT_EQ(none.lines[0], "0: place d1 c4 t0,-6000");
     EXPECT_EQ(fxtest::LastFrame(none.lines), 0);
+}
+
+// An exit that takes the letters away starts the frame after the hold, as
+// after every letter-clip entry, not a hold later, and takes the rain with
+// its last letter in the item's last frame: nothing of the item is left.
+TEST(MatrixEffect, TheExitFollowsTheHoldAndTakesTheRainAlong)
+{
+    const struct {
+        std::uint32_t duration;
+        std::uint32_t exit_starts; // the first letter's exit
+    } cases[] = {
+        {1000, 121}, // the delay, 107 frames of fall, 12 of hold: F 120
+        {0, 109},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duration);
+        MatrixEffect fx;
+        MatrixMovie built(fx, L"ab", c.duration, 24, new FadeOutEffect);
+        ASSERT_NE(built.item, 0) << fxtest::Narrow(fx.build_error);
+        EXPECT_EQ(fx.in_frames + 1, c.exit_starts);
+        auto first = [&built](const std::string& what) {
+            for (const std::string& line : built.lines)
+                if (line.find(what) != std::string::npos)
+                    return std::stoi(line);
+            return -1;
+        };
+        // A fresh letter replaces the first unit's clip where its exit
+        // starts; the rain goes with the last unit, when the item stops.
+        EXPECT_EQ(first(": remove d2"), static_cast<int>(c.exit_starts));
+        const int last = static_cast<int>(fx.in_frames + fx.out_frames);
+        EXPECT_EQ(first(": remove d1"), last);
+        EXPECT_EQ(fxtest::StopFrame(*built.Sprite(built.item)), last);
+        EXPECT_EQ(fxtest::LastFrame(built.lines), last);
+    }
 }
 
 TEST(MatrixEffect, QuantitiesOfTheBuild)
@@ -274,21 +393,21 @@ TEST(MatrixEffect, Symbols)
         (std::vector<std::wstring>{L"onClipEvent(load) {", L"\tbincount = 0;", L"\tfader.dummyletter = \"\";", L"}"}));
 
     const auto clip = document.Layers(L"Matrix_FX3");
-    EXPECT_EQ(clip, std::vector<V>{V{"d45 | c" + cs + " 'ltr' @0,-6000"}});
+    EXPECT_EQ(clip, std::vector<V>{V{"d107 | c" + cs + " 'ltr' @0,-6000"}});
     EXPECT_EQ(document.LayerNames(L"Matrix_FX3"), std::vector<std::wstring>{L"Layer 1"});
     const FlaSymbol* fx_symbol = document.Symbol(L"Matrix_FX3");
     EXPECT_EQ(fx_symbol->timeline->layers[0]->keyframes[0]->instances[0]->script->lines,
         (std::vector<std::wstring>{L"onClipEvent(load) {", L"\tbincount = 0;", L"\tfader.dummyletter = \"\";",
             L"\tltr.dummyletter = \"\";", L"}"}));
 
-    // The item: the background's layer first, spanning the entry (F 58).
+    // The item: the background's layer first, spanning the entry (F 120).
     const auto layers = document.Layers(item);
     ASSERT_GE(layers.size(), 3u);
-    EXPECT_EQ(layers[0], V{"d58 | c" + bg + " @0,-6000"});
+    EXPECT_EQ(layers[0], V{"d120 | c" + bg + " @0,-6000"});
 
     // An entry of no frames leaves the keyframe at its one frame.
     MatrixEffect empty;
-    empty.max_code_length = 0;
+    empty.delay_passes = 0;
     empty.SetOutFx(new text_fx);
     const std::uint16_t still = document.Build(empty, fxtest::ItemFacts(font, L"a", 0));
     ASSERT_NE(still, 0) << fxtest::Narrow(empty.build_error);

@@ -67,18 +67,6 @@ const OwnEnd* OwnEndOf(const std::string& entry)
     return nullptr;
 }
 
-// Pairs that leave letters behind for a reason being mended on its own;
-// each is skipped with that reason until the mend lands. "Matrix" lets its
-// letters fall by script past the item's time and its rain goes on after
-// the exit.
-struct KnownFault {
-    const char* entry;
-    const char* exit;
-};
-const KnownFault kMendedSeparately[] = {
-    {"Matrix", "Explode"},
-};
-
 std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -128,7 +116,92 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info)
     return out.empty() || std::isdigit(static_cast<unsigned char>(out[0])) ? "fx" + out : out;
 }
 
-class EntryWithExit : public fxtest::EffectPlayerTest, public ::testing::WithParamInterface<std::string> { };
+// One item "Quill" held for a moment between its entry and its exit, in a
+// movie of its own, played on the movie's clock.
+class ExitPlayerTest : public fxtest::EffectPlayerTest {
+protected:
+    // What the movie showed and when.
+    struct Played {
+        int entry_ms = 0; // the entry's own time
+        int held_from = 0, held_to = 0; // the hold's first and last frames
+        int last = 0; // the main sprite's last frame: the exit's last
+        Picture shown, held_first, held_last, ended, later;
+    };
+
+    // Builds and plays the item: `fx` the entry's attributes, `exit` its
+    // exit effect (none: the entry's own end), at x.
+    void PlayItem(const std::string& name, const std::string& fx, const std::string& exit, int x, Played& out)
+    {
+        fxtest::PlayedItem item;
+        item.text = "Quill";
+        item.x = x;
+        item.y = 100;
+        item.fx = fx;
+        // The item held for a moment, its exit nested in its entry as the
+        // application saves it.
+        std::string xml = fxtest::ProjectXml(kWidth, kHeight, kSize, {item});
+        if (!exit.empty()) {
+            const std::string flat = "<text_fx " + item.fx + " />";
+            const std::size_t at = xml.find(flat);
+            ASSERT_NE(at, std::string::npos);
+            xml.replace(at, flat.size(), "<text_fx " + item.fx + " >\n<text_fx name=\"" + exit + "\" />\n</text_fx>");
+        }
+        const std::string still = "duration=\"0\"";
+        const std::size_t hold = xml.find(still);
+        ASSERT_NE(hold, std::string::npos);
+        xml.replace(hold, still.size(), "duration=\"" + std::to_string(kHoldMs) + "\"");
+
+        text_data doc;
+        ASSERT_NO_FATAL_FAILURE(ReadBack(name, xml, doc));
+        ASSERT_EQ(doc.ItemCount(), 1);
+        const text_item& read = *doc.ItemAt(0);
+        ASSERT_NE(read.Fx(), nullptr);
+        ASSERT_NE(fx.find("name=\"" + fxtest::Narrow(read.Fx()->name) + "\""), std::string::npos);
+        if (!exit.empty()) {
+            ASSERT_NE(read.Fx()->out_fx, nullptr);
+            ASSERT_EQ(fxtest::Narrow(read.Fx()->out_fx->name), exit);
+        }
+
+        SwfBuildResult result;
+        ASSERT_TRUE(BuildSwfMovie(doc, At(name + ".swf"), -1, false, &result)) << fxtest::Narrow(result.error);
+        // The main sprite stops on the item's last frame, the exit's last,
+        // and so plays one frame more than that.
+        const std::vector<std::uint8_t> movie = FileBytes(dir_ / (name + ".swf"));
+        out.last = static_cast<int>(SwfPlayedFrames(movie.data(), movie.size())) - 1;
+        ASSERT_GT(out.last, 0);
+        out.entry_ms = static_cast<int>(read.Ms(false)) - kHoldMs;
+        // The entry's frames and the hold's, as the item counts them: the
+        // letters are at rest from the first of the hold's frames to its
+        // last, and the exit starts the frame after.
+        out.held_to = static_cast<int>(read.Frames(false));
+        out.held_from = out.held_to - static_cast<int>(text_fx::MsToFramesAt(12, kHoldMs));
+        ASSERT_LE(out.held_to, out.last);
+        // Halfway through the hold by the entry's own time; halfway through
+        // the entry itself for those that end by themselves, and through
+        // the whole item for one that stays; the hold's end without an exit.
+        const OwnEnd* own = exit.empty() ? OwnEndOf(fxtest::Narrow(read.Fx()->name)) : nullptr;
+        const int shown_ms = exit.empty() && !own ? MsOfFrame(out.held_to)
+            : !own                                ? out.entry_ms + kHoldMs / 2
+            : own->stays                          ? MsOfFrame(out.last / 2)
+                                                  : out.entry_ms / 2;
+        ASSERT_LE(shown_ms, MsOfFrame(out.last));
+        ASSERT_NO_FATAL_FAILURE(PlayAtMovieTimes(name + ".swf",
+            {shown_ms, MsOfFrame(out.held_from), MsOfFrame(out.held_to), MsOfFrame(out.last + 1),
+                MsOfFrame(out.last + 1 + kAfterFrames)},
+            kWidth, kHeight, {&out.shown, &out.held_first, &out.held_last, &out.ended, &out.later}));
+    }
+
+    // Nothing of the item after its exit, nor kAfterFrames later.
+    static void ExpectGone(const Played& played)
+    {
+        const Ink left = fxtest::InkIn(played.ended, 0, 0, kWidth, kHeight, kInkLevel);
+        const Ink stays = fxtest::InkIn(played.later, 0, 0, kWidth, kHeight, kInkLevel);
+        EXPECT_EQ(left.count, 0) << "after the last frame " << played.last << ": " << Show(left);
+        EXPECT_EQ(stays.count, 0) << kAfterFrames << " frames later: " << Show(stays);
+    }
+};
+
+class EntryWithExit : public ExitPlayerTest, public ::testing::WithParamInterface<std::string> { };
 
 TEST(EntryExitSweep, EveryEntryAndEveryExitIsPlayed)
 {
@@ -154,72 +227,134 @@ TEST_P(EntryWithExit, NothingOfTheItemStaysAfterItsExit)
     const std::string exit = ExitFor(entry);
     const OwnEnd* own = OwnEndOf(entry);
     SCOPED_TRACE(entry + " with " + (own ? "no exit" : exit));
-    for (const KnownFault& known : kMendedSeparately)
-        if (entry == known.entry && exit == known.exit)
-            GTEST_SKIP() << entry << " with " << exit << " leaves letters behind: mended separately";
 
-    fxtest::PlayedItem item;
-    item.text = "Quill";
-    item.x = own ? own->x : 60;
-    item.y = 100;
-    item.fx = fxtest::NamedFx(entry);
-    // The item held for a moment, its exit nested in its entry as the
-    // application saves it.
-    std::string xml = fxtest::ProjectXml(kWidth, kHeight, kSize, {item});
-    if (!own) {
-        const std::string flat = "<text_fx " + item.fx + " />";
-        const std::size_t at = xml.find(flat);
-        ASSERT_NE(at, std::string::npos);
-        xml.replace(at, flat.size(), "<text_fx " + item.fx + " >\n<text_fx name=\"" + exit + "\" />\n</text_fx>");
-    }
-    const std::string still = "duration=\"0\"";
-    const std::size_t hold = xml.find(still);
-    ASSERT_NE(hold, std::string::npos);
-    xml.replace(hold, still.size(), "duration=\"" + std::to_string(kHoldMs) + "\"");
-
-    const std::string name = TestName({entry, 0});
-    text_data doc;
-    ASSERT_NO_FATAL_FAILURE(ReadBack(name, xml, doc));
-    ASSERT_EQ(doc.ItemCount(), 1);
-    const text_item& read = *doc.ItemAt(0);
-    ASSERT_NE(read.Fx(), nullptr);
-    ASSERT_EQ(fxtest::Narrow(read.Fx()->name), entry);
-    if (!own) {
-        ASSERT_NE(read.Fx()->out_fx, nullptr);
-        ASSERT_EQ(fxtest::Narrow(read.Fx()->out_fx->name), exit);
-    }
-
-    SwfBuildResult result;
-    ASSERT_TRUE(BuildSwfMovie(doc, At(name + ".swf"), -1, false, &result)) << fxtest::Narrow(result.error);
-    // The main sprite stops on the item's last frame, the exit's last, and
-    // so plays one frame more than that.
-    const std::vector<std::uint8_t> movie = FileBytes(dir_ / (name + ".swf"));
-    const int last = static_cast<int>(SwfPlayedFrames(movie.data(), movie.size())) - 1;
-    ASSERT_GT(last, 0);
-    // Halfway through the hold by the entry's own time; halfway through
-    // the entry itself for those that end by themselves, and through the
-    // whole item for one that stays.
-    const int entry_ms = static_cast<int>(read.Fx()->TextMs(read.text, false));
-    const int shown_ms = !own ? entry_ms + kHoldMs / 2 : own->stays ? MsOfFrame(last / 2) : entry_ms / 2;
-    ASSERT_LT(shown_ms, MsOfFrame(last));
-
-    Picture shown, ended, later;
-    ASSERT_NO_FATAL_FAILURE(
-        PlayAtMovieTimes(name + ".swf", {shown_ms, MsOfFrame(last + 1), MsOfFrame(last + 1 + kAfterFrames)}, kWidth,
-            kHeight, {&shown, &ended, &later}));
-    const Ink showing = fxtest::InkIn(shown, 0, 0, kWidth, kHeight, kInkLevel);
-    EXPECT_GT(showing.count, 100) << "at " << shown_ms << " ms: " << Show(showing);
-    const Ink left = fxtest::InkIn(ended, 0, 0, kWidth, kHeight, kInkLevel);
-    const Ink stays = fxtest::InkIn(later, 0, 0, kWidth, kHeight, kInkLevel);
+    Played played;
+    ASSERT_NO_FATAL_FAILURE(PlayItem(TestName({entry, 0}), fxtest::NamedFx(entry), exit, own ? own->x : 60, played));
+    const Ink showing = fxtest::InkIn(played.shown, 0, 0, kWidth, kHeight, kInkLevel);
+    EXPECT_GT(showing.count, 100) << "while shown: " << Show(showing);
     if (own && own->stays) {
-        EXPECT_EQ(left.count, showing.count) << "after the last frame " << last << ": " << Show(left);
+        const Ink left = fxtest::InkIn(played.ended, 0, 0, kWidth, kHeight, kInkLevel);
+        const Ink stays = fxtest::InkIn(played.later, 0, 0, kWidth, kHeight, kInkLevel);
+        EXPECT_EQ(left.count, showing.count) << "after the last frame " << played.last << ": " << Show(left);
         EXPECT_EQ(stays.count, showing.count) << kAfterFrames << " frames later: " << Show(stays);
     } else {
-        EXPECT_EQ(left.count, 0) << "after the last frame " << last << ": " << Show(left);
-        EXPECT_EQ(stays.count, 0) << kAfterFrames << " frames later: " << Show(stays);
+        ExpectGone(played);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EntryWithExit, ::testing::ValuesIn(Entries()), TestName);
+
+// Entries whose letters are moved, drawn or copied by the movie's own
+// actions as it plays, each with an exit that fades the letter where it
+// stands and one that copies it into pieces. The scripts run on their own
+// clock: the item's time must cover them, so that the letters stand whole
+// through the hold and nothing of them stays once the exit is over.
+struct ScriptedEntry {
+    const char* entry;
+    // The letters come to rest as the text: while held they show the
+    // text's own white where "[None]" shows it. The others go on moving,
+    // flickering, showing tinted copies or raining copies over themselves
+    // for as long as they stand ("Scramble" leaves ghosts that may still
+    // fade when the hold begins).
+    bool rests;
+};
+const ScriptedEntry kScriptedEntries[] = {
+    {"Matrix", true},
+    {"Psychedelic 1", false},
+    {"Psychedelic 2", false},
+    {"Equalizer", false},
+    {"Rainbow", true},
+    {"Rainbow Random", true},
+    {"Typewrite", true},
+    {"Cyber Talk", true},
+    {"Twitch", false},
+    {"Letter Field", false},
+    {"Letter Field Spin", false},
+    {"Scramble", false},
+    {"Airport", true},
+    {"Bitmap", true},
+    {"Bang", true},
+    {"Explode In", true},
+    {"Glow Circle", true},
+    {"Earthquake", false},
+    {"Collision", true},
+    {"Cyber Boxes", true},
+    {"Cyber Columns", true},
+};
+const char* const kScriptedExits[] = {"Fade Out", "Explode"};
+
+struct ScriptedCase {
+    const ScriptedEntry* row;
+    const char* exit;
+};
+
+std::vector<ScriptedCase> ScriptedCases()
+{
+    std::vector<ScriptedCase> cases;
+    for (const ScriptedEntry& row : kScriptedEntries)
+        for (const char* exit : kScriptedExits)
+            cases.push_back({&row, exit});
+    return cases;
+}
+
+std::string ScriptedName(const ::testing::TestParamInfo<ScriptedCase>& info)
+{
+    return TestName({std::string(info.param.row->entry) + " " + info.param.exit, 0});
+}
+
+// The text's own white: pixels light in every channel, which the code
+// rain, tinted copies and the smoothed edges of letters do not show.
+int WhiteIn(const Picture& pic, const Ink& box)
+{
+    int count = 0;
+    for (int y = std::max(0, box.top - 2); y <= std::min(pic.height - 1, box.bottom + 2); ++y)
+        for (int x = std::max(0, box.left - 2); x <= std::min(pic.width - 1, box.right + 2); ++x) {
+            const auto c = pic.At(x, y);
+            count += std::min({c.r, c.g, c.b}) >= 200 ? 1 : 0;
+        }
+    return count;
+}
+
+class ScriptedLetters : public ExitPlayerTest, public ::testing::WithParamInterface<ScriptedCase> {
+protected:
+    // "Quill" with "[None]", in its hold: the text as it stands.
+    const Picture& AsWithNone()
+    {
+        static Played none;
+        static bool played = false;
+        if (!played) {
+            PlayItem("none", fxtest::kNoneFx, "", 60, none);
+            played = !HasFatalFailure();
+        }
+        return none.held_last;
+    }
+};
+
+TEST_P(ScriptedLetters, StandWholeWhileHeldAndLeaveNothingAfterTheExit)
+{
+    const ScriptedCase c = GetParam();
+    SCOPED_TRACE(std::string(c.row->entry) + " with " + c.exit);
+    const Picture& none = AsWithNone();
+    ASSERT_FALSE(HasFatalFailure());
+    const Ink text = fxtest::InkIn(none, 0, 0, kWidth, kHeight, kInkLevel);
+    const int white = WhiteIn(none, text);
+    ASSERT_GT(white, 300);
+
+    Played played;
+    ASSERT_NO_FATAL_FAILURE(PlayItem(ScriptedName({c, 0}), fxtest::NamedFx(c.row->entry), c.exit, 60, played));
+    for (const auto& [frame, pic] :
+        {std::pair{played.held_from, &played.held_first}, {played.held_to, &played.held_last}}) {
+        SCOPED_TRACE("held, frame " + std::to_string(frame));
+        if (c.row->rests) {
+            EXPECT_NEAR(WhiteIn(*pic, text), white, white / 10) << "as with \"[None]\"";
+        } else {
+            const Ink shown = fxtest::InkIn(*pic, text.left - 20, 0, text.Width() + 40, kHeight, kInkLevel);
+            EXPECT_GT(shown.count, text.count / 4) << Show(shown) << " vs " << Show(text);
+        }
+    }
+    ExpectGone(played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ScriptedLetters, ::testing::ValuesIn(ScriptedCases()), ScriptedName);
 
 } // namespace
