@@ -1,5 +1,6 @@
 #include "animation/whole_text_effect.h"
 
+#include "animation/fx_limits.h"
 #include "animation/none_out_effect.h"
 #include "fla/fla_document.h"
 #include "fla/fla_timeline.h"
@@ -34,6 +35,24 @@ bool WholeTextEffect::WriteXmlAttributes(XmlWriter& writer)
     if (const FxParamTable* table = Params())
         FxWriteParams(*this, writer, *table);
     return true;
+}
+
+std::int32_t WholeTextEffect::LineY(FxForm form) const
+{
+    return form == FxForm::kFla || line_glyphs == LineGlyphs::kHalfEmUp ? Em() >> 1 : 0;
+}
+
+std::uint16_t WholeTextEffect::LineDepth(std::uint64_t depth)
+{
+    return static_cast<std::uint16_t>(fxlimits::Fits16(depth) ? depth : 0);
+}
+
+void WholeTextEffect::AddLineExit(
+    ItemTable& item, std::size_t track, const Line& line, std::int32_t x, std::int32_t y, std::int32_t angle)
+{
+    LineExit exit{.track = track};
+    exit.placed.Set(line.character, x, y, 1.0, 1.0, angle, angle);
+    item.exits.push_back(exit);
 }
 
 std::vector<WholeTextEffect::Line> WholeTextEffect::Lines(

@@ -10,8 +10,10 @@
 // effect sets whether it has an exit effect at all and whether the exit
 // pass runs in both builds or in the FLA build only.
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "animation/fx_params.h"
 #include "animation/fx_table.h"
 #include "animation/standard_fx.h"
 
@@ -63,6 +65,45 @@ protected:
     // for lines placed on the item's origin, or half an em higher, for
     // lines placed half an em down as the document's line symbols are.
     enum class LineGlyphs : std::uint8_t { kOnLineY, kHalfEmUp };
+
+    // The one parameter of the effects that run every line at one speed:
+    // "Speed:", the milliseconds shown in seconds without "sec", saved as
+    // "speed", and their table of it, the exit rows 20 below it when the
+    // panel shows them.
+    static constexpr FxParamRow SpeedRow(FxFieldRef field, double default_ms)
+    {
+        return {.attribute = "speed",
+            .field = field,
+            .kind = FxParamKind::kMsNoUnit,
+            .default_value = default_ms,
+            .min_value = 0,
+            .label = L"Speed:",
+            .label_width = 40,
+            .field_width = 50,
+            .key_filter = 6};
+    }
+    static constexpr FxParamTable SpeedTable(std::span<const FxParamRow> rows, bool exit_rows)
+    {
+        if (exit_rows)
+            return {.rows = rows,
+                .default_apply_delay = 0,
+                .default_apply = kAll,
+                .base_rows = kFxExitRows,
+                .exit_rows_below = 20};
+        return {.rows = rows, .default_apply_delay = 0, .default_apply = kAll, .base_rows = 0};
+    }
+
+    // Where a line stands: its origin on the line's y, except where the
+    // line's glyphs stand half an em up (always in the document's line
+    // symbols), where it stands half an em down so the glyphs are on the
+    // line.
+    std::int32_t LineY(FxForm form) const;
+    // The depth of a line's track; depths past 65535 are 0, which the table
+    // refuses to write.
+    static std::uint16_t LineDepth(std::uint64_t depth);
+    // Records that `track` shows `line`, standing at (x, y), turned by angle.
+    static void AddLineExit(
+        ItemTable& item, std::size_t track, const Line& line, std::int32_t x, std::int32_t y, std::int32_t angle = 0);
 
     bool has_exit = true;
     ExitPass exit_pass = ExitPass::kBoth;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "animation/fx_limits.h"
-#include "ui/edit_text.h"
 
 using namespace fxtable;
 
@@ -73,17 +72,8 @@ TripleZoomEffect::TripleZoomEffect()
 
 const FxParamTable* TripleZoomEffect::Params() const
 {
-    static const FxParamRow rows[] = {{.attribute = "speed",
-        .field = FxField<&TripleZoomEffect::speed>(),
-        .kind = FxParamKind::kMsNoUnit,
-        .default_value = 1000,
-        .min_value = 0,
-        .label = L"Speed:",
-        .label_width = 40,
-        .field_width = 50,
-        .key_filter = kFilterUnsignedDecimal}};
-    static const FxParamTable table{
-        .rows = rows, .default_apply_delay = 0, .default_apply = kAll, .base_rows = kFxExitRows, .exit_rows_below = 20};
+    static const FxParamRow rows[] = {SpeedRow(FxField<&TripleZoomEffect::speed>(), 1000)};
+    static const FxParamTable table = SpeedTable(rows, true);
     return &table;
 }
 
@@ -115,10 +105,7 @@ WholeTextEffect::ItemTable TripleZoomEffect::LinesTable(FxForm, const std::vecto
         const std::int32_t x = lines[k].x;
         const Drift d = DriftOf(size, half, x);
         const std::uint64_t first_depth = 3 * static_cast<std::uint64_t>(k) + 1;
-        // Depths past 65535 are 0, which the table refuses to write.
-        const auto depth = [&](std::uint64_t i) {
-            return static_cast<std::uint16_t>(fxlimits::Fits16(first_depth + i) ? first_depth + i : 0);
-        };
+        const auto depth = [&](std::uint64_t i) { return LineDepth(first_depth + i); };
         // A lower copy: the growth, then four drift steps, the last one fading out.
         const auto lower = [&](std::uint64_t i, const Copy& copy, FxState start, const FxState(&to)[5]) {
             FxTrack track{
@@ -157,9 +144,7 @@ WholeTextEffect::ItemTable TripleZoomEffect::LinesTable(FxForm, const std::vecto
             .steps = {{.frames = n, .flags = kMove | kScale | kRotate | kAlpha, .to = rest, .tween_kind = 6}},
             .fla_colour = FxFlaColour::kPlain,
         });
-        LineExit exit{.track = item.table.tracks.size() - 1};
-        exit.placed.Set(lines[k].character, x, half, 1.0, 1.0, kCopyC.angle, kCopyC.angle);
-        item.exits.push_back(exit);
+        AddLineExit(item, item.table.tracks.size() - 1, lines[k], x, half, kCopyC.angle);
     }
     return item;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "animation/fx_limits.h"
-#include "ui/edit_text.h"
 
 namespace {
 
@@ -23,16 +22,8 @@ ElevatorEffect::ElevatorEffect()
 
 const FxParamTable* ElevatorEffect::Params() const
 {
-    static const FxParamRow rows[] = {{.attribute = "speed",
-        .field = FxField<&ElevatorEffect::speed>(),
-        .kind = FxParamKind::kMsNoUnit,
-        .default_value = 2000,
-        .min_value = 0,
-        .label = L"Speed:",
-        .label_width = 40,
-        .field_width = 50,
-        .key_filter = kFilterUnsignedDecimal}};
-    static const FxParamTable table{.rows = rows, .default_apply_delay = 0, .default_apply = kAll, .base_rows = 0};
+    static const FxParamRow rows[] = {SpeedRow(FxField<&ElevatorEffect::speed>(), 2000)};
+    static const FxParamTable table = SpeedTable(rows, false);
     return &table;
 }
 
@@ -45,9 +36,7 @@ WholeTextEffect::ItemTable ElevatorEffect::LinesTable(FxForm form, const std::ve
     const std::int64_t f = MsToFrames(speed);
     const std::int64_t h = f >> 1;
     const std::int32_t w = StageWidth();
-    // The movie's line sprites stand on the item's origin; the document's
-    // line symbols hold their glyphs half an em higher.
-    const std::int32_t y = form == FxForm::kFla ? Em() / 2 : 0;
+    const std::int32_t y = LineY(form);
     // The document's copies grow to full alpha while they slide; the
     // movie's stay at half alpha until they shrink.
     const double slid_alpha = form == FxForm::kFla ? 1.0 : kCopyAlpha;
@@ -56,10 +45,8 @@ WholeTextEffect::ItemTable ElevatorEffect::LinesTable(FxForm form, const std::ve
     ItemTable item{.table = {.stop = FxTable::Stop::kNone}};
     for (std::size_t k = 0; k < lines.size(); ++k) {
         for (int copy = 0; copy < 2; ++copy) {
-            // Depths past 65535 are 0, which the table refuses to write.
-            const std::uint64_t depth = 2 * static_cast<std::uint64_t>(k) + 1 + copy;
             item.table.tracks.push_back({
-                .depth = static_cast<std::uint16_t>(fxlimits::Fits16(depth) ? depth : 0),
+                .depth = LineDepth(2 * static_cast<std::uint64_t>(k) + 1 + copy),
                 .character = lines[k].character,
                 .start = {.x = sides[copy], .y = y, .alpha = kCopyAlpha},
                 .steps = {{.frames = h,
@@ -77,11 +64,8 @@ WholeTextEffect::ItemTable ElevatorEffect::LinesTable(FxForm form, const std::ve
             });
         }
         // The line's unit stands for the copy from the right.
-        if (form == FxForm::kFla) {
-            LineExit exit{.track = 2 * k + 1};
-            exit.placed.Set(lines[k].character, 0, 0, 1.0, 1.0, 0, 0);
-            item.exits.push_back(exit);
-        }
+        if (form == FxForm::kFla)
+            AddLineExit(item, 2 * k + 1, lines[k], 0, 0);
     }
     return item;
 }

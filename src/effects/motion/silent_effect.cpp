@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "animation/fx_limits.h"
-#include "ui/edit_text.h"
 
 SilentEffect::SilentEffect()
 {
@@ -14,16 +13,8 @@ SilentEffect::SilentEffect()
 
 const FxParamTable* SilentEffect::Params() const
 {
-    static const FxParamRow rows[] = {{.attribute = "speed",
-        .field = FxField<&SilentEffect::speed>(),
-        .kind = FxParamKind::kMsNoUnit,
-        .default_value = 2000,
-        .min_value = 0,
-        .label = L"Speed:",
-        .label_width = 40,
-        .field_width = 50,
-        .key_filter = kFilterUnsignedDecimal}};
-    static const FxParamTable table{.rows = rows, .default_apply_delay = 0, .default_apply = kAll, .base_rows = 0};
+    static const FxParamRow rows[] = {SpeedRow(FxField<&SilentEffect::speed>(), 2000)};
+    static const FxParamTable table = SpeedTable(rows, false);
     return &table;
 }
 
@@ -36,16 +27,13 @@ WholeTextEffect::ItemTable SilentEffect::LinesTable(FxForm form, const std::vect
     constexpr std::uint32_t kFlags = TweenRecord::kMove | TweenRecord::kScale | TweenRecord::kAlpha;
     const std::int64_t f = MsToFrames(speed);
     const std::int64_t h = f >> 1;
-    // The document's line symbols hold their glyphs half an em higher than
-    // the movie's line sprites.
-    const std::int32_t y = form == FxForm::kFla ? Em() / 2 : 0;
+    const std::int32_t y = LineY(form);
     ItemTable item{.table = {.stop = FxTable::Stop::kNone}};
     for (std::size_t k = 0; k < lines.size(); ++k) {
         // Each line grows and stretches about its own centre.
         const std::int32_t x = lines[k].x;
-        const std::uint64_t depth = 2 * static_cast<std::uint64_t>(k) + 1;
         item.table.tracks.push_back({
-            .depth = static_cast<std::uint16_t>(fxlimits::Fits16(depth) ? depth : 0),
+            .depth = LineDepth(2 * static_cast<std::uint64_t>(k) + 1),
             .character = lines[k].character,
             .start = {.x = x, .y = y, .scale_x = 0.2, .scale_y = 0.2, .alpha = 0.1},
             .steps = {{.frames = h, .easing = -80, .flags = kFlags, .to = {.x = x, .y = y}},
@@ -58,11 +46,8 @@ WholeTextEffect::ItemTable SilentEffect::LinesTable(FxForm form, const std::vect
             .fla_colour = FxFlaColour::kPlain,
             .fla_hold = false,
         });
-        if (form == FxForm::kFla) {
-            LineExit exit{.track = k};
-            exit.placed.Set(lines[k].character, 0, 0, 1.0, 1.0, 0, 0);
-            item.exits.push_back(exit);
-        }
+        if (form == FxForm::kFla)
+            AddLineExit(item, k, lines[k], 0, 0);
     }
     return item;
 }

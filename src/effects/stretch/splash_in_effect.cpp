@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "animation/fx_limits.h"
-#include "ui/edit_text.h"
 
 using namespace fxtable;
 
@@ -25,17 +24,8 @@ SplashInEffect::SplashInEffect()
 
 const FxParamTable* SplashInEffect::Params() const
 {
-    static const FxParamRow rows[] = {{.attribute = "speed",
-        .field = FxField<&SplashInEffect::speed>(),
-        .kind = FxParamKind::kMsNoUnit,
-        .default_value = 1000,
-        .min_value = 0,
-        .label = L"Speed:",
-        .label_width = 40,
-        .field_width = 50,
-        .key_filter = kFilterUnsignedDecimal}};
-    static const FxParamTable table{
-        .rows = rows, .default_apply_delay = 0, .default_apply = kAll, .base_rows = kFxExitRows, .exit_rows_below = 20};
+    static const FxParamRow rows[] = {SpeedRow(FxField<&SplashInEffect::speed>(), 1000)};
+    static const FxParamTable table = SpeedTable(rows, true);
     return &table;
 }
 
@@ -53,7 +43,7 @@ bool SplashInEffect::WriteXmlAttributes(XmlWriter& writer)
 WholeTextEffect::ItemTable SplashInEffect::LinesTable(FxForm form, const std::vector<Line>& lines) const
 {
     const std::int64_t n = MsToFrames(speed);
-    const std::int32_t half = Em() >> 1;
+    const std::int32_t half = LineY(form);
     // The line rests in the document up to the item's end of hold, where
     // the exit effect takes it on.
     ItemTable item{.table = {.stop = FxTable::Stop::kNone, .end_frame = in_frames}};
@@ -65,10 +55,8 @@ WholeTextEffect::ItemTable SplashInEffect::LinesTable(FxForm form, const std::ve
             .scale_x = kSplashWidth,
             .scale_y = kSplashHeight};
         const FxState wide{.x = x, .y = half, .scale_x = kSplashWidth};
-        // Depths past 65535 are 0, which the table refuses to write.
-        const std::uint64_t depth = static_cast<std::uint64_t>(k) + 1;
         FxTrack line{
-            .depth = static_cast<std::uint16_t>(fxlimits::Fits16(depth) ? depth : 0),
+            .depth = LineDepth(static_cast<std::uint64_t>(k) + 1),
             .character = lines[k].character,
             // With no frames to fade in the line comes at full alpha.
             .start = {.x = x, .y = half, .alpha = n > 0 ? 0.0 : 1.0},
@@ -98,9 +86,7 @@ WholeTextEffect::ItemTable SplashInEffect::LinesTable(FxForm form, const std::ve
                 {.kind = FxStep::Kind::kJump, .to = wide}, {.frames = n, .to = rest}};
         }
         item.table.tracks.push_back(line);
-        LineExit exit{.track = k};
-        exit.placed.Set(lines[k].character, x, half, 1.0, 1.0, 0, 0);
-        item.exits.push_back(exit);
+        AddLineExit(item, k, lines[k], x, half);
     }
     return item;
 }
