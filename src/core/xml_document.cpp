@@ -3,15 +3,22 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pugixml.hpp>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/heap_reserve.h"
 #include "core/text_encoding.h"
 
 namespace {
 
 // Projects and presets are small; anything larger is not one of ours.
 constexpr off_t kMaxDocumentSize = 256 * 1024 * 1024;
+
+// What reading a document makes on the heap, against the file's size: the
+// parsed tree and a project's model built from it, measured on large
+// projects.
+constexpr std::size_t kBytesMadePerByte = 10;
 
 // Raw text and attribute values, as the record readers expect them:
 // entities are decoded by DecodeXmlEntities, not by the parser; carriage
@@ -21,7 +28,31 @@ constexpr off_t kMaxDocumentSize = 256 * 1024 * 1024;
 // declarations are skipped, never expanded.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 
-bool ReadAll(const Path& path, std::string& data)
+// A file's bytes in memory of their own, mapped and faulted in at once
+// rather than a page at a time: the tree is parsed in place and points into
+// them.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes()
+    {
+        if (data_)
+            ::munmap(data_, mapped_);
+    }
+
+    bool Read(const Path& path);
+    char* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t mapped_ = 0;
+};
+
+bool FileBytes::Read(const Path& path)
 {
     std::string native;
     if (!path.GetNativePath(native))
@@ -34,19 +65,29 @@ bool ReadAll(const Path& path, std::string& data)
         ::close(fd);
         return false;
     }
-    data.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+    const size_t want = static_cast<size_t>(st.st_size);
+    if (want > 0) {
+        void* mapped = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            ::close(fd);
+            return false;
+        }
+        data_ = static_cast<char*>(mapped);
+        mapped_ = want;
+#ifdef MADV_POPULATE_WRITE
+        ::madvise(mapped, want, MADV_POPULATE_WRITE); // advice: the read faults in whatever this did not
+#endif
+    }
+    while (size_ < want) {
+        const ssize_t n = ::read(fd, data_ + size_, want - size_);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
-        done += static_cast<size_t>(n);
+        size_ += static_cast<size_t>(n);
     }
     ::close(fd);
-    data.resize(done); // a file that shrank while read is parsed as it was
-    return true;
+    return true; // a file that shrank while read is parsed as it was
 }
 
 // The node's own string: the name of an element, declaration or
@@ -177,6 +218,7 @@ bool Base64Decode(const char* input, std::size_t length, std::vector<std::uint8_
 // ---- XmlDocument
 
 struct XmlDocument::Impl {
+    FileBytes data;
     pugi::xml_document doc;
 };
 
@@ -187,12 +229,12 @@ bool XmlDocument::Load(const Path& path)
 {
     Release();
     path_ = path;
-    std::string data;
-    if (!ReadAll(path, data))
-        return false;
     auto impl = std::make_unique<Impl>();
+    if (!impl->data.Read(path))
+        return false;
+    ReserveHeap(impl->data.Size() * kBytesMadePerByte);
     const pugi::xml_parse_result result
-        = impl->doc.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
+        = impl->doc.load_buffer_inplace(impl->data.Data(), impl->data.Size(), kParseOptions, pugi::encoding_auto);
     if (!result)
         return false;
     impl_ = std::move(impl);
