@@ -126,7 +126,10 @@ TEST_F(ProjectorMovieTest, TheMovieExpiresOnItsDay)
         settings.expire = true;
         settings.expire_year = today.tm_year + 1900 + c.years;
         settings.expire_month = today.tm_mon + 1;
-        settings.expire_date = today.tm_mday;
+        // 29 February a year away is no day at all: the 28th is still a
+        // year ago or ahead.
+        const bool leapDay = today.tm_mon == 1 && today.tm_mday == 29;
+        settings.expire_date = leapDay && c.years != 0 ? 28 : today.tm_mday;
         settings.expire_message = L"This movie has expired";
         ASSERT_NO_FATAL_FAILURE(ProjectAndTakeBack("movie.swf", settings, "expiry.swf"));
         Picture pic;
