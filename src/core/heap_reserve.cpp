@@ -1,5 +1,6 @@
 #include "core/heap_reserve.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,6 +42,10 @@ void ReserveHeap(std::size_t bytes)
         return;
     bytes = std::min(bytes, kCeiling);
     const std::lock_guard<std::mutex> lock(g_mutex);
+    // Memory the heap holds free (what an earlier read left) is faulted in
+    // already: the objects take that first.
+    if (::mallinfo2().fordblks >= bytes)
+        return;
     const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     std::vector<void*> blocks;
     blocks.reserve(bytes / kBlock + 1);
