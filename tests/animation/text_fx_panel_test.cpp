@@ -260,4 +260,25 @@ TEST_F(TextFxPanelTest, WholeTextEffectsHideTheExitEffectsApplyRows)
     EXPECT_EQ(odd->panel, nullptr);
 }
 
+TEST_F(TextFxPanelTest, ValuesShownAfterThePanelWentMakeNoControls)
+{
+    // The window the panel stood in may be gone by then: showing or reading
+    // values with no panel makes nothing, in it or anywhere.
+    NoneEffect effect;
+    effect.SetOutFx(new RemoveEffect);
+    Show(effect);
+    ASSERT_TRUE(effect.RemoveControls());
+    EXPECT_EQ(effect.panel, nullptr);
+    const auto& controls = (*window.GetWindowRefPtr())->controls;
+    const std::size_t left = controls.size();
+    effect.ParamsToControls();
+    EXPECT_EQ(controls.size(), left);
+    EXPECT_EQ(effect.panel, nullptr);
+    ASSERT_NE(effect.out_fx, nullptr);
+    ASSERT_NE(effect.out_fx->panel, nullptr);
+    EXPECT_EQ(Handle(effect.out_fx->panel->apply_label), nullptr);
+    effect.RemoveControls();
+    EXPECT_EQ(effect.out_fx->panel, nullptr);
+}
+
 } // namespace
