@@ -73,13 +73,16 @@ std::vector<const FxParamRow*> PanelRows(const FxParamTable& table)
 std::vector<std::pair<const FxParamRow*, Control*>> ValueControls(text_fx& fx, const FxParamTable& table)
 {
     std::vector<std::pair<const FxParamRow*, Control*>> out;
+    if (!fx.panel)
+        return out;
+    const auto& controls = fx.panel->param_controls;
     std::size_t at = 0;
     for (const FxParamRow* row : PanelRows(table)) {
         const std::size_t n = ControlsOf(*row);
         if (n > 0) {
             const std::size_t index = row->kind == FxParamKind::kBool || !row->label ? at : at + 1;
-            if (index < fx.param_controls.size())
-                out.emplace_back(row, fx.param_controls[index].get());
+            if (index < controls.size())
+                out.emplace_back(row, controls[index].get());
         }
         at += n;
     }
@@ -229,7 +232,8 @@ void FxReadParams(text_fx& fx, const XmlElement&, const XmlAttributes& attribute
 void FxCreateParamControls(
     text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y, const FxParamTable& table)
 {
-    fx.param_controls.clear();
+    auto& controls = fx.MakePanel().param_controls;
+    controls.clear();
     std::uint32_t id = table.first_control_id;
     const std::int16_t x0 = x;
     std::int16_t left = x0;
@@ -250,7 +254,7 @@ void FxCreateParamControls(
             control->Embed(*pane->GetControlHandle());
         left = r.right;
         bottom = std::max(bottom, r.bottom);
-        fx.param_controls.push_back(std::move(control));
+        controls.push_back(std::move(control));
     };
     for (const FxParamRow* panel_row : PanelRows(table)) {
         const FxParamRow& row = *panel_row;
@@ -354,7 +358,10 @@ void FxReadParamControls(text_fx& fx, const FxParamTable& table)
 
 void FxDestroyParamControls(text_fx& fx)
 {
-    for (auto it = fx.param_controls.rbegin(); it != fx.param_controls.rend(); ++it)
+    if (!fx.panel)
+        return;
+    auto& controls = fx.panel->param_controls;
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
         (*it)->Destroy();
-    fx.param_controls.clear();
+    controls.clear();
 }

@@ -255,7 +255,7 @@ void FxReadParams(text_fx& fx, const XmlElement& element, const XmlAttributes& a
 
 // Panel: the own rows from (x, y) in the panel's order, y left below the
 // last row plus the row gap (untouched when no row shows); the controls are
-// embedded in the pane and kept in fx.param_controls.
+// embedded in the pane and kept in fx.panel->param_controls.
 void FxCreateParamControls(
     text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y, const FxParamTable& table);
 void FxShowParams(text_fx& fx, const FxParamTable& table);

@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "animation/fx_panel.h"
 #include "animation/fx_stage.h"
 #include "animation/tween_record.h"
 #include "core/path.h"
 #include "fla/fla_value_records.h"
 #include "platform/toolbox/toolbox.h"
 #include "swf/swf_values.h"
-#include "ui/buttons.h"
-#include "ui/edit_text.h"
-#include "ui/popup_menu.h"
-#include "ui/static_text.h"
 
 class Control;
 class DefineSpriteTag;
@@ -346,7 +343,10 @@ public:
 
     // ---- properties panel (text_fx_panel.cpp)
 
+    // The panel of a shown effect, made when missing.
+    FxPanel& MakePanel();
     void ShowControls(Window* window, Control* pane, const toolbox::Rect& origin);
+    // DestroyControls, then the panel goes.
     bool RemoveControls();
     void CreateApplyControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y, bool with_delay_field);
     void CreateDisplayControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y);
@@ -362,6 +362,9 @@ public:
     bool DestroyOutFxControls();
     bool OnOutFxCommand(std::uint32_t command);
     void InstallOutFx();
+    // Shows the exit effect's rows inside the exit group, with this
+    // effect's flags.
+    void ShowOutFxControls();
 
     // ---- XML element (text_fx_xml.cpp)
 
@@ -395,19 +398,10 @@ public:
     std::wstring alias;
     std::wstring extra_chars;
     Path preset_path;
-    StaticText apply_label;
-    PopupMenu apply_popup;
-    StaticText delay_label;
-    StaticText seconds_label;
-    EditText delay_field;
-    StaticText display_label;
-    PopupMenu display_popup;
-    GroupBox out_group;
-    StaticText out_label;
-    PopupMenu out_popup;
-    Window* panel_window = nullptr;
-    Control* panel_pane = nullptr;
-    toolbox::Rect out_fx_origin;
+    // The property panel's controls while a panel shows the effect, null
+    // otherwise: ShowControls (or the first row made) makes it and
+    // RemoveControls drops it. Copies and clones never share it.
+    std::unique_ptr<FxPanel> panel;
     std::vector<std::int32_t> line_widths;
     std::uint32_t control_base = 0;
     std::uint16_t letter_clip_id = 0;
@@ -427,8 +421,6 @@ public:
     // The stage an item's time is counted against while ItemFrames or
     // ItemMs counts; a build reads its writer or document instead.
     FxStage item_stage;
-    // The controls of the parameter table's rows while the panel shows them.
-    std::vector<std::unique_ptr<Control>> param_controls;
     // Letter copies the effect clip shows from its first frame, besides
     // "ltr"; the letter placements give them the unit's character too,
     // after "ltr", or in this list's order when it names "ltr" itself.

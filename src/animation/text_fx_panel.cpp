@@ -38,97 +38,121 @@ template <size_t N> void FillPopup(PopupMenu& popup, const wchar_t* const (&item
 
 } // namespace
 
+FxPanel& text_fx::MakePanel()
+{
+    if (!panel)
+        panel = std::make_unique<FxPanel>();
+    return *panel;
+}
+
 void text_fx::ShowControls(Window* window, Control* pane, const Rect& origin)
 {
-    panel_window = window;
-    panel_pane = pane;
-    out_fx_origin = origin;
+    FxPanel& p = MakePanel();
+    p.window = window;
+    p.pane = pane;
+    p.out_fx_origin = origin;
     CreateControls(window, pane, origin);
 }
 
-bool text_fx::RemoveControls() { return DestroyControls(); }
+bool text_fx::RemoveControls()
+{
+    const bool removed = DestroyControls();
+    panel.reset();
+    return removed;
+}
 
 void text_fx::CreateApplyControls(Window* window, Control* pane, int16_t& x, int16_t& y, bool with_delay)
 {
+    FxPanel& p = MakePanel();
     with_delay_row = with_delay ? 1 : 0;
-    const int32_t label_height = apply_label.GetDefaultHeight();
-    const int32_t gap = apply_label.GetColumnGap();
+    const int32_t label_height = p.apply_label.GetDefaultHeight();
+    const int32_t gap = p.apply_label.GetColumnGap();
 
-    apply_label.Create(window, control_base + kApplyLabelId, Box(x, y, 50, label_height), L"Apply To:");
-    Place(apply_label, pane);
-    apply_popup.Create(window, control_base + kApplyPopupId, Box(x + 50, y, 90, label_height), L"");
-    FillPopup(apply_popup, kApplyItems);
-    Place(apply_popup, pane);
+    p.apply_label.Create(window, control_base + kApplyLabelId, Box(x, y, 50, label_height), L"Apply To:");
+    Place(p.apply_label, pane);
+    p.apply_popup.Create(window, control_base + kApplyPopupId, Box(x + 50, y, 90, label_height), L"");
+    FillPopup(p.apply_popup, kApplyItems);
+    Place(p.apply_popup, pane);
 
     int32_t height = label_height;
     if (with_delay) {
-        const int32_t field_height = delay_field.GetDefaultHeight();
+        const int32_t field_height = p.delay_field.GetDefaultHeight();
         const int32_t delay_left = x + 140 + gap;
         const int32_t field_left = delay_left + 35;
-        delay_label.Create(window, control_base + kDelayLabelId, Box(delay_left, y, 35, label_height), L"Delay:");
-        Place(delay_label, pane);
-        delay_field.Create(window, control_base + kDelayFieldId, Box(field_left, y, 50, field_height), L"");
-        Place(delay_field, pane);
-        seconds_label.Create(
+        p.delay_label.Create(window, control_base + kDelayLabelId, Box(delay_left, y, 35, label_height), L"Delay:");
+        Place(p.delay_label, pane);
+        p.delay_field.Create(window, control_base + kDelayFieldId, Box(field_left, y, 50, field_height), L"");
+        Place(p.delay_field, pane);
+        p.seconds_label.Create(
             window, control_base + kSecondsLabelId, Box(field_left + 50 + gap, y, 20, label_height), L"sec");
-        Place(seconds_label, pane);
+        Place(p.seconds_label, pane);
         height = field_height;
     }
-    y = Coordinate(y + height + apply_label.GetRowGap());
+    y = Coordinate(y + height + p.apply_label.GetRowGap());
 }
 
 void text_fx::CreateDisplayControls(Window* window, Control* pane, int16_t& x, int16_t& y)
 {
-    const int32_t label_height = display_label.GetDefaultHeight();
-    display_label.Create(window, control_base + kDisplayLabelId, Box(x, y, 50, label_height), L"Display:");
-    Place(display_label, pane);
-    display_popup.Create(window, control_base + kDisplayPopupId, Box(x + 50, y, 120, label_height), L"");
-    FillPopup(display_popup, kDisplayItems);
-    Place(display_popup, pane);
-    y = Coordinate(y + label_height + display_label.GetRowGap());
+    FxPanel& p = MakePanel();
+    const int32_t label_height = p.display_label.GetDefaultHeight();
+    p.display_label.Create(window, control_base + kDisplayLabelId, Box(x, y, 50, label_height), L"Display:");
+    Place(p.display_label, pane);
+    p.display_popup.Create(window, control_base + kDisplayPopupId, Box(x + 50, y, 120, label_height), L"");
+    FillPopup(p.display_popup, kDisplayItems);
+    Place(p.display_popup, pane);
+    y = Coordinate(y + label_height + p.display_label.GetRowGap());
 }
 
 void text_fx::CreateOutFxControls(Window* window, Control* pane, int16_t& x, int16_t& y)
 {
+    FxPanel& p = MakePanel();
     const int32_t width = window ? window->GetWidth() : 0;
     const int32_t height = window ? window->GetHeight() : 0;
-    out_group.Create(window, kOutGroupId,
+    p.out_group.Create(window, kOutGroupId,
         Rect{Coordinate(y), Coordinate(x), Coordinate(height - 30), Coordinate(width - 2 * x)}, L"Remove");
-    Place(out_group, pane);
+    Place(p.out_group, pane);
     x = Coordinate(x + 8);
     y = Coordinate(y + 20);
-    const int32_t label_height = out_label.GetDefaultHeight();
-    out_label.Create(window, kOutLabelId, Box(x, y, 50, label_height), L"Fx Out:");
-    Place(out_label, pane);
-    out_popup.Create(window, kOutPopupId, Box(x + 50, y, 120, label_height), L"");
-    Place(out_popup, &out_group);
-    EffectRegistry::Get().FillOutFxPopup(out_popup);
-    out_popup.SetSelected(0);
-    y = Coordinate(y + label_height + out_label.GetRowGap());
-    out_fx_origin.top = y;
-    out_fx_origin.left = x;
+    const int32_t label_height = p.out_label.GetDefaultHeight();
+    p.out_label.Create(window, kOutLabelId, Box(x, y, 50, label_height), L"Fx Out:");
+    Place(p.out_label, pane);
+    p.out_popup.Create(window, kOutPopupId, Box(x + 50, y, 120, label_height), L"");
+    Place(p.out_popup, &p.out_group);
+    EffectRegistry::Get().FillOutFxPopup(p.out_popup);
+    p.out_popup.SetSelected(0);
+    y = Coordinate(y + label_height + p.out_label.GetRowGap());
+    p.out_fx_origin.top = y;
+    p.out_fx_origin.left = x;
 }
 
+// Without a panel there is nothing to show a value in, and reading back
+// finds what controls never made hold: no choice and an empty field.
 void text_fx::ShowApplyParams()
 {
-    apply_popup.SetSelected(int32_t(apply));
+    if (!panel)
+        return;
+    panel->apply_popup.SetSelected(int32_t(apply));
     if (with_delay_row)
-        ShowDurationField(delay_field, apply_delay);
+        ShowDurationField(panel->delay_field, apply_delay);
 }
 
 void text_fx::ReadApplyParams()
 {
-    const int32_t selected = apply_popup.GetSelected();
+    const int32_t selected = panel ? panel->apply_popup.GetSelected() : -1;
     apply = selected < 0 ? 0 : uint32_t(selected);
     if (with_delay_row)
-        apply_delay = ReadDurationField(delay_field);
+        apply_delay = panel ? ReadDurationField(panel->delay_field) : 0;
 }
 
-void text_fx::ShowDisplayParam() { display_popup.SetSelected(int32_t(display)); }
+void text_fx::ShowDisplayParam()
+{
+    if (panel)
+        panel->display_popup.SetSelected(int32_t(display));
+}
 
 void text_fx::ReadDisplayParam()
 {
-    const int32_t selected = display_popup.GetSelected();
+    const int32_t selected = panel ? panel->display_popup.GetSelected() : -1;
     display = selected < 0 ? 0 : uint32_t(selected);
 }
 
@@ -136,17 +160,16 @@ void text_fx::ShowOutFxParams()
 {
     if (!out_fx)
         return;
-    const int32_t index = out_popup.FindItem(out_fx->name);
+    const int32_t index = panel ? panel->out_popup.FindItem(out_fx->name) : -1;
     if (index >= 0) {
         // The prototype remembers the parameters last shown, so choosing this
         // exit effect again starts from them.
         text_fx* prototype = EffectRegistry::Get().OutEffectAt(index, false);
         if (prototype && prototype != out_fx.get())
             prototype->CopyFrom(out_fx.get());
-        out_popup.SetSelected(index);
+        panel->out_popup.SetSelected(index);
     }
-    out_fx->fx_flags = fx_flags;
-    out_fx->ShowControls(panel_window, &out_group, out_fx_origin);
+    ShowOutFxControls();
 }
 
 void text_fx::ReadOutFxParams()
@@ -157,31 +180,38 @@ void text_fx::ReadOutFxParams()
 
 bool text_fx::DestroyApplyControls()
 {
-    apply_label.Destroy();
-    apply_popup.Destroy();
+    if (!panel)
+        return true;
+    panel->apply_label.Destroy();
+    panel->apply_popup.Destroy();
     if (with_delay_row) {
-        delay_label.Destroy();
-        seconds_label.Destroy();
-        delay_field.Destroy();
+        panel->delay_label.Destroy();
+        panel->seconds_label.Destroy();
+        panel->delay_field.Destroy();
     }
     return true;
 }
 
 bool text_fx::DestroyDisplayControls()
 {
-    display_label.Destroy();
-    display_popup.Destroy();
+    if (!panel)
+        return true;
+    panel->display_label.Destroy();
+    panel->display_popup.Destroy();
     return true;
 }
 
 bool text_fx::DestroyOutFxControls()
 {
-    // The exit effect's controls sit inside the group box: they go first.
+    // The exit effect's controls sit inside the group box: they go first,
+    // and its panel with them.
     if (out_fx)
-        out_fx->DestroyControls();
-    out_group.Destroy();
-    out_label.Destroy();
-    out_popup.Destroy();
+        out_fx->RemoveControls();
+    if (!panel)
+        return true;
+    panel->out_group.Destroy();
+    panel->out_label.Destroy();
+    panel->out_popup.Destroy();
     return true;
 }
 
@@ -199,10 +229,20 @@ bool text_fx::OnOutFxCommand(uint32_t command)
 
 void text_fx::InstallOutFx()
 {
-    text_fx* clone = EffectRegistry::Get().OutEffectAt(out_popup.GetSelected(), true);
+    text_fx* clone = EffectRegistry::Get().OutEffectAt(panel ? panel->out_popup.GetSelected() : -1, true);
     if (!clone)
         return;
     out_fx.reset(clone);
+    ShowOutFxControls();
+}
+
+void text_fx::ShowOutFxControls()
+{
     out_fx->fx_flags = fx_flags;
-    out_fx->ShowControls(panel_window, &out_group, out_fx_origin);
+    // Without a panel of its own the exit's rows are made in no window, so
+    // none appear, as for a group box never made.
+    if (panel)
+        out_fx->ShowControls(panel->window, &panel->out_group, panel->out_fx_origin);
+    else
+        out_fx->ShowControls(nullptr, nullptr, Rect{});
 }

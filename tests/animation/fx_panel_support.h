@@ -34,7 +34,7 @@ protected:
     static std::vector<std::uint32_t> Ids(const text_fx& fx)
     {
         std::vector<std::uint32_t> ids;
-        for (const auto& c : fx.param_controls)
+        for (const auto& c : fx.panel->param_controls)
             ids.push_back(c->GetCommandID());
         return ids;
     }

@@ -351,10 +351,10 @@ protected:
     // The effect's first controls have these ids and bounds.
     template <std::size_t N> static void ExpectControls(const text_fx& fx, const Expected (&expect)[N])
     {
-        ASSERT_GE(fx.param_controls.size(), N);
+        ASSERT_GE(fx.panel->param_controls.size(), N);
         for (std::size_t i = 0; i < N; ++i) {
-            EXPECT_EQ(fx.param_controls[i]->GetCommandID(), expect[i].id) << i;
-            const toolbox::Rect r = Bounds(*fx.param_controls[i]);
+            EXPECT_EQ(fx.panel->param_controls[i]->GetCommandID(), expect[i].id) << i;
+            const toolbox::Rect r = Bounds(*fx.panel->param_controls[i]);
             EXPECT_EQ(r, expect[i].r) << "control " << i << ": " << r.top << "," << r.left << "," << r.bottom << ","
                                       << r.right;
         }
@@ -370,7 +370,7 @@ TEST_F(FxParamsPanel, RowsIdsValuesAndReadBack)
     fx.ShowControls(&window, &pane, toolbox::Rect{10, 10, 210, 310});
     // Speed: label, field, "sec"; Count: label, field; Scale: label, field;
     // Color: label and button; the check box.
-    ASSERT_EQ(fx.param_controls.size(), 10u);
+    ASSERT_EQ(fx.panel->param_controls.size(), 10u);
     const Expected expect[] = {
         {6000, {58, 10, 74, 50}},
         {6001, {58, 58, 74, 108}},
@@ -383,23 +383,23 @@ TEST_F(FxParamsPanel, RowsIdsValuesAndReadBack)
         {6008, {130, 45, 146, 77}},
     };
     ExpectControls(fx, expect);
-    EXPECT_EQ(fx.param_controls[9]->GetCommandID(), 6009u);
+    EXPECT_EQ(fx.panel->param_controls[9]->GetCommandID(), 6009u);
     // The exit group follows the last row.
-    EXPECT_EQ(Bounds(fx.out_group).top, Bounds(*fx.param_controls[9]).bottom + 8);
+    EXPECT_EQ(Bounds(fx.panel->out_group).top, Bounds(*fx.panel->param_controls[9]).bottom + 8);
 
-    auto& speed = static_cast<EditText&>(*fx.param_controls[1]);
-    auto& count = static_cast<EditText&>(*fx.param_controls[4]);
+    auto& speed = static_cast<EditText&>(*fx.panel->param_controls[1]);
+    auto& count = static_cast<EditText&>(*fx.panel->param_controls[4]);
     EXPECT_EQ(speed.GetText(), L"1.50");
     EXPECT_EQ(count.GetText(), L"3");
     speed.SetText(L"1.234", false);
     count.SetText(L"500", false);
-    static_cast<CheckBox&>(*fx.param_controls[9]).SetChecked(false, false);
+    static_cast<CheckBox&>(*fx.panel->param_controls[9]).SetChecked(false, false);
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.speed, 1234u);
     EXPECT_EQ(fx.count, 100) << "held within the row's range";
     EXPECT_FALSE(fx.clockwise);
     EXPECT_TRUE(fx.RemoveControls());
-    EXPECT_TRUE(fx.param_controls.empty());
+    EXPECT_EQ(fx.panel, nullptr);
 }
 
 TEST_F(FxParamsPanel, NewKindsRowsValuesReadBackAndDisposal)
@@ -412,7 +412,7 @@ TEST_F(FxParamsPanel, NewKindsRowsValuesReadBackAndDisposal)
     // No apply row: "Display:" at the origin, the own rows from 34. Speed:
     // label and field, no "sec"; End Scale: label, field; Cursor Type:
     // label, popup; Colors: label, then three buttons a gap apart.
-    ASSERT_EQ(fx.param_controls.size(), 10u);
+    ASSERT_EQ(fx.panel->param_controls.size(), 10u);
     const Expected expect[] = {
         {6000, {34, 10, 50, 50}},
         {6001, {34, 58, 50, 108}},
@@ -426,12 +426,12 @@ TEST_F(FxParamsPanel, NewKindsRowsValuesReadBackAndDisposal)
         {6009, {106, 138, 122, 170}},
     };
     ExpectControls(fx, expect);
-    EXPECT_EQ(Bounds(fx.out_group).top, 122 + 20);
+    EXPECT_EQ(Bounds(fx.panel->out_group).top, 122 + 20);
 
-    auto& speed = static_cast<EditText&>(*fx.param_controls[1]);
-    auto& scale = static_cast<EditText&>(*fx.param_controls[3]);
-    auto& popup = static_cast<PopupMenu&>(*fx.param_controls[5]);
-    auto& third = static_cast<ColorButton&>(*fx.param_controls[9]);
+    auto& speed = static_cast<EditText&>(*fx.panel->param_controls[1]);
+    auto& scale = static_cast<EditText&>(*fx.panel->param_controls[3]);
+    auto& popup = static_cast<PopupMenu&>(*fx.panel->param_controls[5]);
+    auto& third = static_cast<ColorButton&>(*fx.panel->param_controls[9]);
     EXPECT_EQ(speed.GetText(), L"0.30");
     EXPECT_EQ(scale.GetText(), L"5.00");
     EXPECT_EQ(popup.GetItemCount(), 4);
@@ -454,10 +454,10 @@ TEST_F(FxParamsPanel, NewKindsRowsValuesReadBackAndDisposal)
 
     // Every own control goes with the panel.
     int disposed = 0;
-    for (const auto& c : fx.param_controls)
+    for (const auto& c : fx.panel->param_controls)
         toolbox::AddDisposeWatcher(*c->GetControlHandle(), &disposed, [&] { ++disposed; });
     EXPECT_TRUE(fx.RemoveControls());
-    EXPECT_TRUE(fx.param_controls.empty());
+    EXPECT_EQ(fx.panel, nullptr);
     EXPECT_EQ(disposed, 10);
 }
 

@@ -77,44 +77,48 @@ TEST_F(TextFxPanelTest, BaseRowsOfTheEntryNoneStandWhereTheLayoutPutsThem)
         uint32_t id;
         const wchar_t* text;
     } rows[] = {
-        {&effect.apply_label, {10, 10, 26, 60}, 5900, L"Apply To:"},
-        {&effect.apply_popup, {10, 60, 26, 150}, 5901, L""},
-        {&effect.delay_label, {10, 158, 26, 193}, 5902, L"Delay:"},
-        {&effect.delay_field, {10, 193, 26, 243}, 5904, L"0.20"},
-        {&effect.seconds_label, {10, 251, 26, 271}, 5903, L"sec"},
-        {&effect.display_label, {34, 10, 50, 60}, 5905, L"Display:"},
-        {&effect.display_popup, {34, 60, 50, 180}, 5906, L""},
+        {&effect.panel->apply_label, {10, 10, 26, 60}, 5900, L"Apply To:"},
+        {&effect.panel->apply_popup, {10, 60, 26, 150}, 5901, L""},
+        {&effect.panel->delay_label, {10, 158, 26, 193}, 5902, L"Delay:"},
+        {&effect.panel->delay_field, {10, 193, 26, 243}, 5904, L"0.20"},
+        {&effect.panel->seconds_label, {10, 251, 26, 271}, 5903, L"sec"},
+        {&effect.panel->display_label, {34, 10, 50, 60}, 5905, L"Display:"},
+        {&effect.panel->display_popup, {34, 60, 50, 180}, 5906, L""},
         // The group box reaches the window's width less twice the left edge,
         // and 30 above the window's bottom.
-        {&effect.out_group, {58, 10, 270, 380}, 5907, L"Remove"},
-        {&effect.out_label, {78, 18, 94, 68}, 5908, L"Fx Out:"},
-        {&effect.out_popup, {78, 68, 94, 188}, 5909, L""},
+        {&effect.panel->out_group, {58, 10, 270, 380}, 5907, L"Remove"},
+        {&effect.panel->out_label, {78, 18, 94, 68}, 5908, L"Fx Out:"},
+        {&effect.panel->out_popup, {78, 68, 94, 188}, 5909, L""},
     };
     for (const auto& row : rows) {
         ASSERT_NE(Handle(*row.control), nullptr) << row.id;
         EXPECT_EQ(BoundsOf(*row.control), row.bounds) << row.id;
         EXPECT_EQ(row.control->GetCommandID(), row.id);
         EXPECT_EQ(Handle(*row.control)->text, row.text) << row.id;
-        const toolbox::ControlRef parent = row.id == 5909 ? Handle(effect.out_group) : Handle(pane);
+        const toolbox::ControlRef parent = row.id == 5909 ? Handle(effect.panel->out_group) : Handle(pane);
         EXPECT_EQ(Handle(*row.control)->embedder, parent) << row.id;
     }
-    EXPECT_EQ(effect.apply_popup.GetItemCount(), 5);
-    EXPECT_EQ(effect.display_popup.GetItemCount(), 9);
+    EXPECT_EQ(effect.panel->apply_popup.GetItemCount(), 5);
+    EXPECT_EQ(effect.panel->display_popup.GetItemCount(), 9);
     std::wstring text;
-    effect.display_popup.SetSelected(7);
-    effect.display_popup.GetSelected(&text);
+    effect.panel->display_popup.SetSelected(7);
+    effect.panel->display_popup.GetSelected(&text);
     EXPECT_EQ(text, L"Middle Out RL");
     // The exit popup lists the catalogue's exit effects in list order and
     // shows the current one; the exit "[None]" has no rows of its own.
-    EXPECT_EQ(effect.out_popup.GetItemCount(), 3);
-    EXPECT_EQ(effect.out_popup.GetSelected(&text), 2);
+    EXPECT_EQ(effect.panel->out_popup.GetItemCount(), 3);
+    EXPECT_EQ(effect.panel->out_popup.GetSelected(&text), 2);
     EXPECT_EQ(text, L"[None]");
-    EXPECT_EQ(effect.out_fx_origin.top, 102);
-    EXPECT_EQ(effect.out_fx_origin.left, 18);
+    EXPECT_EQ(effect.panel->out_fx_origin.top, 102);
+    EXPECT_EQ(effect.panel->out_fx_origin.left, 18);
 
-    EXPECT_TRUE(effect.RemoveControls());
+    // Every row goes with the panel.
+    int disposed = 0;
     for (const auto& row : rows)
-        EXPECT_EQ(Handle(*row.control), nullptr) << row.id;
+        toolbox::AddDisposeWatcher(Handle(*row.control), &disposed, [&] { ++disposed; });
+    EXPECT_TRUE(effect.RemoveControls());
+    EXPECT_EQ(disposed, int(std::size(rows)));
+    EXPECT_EQ(effect.panel, nullptr);
 }
 
 TEST_F(TextFxPanelTest, DelaysShowAsSecondsAndReadBackAsMilliseconds)
@@ -124,9 +128,9 @@ TEST_F(TextFxPanelTest, DelaysShowAsSecondsAndReadBackAsMilliseconds)
     effect.apply = text_fx::kLine;
     effect.display = text_fx::kRandom;
     Show(effect);
-    EXPECT_EQ(effect.delay_field.GetText(), L"0.50");
-    EXPECT_EQ(effect.apply_popup.GetSelected(), 2);
-    EXPECT_EQ(effect.display_popup.GetSelected(), 8);
+    EXPECT_EQ(effect.panel->delay_field.GetText(), L"0.50");
+    EXPECT_EQ(effect.panel->apply_popup.GetSelected(), 2);
+    EXPECT_EQ(effect.panel->display_popup.GetSelected(), 8);
 
     struct Case {
         const wchar_t* typed;
@@ -142,16 +146,16 @@ TEST_F(TextFxPanelTest, DelaysShowAsSecondsAndReadBackAsMilliseconds)
         {L"1e30", 2147483647},
     };
     for (const auto& c : cases) {
-        effect.delay_field.SetText(c.typed, false);
+        effect.panel->delay_field.SetText(c.typed, false);
         ASSERT_TRUE(effect.ControlsToParams());
         EXPECT_EQ(effect.apply_delay, c.ms) << testing::PrintToString(std::wstring(c.typed));
     }
     effect.apply_delay = 1239;
     effect.ParamsToControls();
-    EXPECT_EQ(effect.delay_field.GetText(), L"1.24");
+    EXPECT_EQ(effect.panel->delay_field.GetText(), L"1.24");
 
-    toolbox::ChoosePopupItem(Handle(effect.apply_popup), 4);
-    toolbox::ChoosePopupItem(Handle(effect.display_popup), 3);
+    toolbox::ChoosePopupItem(Handle(effect.panel->apply_popup), 4);
+    toolbox::ChoosePopupItem(Handle(effect.panel->display_popup), 3);
     effect.ControlsToParams();
     EXPECT_EQ(effect.apply, text_fx::kParagraph);
     EXPECT_EQ(effect.display, text_fx::kMiddleIn);
@@ -166,33 +170,33 @@ TEST_F(TextFxPanelTest, ExitRowsFollowTheChosenExitEffect)
 
     // Choosing "Remove" (item 2) in the popup installs a clone with its rows
     // below the "Fx Out:" row, inside the group box.
-    ASSERT_EQ(toolbox::ChoosePopupItem(Handle(effect.out_popup), 2), toolbox::noErr);
+    ASSERT_EQ(toolbox::ChoosePopupItem(Handle(effect.panel->out_popup), 2), toolbox::noErr);
     EXPECT_EQ(window.commands.back(), 5909u);
     ASSERT_NE(effect.out_fx, nullptr);
     EXPECT_EQ(typeid(*effect.out_fx), typeid(RemoveEffect));
     EXPECT_NE(effect.out_fx.get(), registry().Exits()[1]);
     text_fx& remove = *effect.out_fx;
-    EXPECT_EQ(BoundsOf(remove.apply_label), (Rect{102, 18, 118, 68}));
-    EXPECT_EQ(BoundsOf(remove.delay_field), (Rect{102, 201, 118, 251}));
-    EXPECT_EQ(BoundsOf(remove.display_popup), (Rect{126, 68, 142, 188}));
-    EXPECT_EQ(Handle(remove.apply_label)->embedder, Handle(effect.out_group));
-    EXPECT_EQ(remove.delay_field.GetText(), L"0.50");
+    EXPECT_EQ(BoundsOf(remove.panel->apply_label), (Rect{102, 18, 118, 68}));
+    EXPECT_EQ(BoundsOf(remove.panel->delay_field), (Rect{102, 201, 118, 251}));
+    EXPECT_EQ(BoundsOf(remove.panel->display_popup), (Rect{126, 68, 142, 188}));
+    EXPECT_EQ(Handle(remove.panel->apply_label)->embedder, Handle(effect.panel->out_group));
+    EXPECT_EQ(remove.panel->delay_field.GetText(), L"0.50");
 
     // Its values are read back with the entry effect's.
-    remove.delay_field.SetText(L"0.75", false);
-    toolbox::ChoosePopupItem(Handle(remove.display_popup), 2);
+    remove.panel->delay_field.SetText(L"0.75", false);
+    toolbox::ChoosePopupItem(Handle(remove.panel->display_popup), 2);
     effect.ControlsToParams();
     EXPECT_EQ(remove.apply_delay, 750u);
     EXPECT_EQ(remove.display, text_fx::kRightToLeft);
 
     // Back to "[None]": the rows of "Remove" go with it.
-    const toolbox::ControlRef old_row = Handle(remove.apply_label);
+    const toolbox::ControlRef old_row = Handle(remove.panel->apply_label);
     ASSERT_NE(old_row, nullptr);
-    toolbox::ChoosePopupItem(Handle(effect.out_popup), 3);
+    toolbox::ChoosePopupItem(Handle(effect.panel->out_popup), 3);
     ASSERT_NE(effect.out_fx, nullptr);
     EXPECT_EQ(typeid(*effect.out_fx), typeid(NoneOutEffect));
     EXPECT_EQ(toolbox::FindControlByText(*window.GetWindowRefPtr(), toolbox::ControlKind::StaticText, L"Apply To:"),
-        Handle(effect.apply_label));
+        Handle(effect.panel->apply_label));
 
     // Ids other than the exit popup's are left to the pane.
     EXPECT_FALSE(effect.OnCommand(5901, nullptr));
@@ -208,7 +212,7 @@ TEST_F(TextFxPanelTest, ShownExitParametersBecomeThePrototypesStart)
     remove->apply = text_fx::kWord;
     effect.SetOutFx(remove);
     Show(effect);
-    EXPECT_EQ(effect.out_popup.GetSelected(), 1);
+    EXPECT_EQ(effect.panel->out_popup.GetSelected(), 1);
     text_fx* prototype = registry().Exits()[1];
     EXPECT_EQ(prototype->apply_delay, 900u);
     EXPECT_EQ(prototype->apply, text_fx::kWord);
@@ -217,10 +221,10 @@ TEST_F(TextFxPanelTest, ShownExitParametersBecomeThePrototypesStart)
     // Another effect choosing "Remove" later starts from those values.
     NoneEffect other;
     Show(other);
-    toolbox::ChoosePopupItem(Handle(other.out_popup), 2);
+    toolbox::ChoosePopupItem(Handle(other.panel->out_popup), 2);
     ASSERT_NE(other.out_fx, nullptr);
     EXPECT_EQ(other.out_fx->apply_delay, 900u);
-    EXPECT_EQ(other.out_fx->delay_field.GetText(), L"0.90");
+    EXPECT_EQ(other.out_fx->panel->delay_field.GetText(), L"0.90");
     other.RemoveControls();
 }
 
@@ -232,8 +236,8 @@ TEST_F(TextFxPanelTest, WholeTextEffectsHideTheExitEffectsApplyRows)
     Show(effect);
     ASSERT_NE(effect.out_fx, nullptr);
     EXPECT_EQ(effect.out_fx->fx_flags, text_fx::kWholeText);
-    EXPECT_EQ(Handle(effect.out_fx->apply_label), nullptr);
-    EXPECT_EQ(Handle(effect.out_fx->display_popup), nullptr);
+    EXPECT_EQ(Handle(effect.out_fx->panel->apply_label), nullptr);
+    EXPECT_EQ(Handle(effect.out_fx->panel->display_popup), nullptr);
     effect.ControlsToParams();
     EXPECT_EQ(effect.out_fx->apply, text_fx::kAll);
     effect.RemoveControls();
@@ -246,11 +250,35 @@ TEST_F(TextFxPanelTest, WholeTextEffectsHideTheExitEffectsApplyRows)
     odd->apply_delay = 10;
     stray.SetOutFx(odd);
     Show(stray);
-    EXPECT_EQ(stray.out_popup.GetSelected(), 0);
+    EXPECT_EQ(stray.panel->out_popup.GetSelected(), 0);
     EXPECT_EQ(registry().Exits()[1]->apply_delay, 500u);
-    EXPECT_NE(Handle(odd->apply_label), nullptr);
+    EXPECT_NE(Handle(odd->panel->apply_label), nullptr);
+    int disposed = 0;
+    toolbox::AddDisposeWatcher(Handle(odd->panel->apply_label), &disposed, [&] { ++disposed; });
     stray.RemoveControls();
-    EXPECT_EQ(Handle(odd->apply_label), nullptr);
+    EXPECT_EQ(disposed, 1);
+    EXPECT_EQ(odd->panel, nullptr);
+}
+
+TEST_F(TextFxPanelTest, ValuesShownAfterThePanelWentMakeNoControls)
+{
+    // The window the panel stood in may be gone by then: showing or reading
+    // values with no panel makes nothing, in it or anywhere.
+    NoneEffect effect;
+    effect.SetOutFx(new RemoveEffect);
+    Show(effect);
+    ASSERT_TRUE(effect.RemoveControls());
+    EXPECT_EQ(effect.panel, nullptr);
+    const auto& controls = (*window.GetWindowRefPtr())->controls;
+    const std::size_t left = controls.size();
+    effect.ParamsToControls();
+    EXPECT_EQ(controls.size(), left);
+    EXPECT_EQ(effect.panel, nullptr);
+    ASSERT_NE(effect.out_fx, nullptr);
+    ASSERT_NE(effect.out_fx->panel, nullptr);
+    EXPECT_EQ(Handle(effect.out_fx->panel->apply_label), nullptr);
+    effect.RemoveControls();
+    EXPECT_EQ(effect.out_fx->panel, nullptr);
 }
 
 } // namespace

@@ -153,7 +153,7 @@ TEST_F(EffectPaletteQtTest, ThePalettesShowTheTreeAndTheChosenEffectAndChoosingP
         ASSERT_NE(properties_peer, nullptr);
         EXPECT_EQ(properties_peer->windowTitle(), "Drop");
         ASSERT_NE(properties.GetShownEffect(), nullptr);
-        QWidget* apply = session->ControlPeer(*properties.GetShownEffect()->apply_popup.GetControlHandle());
+        QWidget* apply = session->ControlPeer(*properties.GetShownEffect()->panel->apply_popup.GetControlHandle());
         ASSERT_NE(apply, nullptr);
         EXPECT_TRUE(apply->isVisible());
         EXPECT_TRUE(properties_peer->isAncestorOf(apply));

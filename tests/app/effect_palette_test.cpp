@@ -377,7 +377,7 @@ TEST_F(EffectPaletteTest, ShowingAnItemsEffectSelectsItsPresetWithoutPreviewing)
     EXPECT_EQ(gamma->apply_delay, 1234u);
     EXPECT_EQ(gamma->name, L"Gamma");
     EXPECT_EQ(palette.GetPropertiesPalette().GetShownEffect(), gamma);
-    EXPECT_EQ(gamma->delay_field.GetText(), L"1.23");
+    EXPECT_EQ(gamma->panel->delay_field.GetText(), L"1.23");
     EXPECT_TRUE(player.last_movie.empty());
     EXPECT_EQ(AppSettings::Get().auto_preview, kAutoPreviewAllText);
 
@@ -538,7 +538,7 @@ TEST_F(EffectPaletteTest, SavedPresetsGoNumberedIntoTheMirroredFolderOfTheUsersT
         Click(tree, RowNamed(tree, L"  1 - Shine"));
         ASSERT_NE(palette.GetCurrentEffect(), nullptr);
         // A value typed into the properties palette goes with the preset.
-        palette.GetCurrentEffect()->delay_field.SetText(L"0.8", false);
+        palette.GetCurrentEffect()->panel->delay_field.SetText(L"0.8", false);
         AnswerSaveDialog(L"Glow");
         EXPECT_TRUE(main->SaveEffectAsPreset());
         const fs::path file = User() / "Glows" / c.written;
@@ -660,11 +660,11 @@ TEST_F(EffectPaletteTest, ResetShowsTheDefaultsAndTheDialogChecksItsName)
     Click(palette.GetTree(), RowNamed(palette.GetTree(), L"1 - Shine"));
     text_fx* shine = palette.GetCurrentEffect();
     ASSERT_NE(shine, nullptr);
-    EXPECT_EQ(shine->delay_field.GetText(), L"2.50");
+    EXPECT_EQ(shine->panel->delay_field.GetText(), L"2.50");
     // The defaults are the effect's own (a bounce waits 0.2 s per letter).
     EXPECT_EQ(SendCommand(*main->GetWindowRefPtr(), Code("mFxd")), noErr);
     EXPECT_EQ(shine->apply_delay, 200u);
-    EXPECT_EQ(shine->delay_field.GetText(), L"0.20");
+    EXPECT_EQ(shine->panel->delay_field.GetText(), L"0.20");
 
     // The dialog on its own: OK on an empty name says so and stays open;
     // Cancel closes it whatever the field holds.

@@ -77,7 +77,10 @@ const PanelCase kPanels[] = {
 
 class BouncePanelTest : public FxPanelTest {
 protected:
-    static EditText& Field(text_fx& fx, std::size_t index) { return static_cast<EditText&>(*fx.param_controls[index]); }
+    static EditText& Field(text_fx& fx, std::size_t index)
+    {
+        return static_cast<EditText&>(*fx.panel->param_controls[index]);
+    }
     void ExpectShown(text_fx& fx, const std::vector<std::pair<std::size_t, const wchar_t*>>& fields)
     {
         Show(fx);
@@ -101,11 +104,11 @@ TEST_F(BouncePanelTest, OwnRowsStandWhereTheyShould)
         SCOPED_TRACE(c.name);
         std::unique_ptr<text_fx> fx(c.make());
         Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        ASSERT_EQ(fx->panel->param_controls.size(), c.own.size());
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             const Own& want = c.own[i];
             SCOPED_TRACE(want.id);
-            Control& control = *fx->param_controls[i];
+            Control& control = *fx->panel->param_controls[i];
             EXPECT_EQ(control.GetCommandID(), want.id);
             Rect r;
             control.GetBounds(r);
@@ -126,7 +129,7 @@ TEST_F(BouncePanelTest, OwnRowsStandWhereTheyShould)
             }
         }
         Rect group;
-        fx->out_group.GetBounds(group);
+        fx->panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, c.exit_top);
         EXPECT_EQ(group.left, 10);
         fx->RemoveControls();
@@ -171,7 +174,7 @@ TEST_F(BouncePanelTest, EditedFieldsReadBack)
         SCOPED_TRACE(std::string(e.name) + " field " + std::to_string(e.field));
         std::unique_ptr<text_fx> fx(e.make());
         Show(*fx);
-        ASSERT_LT(e.field, fx->param_controls.size());
+        ASSERT_LT(e.field, fx->panel->param_controls.size());
         Field(*fx, e.field).SetText(e.typed, false);
         EXPECT_TRUE(fx->ControlsToParams());
         EXPECT_EQ(e.value(*fx), e.expected);
@@ -206,7 +209,7 @@ TEST_F(BouncePanelTest, DestroyLeavesNoOwnControl)
         std::unique_ptr<text_fx> fx(c.make());
         Show(*fx);
         EXPECT_TRUE(fx->DestroyControls());
-        EXPECT_TRUE(fx->param_controls.empty());
+        EXPECT_TRUE(fx->panel->param_controls.empty());
         EXPECT_EQ(LiveCommands(), before);
         EXPECT_TRUE((*pane.GetControlHandle())->embedded.empty());
     }

@@ -289,7 +289,7 @@ TEST_F(CyberGlowPanel, RowsStandWhereTheyShould)
         SCOPED_TRACE(fxtest::Narrow(fx->name));
         ASSERT_NO_FATAL_FAILURE(ExpectOwnRows(*fx, c.own, c.filter));
         if (c.own.size() == 7) {
-            auto* scale = dynamic_cast<EditText*>(fx->param_controls[6].get());
+            auto* scale = dynamic_cast<EditText*>(fx->panel->param_controls[6].get());
             ASSERT_NE(scale, nullptr);
             EXPECT_EQ(scale->GetFilterMode(), 0);
             EXPECT_EQ(scale->GetText(), L"3.00");

@@ -90,10 +90,10 @@ class ReadyArtPanelTest : public FxPanelTest {
 protected:
     void Expect(text_fx& fx, const std::vector<Want>& want, std::int16_t exit_top)
     {
-        ASSERT_EQ(fx.param_controls.size(), want.size());
+        ASSERT_EQ(fx.panel->param_controls.size(), want.size());
         for (std::size_t i = 0; i < want.size(); ++i) {
             SCOPED_TRACE(want[i].id);
-            Control& control = *fx.param_controls[i];
+            Control& control = *fx.panel->param_controls[i];
             EXPECT_EQ(control.GetCommandID(), want[i].id);
             toolbox::Rect r;
             control.GetBounds(r);
@@ -111,7 +111,7 @@ protected:
             }
         }
         toolbox::Rect group;
-        fx.out_group.GetBounds(group);
+        fx.panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, exit_top);
     }
 };
@@ -126,9 +126,9 @@ TEST_F(ReadyArtPanelTest, LazerBeamShowsNoApplyRow)
         {{6000, 10, 34, 40, L"Speed:", 0}, {6001, 58, 34, 50, L"0.30", 6}, {6002, 116, 34, 20, L"sec", 0},
             {6003, 10, 58, 40, L"Color:", 0}, {6004, 50, 58, 32, nullptr, 0}},
         94);
-    EXPECT_EQ(*fx.apply_popup.GetControlHandle(), nullptr);
+    EXPECT_EQ(*fx.panel->apply_popup.GetControlHandle(), nullptr);
     toolbox::Rect display;
-    fx.display_popup.GetBounds(display);
+    fx.panel->display_popup.GetBounds(display);
     EXPECT_EQ(display.top, 10);
     fx.RemoveControls();
 }
@@ -140,13 +140,13 @@ TEST_F(ReadyArtPanelTest, LazerBeamDelayFollowsTheSpeed)
     fx.apply_delay = 77;
     fx.apply = 1;
     Show(fx);
-    static_cast<EditText&>(*fx.param_controls[1]).SetText(L"0.5", false);
+    static_cast<EditText&>(*fx.panel->param_controls[1]).SetText(L"0.5", false);
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.speed, 500);
     EXPECT_EQ(fx.apply_delay, 2000u);
     EXPECT_EQ(fx.apply, 1u) << "no apply row to read";
     // The longest speed saturates the delay.
-    static_cast<EditText&>(*fx.param_controls[1]).SetText(L"2147483", false);
+    static_cast<EditText&>(*fx.panel->param_controls[1]).SetText(L"2147483", false);
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.speed, 2147483000);
     EXPECT_EQ(fx.apply_delay, 4294967295u);

@@ -20,12 +20,12 @@ TEST_F(ExitPanelTest, OwnRowsAndBaseRows)
 {
     ExitDownEffect down;
     Show(down);
-    EXPECT_EQ(down.apply_label.GetCommandID(), 6000u); // base rows moved by the control base 100
+    EXPECT_EQ(down.panel->apply_label.GetCommandID(), 6000u); // base rows moved by the control base 100
     EXPECT_EQ(Ids(down), (std::vector<std::uint32_t>{6100, 6101, 6102, 6103}));
-    auto& speed = static_cast<EditText&>(*down.param_controls[1]);
+    auto& speed = static_cast<EditText&>(*down.panel->param_controls[1]);
     EXPECT_EQ(speed.GetText(), L"1.00");
     speed.SetText(L"0.25", false);
-    static_cast<CheckBox&>(*down.param_controls[3]).SetChecked(false, false);
+    static_cast<CheckBox&>(*down.panel->param_controls[3]).SetChecked(false, false);
     down.ControlsToParams();
     EXPECT_EQ(down.speed, 250);
     EXPECT_EQ(down.fade_away, 0);
@@ -33,7 +33,7 @@ TEST_F(ExitPanelTest, OwnRowsAndBaseRows)
 
     ExplodeEffect explode;
     Show(explode);
-    EXPECT_EQ(explode.apply_label.GetCommandID(), 5900u);
+    EXPECT_EQ(explode.panel->apply_label.GetCommandID(), 5900u);
     EXPECT_EQ(Ids(explode), (std::vector<std::uint32_t>{6103, 6104, 6105}));
     explode.RemoveControls();
 }
@@ -45,7 +45,7 @@ TEST_F(ExitPanelTest, SpinShowsTheTurnFirst)
     spin.rotate_cw = 0;
     Show(spin);
     EXPECT_EQ(Ids(spin), (std::vector<std::uint32_t>{6100, 6101, 6102, 6103, 6104, 6105, 6106, 6107, 6108, 6109}));
-    auto& ccw = static_cast<CheckBox&>(*spin.param_controls[2]);
+    auto& ccw = static_cast<CheckBox&>(*spin.panel->param_controls[2]);
     EXPECT_TRUE(ccw.IsChecked());
     ccw.SetChecked(false, false);
     spin.ControlsToParams();
@@ -59,7 +59,7 @@ TEST_F(ExitPanelTest, WholeTextHidesTheBaseRows)
     ExitUpEffect up;
     up.fx_flags = text_fx::kWholeText;
     Show(up);
-    EXPECT_EQ(*up.apply_label.GetControlHandle(), nullptr);
+    EXPECT_EQ(*up.panel->apply_label.GetControlHandle(), nullptr);
     EXPECT_EQ(Ids(up).front(), 6100u);
     up.ControlsToParams();
     EXPECT_EQ(up.apply, text_fx::kAll);
@@ -71,8 +71,8 @@ TEST_F(ExitPanelTest, DropShadowRows)
     DropShadowEffect shadow;
     Show(shadow);
     EXPECT_EQ(Ids(shadow), (std::vector<std::uint32_t>{6000, 6001, 6002, 6003, 6004, 6005}));
-    EXPECT_EQ(*shadow.apply_label.GetControlHandle(), nullptr);
-    static_cast<EditText&>(*shadow.param_controls[3]).SetText(L"-7", false);
+    EXPECT_EQ(*shadow.panel->apply_label.GetControlHandle(), nullptr);
+    static_cast<EditText&>(*shadow.panel->param_controls[3]).SetText(L"-7", false);
     shadow.ControlsToParams();
     EXPECT_EQ(shadow.shadow_y, -7);
     EXPECT_EQ(shadow.apply, text_fx::kAll);

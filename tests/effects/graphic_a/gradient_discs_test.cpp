@@ -376,21 +376,21 @@ TEST_F(GradientDiscPanel, RowsStandWhereTheyShould)
         std::unique_ptr<text_fx> fx(c.fx);
         SCOPED_TRACE(fxtest::Narrow(fx->name));
         Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        ASSERT_EQ(fx->panel->param_controls.size(), c.own.size());
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             toolbox::Rect r;
-            fx->param_controls[i]->GetBounds(r);
-            EXPECT_EQ(fx->param_controls[i]->GetCommandID(), c.own[i].id);
+            fx->panel->param_controls[i]->GetBounds(r);
+            EXPECT_EQ(fx->panel->param_controls[i]->GetCommandID(), c.own[i].id);
             EXPECT_EQ((std::vector<int>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
                 (std::vector<int>{c.own[i].left, c.own[i].top, c.own[i].width, 16}))
                 << c.own[i].id;
         }
-        auto* speed = dynamic_cast<EditText*>(fx->param_controls[1].get());
+        auto* speed = dynamic_cast<EditText*>(fx->panel->param_controls[1].get());
         ASSERT_NE(speed, nullptr);
         EXPECT_EQ(speed->GetFilterMode(), c.filter);
-        EXPECT_NE(dynamic_cast<ColorButton*>(fx->param_controls.back().get()), nullptr);
+        EXPECT_NE(dynamic_cast<ColorButton*>(fx->panel->param_controls.back().get()), nullptr);
         toolbox::Rect group;
-        fx->out_group.GetBounds(group);
+        fx->panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, 106);
         fx->RemoveControls();
     }

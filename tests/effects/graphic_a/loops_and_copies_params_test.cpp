@@ -169,11 +169,11 @@ TEST_F(LoopsAndCopiesPanelTest, OwnRowsStandWhereTheyShould)
         SCOPED_TRACE(c.name);
         std::unique_ptr<text_fx> fx(c.make());
         Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        ASSERT_EQ(fx->panel->param_controls.size(), c.own.size());
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             const Own& want = c.own[i];
             SCOPED_TRACE(want.id);
-            Control& control = *fx->param_controls[i];
+            Control& control = *fx->panel->param_controls[i];
             EXPECT_EQ(control.GetCommandID(), want.id);
             toolbox::Rect r;
             control.GetBounds(r);
@@ -194,10 +194,10 @@ TEST_F(LoopsAndCopiesPanelTest, OwnRowsStandWhereTheyShould)
             }
         }
         toolbox::Rect group;
-        fx->out_group.GetBounds(group);
+        fx->panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, c.exit_top);
         EXPECT_TRUE(fx->DestroyControls());
-        EXPECT_TRUE(fx->param_controls.empty());
+        EXPECT_TRUE(fx->panel->param_controls.empty());
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(LoopsAndCopiesPanelTest, FieldCountIsHeldInRange)
 {
     LetterFieldEffect fx;
     Show(fx);
-    static_cast<EditText&>(*fx.param_controls.at(4)).SetText(L"99999", false);
+    static_cast<EditText&>(*fx.panel->param_controls.at(4)).SetText(L"99999", false);
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.max_field, 1000);
     fx.RemoveControls();

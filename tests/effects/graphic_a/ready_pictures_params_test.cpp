@@ -124,11 +124,11 @@ TEST_F(FxPanelTest, ReadyPictureRowsStandWhereTheyShould)
         SCOPED_TRACE(c.name);
         std::unique_ptr<text_fx> fx(c.make());
         Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        ASSERT_EQ(fx->panel->param_controls.size(), c.own.size());
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             const Own& want = c.own[i];
             SCOPED_TRACE(want.id);
-            Control& control = *fx->param_controls[i];
+            Control& control = *fx->panel->param_controls[i];
             EXPECT_EQ(control.GetCommandID(), want.id);
             toolbox::Rect r;
             control.GetBounds(r);
@@ -140,11 +140,11 @@ TEST_F(FxPanelTest, ReadyPictureRowsStandWhereTheyShould)
                 EXPECT_EQ((*control.GetControlHandle())->text, want.label);
             }
         }
-        auto& field = dynamic_cast<EditText&>(*fx->param_controls[1]);
+        auto& field = dynamic_cast<EditText&>(*fx->panel->param_controls[1]);
         EXPECT_EQ(field.GetFilterMode(), kFilterUnsignedDecimal);
         EXPECT_EQ(field.GetText(), c.speed_shown);
         toolbox::Rect group;
-        fx->out_group.GetBounds(group);
+        fx->panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, c.exit_top);
         EXPECT_EQ(group.left, 10);
         // A typed speed of 1.239 s reads back as 1239 ms.

@@ -180,13 +180,13 @@ TEST_F(EqualizerPanelTest, ThreeColourButtonsAGapApart)
     const std::int16_t widths[] = {40, 32, 32, 32};
     for (std::size_t i = 0; i < 4; ++i) {
         toolbox::Rect r;
-        fx.param_controls.at(i)->GetBounds(r);
+        fx.panel->param_controls.at(i)->GetBounds(r);
         EXPECT_EQ(r.left, lefts[i]) << i;
         EXPECT_EQ(r.right - r.left, widths[i]) << i;
         EXPECT_EQ(r.top, 58) << i;
     }
-    EXPECT_EQ(static_cast<ColorButton&>(*fx.param_controls.at(2)).GetColor(), 0x123456u);
-    static_cast<ColorButton&>(*fx.param_controls.at(3)).SetColor(0x654321, false);
+    EXPECT_EQ(static_cast<ColorButton&>(*fx.panel->param_controls.at(2)).GetColor(), 0x123456u);
+    static_cast<ColorButton&>(*fx.panel->param_controls.at(3)).SetColor(0x654321, false);
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.line3_color, 0x654321u);
     EXPECT_EQ(fx.line2_color, 0x123456u);

@@ -436,10 +436,10 @@ TEST_F(FxPanelTest, MatrixPanel)
         {6005, nullptr, 163, 82, 30, L"3"},
         {6008, L"Stop Code Strings", 10, 106, 180, nullptr},
     };
-    ASSERT_EQ(fx.param_controls.size(), std::size(rows));
+    ASSERT_EQ(fx.panel->param_controls.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].id);
-        Control& control = *fx.param_controls[i];
+        Control& control = *fx.panel->param_controls[i];
         EXPECT_EQ(control.GetCommandID(), rows[i].id);
         toolbox::Rect r;
         control.GetBounds(r);
@@ -457,16 +457,16 @@ TEST_F(FxPanelTest, MatrixPanel)
         }
     }
     toolbox::Rect group;
-    fx.out_group.GetBounds(group);
+    fx.panel->out_group.GetBounds(group);
     EXPECT_EQ(group.top, 130);
-    EXPECT_TRUE(static_cast<CheckBox&>(*fx.param_controls[8]).IsChecked());
-    EXPECT_EQ(static_cast<ColorButton&>(*fx.param_controls[5]).GetColor(), 0x00FF00u);
+    EXPECT_TRUE(static_cast<CheckBox&>(*fx.panel->param_controls[8]).IsChecked());
+    EXPECT_EQ(static_cast<ColorButton&>(*fx.panel->param_controls[5]).GetColor(), 0x00FF00u);
 
     // Typed values go back; an empty field reads 0, held by its row.
-    static_cast<EditText&>(*fx.param_controls[1]).SetText(L"4", false);
-    static_cast<EditText&>(*fx.param_controls[3]).SetText(L"", false);
-    static_cast<EditText&>(*fx.param_controls[7]).SetText(L"", false);
-    static_cast<CheckBox&>(*fx.param_controls[8]).SetChecked(false, false);
+    static_cast<EditText&>(*fx.panel->param_controls[1]).SetText(L"4", false);
+    static_cast<EditText&>(*fx.panel->param_controls[3]).SetText(L"", false);
+    static_cast<EditText&>(*fx.panel->param_controls[7]).SetText(L"", false);
+    static_cast<CheckBox&>(*fx.panel->param_controls[8]).SetChecked(false, false);
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.max_code_columns, 4);
     EXPECT_EQ(fx.max_code_length, 0);

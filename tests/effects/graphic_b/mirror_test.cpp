@@ -89,9 +89,9 @@ TEST_F(MirrorPanelTest, NoOwnRows)
 {
     MirrorEffect fx;
     Show(fx);
-    EXPECT_TRUE(fx.param_controls.empty());
+    EXPECT_TRUE(fx.panel->param_controls.empty());
     toolbox::Rect group;
-    fx.out_group.GetBounds(group);
+    fx.panel->out_group.GetBounds(group);
     EXPECT_EQ(group.top, 58);
     EXPECT_EQ(group.left, 10);
     fx.RemoveControls();

@@ -106,10 +106,10 @@ TEST_F(PingPanelTest, OwnRowsStandWhereTheyShould)
         std::int16_t left, top, width;
     } want[] = {{6000, 10, 58, 40}, {6001, 58, 58, 50}, {6002, 116, 58, 20}, {6003, 10, 82, 40}, {6004, 50, 82, 32},
         {6005, 90, 82, 90}};
-    ASSERT_EQ(fx.param_controls.size(), std::size(want));
+    ASSERT_EQ(fx.panel->param_controls.size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE(want[i].id);
-        Control& control = *fx.param_controls[i];
+        Control& control = *fx.panel->param_controls[i];
         EXPECT_EQ(control.GetCommandID(), want[i].id);
         toolbox::Rect r;
         control.GetBounds(r);
@@ -118,19 +118,19 @@ TEST_F(PingPanelTest, OwnRowsStandWhereTheyShould)
         EXPECT_EQ(r.right - r.left, want[i].width);
         EXPECT_EQ(r.bottom - r.top, 16);
     }
-    auto& speed = static_cast<EditText&>(*fx.param_controls[1]);
+    auto& speed = static_cast<EditText&>(*fx.panel->param_controls[1]);
     EXPECT_EQ(speed.GetFilterMode(), 6);
     EXPECT_EQ(speed.GetText(), L"0.50");
-    EXPECT_EQ((*fx.param_controls[3]->GetControlHandle())->text, L"Color:");
-    auto* colour = dynamic_cast<ColorButton*>(fx.param_controls[4].get());
+    EXPECT_EQ((*fx.panel->param_controls[3]->GetControlHandle())->text, L"Color:");
+    auto* colour = dynamic_cast<ColorButton*>(fx.panel->param_controls[4].get());
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->GetColor(), 0xFFFFFFu);
-    auto* random = dynamic_cast<CheckBox*>(fx.param_controls[5].get());
+    auto* random = dynamic_cast<CheckBox*>(fx.panel->param_controls[5].get());
     ASSERT_NE(random, nullptr);
     EXPECT_EQ((*random->GetControlHandle())->text, L"Random Ping");
     EXPECT_TRUE(random->IsChecked());
     toolbox::Rect group;
-    fx.out_group.GetBounds(group);
+    fx.panel->out_group.GetBounds(group);
     EXPECT_EQ(group.top, 118);
 
     // The panel's values come back into the effect.

@@ -209,14 +209,14 @@ TEST_F(SpookyPanelTest, TheSpeedRowAndWhatThePanelKeeps)
 {
     SpookyEffect fx;
     Show(fx);
-    ASSERT_EQ(fx.param_controls.size(), 2u);
+    ASSERT_EQ(fx.panel->param_controls.size(), 2u);
     toolbox::Rect r;
-    fx.param_controls[0]->GetBounds(r);
-    EXPECT_EQ(fx.param_controls[0]->GetCommandID(), 6000);
+    fx.panel->param_controls[0]->GetBounds(r);
+    EXPECT_EQ(fx.panel->param_controls[0]->GetCommandID(), 6000);
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 58);
     EXPECT_EQ(r.right - r.left, 60);
-    auto* field = dynamic_cast<EditText*>(fx.param_controls[1].get());
+    auto* field = dynamic_cast<EditText*>(fx.panel->param_controls[1].get());
     ASSERT_NE(field, nullptr);
     field->GetBounds(r);
     EXPECT_EQ(r.left, 78);
@@ -224,7 +224,7 @@ TEST_F(SpookyPanelTest, TheSpeedRowAndWhatThePanelKeeps)
     EXPECT_EQ(field->GetFilterMode(), 0);
     EXPECT_EQ(field->GetText(), L"0.80");
     toolbox::Rect group;
-    fx.out_group.GetBounds(group);
+    fx.panel->out_group.GetBounds(group);
     EXPECT_EQ(group.top, 94);
     field->SetText(L"1.25", false);
     EXPECT_TRUE(fx.DestroyControls());

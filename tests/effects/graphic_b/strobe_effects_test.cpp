@@ -275,9 +275,9 @@ TEST_F(StrobePanelTest, TheSpeedRowTakesAnyKey)
         SCOPED_TRACE(fxtest::Narrow(fx->name));
         Show(*fx);
         const std::vector<fxtest::Own> own = fxtest::TimeRow(L"Speed:", L"0.10");
-        ASSERT_EQ(fx->param_controls.size(), own.size());
+        ASSERT_EQ(fx->panel->param_controls.size(), own.size());
         for (std::size_t i = 0; i < own.size(); ++i) {
-            Control& control = *fx->param_controls[i];
+            Control& control = *fx->panel->param_controls[i];
             EXPECT_EQ(control.GetCommandID(), own[i].id);
             Rect r;
             control.GetBounds(r);
@@ -294,9 +294,9 @@ TEST_F(StrobePanelTest, TheSpeedRowTakesAnyKey)
             }
         }
         Rect group;
-        fx->out_group.GetBounds(group);
+        fx->panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, 82);
-        static_cast<EditText&>(*fx->param_controls[1]).SetText(L"0.25", false);
+        static_cast<EditText&>(*fx->panel->param_controls[1]).SetText(L"0.25", false);
         EXPECT_TRUE(fx->ControlsToParams());
         EXPECT_EQ(static_cast<SpeedClipEffect&>(*fx).speed, 250);
         fx->RemoveControls();

@@ -238,32 +238,32 @@ TEST_F(TurningSquaresPanelTest, OwnRowsStandWhereTheyShould)
     TurningSquaresEffect fx;
     Show(fx);
     std::vector<Own> want = TimeRow(L"Speed:", L"1.00");
-    ASSERT_EQ(fx.param_controls.size(), 5u);
+    ASSERT_EQ(fx.panel->param_controls.size(), 5u);
     EXPECT_EQ(Ids(fx), (std::vector<std::uint32_t>{6000, 6001, 6002, 6003, 6004}));
     for (std::size_t i = 0; i < want.size(); ++i) {
         toolbox::Rect r;
-        fx.param_controls[i]->GetBounds(r);
+        fx.panel->param_controls[i]->GetBounds(r);
         EXPECT_EQ(r.left, want[i].left) << i;
         EXPECT_EQ(r.top, want[i].top) << i;
         if (!want[i].label) {
-            auto* field = dynamic_cast<EditText*>(fx.param_controls[i].get());
+            auto* field = dynamic_cast<EditText*>(fx.panel->param_controls[i].get());
             ASSERT_NE(field, nullptr);
             EXPECT_EQ(field->GetFilterMode(), 0);
             EXPECT_EQ(field->GetText(), L"1.00");
         }
     }
     toolbox::Rect label, button;
-    fx.param_controls[3]->GetBounds(label);
-    fx.param_controls[4]->GetBounds(button);
-    EXPECT_EQ((*fx.param_controls[3]->GetControlHandle())->text, L"Color:");
+    fx.panel->param_controls[3]->GetBounds(label);
+    fx.panel->param_controls[4]->GetBounds(button);
+    EXPECT_EQ((*fx.panel->param_controls[3]->GetControlHandle())->text, L"Color:");
     EXPECT_EQ(label.top, 82);
     EXPECT_EQ(label.left, 10);
     EXPECT_EQ(label.right, 50);
     EXPECT_EQ(button.left, 50);
     EXPECT_EQ(button.right - button.left, 32);
-    ASSERT_NE(dynamic_cast<ColorButton*>(fx.param_controls[4].get()), nullptr);
+    ASSERT_NE(dynamic_cast<ColorButton*>(fx.panel->param_controls[4].get()), nullptr);
     toolbox::Rect group;
-    fx.out_group.GetBounds(group);
+    fx.panel->out_group.GetBounds(group);
     EXPECT_EQ(group.top, 106);
     fx.RemoveControls();
 }

@@ -166,9 +166,9 @@ TEST_F(TwitchPanelTest, NoOwnRows)
 {
     TwitchEffect fx;
     Show(fx);
-    EXPECT_TRUE(fx.param_controls.empty());
+    EXPECT_TRUE(fx.panel->param_controls.empty());
     toolbox::Rect group;
-    fx.out_group.GetBounds(group);
+    fx.panel->out_group.GetBounds(group);
     EXPECT_EQ(group.top, 58);
     fx.RemoveControls();
 }

@@ -173,12 +173,12 @@ TEST_F(TypewritePanelTest, TheTypeComesBeforeTheColour)
     const std::int16_t widths[] = {70, 80, 35, 32};
     for (std::size_t i = 0; i < 4; ++i) {
         toolbox::Rect r;
-        fx.param_controls.at(i)->GetBounds(r);
+        fx.panel->param_controls.at(i)->GetBounds(r);
         EXPECT_EQ(r.left, lefts[i]) << i;
         EXPECT_EQ(r.right - r.left, widths[i]) << i;
         EXPECT_EQ(r.top, 58) << i;
     }
-    auto& popup = static_cast<PopupMenu&>(*fx.param_controls.at(1));
+    auto& popup = static_cast<PopupMenu&>(*fx.panel->param_controls.at(1));
     EXPECT_EQ(popup.GetSelected(), 2);
     popup.SetSelected(3);
     EXPECT_TRUE(fx.ControlsToParams());

@@ -95,7 +95,7 @@ TEST_F(ActionDrivenMovesXmlTest, EachKeepsToItsOwnAttributes)
     quake.speed = 500;
     EXPECT_TRUE(quake.ControlsToParams());
     EXPECT_EQ(quake.speed, 500);
-    EXPECT_TRUE(quake.param_controls.empty());
+    EXPECT_EQ(quake.panel, nullptr);
     // Distances are held within 100000 pixels; a negative time counts as 0.
     auto far = Read("Criss Cross", "distance=\"99999999\" speed=\"-1500\"");
     ASSERT_NE(far, nullptr);

@@ -86,11 +86,11 @@ TEST_F(CopiesPanelTest, OwnRowsStandWhereTheyShould)
         SCOPED_TRACE(c.name);
         std::unique_ptr<text_fx> fx(c.make());
         Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        ASSERT_EQ(fx->panel->param_controls.size(), c.own.size());
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             const Own& want = c.own[i];
             SCOPED_TRACE(want.id);
-            Control& control = *fx->param_controls[i];
+            Control& control = *fx->panel->param_controls[i];
             EXPECT_EQ(control.GetCommandID(), want.id);
             Rect r;
             control.GetBounds(r);
@@ -114,7 +114,7 @@ TEST_F(CopiesPanelTest, OwnRowsStandWhereTheyShould)
             }
         }
         Rect group;
-        fx->out_group.GetBounds(group);
+        fx->panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, c.exit_top);
         fx->RemoveControls();
     }

@@ -156,11 +156,11 @@ TEST_F(JumpsSwingsPanelTest, OwnRowsStandWhereTheyShould)
         SCOPED_TRACE(c.name);
         std::unique_ptr<text_fx> fx(c.make());
         Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        ASSERT_EQ(fx->panel->param_controls.size(), c.own.size());
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             const Own& want = c.own[i];
             SCOPED_TRACE(want.id);
-            Control& control = *fx->param_controls[i];
+            Control& control = *fx->panel->param_controls[i];
             EXPECT_EQ(control.GetCommandID(), want.id);
             toolbox::Rect r;
             control.GetBounds(r);
@@ -178,16 +178,16 @@ TEST_F(JumpsSwingsPanelTest, OwnRowsStandWhereTheyShould)
             }
         }
         toolbox::Rect group;
-        fx->out_group.GetBounds(group);
+        fx->panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, c.exit_top);
         // A count typed in reads back; an empty field reads as none.
         if (auto* swing = dynamic_cast<SwingEffect*>(fx.get())) {
-            static_cast<EditText&>(*fx->param_controls[4]).SetText(L"", false);
+            static_cast<EditText&>(*fx->panel->param_controls[4]).SetText(L"", false);
             EXPECT_TRUE(fx->ControlsToParams());
             EXPECT_EQ(swing->sway_count, 0);
         }
         EXPECT_TRUE(fx->DestroyControls());
-        EXPECT_TRUE(fx->param_controls.empty());
+        EXPECT_TRUE(fx->panel->param_controls.empty());
     }
 }
 

@@ -99,15 +99,15 @@ TEST_F(WholeTextPanelTest, OnlyTheSpeedRowAtTheOrigin)
     for (const Panel& p : panels) {
         SCOPED_TRACE(std::string(p.fx->name.begin(), p.fx->name.end()));
         Show(*p.fx);
-        ASSERT_EQ(p.fx->param_controls.size(), p.sec ? 3u : 2u);
+        ASSERT_EQ(p.fx->panel->param_controls.size(), p.sec ? 3u : 2u);
         toolbox::Rect r;
-        p.fx->param_controls[0]->GetBounds(r);
-        EXPECT_EQ(p.fx->param_controls[0]->GetCommandID(), 6000u);
-        EXPECT_EQ((*p.fx->param_controls[0]->GetControlHandle())->text, L"Speed:");
+        p.fx->panel->param_controls[0]->GetBounds(r);
+        EXPECT_EQ(p.fx->panel->param_controls[0]->GetCommandID(), 6000u);
+        EXPECT_EQ((*p.fx->panel->param_controls[0]->GetControlHandle())->text, L"Speed:");
         EXPECT_EQ(r.left, 10);
         EXPECT_EQ(r.top, 10);
         EXPECT_EQ(r.right - r.left, 40);
-        auto& field = static_cast<EditText&>(*p.fx->param_controls[1]);
+        auto& field = static_cast<EditText&>(*p.fx->panel->param_controls[1]);
         field.GetBounds(r);
         EXPECT_EQ(field.GetCommandID(), 6001u);
         EXPECT_EQ(r.left, 58);
@@ -116,16 +116,16 @@ TEST_F(WholeTextPanelTest, OnlyTheSpeedRowAtTheOrigin)
         EXPECT_EQ(field.GetFilterMode(), p.filter);
         EXPECT_EQ(field.GetText(), p.shown);
         if (p.sec) {
-            p.fx->param_controls[2]->GetBounds(r);
-            EXPECT_EQ((*p.fx->param_controls[2]->GetControlHandle())->text, L"sec");
+            p.fx->panel->param_controls[2]->GetBounds(r);
+            EXPECT_EQ((*p.fx->panel->param_controls[2]->GetControlHandle())->text, L"sec");
             EXPECT_EQ(r.left, 116);
         }
         // Nothing of the base rows: the window holds the own controls alone.
-        EXPECT_EQ((*window.GetWindowRefPtr())->controls.size(), p.fx->param_controls.size() + 1);
+        EXPECT_EQ((*window.GetWindowRefPtr())->controls.size(), p.fx->panel->param_controls.size() + 1);
         field.SetText(L"1.25", false);
         EXPECT_TRUE(p.fx->ControlsToParams());
         EXPECT_TRUE(p.fx->DestroyControls());
-        EXPECT_TRUE(p.fx->param_controls.empty());
+        EXPECT_TRUE(p.fx->panel->param_controls.empty());
     }
     EXPECT_EQ(elevator.speed, 1250);
     EXPECT_EQ(right.speed, 1250);

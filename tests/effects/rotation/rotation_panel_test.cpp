@@ -111,11 +111,11 @@ TEST_F(RotationPanelTest, OwnRowsStandWhereTheyShould)
         SCOPED_TRACE(c.name);
         std::unique_ptr<text_fx> fx(c.make());
         Show(*fx);
-        ASSERT_EQ(fx->param_controls.size(), c.own.size());
+        ASSERT_EQ(fx->panel->param_controls.size(), c.own.size());
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             const Own& want = c.own[i];
             SCOPED_TRACE(want.id);
-            Control& control = *fx->param_controls[i];
+            Control& control = *fx->panel->param_controls[i];
             EXPECT_EQ(control.GetCommandID(), want.id);
             toolbox::Rect r;
             control.GetBounds(r);
@@ -133,15 +133,15 @@ TEST_F(RotationPanelTest, OwnRowsStandWhereTheyShould)
             }
         }
         toolbox::Rect group;
-        fx->out_group.GetBounds(group);
+        fx->panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, c.exit_top);
         // Seconds typed with more decimals than shown store whole
         // milliseconds, truncated.
-        static_cast<EditText&>(*fx->param_controls[1]).SetText(L"1.2345", false);
+        static_cast<EditText&>(*fx->panel->param_controls[1]).SetText(L"1.2345", false);
         EXPECT_TRUE(fx->ControlsToParams());
         EXPECT_EQ(static_cast<SpeedClipEffect&>(*fx).speed, 1234);
         EXPECT_TRUE(fx->DestroyControls());
-        EXPECT_TRUE(fx->param_controls.empty());
+        EXPECT_TRUE(fx->panel->param_controls.empty());
     }
 }
 
@@ -151,15 +151,15 @@ TEST_F(RotationPanelTest, SpinnerShowsOnlyItsSpeedAndTheExitRows)
     // origin, the exit rows 20 below it.
     SpinnerEffect fx;
     Show(fx);
-    ASSERT_EQ(fx.param_controls.size(), 2u);
+    ASSERT_EQ(fx.panel->param_controls.size(), 2u);
     toolbox::Rect r;
-    fx.param_controls[0]->GetBounds(r);
-    EXPECT_EQ(fx.param_controls[0]->GetCommandID(), 6000);
-    EXPECT_EQ((*fx.param_controls[0]->GetControlHandle())->text, L"Speed:");
+    fx.panel->param_controls[0]->GetBounds(r);
+    EXPECT_EQ(fx.panel->param_controls[0]->GetCommandID(), 6000);
+    EXPECT_EQ((*fx.panel->param_controls[0]->GetControlHandle())->text, L"Speed:");
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 10);
     EXPECT_EQ(r.right - r.left, 40);
-    auto* field = dynamic_cast<EditText*>(fx.param_controls[1].get());
+    auto* field = dynamic_cast<EditText*>(fx.panel->param_controls[1].get());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetCommandID(), 6001);
     field->GetBounds(r);
@@ -168,7 +168,7 @@ TEST_F(RotationPanelTest, SpinnerShowsOnlyItsSpeedAndTheExitRows)
     EXPECT_EQ(field->GetFilterMode(), kFilterUnsignedDecimal);
     EXPECT_EQ(field->GetText(), L"2.00");
     toolbox::Rect group;
-    fx.out_group.GetBounds(group);
+    fx.panel->out_group.GetBounds(group);
     EXPECT_EQ(group.top, 46);
     field->SetText(L"1.5", false);
     EXPECT_TRUE(fx.ControlsToParams());
@@ -181,10 +181,10 @@ TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
     DoubleDipEffect dip;
     dip.scale_factor = 2.5;
     Show(dip);
-    auto& scale = static_cast<EditText&>(*dip.param_controls.at(4));
+    auto& scale = static_cast<EditText&>(*dip.panel->param_controls.at(4));
     EXPECT_EQ(scale.GetText(), L"2.50");
     scale.SetText(L"7", false);
-    static_cast<EditText&>(*dip.param_controls.at(1)).SetText(L"1.2345", false);
+    static_cast<EditText&>(*dip.panel->param_controls.at(1)).SetText(L"1.2345", false);
     EXPECT_TRUE(dip.ControlsToParams());
     EXPECT_EQ(dip.scale_factor, 7.0);
     EXPECT_EQ(dip.speed, 1234);
@@ -193,7 +193,7 @@ TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
     SkewEffect skew;
     skew.cw = true;
     Show(skew);
-    auto& box = static_cast<CheckBox&>(*skew.param_controls.at(3));
+    auto& box = static_cast<CheckBox&>(*skew.panel->param_controls.at(3));
     EXPECT_TRUE(box.IsChecked());
     box.SetChecked(false, false);
     EXPECT_TRUE(skew.ControlsToParams());
@@ -204,7 +204,7 @@ TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
     DropFlipEffect drop;
     drop.distance = -40;
     Show(drop);
-    auto& distance = static_cast<EditText&>(*drop.param_controls.at(4));
+    auto& distance = static_cast<EditText&>(*drop.panel->param_controls.at(4));
     EXPECT_EQ(distance.GetText(), L"-40");
     distance.SetText(L"250", false);
     EXPECT_TRUE(drop.ControlsToParams());
@@ -214,7 +214,7 @@ TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
     Revert2Effect revert;
     revert.revert_delay = 1250;
     Show(revert);
-    auto& delay = static_cast<EditText&>(*revert.param_controls.at(4));
+    auto& delay = static_cast<EditText&>(*revert.panel->param_controls.at(4));
     EXPECT_EQ(delay.GetText(), L"1.25");
     delay.SetText(L"0.2345", false);
     EXPECT_TRUE(revert.ControlsToParams());
@@ -226,8 +226,8 @@ TEST_F(RotationPanelTest, TheOwnValuesGoBothWays)
     swirl.scale_factor = 2.5;
     swirl.clockwise = false;
     Show(swirl);
-    auto& factor = static_cast<EditText&>(*swirl.param_controls.at(4));
-    auto& clockwise = static_cast<CheckBox&>(*swirl.param_controls.at(5));
+    auto& factor = static_cast<EditText&>(*swirl.panel->param_controls.at(4));
+    auto& clockwise = static_cast<CheckBox&>(*swirl.panel->param_controls.at(5));
     EXPECT_EQ(factor.GetText(), L"2.50");
     EXPECT_FALSE(clockwise.IsChecked());
     factor.SetText(L"0.5", false);
@@ -243,7 +243,7 @@ TEST_F(RotationPanelTest, EndScaleAndStairSizeAsTyped)
     // The end scale is taken as typed, not as seconds.
     SpinThruEffect spin;
     Show(spin);
-    static_cast<EditText&>(*spin.param_controls.at(4)).SetText(L"3.25", false);
+    static_cast<EditText&>(*spin.panel->param_controls.at(4)).SetText(L"3.25", false);
     EXPECT_TRUE(spin.ControlsToParams());
     EXPECT_EQ(spin.end_scale, 3.25f);
     EXPECT_EQ(spin.speed, 1000);
@@ -252,7 +252,7 @@ TEST_F(RotationPanelTest, EndScaleAndStairSizeAsTyped)
     StairFlipEffect stairs;
     stairs.stair_size = -20;
     Show(stairs);
-    auto& size = static_cast<EditText&>(*stairs.param_controls.at(4));
+    auto& size = static_cast<EditText&>(*stairs.panel->param_controls.at(4));
     EXPECT_EQ(size.GetText(), L"-20");
     size.SetText(L"75", false);
     EXPECT_TRUE(stairs.ControlsToParams());

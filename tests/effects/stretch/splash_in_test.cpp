@@ -170,13 +170,13 @@ TEST_F(SplashInPanelTest, OnlyTheSpeedAndTheExitRows)
 {
     SplashInEffect fx;
     Show(fx);
-    ASSERT_EQ(fx.param_controls.size(), 2u);
+    ASSERT_EQ(fx.panel->param_controls.size(), 2u);
     toolbox::Rect r;
-    fx.param_controls[0]->GetBounds(r);
-    EXPECT_EQ(fx.param_controls[0]->GetCommandID(), 6000);
+    fx.panel->param_controls[0]->GetBounds(r);
+    EXPECT_EQ(fx.panel->param_controls[0]->GetCommandID(), 6000);
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.right - r.left, 40);
-    auto* field = dynamic_cast<EditText*>(fx.param_controls[1].get());
+    auto* field = dynamic_cast<EditText*>(fx.panel->param_controls[1].get());
     ASSERT_NE(field, nullptr);
     field->GetBounds(r);
     EXPECT_EQ(r.left, 58);
@@ -184,7 +184,7 @@ TEST_F(SplashInPanelTest, OnlyTheSpeedAndTheExitRows)
     EXPECT_EQ(field->GetFilterMode(), kFilterUnsignedDecimal);
     EXPECT_EQ(field->GetText(), L"1.00");
     toolbox::Rect group;
-    fx.out_group.GetBounds(group);
+    fx.panel->out_group.GetBounds(group);
     EXPECT_EQ(group.top, 46);
     ASSERT_NE(fx.out_fx, nullptr);
     EXPECT_EQ(fx.out_fx->fx_flags, text_fx::kWholeText);

@@ -72,21 +72,21 @@ protected:
     void ExpectOwnRows(text_fx& fx, const std::vector<PanelControl>& own, std::int32_t filter)
     {
         Show(fx);
-        ASSERT_EQ(fx.param_controls.size(), own.size());
+        ASSERT_EQ(fx.panel->param_controls.size(), own.size());
         for (std::size_t i = 0; i < own.size(); ++i) {
             toolbox::Rect r;
-            fx.param_controls[i]->GetBounds(r);
-            EXPECT_EQ(fx.param_controls[i]->GetCommandID(), own[i].id);
+            fx.panel->param_controls[i]->GetBounds(r);
+            EXPECT_EQ(fx.panel->param_controls[i]->GetCommandID(), own[i].id);
             EXPECT_EQ((std::vector<int>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
                 (std::vector<int>{own[i].left, own[i].top, own[i].width, 16}))
                 << own[i].id;
         }
-        auto* speed = dynamic_cast<EditText*>(fx.param_controls[1].get());
+        auto* speed = dynamic_cast<EditText*>(fx.panel->param_controls[1].get());
         ASSERT_NE(speed, nullptr);
         EXPECT_EQ(speed->GetFilterMode(), filter);
-        EXPECT_NE(dynamic_cast<ColorButton*>(fx.param_controls[4].get()), nullptr);
+        EXPECT_NE(dynamic_cast<ColorButton*>(fx.panel->param_controls[4].get()), nullptr);
         toolbox::Rect group;
-        fx.out_group.GetBounds(group);
+        fx.panel->out_group.GetBounds(group);
         EXPECT_EQ(group.top, 106);
     }
 };
