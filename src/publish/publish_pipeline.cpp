@@ -1,13 +1,16 @@
 // The publish run: the movie through the build callback, then every selected
 // output from it, in the order of the output table.
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/file_ops.h"
 #include "core/intermediates.h"
 #include "core/system_reason.h"
+#include "core/wide_string.h"
 #include "publish/html_page.h"
 #include "publish/installer_bundle.h"
 #include "publish/publish_data.h"
@@ -98,6 +101,8 @@ public:
             RecordIntermediate(native, false);
         files_.push_back(file);
     }
+    // A file the caller recorded and made itself.
+    void Adopt(const Path& file) { files_.push_back(file); }
     void Remove()
     {
         for (Path& file : files_) {
@@ -180,11 +185,53 @@ bool IsFolderItself(const Path& path)
         == std::filesystem::file_type::directory;
 }
 
-// Builds one of the run's own movies; false after the movie's alert.
+// The run's own movie beside the outputs, named after the movie output:
+// "name__.swf", else "name__0.swf" up to "name__999.swf". A name is taken
+// by making the file there, never by seeing that nothing stands at it: two
+// runs publishing into one folder at once each build, read and remove a
+// movie of their own. Recorded before it is made, so that a run killed on
+// the way leaves it to the next start. False with errno set (EEXIST when
+// every name is taken; made then names the file that could not be made
+// otherwise).
+bool MakeRunMovie(const Path& movieOutput, RunFiles& files, Path& made)
+{
+    const std::wstring extension = movieOutput.GetExtension(true);
+    std::wstring stem = movieOutput.GetFullPath();
+    stem.erase(stem.size() - extension.size());
+    for (int number = -1; number <= 999; ++number) {
+        const Path candidate(stem + L"__" + (number < 0 ? std::wstring() : IntToWideString(number)) + extension);
+        std::string native;
+        if (!candidate.GetNativePath(native)) {
+            errno = EINVAL;
+            return false;
+        }
+        RecordIntermediate(native, false);
+        const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            files.Adopt(candidate);
+            made = candidate;
+            return true;
+        }
+        // What stands at the name is someone else's: it stays, and so does
+        // nothing of it in the record.
+        const int error = errno;
+        IntermediateDone(native);
+        errno = error;
+        if (error != EEXIST) {
+            made = candidate;
+            return false;
+        }
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Builds one of the run's own movies, already in the run's files; false
+// after the movie's alert.
 bool BuildRunMovie(publish_data& settings, const Path& target, bool quickTime, bool inOutputFolder, RunFiles& files,
     PublishTargets& targets, toolbox::WindowRef parent)
 {
-    files.Add(target, inOutputFolder);
     WriteErrorWatch watch;
     if (settings.BuildCallback() && settings.BuildCallback()(target, quickTime, settings.BuildArgument())) {
         std::string native;
@@ -332,8 +379,15 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         fromMovieFile = true;
     } else if (go[kPublishMacProjector] || go[kPublishWinProjector] || go[kPublishQuickTime]) {
         Path unique;
-        if (!unique.MakeUnique(target[kPublishSwf]))
-            return fail(kPublishSwf, L"No free name for the movie was left in the output folder.");
+        if (!MakeRunMovie(target[kPublishSwf], files, unique)) {
+            const int error = errno;
+            if (error == EEXIST)
+                return fail(kPublishSwf, L"No free name for the movie was left in the output folder.");
+            files.Remove();
+            targets.Finished();
+            OutputFailed(parent, kPublishSwf, L"The movie could not be made in the output folder.", unique, error);
+            return false;
+        }
         if (!BuildRunMovie(s, unique, false, true, files, targets, parent))
             return false;
         targets.movie = unique;
@@ -342,6 +396,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         Path movie;
         if (!movie.MakeTempPath(kPrivateMovie, true))
             return fail(kPublishSwf, L"The private temporary folder could not be made.");
+        files.Add(movie, false);
         if (!BuildRunMovie(s, movie, false, false, files, targets, parent))
             return false;
         targets.movie = movie;
@@ -352,6 +407,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         Path source;
         if (!source.MakeTempPath(kPrivateQuickTimeSource, true))
             return fail(kPublishSwf, L"The private temporary folder could not be made.");
+        files.Add(source, false);
         if (!BuildRunMovie(s, source, true, false, files, targets, parent))
             return false;
         targets.quicktime_source = source;

@@ -678,7 +678,8 @@ TEST_F(PipelineTest, ProjectorsThroughTheRun)
     for (const Scenario& s : scenarios)
         Run(s);
 
-    // A read-only folder keeps the previous projector.
+    // A read-only folder keeps the previous projector; the run stops at its
+    // own movie, which it cannot make there.
     {
         Run({.what = "a read-only output folder",
             .selected = {kPublishWinProjector},
@@ -686,9 +687,9 @@ TEST_F(PipelineTest, ProjectorsThroughTheRun)
             .answers = {{"Untitled.exe", "Replace"}},
             .setup = readOnly,
             .result = false,
-            .log = {"ask Untitled.exe: Replace", "build out/Untitled__.swf",
-                "alert 8010/8014 + The projector could not be created in the output folder.\n"
-                    + (g_out / "Untitled.exe").string() + "\nYou do not have permission to use this file or folder."},
+            .log = {"ask Untitled.exe: Replace",
+                "alert 8010/8011 + The movie could not be made in the output folder.\n"
+                    + (g_out / "Untitled__.swf").string() + "\nYou do not have permission to use this file or folder."},
             .after = {"Untitled.exe"}});
         LockFolder(g_out, false);
         EXPECT_EQ(Slurp(g_out / "Untitled.exe"), "old Untitled.exe");
