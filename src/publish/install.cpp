@@ -108,6 +108,19 @@ void RemoveAt(int dir, const std::string& name, int depth = 0)
     ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
 }
 
+InstallRenameHook g_renameHook;
+
+// Every rename of an install, in one folder; false with errno set.
+bool RenameAt(int dir, const std::string& from, const std::string& to, unsigned flags)
+{
+    if (g_renameHook)
+        if (const int error = g_renameHook(from, to, flags)) {
+            errno = error;
+            return false;
+        }
+    return ::renameat2(dir, from.c_str(), dir, to.c_str(), flags) == 0;
+}
+
 // Gives `a` the name `b` and `b` the name `a`; when only one of them is
 // there, it takes the other's name. False (errno set) when the folder's
 // file system cannot do it.
@@ -117,11 +130,11 @@ bool SwapNames(int dir, const std::string& a, const std::string& b)
     const bool hasA = LookAt(dir, a, st);
     const bool hasB = LookAt(dir, b, st);
     if (hasA && hasB)
-        return ::renameat2(dir, a.c_str(), dir, b.c_str(), RENAME_EXCHANGE) == 0;
+        return RenameAt(dir, a, b, RENAME_EXCHANGE);
     if (hasA)
-        return ::renameat(dir, a.c_str(), dir, b.c_str()) == 0;
+        return RenameAt(dir, a, b, 0);
     if (hasB)
-        return ::renameat(dir, b.c_str(), dir, a.c_str()) == 0;
+        return RenameAt(dir, b, a, 0);
     return true;
 }
 
@@ -291,10 +304,14 @@ public:
     ~InstallRun()
     {
         // Whatever was built and not put in place goes, and a folder made
-        // for this run goes with it while it is still empty.
+        // for this run goes with it while it is still empty. What a failed
+        // roll-back left under a hidden name is the user's old item: it
+        // stays, and the failure said where.
         for (auto it = staged_.rbegin(); it != staged_.rend(); ++it) {
-            RemoveAt(it->dir, it->built);
-            ::unlinkat(it->dir, SidecarName(it->built).c_str(), 0);
+            if (!it->HoldsOldItem())
+                RemoveAt(it->dir, it->built);
+            if (!it->HoldsOldSidecar())
+                ::unlinkat(it->dir, SidecarName(it->built).c_str(), 0);
         }
         for (auto it = made_.rbegin(); it != made_.rend(); ++it)
             ::unlinkat(it->first, it->second.c_str(), AT_REMOVEDIR);
@@ -405,6 +422,9 @@ public:
             if (attempt > 1000)
                 return Fail(context_, L"The item " + Quoted(target.GetFullPath()) + L" could not be made.", EEXIST);
         }
+        Path built;
+        staged.shownBuilt
+            = built.Combine(Utf8ToWide(staged.built), shown) ? built.GetFullPath() : Utf8ToWide(staged.built);
         // Recorded before it is made, so that a failure half-way removes it.
         staged_.push_back(staged);
         return Build(object, dir, staged.built, target);
@@ -418,9 +438,11 @@ public:
             if (PutInPlace(staged_[i]))
                 continue;
             const int error = errno;
-            for (std::size_t j = i; j-- > 0;)
-                TakeBack(staged_[j]);
-            return Fail(context_, L"The item " + Quoted(staged_[i].shown) + L" could not be put in place.", error);
+            std::wstring failure
+                = WithSystemReason(L"The item " + Quoted(staged_[i].shown) + L" could not be put in place.", error);
+            for (std::size_t j = i + 1; j-- > 0;)
+                failure += TakeBack(staged_[j]);
+            return Fail(context_, failure);
         }
         // The old items now carry the hidden names and go with them.
         for (const Staged& s : staged_) {
@@ -439,6 +461,14 @@ private:
         std::string built; // the hidden name it is built under
         bool replaces; // something stood at the target when it was built
         std::wstring shown; // the target's path, for messages
+        std::wstring shownBuilt; // the hidden name's path, for messages
+        bool swapped = false; // the built item and the target have traded names
+        bool sidecarsSwapped = false; // and so have their sidecars
+
+        // While the names are traded, the hidden names hold what stood at
+        // the target before.
+        bool HoldsOldItem() const { return swapped && replaces; }
+        bool HoldsOldSidecar() const { return sidecarsSwapped; }
     };
 
     bool Build(const install_item& object, int dir, const std::string& name, const Path& target)
@@ -516,38 +546,82 @@ private:
     }
 
     // The built object takes the target's name, its sidecar the target's
-    // sidecar's; what stood there before takes the hidden names.
-    static bool PutInPlace(const Staged& s)
+    // sidecar's; what stood there before takes the hidden names. False with
+    // errno set; what was traded already is noted, for TakeBack.
+    static bool PutInPlace(Staged& s)
     {
-        const std::string builtSidecar = SidecarName(s.built);
-        const std::string targetSidecar = SidecarName(s.target);
         struct stat st;
         const bool there = LookAt(s.dir, s.target, st);
         if (there != s.replaces) {
             errno = there ? EEXIST : ENOENT; // something changed the folder meanwhile
             return false;
         }
-        const int flags = there ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-        if (::renameat2(s.dir, s.built.c_str(), s.dir, s.target.c_str(), flags) != 0)
+        if (!RenameAt(s.dir, s.built, s.target, there ? RENAME_EXCHANGE : RENAME_NOREPLACE))
             return false;
-        if (SwapNames(s.dir, builtSidecar, targetSidecar))
-            return true;
-        const int error = errno;
-        if (there)
-            ::renameat2(s.dir, s.built.c_str(), s.dir, s.target.c_str(), RENAME_EXCHANGE);
-        else
-            ::renameat(s.dir, s.target.c_str(), s.dir, s.built.c_str());
-        errno = error;
-        return false;
+        s.swapped = true;
+        if (!SwapNames(s.dir, SidecarName(s.built), SidecarName(s.target)))
+            return false;
+        s.sidecarsSwapped = true;
+        return true;
     }
 
-    static void TakeBack(const Staged& s)
+    // Trades back what PutInPlace traded. Empty when the target is as it
+    // was; else what is left where, with the system's reason, as lines to
+    // add to the failure. Nothing of the old item is ever removed: what
+    // could not go back keeps the hidden name, and the message names it.
+    static std::wstring TakeBack(Staged& s)
     {
-        SwapNames(s.dir, SidecarName(s.built), SidecarName(s.target));
-        if (s.replaces)
-            ::renameat2(s.dir, s.built.c_str(), s.dir, s.target.c_str(), RENAME_EXCHANGE);
-        else
-            ::renameat2(s.dir, s.target.c_str(), s.dir, s.built.c_str(), RENAME_NOREPLACE);
+        std::wstring left;
+        const auto note
+            = [&left](const std::wstring& what, int error) { left += L"\n" + WithSystemReason(what, error); };
+        // What stood at the target's sidecar, if anything, keeps the hidden
+        // sidecar's name.
+        const auto oldSidecarStays = [&s, &note](int error) {
+            struct stat st;
+            if (!LookAt(s.dir, SidecarName(s.built), st)) {
+                s.sidecarsSwapped = false; // a sidecar only the new item had
+                return;
+            }
+            note(L"What stood at " + Quoted(SidecarPath(s.shown)) + L" before could not be put back: it is "
+                    + Quoted(SidecarPath(s.shownBuilt)) + L" now.",
+                error);
+        };
+        if (s.swapped) {
+            const bool back = s.replaces ? RenameAt(s.dir, s.built, s.target, RENAME_EXCHANGE)
+                                         : RenameAt(s.dir, s.target, s.built, RENAME_NOREPLACE);
+            const int error = errno;
+            if (!back) {
+                // The sidecars stay beside their items.
+                struct stat st;
+                const bool sidecar = s.sidecarsSwapped && LookAt(s.dir, SidecarName(s.built), st);
+                if (s.replaces)
+                    note(L"What stood at " + Quoted(s.shown) + L" before could not be put back: it is "
+                            + Quoted(s.shownBuilt) + L" now"
+                            + (sidecar ? L", with its sidecar " + Quoted(SidecarPath(s.shownBuilt)) : L"") + L".",
+                        error);
+                else
+                    note(L"The new item at " + Quoted(s.shown) + L" could not be taken back out: it stays there.",
+                        error);
+                if (s.sidecarsSwapped && !s.replaces)
+                    oldSidecarStays(error);
+                return left;
+            }
+            s.swapped = false;
+        }
+        if (s.sidecarsSwapped) {
+            if (SwapNames(s.dir, SidecarName(s.built), SidecarName(s.target)))
+                s.sidecarsSwapped = false;
+            else
+                oldSidecarStays(errno);
+        }
+        return left;
+    }
+
+    // The sidecar's path beside an item's path.
+    static std::wstring SidecarPath(const std::wstring& item)
+    {
+        const std::size_t slash = item.rfind(L'/');
+        return slash == std::wstring::npos ? L"._" + item : item.substr(0, slash + 1) + L"._" + item.substr(slash + 1);
     }
 
     InstallContext& context_;
@@ -557,6 +631,8 @@ private:
 };
 
 } // namespace
+
+void SetInstallRenameHookForTests(InstallRenameHook hook) { g_renameHook = std::move(hook); }
 
 std::int32_t InstallFolderDomain(std::int32_t domain)
 {

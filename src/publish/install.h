@@ -48,6 +48,12 @@ using InstallProgressProc = void (*)(std::uint32_t context);
 extern InstallProgressProc InstallProgressCallback;
 extern std::uint32_t InstallProgressContext;
 
+// For tests: asked before every rename an install makes in a folder, with
+// the two names and the renameat2 flags; an error number it answers makes
+// that rename fail with it, 0 lets it go ahead. Empty (the default): none.
+using InstallRenameHook = std::function<int(const std::string& from, const std::string& to, unsigned flags)>;
+void SetInstallRenameHookForTests(InstallRenameHook hook);
+
 // The folder domain a description's `domain` stands for: values outside the
 // table are the current user's.
 std::int32_t InstallFolderDomain(std::int32_t domain);

@@ -7,10 +7,13 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/stat.h>
+#include <tuple>
 #include <utility>
 
 #include "core/file_ops.h"
+#include "core/system_reason.h"
 #include "install_test_support.h"
 #include "publish/install.h"
 #include "publish/installer_package.h"
@@ -507,6 +510,173 @@ TEST_F(InstallTest, TheLongestNameInstallsWithItsSidecar)
     EXPECT_EQ(Items(dir_ / "dest"), std::vector<std::string>{name});
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "dest"), fs::directory_iterator()), 2)
         << "the file and its sidecar";
+}
+
+// Items put in place one after the other: when one cannot be, every one
+// before it goes back. What cannot go back is never removed: it stays under
+// its hidden name beside the target, and the failure names it.
+class RollBackTest : public InstallTest {
+protected:
+    void TearDown() override
+    {
+        SetInstallRenameHookForTests(nullptr);
+        InstallTest::TearDown();
+    }
+
+    // Two files that replace old ones, each with Finder information, so
+    // each is put in place with its sidecar.
+    void MakeTwoFiles()
+    {
+        const auto file = [](const std::string& name, const std::string& payload) {
+            return "<install_file name=\"" + name
+                + "\" file_type=\"1413830740\" creator_type=\"1953790068\" fdflags=\"0\" dname=\"" + payload
+                + "\" cmp=\"true\" />\n";
+        };
+        MakePackage("<install_item location=\"custom\" domain=\"current_user\" replace=\"always\">\n"
+                + file(kFirst, "data1.dat") + file(kSecond, "data2.dat") + "</install_item>\n",
+            {{"data1.dat", Deflate("new first")}, {"data2.dat", Deflate("new second")}});
+        for (const std::string& name : {kFirst, kSecond}) {
+            Write(dir_ / "dest" / name, "old " + name);
+            Write(dir_ / "dest" / ("._" + name), "old sidecar of " + name);
+        }
+    }
+
+    // The hidden names left in the destination.
+    std::vector<std::string> Hidden() const
+    {
+        std::vector<std::string> names;
+        for (const std::string& item : Leftovers(dir_ / "dest"))
+            names.push_back(fs::path(item).filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // What a file holds; the sidecars the install writes read as one word.
+    static std::string What(const fs::path& file)
+    {
+        const std::string bytes = Slurp(file);
+        return bytes.rfind(std::string("\0\x05\x16\x07", 4), 0) == 0 ? kNewSidecar : bytes;
+    }
+
+    inline static const std::string kNewSidecar = "(a new sidecar)";
+    inline static const std::string kFirst = "Erste Ä.txt";
+    inline static const std::string kSecond = "Zweite Ö.txt";
+};
+
+TEST_F(RollBackTest, EveryEarlierItemGoesBackOrStaysWhereTheFailureSays)
+{
+    const std::string oldFirst = "old " + kFirst, oldSecond = "old " + kSecond;
+    const std::string oldFirstSidecar = "old sidecar of " + kFirst, oldSecondSidecar = "old sidecar of " + kSecond;
+    struct Case {
+        const char* what;
+        // The renames that fail: the n-th (from 1) that gives the name, and
+        // the error number it meets.
+        std::vector<std::tuple<std::string, int, int>> failing;
+        // What the four names hold afterwards.
+        std::string first, firstSidecar, second, secondSidecar;
+        // What the hidden names left beside them hold: every one is named
+        // in the failure, with its reason.
+        std::multiset<std::string> kept;
+    } cases[] = {
+        {"the second item fails; the first goes back", {{kSecond, 1, EIO}}, oldFirst, oldFirstSidecar, oldSecond,
+            oldSecondSidecar, {}},
+        {"the second item's sidecar fails; both go back", {{"._" + kSecond, 1, EIO}}, oldFirst, oldFirstSidecar,
+            oldSecond, oldSecondSidecar, {}},
+        {"the first item cannot go back", {{kSecond, 1, EIO}, {kFirst, 2, EBUSY}}, "new first", kNewSidecar, oldSecond,
+            oldSecondSidecar, {oldFirst, oldFirstSidecar}},
+        {"the first item's sidecar cannot go back", {{kSecond, 1, EIO}, {"._" + kFirst, 2, EBUSY}}, oldFirst,
+            kNewSidecar, oldSecond, oldSecondSidecar, {oldFirstSidecar}},
+        {"the second item's sidecar fails and the item cannot go back", {{"._" + kSecond, 1, EIO}, {kSecond, 2, EBUSY}},
+            oldFirst, oldFirstSidecar, "new second", oldSecondSidecar, {oldSecond}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "dest");
+        fs::create_directories(dir_ / "dest");
+        MakeTwoFiles();
+        std::map<std::string, int> seen;
+        SetInstallRenameHookForTests([&](const std::string&, const std::string& to, unsigned) {
+            const int time = ++seen[to];
+            for (const auto& [name, when, error] : c.failing)
+                if (to == name && time == when)
+                    return error;
+            return 0;
+        });
+        InstallContext context = Context();
+        EXPECT_FALSE(InstallPackage(At("dest"), context));
+        SetInstallRenameHookForTests(nullptr);
+        const std::string failure = Narrow(context.failure);
+        const auto [failingName, failingTime, error] = c.failing.front();
+        EXPECT_EQ(failure.rfind("The item \u201C" + (dir_ / "dest" / kSecond).string()
+                          + "\u201D could not be put in place.\n" + Narrow(SystemReason(error)),
+                      0),
+            0u)
+            << failure;
+        EXPECT_EQ(What(dir_ / "dest" / kFirst), c.first);
+        EXPECT_EQ(What(dir_ / "dest" / ("._" + kFirst)), c.firstSidecar);
+        EXPECT_EQ(What(dir_ / "dest" / kSecond), c.second);
+        EXPECT_EQ(What(dir_ / "dest" / ("._" + kSecond)), c.secondSidecar);
+        std::multiset<std::string> kept;
+        for (const std::string& hidden : Hidden()) {
+            kept.insert(What(dir_ / "dest" / hidden));
+            EXPECT_NE(failure.find("\u201C" + (dir_ / "dest" / hidden).string() + "\u201D"), std::string::npos)
+                << failure;
+        }
+        EXPECT_EQ(kept, c.kept);
+        if (c.kept.empty()) {
+            EXPECT_EQ(failure.find(".installing"), std::string::npos) << failure;
+        } else {
+            const std::string reason = Narrow(SystemReason(std::get<2>(c.failing.back())));
+            EXPECT_EQ(failure.substr(failure.size() - std::min(failure.size(), reason.size() + 1)), "\n" + reason)
+                << failure;
+        }
+    }
+}
+
+// The folder changes between the building and the swapping: an item
+// appears where there was none, or an old item goes. The install stops and
+// puts back what it put in place; what appeared is never touched.
+TEST_F(RollBackTest, AFolderChangedBeforeTheSwapStopsTheInstall)
+{
+    const struct {
+        const char* what;
+        bool appears; // else the old second item goes
+        int error;
+    } cases[] = {
+        {"an item appears at the second target", true, EEXIST},
+        {"the old second item goes", false, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "dest");
+        fs::create_directories(dir_ / "dest");
+        MakeTwoFiles();
+        if (c.appears) {
+            fs::remove(dir_ / "dest" / kSecond);
+            fs::remove(dir_ / "dest" / ("._" + kSecond));
+        }
+        bool changed = false;
+        SetInstallRenameHookForTests([&](const std::string&, const std::string&, unsigned) {
+            if (!std::exchange(changed, true)) {
+                if (c.appears)
+                    Write(dir_ / "dest" / kSecond, "someone else's");
+                else
+                    fs::remove(dir_ / "dest" / kSecond);
+            }
+            return 0;
+        });
+        InstallContext context = Context();
+        EXPECT_FALSE(InstallPackage(At("dest"), context));
+        SetInstallRenameHookForTests(nullptr);
+        EXPECT_NE(context.failure.find(SystemReason(c.error)), std::wstring::npos) << Narrow(context.failure);
+        EXPECT_EQ(Slurp(dir_ / "dest" / kFirst), "old " + kFirst);
+        EXPECT_EQ(Slurp(dir_ / "dest" / ("._" + kFirst)), "old sidecar of " + kFirst);
+        if (c.appears)
+            EXPECT_EQ(Slurp(dir_ / "dest" / kSecond), "someone else's");
+        else
+            EXPECT_FALSE(fs::exists(dir_ / "dest" / kSecond));
+        EXPECT_EQ(Hidden(), std::vector<std::string>{});
+    }
 }
 
 } // namespace
