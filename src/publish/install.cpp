@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <string_view>
+#include <unordered_map>
 
 #include "core/file_ops.h"
 #include "core/sidecar_bytes.h"
@@ -243,6 +244,31 @@ const std::wstring& NameOf(const install_item& item)
     return kNone;
 }
 
+// The first child (in order) whose name another child of the folder also
+// has, or that is "._" and the name of another child (that child's
+// sidecar); null when none. Names are compared exactly, as the file system
+// compares them, and each is looked up once, so a folder of a hundred
+// thousand files is checked as fast as its names are hashed.
+const std::wstring* FirstClash(const std::vector<std::unique_ptr<install_item>>& children)
+{
+    std::unordered_map<std::wstring_view, std::size_t> later; // how often a name stands from here on
+    later.reserve(children.size());
+    for (const auto& child : children)
+        ++later[NameOf(*child)];
+    for (const auto& child : children) {
+        const std::wstring& name = NameOf(*child);
+        const std::size_t after = --later[name];
+        if (name.empty())
+            continue;
+        if (after > 0)
+            return &name;
+        const std::wstring_view view(name);
+        if (view.substr(0, 2) == L"._" && later.count(view.substr(2)) != 0)
+            return &name;
+    }
+    return nullptr;
+}
+
 bool CheckAt(const install_item& item, int depth, std::wstring* failure)
 {
     const auto fail = [failure](const std::wstring& why) {
@@ -268,13 +294,8 @@ bool CheckAt(const install_item& item, int depth, std::wstring* failure)
     }
     // Two items of one folder under one name, or one under the name of
     // another's sidecar, would overwrite each other.
-    for (std::size_t i = 0; i < item.children.size(); ++i)
-        for (std::size_t j = 0; j < item.children.size(); ++j) {
-            const std::wstring& a = NameOf(*item.children[i]);
-            const std::wstring& b = NameOf(*item.children[j]);
-            if (i != j && !a.empty() && (a == L"._" + b || (i < j && a == b)))
-                return fail(Quoted(a.substr(0, 64)) + L" stands twice in one folder, or as another item's sidecar");
-        }
+    if (const std::wstring* clash = FirstClash(item.children))
+        return fail(Quoted(clash->substr(0, 64)) + L" stands twice in one folder, or as another item's sidecar");
     for (const auto& child : item.children)
         if (!CheckAt(*child, depth + 1, failure))
             return false;

@@ -680,3 +680,55 @@ TEST_F(RollBackTest, AFolderChangedBeforeTheSwapStopsTheInstall)
 }
 
 } // namespace
+
+namespace {
+
+// Two items of one folder under one name, or one under another's sidecar
+// name, are refused before anything is made, the first such item in the
+// folder's order named; names are compared exactly, byte for byte.
+TEST_F(InstallTest, TheFirstItemWhoseNameClashesIsNamed)
+{
+    std::vector<std::wstring> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(L"Datei " + std::to_wstring(i));
+    std::vector<std::wstring> manyWithSidecar = many;
+    manyWithSidecar.push_back(L"._Datei 12345");
+    const struct {
+        const char* what;
+        std::vector<std::wstring> names;
+        const wchar_t* clash; // null: none
+    } cases[] = {
+        {"one name twice", {L"a", L"b", L"a"}, L"a"},
+        {"a sidecar's name before its item", {L"._b", L"x", L"b"}, L"._b"},
+        {"a sidecar's name after its item", {L"b", L"x", L"._b"}, L"._b"},
+        {"the first in order", {L"x", L"._y", L"y", L"x"}, L"x"},
+        {"a sidecar's name twice", {L"._", L"._"}, L"._"},
+        {"the sidecar of a sidecar's name", {L"._._b", L"._b"}, L"._._b"},
+        {"letters of two cases", {L"Read Me", L"read me", L"READ ME"}, nullptr},
+        {"one letter composed and decomposed", {L"\u00E9t\u00E9", L"e\u0301te\u0301"}, nullptr},
+        {"a name and a longer one", {L"b", L".b", L"_b", L"._bb"}, nullptr},
+        {"twenty thousand names", many, nullptr},
+        {"twenty thousand names and one's sidecar last", manyWithSidecar, L"._Datei 12345"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        install_item item;
+        item.location = kLocationCustom;
+        auto folder = std::make_unique<install_folder>();
+        folder->name = L"Ordner \u00DC";
+        for (const std::wstring& name : c.names) {
+            auto file = std::make_unique<install_file>();
+            file->name = name;
+            folder->children.push_back(std::move(file));
+        }
+        item.children.push_back(std::move(folder));
+        std::wstring failure;
+        EXPECT_EQ(CheckInstallable(item, &failure), c.clash == nullptr);
+        if (c.clash)
+            EXPECT_EQ(failure,
+                std::wstring(L"The package cannot be installed: \u201C") + c.clash
+                    + L"\u201D stands twice in one folder, or as another item's sidecar.");
+    }
+}
+
+} // namespace
