@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text_encoding.h"
+#include "core/wide_string.h"
 
 const PublishOutputInfo kPublishOutputs[kPublishOutputCount] = {
     {kPublishSwf, L"swf", "publish", "filename", L".swf", L"Untitled.swf", PublishStepKind::kMovie, 8011},
@@ -105,22 +106,89 @@ void publish_data::SetMovieHeight(std::int32_t pixels)
     flash_track.swf_height = pixels;
 }
 
-std::wstring publish_data::OutputNameProblem(const std::wstring& name)
+namespace {
+
+// The longest name a Linux file system keeps, in bytes.
+constexpr std::size_t kNameBytes = 255;
+// What the run makes beside an output carries the output's name with more
+// around it, and must fit too: a file that replaces one is written under
+// "." + name + "." + six letters first; a sidecar is "._" + name; the run's
+// own movie is the movie's name with "__" and up to three digits before
+// its extension.
+constexpr std::size_t kWrittenBeside = 8;
+constexpr std::size_t kSidecar = 2;
+constexpr std::size_t kRunMovie = 5;
+
+// The name the installer's bundle takes: the name with ".app" for its
+// extension.
+std::wstring InstallerBundleName(const std::wstring& name)
 {
-    // The longest name a Linux file system keeps, in bytes.
-    constexpr std::size_t kNameBytes = 255;
+    const std::size_t dot = name.rfind(L'.');
+    return (dot == std::wstring::npos ? name : name.substr(0, dot)) + L".app";
+}
+
+} // namespace
+
+std::size_t publish_data::OutputNameBytes(PublishOutput output)
+{
+    switch (output) {
+    // The run's own movie, named after it, written beside itself.
+    case kPublishSwf: return kNameBytes - kRunMovie - kWrittenBeside;
+    // The projector is written beside itself with its sidecar, and that
+    // sidecar ("._" and the hidden name) is written beside itself too.
+    case kPublishMacProjector: return kNameBytes - kSidecar - 2 * kWrittenBeside;
+    // A bundle is built in a folder of a name of its own and swapped in.
+    case kPublishScreenSaver: return kNameBytes;
+    // The bundle's name with ".app", which its sidecar carries.
+    case kPublishInstaller: return kNameBytes - kSidecar;
+    case kPublishFlv:
+    case kPublishF4v: return kNameBytes;
+    default: return kNameBytes - kWrittenBeside;
+    }
+}
+
+namespace {
+
+// What makes a name no name of a plain, visible file in the folder; empty
+// when nothing does.
+std::wstring FormProblem(const std::wstring& name)
+{
     if (!IsSingleComponentName(name))
         return L"a name must not be empty, \u201C.\u201D or \u201C..\u201D, nor contain \u201C/\u201D";
     // A project from someone else must not drop files such as .profile into
     // a home folder, where nobody would see them.
     if (name[0] == L'.')
         return L"a name that begins with \u201C.\u201D would make a hidden file";
-    if (WideToUtf8Lossy(name).size() > kNameBytes)
-        return L"a name may hold at most 255 bytes";
     return std::wstring();
+}
+
+} // namespace
+
+std::wstring publish_data::OutputNameProblem(PublishOutput output, const std::wstring& name)
+{
+    std::wstring problem = FormProblem(name);
+    if (!problem.empty())
+        return problem;
+    const bool installer = output == kPublishInstaller;
+    const std::size_t bytes = WideToUtf8Lossy(installer ? InstallerBundleName(name) : name).size();
+    const std::size_t most = OutputNameBytes(output);
+    if (bytes <= most)
+        return problem;
+    // A user counts letters, the file system bytes: both are said.
+    return std::wstring(installer ? L"the installer's name with \u201C.app\u201D" : L"this output's name")
+        + L" may hold at most " + IntToWideString(std::int64_t(most)) + L" bytes, and this one has "
+        + IntToWideString(std::int64_t(bytes)) + L" (a letter beyond ASCII takes 2 to 4 bytes)";
+}
+
+std::wstring publish_data::OutputNameProblem(const std::wstring& name)
+{
+    std::wstring problem = FormProblem(name);
+    if (problem.empty() && WideToUtf8Lossy(name).size() > kNameBytes)
+        problem = L"a name may hold at most 255 bytes";
+    return problem;
 }
 
 bool publish_data::OutputTarget(PublishOutput output, Path& target) const
 {
-    return OutputNameProblem(names_[output]).empty() && target.Combine(names_[output], output_folder_);
+    return OutputNameProblem(output, names_[output]).empty() && target.Combine(names_[output], output_folder_);
 }

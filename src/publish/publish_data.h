@@ -175,6 +175,15 @@ public:
     // empty when it can. A published file is a plain, visible file inside
     // the output folder, whatever name a project brings along.
     static std::wstring OutputNameProblem(const std::wstring& name);
+    // The same for the name of this output, which also holds no more than
+    // OutputNameBytes: the run refuses a longer one before it writes
+    // anything, rather than fail half-way.
+    static std::wstring OutputNameProblem(PublishOutput output, const std::wstring& name);
+    // The most bytes (UTF-8) an output's name may hold. A file system keeps
+    // 255 bytes of a name, and what the run makes beside an output while it
+    // writes it carries the name with more around it. The installer's is
+    // counted on the bundle's name, with ".app".
+    static std::size_t OutputNameBytes(PublishOutput output);
 
     html_swf html;
     quicktime_swf quicktime;

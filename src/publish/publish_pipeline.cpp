@@ -280,9 +280,10 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         return false;
     }
 
-    // Every name the run may write must stay inside the output folder. The
-    // movie's name counts always: the page names it, and the run's own movie
-    // beside the outputs is named after it.
+    // Every name the run may write must stay inside the output folder, and
+    // fit in a name the file system keeps together with what is written
+    // beside it. The movie's name counts always: the page names it, and the
+    // run's own movie beside the outputs is named after it.
     std::array<Path, kPublishOutputCount> target;
     for (const PublishOutputInfo& info : kPublishOutputs) {
         const bool written
@@ -290,7 +291,7 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         if (written && !s.OutputTarget(info.output, target[info.output])) {
             Fail(parent, info.output,
                 L"\u201C" + s.names_[info.output].substr(0, 64) + L"\u201D cannot be used as a file name: "
-                    + OutputNameProblem(s.names_[info.output]) + L".");
+                    + OutputNameProblem(info.output, s.names_[info.output]) + L".");
             return false;
         }
     }

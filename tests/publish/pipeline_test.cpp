@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "core/file_ops.h"
 #include "installer_test_support.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
@@ -997,6 +998,166 @@ TEST_F(PipelineTest, TheRunsOwnMovieIsGoneBeforeTheNote)
     PublishTargets targets;
     EXPECT_TRUE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()));
     EXPECT_EQ(seen, (std::vector<std::string>{"Untitled.html"}));
+}
+
+} // namespace
+
+namespace {
+
+// Writes the small movie as the application's build does: beside the
+// target, then renamed over it.
+bool WriteMovieBeside(const Path& target, bool, void*)
+{
+    static const unsigned char kMovie[] = {'F', 'W', 'S', 6, 17, 0, 0, 0, 0x00, 0x00, 12, 1, 0, 0x40, 0x00, 0x00, 0x00};
+    AtomicFile file;
+    return file.Open(target, nullptr, true) && file.Write(kMovie, sizeof kMovie) && file.Commit();
+}
+
+// A name is refused before anything is written when what the run writes
+// beside its output would not fit in a name the file system keeps; the
+// alert gives the limit in bytes. A name at the limit is published, and
+// published again over the first output, with its sidecar where the output
+// has one. Among the names: 60 faces (240 bytes) and 123 "é" and ".swf"
+// (250 bytes).
+TEST_F(EveryOutputTest, ANameIsRefusedBeforeAnythingIsWrittenWhenWhatGoesBesideItWouldNotFit)
+{
+    const std::wstring faces(60, L'\U0001F600');
+    const std::wstring accented = std::wstring(123, L'\u00E9') + L".swf";
+    // Someone else's movies hold every name of the run's own movie but the
+    // last one, the longest.
+    const auto takeRunMovieNames = [](const std::wstring& movieName) {
+        const std::string name = Narrow(movieName);
+        const std::string stem = name.substr(0, name.rfind('.')), extension = name.substr(name.rfind('.'));
+        std::ofstream(g_out / (stem + "__" + extension)) << "someone else's";
+        for (int i = 0; i < 999; ++i)
+            std::ofstream(g_out / (stem + "__" + std::to_string(i) + extension)) << "someone else's";
+    };
+    const struct {
+        PublishOutput output;
+        std::wstring name;
+        bool takenRunMovieNames = false; // the run's movie gets its longest name
+    } cases[] = {
+        {kPublishSwf, faces},
+        {kPublishSwf, accented},
+        {kPublishSwf, NameOfBytes(242, L".swf"), true},
+        {kPublishSwf, NameOfBytes(243, L".swf")},
+        {kPublishHtml, faces},
+        {kPublishHtml, accented},
+        {kPublishHtml, NameOfBytes(247, L".html")},
+        {kPublishHtml, NameOfBytes(248, L".html")},
+        {kPublishMacProjector, faces},
+        {kPublishMacProjector, accented},
+        {kPublishMacProjector, NameOfBytes(237)},
+        {kPublishMacProjector, NameOfBytes(238)},
+        {kPublishWinProjector, faces},
+        {kPublishWinProjector, accented},
+        {kPublishWinProjector, NameOfBytes(247, L".exe")},
+        {kPublishWinProjector, NameOfBytes(248, L".exe")},
+        {kPublishQuickTime, faces},
+        {kPublishQuickTime, accented},
+        {kPublishQuickTime, NameOfBytes(247, L".mov")},
+        {kPublishQuickTime, NameOfBytes(248, L".mov")},
+        {kPublishScreenSaver, faces},
+        {kPublishScreenSaver, accented},
+        {kPublishScreenSaver, NameOfBytes(255, L".saver")},
+        {kPublishInstaller, faces},
+        {kPublishInstaller, accented},
+        {kPublishInstaller, NameOfBytes(249, L"_Installer")},
+        {kPublishInstaller, NameOfBytes(250, L"_Installer")},
+    };
+    for (const auto& c : cases) {
+        const std::size_t bytes = Narrow(c.name).size();
+        SCOPED_TRACE("output " + std::to_string(c.output) + ", " + std::to_string(bytes) + " bytes");
+        fs::remove_all(g_out);
+        fs::create_directories(g_out);
+        publish_data settings;
+        settings.SetOutputFolder(Path(Wide(g_out.string())));
+        settings.SetBuildCallback(WriteMovieBeside, nullptr);
+        settings.components_folder = components_;
+        settings.SetFileName(c.output, c.name);
+        // The movie's name is checked for the run's own movie, which the
+        // Windows projector is made from.
+        settings.SetPublish(c.output == kPublishSwf ? kPublishWinProjector : c.output, true);
+        if (c.takenRunMovieNames)
+            takeRunMovieNames(c.name);
+        std::vector<std::string> before;
+        for (const auto& e : fs::directory_iterator(g_out))
+            before.push_back(e.path().filename().string());
+        std::sort(before.begin(), before.end());
+        const std::vector<std::string> privateBefore = PrivateFiles();
+
+        std::vector<std::wstring> alerts;
+        for (int i = 0; i < 4; ++i)
+            Headless().Script([&alerts] {
+                AlertInfo info;
+                if (GetAlertInfo(FrontWindow(), &info) && info.kind != AlertKind::Note)
+                    alerts.push_back(info.message);
+                ClickControl(FindControlByText(FrontWindow(), ControlKind::PushButton, L"OK"));
+            });
+        PublishTargets targets;
+        const bool published = publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr());
+        Headless().Clear();
+        std::vector<std::string> after;
+        for (const auto& e : fs::directory_iterator(g_out))
+            after.push_back(e.path().filename().string());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(PrivateFiles(), privateBefore);
+
+        const std::size_t counted
+            = Narrow(c.output == kPublishInstaller ? c.name.substr(0, c.name.rfind(L'.')) + L".app" : c.name).size();
+        const std::size_t most = publish_data::OutputNameBytes(c.output);
+        if (counted > most) {
+            EXPECT_FALSE(published);
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_NE(alerts[0].find(L" may hold at most " + std::to_wstring(most) + L" bytes, and this one has "
+                          + std::to_wstring(counted)),
+                std::wstring::npos)
+                << Narrow(alerts[0]);
+            EXPECT_EQ(after, before) << "nothing written";
+            continue;
+        }
+        if (!published) {
+            ADD_FAILURE() << "not published: " << (alerts.empty() ? "" : Narrow(alerts[0]));
+            continue;
+        }
+        // The output, and its sidecar where it has one.
+        std::string name = Narrow(c.name);
+        if (c.output == kPublishInstaller)
+            name = name.substr(0, name.rfind('.')) + ".app";
+        std::vector<std::string> outputs = {c.output == kPublishSwf ? "Untitled.exe" : name};
+        if (c.output == kPublishMacProjector || c.output == kPublishInstaller)
+            outputs.push_back("._" + name);
+        std::vector<std::string> expected = before;
+        expected.insert(expected.end(), outputs.begin(), outputs.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+
+        // Made again over the first: each step as the run calls it when the
+        // user answers Replace.
+        projectortest::WriteBytes(dir_ / "movie.swf", savertest::PlainMovie());
+        targets.movie = At("movie.swf");
+        targets.quicktime_source = targets.movie;
+        ASSERT_TRUE(settings.saver.SetSwf(targets.movie));
+        bool again = false;
+        switch (c.output) {
+        case kPublishSwf: again = publish_data::PublishSwf(targets, settings); break;
+        case kPublishHtml: again = publish_data::PublishHtml(targets, settings, true); break;
+        case kPublishMacProjector: again = publish_data::PublishMacProjector(targets, settings, true); break;
+        case kPublishWinProjector: again = publish_data::PublishWinProjector(targets, settings, true); break;
+        case kPublishQuickTime: again = publish_data::PublishQuickTime(targets, settings, true); break;
+        case kPublishScreenSaver: again = publish_data::PublishScreenSaver(targets, settings, true); break;
+        case kPublishInstaller: again = publish_data::PublishInstaller(targets, settings, true); break;
+        default: break;
+        }
+        EXPECT_TRUE(again) << Narrow(targets.failure);
+        after.clear();
+        for (const auto& e : fs::directory_iterator(g_out))
+            after.push_back(e.path().filename().string());
+        std::sort(after.begin(), after.end());
+        if (c.output == kPublishSwf)
+            expected.insert(std::lower_bound(expected.begin(), expected.end(), name), name);
+        EXPECT_EQ(after, expected);
+    }
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(PublishDataTest, ACutNameKeepsItsExtension)
 
 TEST_F(PublishDataTest, OutputNamesArePlainVisibleFilesInsideTheFolder)
 {
-    const std::wstring accented(127, L'\u00e9'); // 254 bytes
+    const std::wstring accented(123, L'\u00e9'); // 246 bytes, which every output takes
     const std::wstring faces(127, L'\U0001F600'); // 508 bytes
     struct Case {
         std::wstring name;
@@ -165,6 +165,49 @@ TEST_F(PublishDataTest, OutputNamesArePlainVisibleFilesInsideTheFolder)
         if (!c.problem)
             EXPECT_EQ(Narrow(target.GetText()), Native("out") + "/" + Narrow(c.name));
     }
+}
+
+// Each output takes a name only as long as what the run writes beside it
+// still fits in the 255 bytes a file system keeps; a longer one is refused
+// with the limit in bytes, and in the names the run checks before writing.
+TEST_F(PublishDataTest, EachOutputsNameFitsWithWhatIsWrittenBesideIt)
+{
+    const struct {
+        PublishOutput output;
+        std::size_t most;
+        std::wstring tail;
+    } cases[] = {
+        {kPublishSwf, 242, L".swf"},
+        {kPublishHtml, 247, L".html"},
+        {kPublishMacProjector, 237, L""},
+        {kPublishWinProjector, 247, L".exe"},
+        {kPublishQuickTime, 247, L".mov"},
+        {kPublishScreenSaver, 255, L".saver"},
+        // Counted with the ".app" the bundle takes for the extension.
+        {kPublishInstaller, 253, L"_Installer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        EXPECT_EQ(publish_data::OutputNameBytes(c.output), c.most);
+        const std::size_t fits = c.output == kPublishInstaller ? c.most - 4 : c.most;
+        ASSERT_EQ(WideToUtf8Lossy(NameOfBytes(fits, c.tail)).size(), fits);
+        ASSERT_LE(NameOfBytes(fits + 1, c.tail).size(), publish_data::kNameLimit);
+        EXPECT_EQ(publish_data::OutputNameProblem(c.output, NameOfBytes(fits, c.tail)), L"");
+        const std::wstring what
+            = c.output == kPublishInstaller ? L"the installer's name with \u201C.app\u201D" : L"this output's name";
+        EXPECT_EQ(publish_data::OutputNameProblem(c.output, NameOfBytes(fits + 1, c.tail)),
+            what + L" may hold at most " + std::to_wstring(c.most) + L" bytes, and this one has "
+                + std::to_wstring(c.most + 1) + L" (a letter beyond ASCII takes 2 to 4 bytes)");
+        publish_data d;
+        d.SetOutputFolder(At("out"));
+        Path target;
+        d.SetFileName(c.output, NameOfBytes(fits, c.tail));
+        EXPECT_TRUE(d.OutputTarget(c.output, target));
+        d.SetFileName(c.output, NameOfBytes(fits + 1, c.tail));
+        EXPECT_FALSE(d.OutputTarget(c.output, target));
+    }
+    // The installer's name keeps its own extension only up to ".app".
+    EXPECT_EQ(publish_data::OutputNameProblem(kPublishInstaller, NameOfBytes(253, L".installer")), L"");
 }
 
 // The element of a new object, written by hand.

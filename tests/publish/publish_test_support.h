@@ -35,6 +35,17 @@ inline std::string Slurp(const fs::path& p)
 inline std::string Narrow(const std::wstring& text) { return WideToUtf8Lossy(text); }
 inline std::wstring Wide(const std::string& text) { return Utf8ToWide(text); }
 
+// A name of exactly this many bytes (UTF-8) in at most 127 characters, as
+// an output's name may hold: three-byte letters ("€") and "x", then the
+// tail.
+inline std::wstring NameOfBytes(std::size_t bytes, const std::wstring& tail = L"")
+{
+    const std::size_t body = bytes - WideToUtf8Lossy(tail).size();
+    const std::size_t room = 127 - tail.size();
+    const std::size_t wide = body > room ? (body - room + 1) / 2 : 0;
+    return std::wstring(wide, L'\u20AC') + std::wstring(body - 3 * wide, L'x') + tail;
+}
+
 class ScratchTest : public ::testing::Test {
 protected:
     void SetUp() override
