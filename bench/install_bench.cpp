@@ -96,7 +96,7 @@ void Measure(const Options& options, const fs::path& dir)
         std::printf("the payload could not be written\n");
         return;
     }
-    std::printf("%7s | %10s %10s | %10s %10s\n", "files", "check s", "µs a file", "install s", "µs a file");
+    std::printf("  files |    check s  µs a file |%s\n", options.checkOnly ? "" : "  install s  µs a file");
     for (const std::size_t count : options.files) {
         const std::unique_ptr<install_item> item = ManyFiles(count);
         std::vector<double> checks, installs;
