@@ -190,9 +190,8 @@ bool IsFolderItself(const Path& path)
 // by making the file there, never by seeing that nothing stands at it: two
 // runs publishing into one folder at once each build, read and remove a
 // movie of their own. Recorded before it is made, so that a run killed on
-// the way leaves it to the next start. False with errno set (EEXIST when
-// every name is taken; made then names the file that could not be made
-// otherwise).
+// the way leaves it to the next start. False with errno set: EEXIST when
+// every name is taken, else the system's reason, made naming the file.
 bool MakeRunMovie(const Path& movieOutput, RunFiles& files, Path& made)
 {
     const std::wstring extension = movieOutput.GetExtension(true);
@@ -213,8 +212,8 @@ bool MakeRunMovie(const Path& movieOutput, RunFiles& files, Path& made)
             made = candidate;
             return true;
         }
-        // What stands at the name is someone else's: it stays, and so does
-        // nothing of it in the record.
+        // What stands at the name is someone else's: it stays, and the
+        // record lets go of the name.
         const int error = errno;
         IntermediateDone(native);
         errno = error;
