@@ -143,6 +143,7 @@ bool LinkUnnamedFileOver(int fd, const std::string& target)
         for (int i = 0; i < 6; ++i)
             name += kLetters[random() % (sizeof kLetters - 1)];
         RecordIntermediate(name, true);
+        IntermediateIsFile(name, fd);
         if (!LinkUnnamedFile(fd, name)) {
             const int error = errno;
             IntermediateDone(name);
@@ -963,6 +964,51 @@ int CopyObjectTree(const Path& source, const Path& destinationFolder, int duplic
     return kFileOk;
 }
 
+namespace {
+
+// Deeper than this, a folder's items are left: each level holds a
+// descriptor open.
+constexpr int kMostEmptyDepth = 256;
+
+void EmptyFolderAt(int folder, int depth)
+{
+    struct stat st;
+    if (depth > kMostEmptyDepth || ::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    ::fchmod(folder, (st.st_mode & 07777) | S_IRWXU);
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        struct stat cs;
+        if (::fstatat(folder, name.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(cs.st_mode)) {
+            ::unlinkat(folder, name.c_str(), 0);
+            continue;
+        }
+        const int child = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0)
+            continue;
+        EmptyFolderAt(child, depth + 1);
+        ::close(child);
+        ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+    }
+}
+
+} // namespace
+
+void EmptyFolderAt(int folder) { EmptyFolderAt(folder, 0); }
+
 int DeleteFolderTree(const Path& folder)
 {
     const std::string native = Native(folder);
@@ -1028,6 +1074,9 @@ bool PutItemInPlace(const Path& built, const Path& target, bool replace)
         errno = EEXIST;
         return false;
     }
+    // Once swapped, the built item's name holds the old item: a process
+    // killed before it is deleted leaves that to the next start.
+    IntermediateWillHold(from, to);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
         MoveSidecar(from, to);
         RemoveAnyItem(from); // the old item now carries the built one's name
@@ -1036,30 +1085,16 @@ bool PutItemInPlace(const Path& built, const Path& target, bool replace)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // No swap on this file system: the old item steps aside and comes back
-    // when the new one cannot take its place.
+    // when the new one cannot take its place. Should the process die
+    // between the two renames, the next start puts it back.
     std::string aside;
-    for (int i = 0;; ++i) {
-        aside = ParentOf(to) + "/.replaced-" + std::to_string(::getpid()) + "-" + std::to_string(i);
-        if (lstat(aside.c_str(), &st) != 0 && errno == ENOENT)
-            break;
-        if (i > 999) {
-            errno = EEXIST;
-            return false;
-        }
-    }
-    // Should the process die before the old item is gone, the next start
-    // removes what is left of it.
-    RecordIntermediate(aside, true);
-    if (::rename(to.c_str(), aside.c_str()) != 0) {
-        const int error = errno;
-        IntermediateDone(aside);
-        errno = error;
+    if (!StepAside(to, from, &aside))
         return false;
-    }
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const int error = errno;
-        ::rename(aside.c_str(), to.c_str());
-        IntermediateDone(aside);
+        // Still aside, it stays recorded: the next start puts it back.
+        if (::rename(aside.c_str(), to.c_str()) == 0)
+            IntermediateDone(aside);
         errno = error;
         return false;
     }
@@ -1188,6 +1223,10 @@ bool AtomicFile::Commit()
     if (ok && ::fsync(fd_) != 0)
         ok = Fail(errno);
     const std::string native = Native(target_);
+    // A target that is itself an intermediate (a run's movie) is known by
+    // the file that takes its name before it takes it.
+    if (ok)
+        IntermediateIsFile(native, fd_);
     if (unnamed_) {
         // The file gets its name while it is still open: closed unnamed, it
         // would be gone.

@@ -130,11 +130,17 @@ int CopyObjectTree(const Path& source, const Path& destinationFolder, int duplic
 // Deletes a folder and everything inside it (locked items included);
 // symbolic links are removed, never followed.
 int DeleteFolderTree(const Path& folder);
+// Removes everything in the folder open at the descriptor, through
+// descriptors, so a link met on the way is removed, never followed; locked
+// folders get their owner's rights back first.
+void EmptyFolderAt(int folder);
 // Puts an item (file or folder) that was built under another name in the
 // same folder into the target's place, its sidecar with it. An item already
 // at the target fails without replace; with replace it is swapped out in
-// one step and deleted only afterwards, so until then it stays whole. False
-// (errno set, the built item left where it is) when it cannot be done.
+// one step and deleted only afterwards, so until then it stays whole (where
+// the file system cannot swap, it steps aside under a recorded hidden name
+// that a killed process leaves the next start to put back). False (errno
+// set, the built item left where it is) when it cannot be done.
 bool PutItemInPlace(const Path& built, const Path& target, bool replace);
 
 // The system's reason for the first save that failed while the watch

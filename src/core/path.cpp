@@ -82,33 +82,48 @@ bool LockTempFolder(const std::string& folder)
 }
 
 // Deletes the private folders "<prefix>-XXXXXX" in parent that this user's
-// processes left behind: real folders of ours whose lock nobody holds, with
-// what their records list as made in the user's folders and never finished.
-// The lock is kept while the folder is deleted, so its maker, should it
-// still be starting, sees it taken and makes another.
+// processes left behind, with what their records list as made in the
+// user's folders and never finished. Only a folder as we make them is
+// touched: a real folder (not a link), the user's own, of mode 0700, whose
+// lock nobody holds; anything else of that name (an archive unpacked there,
+// say) is not ours. The lock is kept while the folder is deleted, so its
+// maker, should it still be starting, sees it taken and makes another.
 void RemoveLeftTempFolders(const std::string& parent, const std::string& prefix)
 {
-    DIR* dir = ::opendir(parent.c_str());
-    if (!dir)
+    const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
         return;
+    const int listed = ::openat(parentFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        ::close(parentFd);
+        return;
+    }
     std::vector<std::string> candidates;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.size() == prefix.size() + 7 && name.compare(0, prefix.size() + 1, prefix + "-") == 0)
-            candidates.push_back(parent + "/" + name);
+            candidates.push_back(name);
     }
     ::closedir(dir);
-    for (const std::string& folder : candidates) {
-        struct stat st;
-        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-            continue;
-        const int fd = LockFolder(folder);
+    for (const std::string& name : candidates) {
+        const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        RemoveRecordedIntermediates(folder);
-        DeleteFolderTree(Path(Utf8ToWide(folder)));
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & 07777) != 0700
+            || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        RemoveRecordedIntermediates(fd);
+        EmptyFolderAt(fd);
+        ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
         ::close(fd);
     }
+    ::close(parentFd);
 }
 
 std::wstring EnvFolder(const char* variable, const char* homeFallback)

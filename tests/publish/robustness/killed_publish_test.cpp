@@ -1,16 +1,18 @@
 // Publishing killed at any moment leaves nothing the user keeps seeing. A
 // child process publishes every output over the outputs of an earlier run
-// while this process follows its system calls and kills it just before
-// its k-th change to a file system (an item made, linked, renamed or
-// removed), for k spread over every such step of a whole run. Then the
-// next start, or the next publish into the folder, must leave exactly the
-// outputs.
+// while this process follows its system calls and kills it just before or
+// just after its k-th change to a file system (an item made, linked,
+// renamed or removed), for k spread over every such step of a whole run,
+// also where the file system cannot swap two items. Then the next start,
+// or the next publish into the folder, must leave exactly the outputs, each
+// whole.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -23,6 +25,7 @@
 #include "projector_test_support.h"
 #include "publish/publish_data.h"
 #include "publish_test_support.h"
+#include "rename_exchange_refused.h"
 #include "saver_test_support.h"
 #include "ui/nib_file.h"
 #include "ui/window.h"
@@ -125,6 +128,9 @@ protected:
                 toolbox::ClickControl(
                     replace ? replace : toolbox::FindControlByText(front, toolbox::ControlKind::PushButton, L"OK"));
             });
+        // The same random words each time, so that each run makes the same
+        // bytes.
+        SeedRandom(85);
         publish_data settings;
         settings.SetOutputFolder(Path(Wide(out_.string())));
         settings.SetBuildCallback(WriteMovie, nullptr);
@@ -142,9 +148,10 @@ protected:
     }
 
     // Publishes in a traced child, killed just before its k-th change to a
-    // folder (never with 0). Returns the changes it made when it was not
-    // killed, -1 when it was; -2 when the child cannot be traced here.
-    int PublishInChild(int killAt)
+    // folder, or just after it (never with 0). Returns the changes it made
+    // when it was not killed, -1 when it was; -2 when the child cannot be
+    // traced here, or its renames kept from swapping items.
+    int PublishInChild(int killAt, bool after = false)
     {
         // The child makes a private folder of its own, as a new process does.
         Path::RemoveAppTempFolder();
@@ -153,6 +160,8 @@ protected:
             if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
                 _exit(3);
             ::raise(SIGSTOP);
+            if (!exchange_ && !RefuseRenameExchange())
+                _exit(3);
             _exit(PublishEverything() ? 0 : 1);
         }
         int status = 0;
@@ -161,6 +170,7 @@ protected:
         ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
         int changes = 0;
         int pass = 0;
+        bool killAtExit = false;
         for (;;) {
             if (::ptrace(PTRACE_SYSCALL, pid, nullptr, pass) != 0)
                 return -2;
@@ -178,9 +188,18 @@ protected:
             __ptrace_syscall_info info{};
             if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0)
                 return -2;
+            if (info.op == PTRACE_SYSCALL_INFO_EXIT && killAtExit) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return -1;
+            }
             if (info.op != PTRACE_SYSCALL_INFO_ENTRY || !ChangesAFolder(info.entry.nr, info.entry.args))
                 continue;
             if (++changes == killAt) {
+                if (after) {
+                    killAtExit = true;
+                    continue;
+                }
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
                 return -1;
@@ -207,6 +226,41 @@ protected:
         return left;
     }
 
+    // Every item in the output folder, links not followed: a folder, or a
+    // file's bytes.
+    std::map<std::string, std::string> Contents() const
+    {
+        std::map<std::string, std::string> tree;
+        for (const auto& e : fs::recursive_directory_iterator(out_)) {
+            const std::string name = e.path().string().substr(out_.string().size() + 1);
+            tree[name] = e.is_symlink() ? "link" : e.is_directory() ? "folder" : Slurp(e.path());
+        }
+        return tree;
+    }
+
+    // The outputs that are missing, and those that differ from the ones
+    // the same settings made before (a bundle by anything in it).
+    void Compare(const std::map<std::string, std::string>& made, int& lost, int& corrupt) const
+    {
+        const std::map<std::string, std::string> now = Contents();
+        const auto part = [](const std::map<std::string, std::string>& tree, const std::string& output) {
+            std::map<std::string, std::string> items;
+            for (const auto& [name, contents] : tree)
+                if (name == output || name.rfind(output + "/", 0) == 0)
+                    items[name] = contents;
+            return items;
+        };
+        for (const std::string& output : Outputs()) {
+            if (now.count(output) == 0) {
+                ++lost;
+                ADD_FAILURE() << output << " is lost";
+            } else if (part(now, output) != part(made, output)) {
+                ++corrupt;
+                ADD_FAILURE() << output << " is not what was made";
+            }
+        }
+    }
+
     std::vector<std::string> Listing() const
     {
         std::vector<std::string> names;
@@ -223,6 +277,7 @@ protected:
 
     Window parent_;
     bool withMovie_ = true;
+    bool exchange_ = true; // false: the file system cannot swap two items
     int first_ = 1; // the first step killed
     Path components_;
     fs::path out_;
@@ -234,46 +289,62 @@ void KilledPublishTest::KillThroughoutARun(const char* what)
 {
     ASSERT_TRUE(PublishEverything());
     ASSERT_EQ(Listing(), Outputs());
+    // The same settings make the same bytes: every output after a kill and
+    // the clean-up is the old one or the new one, and both are these.
+    const std::map<std::string, std::string> made = Contents();
     const int steps = PublishInChild(0);
     if (steps == -2)
-        GTEST_SKIP() << "this system does not let a test follow its child's system calls";
+        GTEST_SKIP() << "this system does not let a test follow or filter its child's system calls";
     SCOPED_TRACE(what);
     ASSERT_GT(steps, 20) << "a whole run, followed to its end";
     ASSERT_EQ(Listing(), Outputs());
+    ASSERT_EQ(Contents(), made);
 
     // The steps of a run, every third one (each configuration from its own
     // first step, so that together they meet different moments), each
-    // killed once. After a kill, in turn, the next start clears up, or the
-    // next publish does it alone.
-    const int stride = (steps + 99) / 100;
+    // killed once just before it and once just after; every one of them
+    // when QUILLET_KILL_EVERY_CHANGE is set (a few minutes). After a kill,
+    // in turn, the next start clears up, or the next publish does it alone.
+    const int stride = std::getenv("QUILLET_KILL_EVERY_CHANGE") ? 1 : (steps + 99) / 100;
     int trials = 0, killsThatLeftSomething = 0, leftInFolder = 0, leftAfterStart = 0, leftAfterPublish = 0;
+    int lost = 0, corrupt = 0;
     for (int k = first_; k <= steps; k += stride) {
-        SCOPED_TRACE("killed before change " + std::to_string(k) + " of " + std::to_string(steps));
-        ASSERT_EQ(PublishInChild(k), -1);
-        const std::vector<std::string> left = Leftovers();
-        const auto inFolder = std::count_if(
-            left.begin(), left.end(), [](const std::string& item) { return item.rfind("out/", 0) == 0; });
-        leftInFolder += int(inFolder);
-        killsThatLeftSomething += inFolder != 0;
-        // No old output is ever lost on the way.
-        for (const std::string& name : Outputs())
-            EXPECT_TRUE(fs::exists(fs::symlink_status(out_ / name))) << name;
-        if (trials++ % 2 == 0) {
-            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
-            const std::vector<std::string> afterStart = Leftovers();
-            leftAfterStart += int(afterStart.size());
-            EXPECT_EQ(afterStart, std::vector<std::string>{});
-        } else {
-            EXPECT_TRUE(PublishEverything());
-            const std::vector<std::string> afterPublish = Leftovers();
-            leftAfterPublish += int(afterPublish.size());
-            EXPECT_EQ(Listing(), Outputs());
+        for (bool after : {false, true}) {
+            SCOPED_TRACE(std::string("killed ") + (after ? "after" : "before") + " change " + std::to_string(k) + " of "
+                + std::to_string(steps));
+            ASSERT_EQ(PublishInChild(k, after), -1);
+            const std::vector<std::string> left = Leftovers();
+            const auto inFolder = std::count_if(
+                left.begin(), left.end(), [](const std::string& item) { return item.rfind("out/", 0) == 0; });
+            leftInFolder += int(inFolder);
+            killsThatLeftSomething += inFolder != 0;
+            // No old output is ever lost on the way where items are
+            // swapped; elsewhere an old bundle may stand aside until the
+            // next start puts it back.
+            if (exchange_) {
+                for (const std::string& name : Outputs())
+                    EXPECT_TRUE(fs::exists(fs::symlink_status(out_ / name))) << name;
+            }
+            if (trials++ % 2 == 0) {
+                ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
+                const std::vector<std::string> afterStart = Leftovers();
+                leftAfterStart += int(afterStart.size());
+                EXPECT_EQ(afterStart, std::vector<std::string>{});
+                Compare(made, lost, corrupt);
+            } else {
+                EXPECT_TRUE(PublishEverything());
+                const std::vector<std::string> afterPublish = Leftovers();
+                leftAfterPublish += int(afterPublish.size());
+                EXPECT_EQ(Listing(), Outputs());
+                Compare(made, lost, corrupt);
+            }
         }
     }
     std::cout << "[ kill run ] " << what << ": " << trials << " kills over the " << steps << " changes of a whole run; "
               << killsThatLeftSomething << " left " << leftInFolder << " items in the output folder; " << leftAfterStart
               << " left after the next start (" << (trials + 1) / 2 << " starts), " << leftAfterPublish
-              << " after the next publish (" << trials / 2 << " publishes)\n";
+              << " after the next publish (" << trials / 2 << " publishes); " << lost << " outputs lost, " << corrupt
+              << " corrupt\n";
 }
 
 TEST_F(KilledPublishTest, EveryOutputKilledThroughoutARun) { KillThroughoutARun("every output"); }
@@ -285,6 +356,15 @@ TEST_F(KilledPublishTest, OutputsFromTheRunsOwnMovieKilledThroughoutARun)
     withMovie_ = false;
     first_ = 2;
     KillThroughoutARun("every output but the SWF movie");
+}
+
+// Where the file system cannot swap two items, an old bundle steps aside
+// while the new one takes its name.
+TEST_F(KilledPublishTest, EveryOutputKilledThroughoutARunWithoutSwaps)
+{
+    exchange_ = false;
+    first_ = 3;
+    KillThroughoutARun("every output, items never swapped");
 }
 
 } // namespace
