@@ -78,7 +78,7 @@ bool MainWindow::Open()
     if (!dialog.Run(result, window, &options))
         return false;
     NoteChosenFolder(result.first);
-    return OpenProject(Path(result.first.wstring()));
+    return OpenProject(Path(Utf8ToWide(result.first.string())));
 }
 
 std::filesystem::path MainWindow::DialogFolder() const
@@ -197,7 +197,7 @@ bool MainWindow::SaveWithDialog(const std::wstring& proposed)
     if (!dialog.Run(result, window, &options))
         return false;
     NoteChosenFolder(result.first);
-    return SaveProject(Path(result.first.wstring()));
+    return SaveProject(Path(Utf8ToWide(result.first.string())));
 }
 
 bool MainWindow::SaveProject(const Path& path)

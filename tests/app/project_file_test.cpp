@@ -691,6 +691,7 @@ TEST_F(ProjectFileTest, OpenExportAndPublishFailuresEndWithTheSystemsReason)
     qltest::WriteAll(At("plain.txt"), "not a project");
     fs::create_directories(At("folder.qlt"));
     fs::create_directories(At("taken.swf"));
+    fs::create_directories(At("taken.fla"));
     fs::create_directories(At("out"));
     fs::create_directories(At("locked"));
     qltest::WriteAll(At("locked/secret.qlt"), "<xml/>");
@@ -732,7 +733,7 @@ TEST_F(ProjectFileTest, OpenExportAndPublishFailuresEndWithTheSystemsReason)
         {"export a movie onto a folder", [&] { export_swf(At("taken.swf")); }, kSwfExport, kFolder},
         {"export a movie into a missing folder", [&] { export_swf(At("gone") / "a.swf"); }, kSwfExport, kMissing},
         {"export a movie under a name too long", [&] { export_swf(At(long_name + ".swf")); }, kSwfExport, kTooLong},
-        {"export an FLA onto a folder", [&] { export_fla(At("folder.qlt")); }, kFlaExport, kFolder},
+        {"export an FLA onto a folder", [&] { export_fla(At("taken.fla")); }, kFlaExport, kFolder},
         {"export an FLA under a name too long", [&] { export_fla(At(long_name + ".fla")); }, kFlaExport, kTooLong},
         {"export into a folder that may not be written", [&] { export_swf(At("locked") / "a.swf"); }, kSwfExport,
             kDenied, true},
