@@ -1,6 +1,7 @@
 #include "app/components_prefs_pane.h"
 
 #include "app/app_settings.h"
+#include "core/text_encoding.h"
 #include "publish/publish_components.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
@@ -54,7 +55,7 @@ void ComponentsPrefsPane::ChooseFolder()
     FileDialogResult result;
     if (!dialog.Run(result, window, &options) || !result.chosen)
         return;
-    folder = result.first.wstring();
+    folder = Utf8ToWide(result.first.string());
     ShowComponents();
 }
 

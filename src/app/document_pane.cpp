@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "animation/text_data.h"
+#include "core/text_encoding.h"
 #include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
@@ -346,7 +347,7 @@ void DocumentPane::BrowseImage()
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return;
-    image_path = Path(result.first.wstring());
+    image_path = Path(Utf8ToWide(result.first.string()));
     SetImagePathLabel(&image_path);
     // The image reaches the document at the next commit; until then the
     // chosen file is the user's change all the same.

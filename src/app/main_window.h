@@ -227,6 +227,9 @@ protected:
     Path preview_player_path;
     Path previewPath;
     Path projectPath;
+    // The name Save proposes while the project has no file: an example's
+    // own for its copy.
+    std::wstring untitled_name = L"Untitled.qlt";
     bool preview_text_enabled = false;
     // The project's bytes when it was last opened, saved or made new.
     std::string clean_project;

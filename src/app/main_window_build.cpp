@@ -7,6 +7,7 @@
 #include "app/publish_progress_window.h"
 #include "core/file_ops.h"
 #include "core/system_reason.h"
+#include "core/text_encoding.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
 #include "ui/ui_utilities.h"
@@ -61,7 +62,7 @@ bool MainWindow::ExportSwf()
     if (!dialog.Run(result, window, &options))
         return false;
     NoteChosenFolder(result.first);
-    const Path target(result.first.wstring());
+    const Path target(Utf8ToWide(result.first.string()));
     BusyCursor busy;
     // A value a pane refuses has been explained already.
     if (!CommitPanes())
@@ -113,7 +114,7 @@ bool MainWindow::ExportFla()
     if (!dialog.Run(result, window, &options))
         return false;
     NoteChosenFolder(result.first);
-    const Path target(result.first.wstring());
+    const Path target(Utf8ToWide(result.first.string()));
     WriteErrorWatch watch;
     if (!::ExportFla(document, target, AppSettings::Get().min_fla_version)) {
         NotExported(L"The FLA document could not be exported.", L"", target, watch.Error());

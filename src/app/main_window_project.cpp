@@ -49,6 +49,27 @@ FileDialogOptions ProjectDialogOptions(const std::wstring& save_name)
     return options;
 }
 
+// Whether a file written at the path would land in the program's own data,
+// where the examples it ships lie. The folder is followed through links; the
+// name itself is not, as a save replaces a link with the file.
+bool IsShippedFile(const Path& path)
+{
+    std::string file, data;
+    if (!path.GetNativePath(file) || !GetResourceRoot().GetNativePath(data) || data.empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(data, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path named(file);
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(named.parent_path(), ec);
+    if (ec)
+        return false;
+    const std::filesystem::path real = folder / named.filename();
+    const auto [left, right] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return left == root.end() && right != real.end();
+}
+
 bool ElementNamed(const XmlElement& element, const wchar_t* name)
 {
     WString text;
@@ -78,7 +99,7 @@ bool MainWindow::Open()
     if (!dialog.Run(result, window, &options))
         return false;
     NoteChosenFolder(result.first);
-    return OpenProject(Path(result.first.wstring()));
+    return OpenProject(Path(Utf8ToWide(result.first.string())));
 }
 
 std::filesystem::path MainWindow::DialogFolder() const
@@ -138,6 +159,15 @@ bool MainWindow::OpenProject(const Path& path)
         return false;
     }
     RefreshPanes();
+    // An example that comes with the program opens as an untitled copy of
+    // itself: Save asks for a name, and the shipped file stays as it is.
+    if (IsShippedFile(path)) {
+        untitled_name = path.GetFileName();
+        publish_settings.SetBaseName(path.GetFileName(true).c_str());
+        MarkClean();
+        TellReplacedFonts();
+        return true;
+    }
     projectPath = Path(path.GetFullPath());
     publish_settings.SetBaseName(path.GetFileName(true).c_str());
     NoteProjectPath(path);
@@ -179,13 +209,13 @@ bool MainWindow::Save()
 {
     if (!projectPath.IsEmpty() && projectPath.IsRegularFile())
         return SaveProject(projectPath);
-    return SaveWithDialog(kUntitledProject);
+    return SaveWithDialog(untitled_name);
 }
 
 bool MainWindow::SaveAs()
 {
     const bool named = !projectPath.IsEmpty() && projectPath.IsRegularFile();
-    return SaveWithDialog(named ? projectPath.GetFileName() : std::wstring(kUntitledProject));
+    return SaveWithDialog(named ? projectPath.GetFileName() : untitled_name);
 }
 
 bool MainWindow::SaveWithDialog(const std::wstring& proposed)
@@ -197,11 +227,18 @@ bool MainWindow::SaveWithDialog(const std::wstring& proposed)
     if (!dialog.Run(result, window, &options))
         return false;
     NoteChosenFolder(result.first);
-    return SaveProject(Path(result.first.wstring()));
+    return SaveProject(Path(Utf8ToWide(result.first.string())));
 }
 
 bool MainWindow::SaveProject(const Path& path)
 {
+    if (IsShippedFile(path)) {
+        AlertBox::ShowErrorText(window, ui::LocalizedOrKey(kErrorTitle), L"%ls",
+            {L"The files that come with Quillet, its examples among them, are kept as they were shipped. Save the "
+             L"project in a folder of your own.\n"
+                + path.GetFullPath()});
+        return false;
+    }
     BusyCursor busy;
     if (!CommitPanes())
         return false;
@@ -363,6 +400,7 @@ bool MainWindow::ConfirmSaveChanges()
 
 void MainWindow::ResetDocument()
 {
+    untitled_name = kUntitledProject;
     document.Reset();
     RefreshPanes();
     UpdateTitle(nullptr);

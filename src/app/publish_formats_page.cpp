@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text_encoding.h"
 #include "publish/publish_data.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
@@ -115,7 +116,7 @@ void PublishFormatsPage::ChooseFolder()
     FileDialogResult result;
     if (!dialog.Run(result, window, &options) || !result.chosen)
         return;
-    folder.AssignFull(Path(result.first.wstring()));
+    folder.AssignFull(Path(Utf8ToWide(result.first.string())));
     folder_text.SetText(folder.GetFullPath(), true);
 }
 

@@ -1,5 +1,6 @@
 #include "app/publish_screen_saver_page.h"
 
+#include "core/text_encoding.h"
 #include "publish/publish_data.h"
 #include "ui/file_dialog.h"
 #include "ui/localized.h"
@@ -91,7 +92,7 @@ void PublishScreenSaverPage::ChooseItem(int item)
     FileDialogResult result;
     if (!dialog.Run(result, window, &options) || !result.chosen)
         return;
-    paths[item] = Path(result.first.wstring());
+    paths[item] = Path(Utf8ToWide(result.first.string()));
     ShowItemPath(item, &paths[item]);
 }
 

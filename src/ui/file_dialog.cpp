@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/text_encoding.h"
 #include "platform/toolbox/file_chooser.h"
+#include "ui/alert_box.h"
 #include "ui/file_types.h"
+#include "ui/replace_dialog.h"
 
 using namespace toolbox;
 
@@ -40,6 +43,26 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
         return std::towlower(wint_t(x)) == std::towlower(wint_t(y));
     });
+}
+
+// Whether the name ends in "." and the extension, letters of either case;
+// extensions are ASCII, so no locale decides what the same letter is.
+bool EndsWithExtension(const std::wstring& name, const std::wstring& extension)
+{
+    if (name.size() < extension.size() + 1 || name[name.size() - extension.size() - 1] != L'.')
+        return false;
+    auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    return std::equal(extension.begin(), extension.end(), name.end() - std::ptrdiff_t(extension.size()),
+        [&](wchar_t x, wchar_t y) { return fold(x) == fold(y); });
+}
+
+// Whether the bytes are UTF-8 text, so that the program's paths, which hold
+// text, give them back unchanged; any other name would come back as a name
+// of another file, or of none.
+bool IsUtf8Name(const std::string& bytes)
+{
+    std::string again;
+    return WideToUtf8(Utf8ToWide(bytes), again) && again == bytes;
 }
 
 constexpr uint32_t kImageTypes[]
@@ -117,7 +140,7 @@ bool FileDialog::ShowItem(const std::filesystem::path& item, bool folder) const
     for (const FileFilterEntry& entry : filter.entries)
         if (entry.type == kAnyFileType)
             return true;
-    std::wstring extension = item.extension().wstring();
+    std::wstring extension = Utf8ToWide(item.extension().string());
     if (extension.empty())
         return false;
     extension.erase(0, 1);
@@ -156,8 +179,8 @@ bool FileDialog::Run(FileDialogResult& result, WindowRef parent, const FileDialo
     request.cancel_label = options.cancel_label;
     request.message = options.message;
     request.save_name = options.save_name;
-    // A name typed without an extension gets the default one, so that the
-    // file shows among its kind when it is opened again.
+    // A typed name that does not end in the default extension gets it, so
+    // that the file shows among its kind when it is opened again.
     if (kind == kSave)
         request.default_suffix = options.default_extension;
     request.folder = options.start_folder;
@@ -175,20 +198,40 @@ bool FileDialog::Run(FileDialogResult& result, WindowRef parent, const FileDialo
         return false;
     if (reply.items.empty())
         return false;
+    // A name the user typed that does not end in the dialog's extension gets
+    // it, as Open lists only files that end in it ("Intro v1.2" would be
+    // saved as a file of no kind and then hidden). The chooser does it
+    // before its own question about replacing a file; should it not have,
+    // the question is asked here about the file that will be written.
+    std::wstring save_name = reply.save_name;
+    // A typed name is a name, never a way out of the chosen folder.
+    const bool one_name = !save_name.empty() && save_name.find_first_of(std::wstring(L"/\0", 2)) == std::wstring::npos
+        && save_name != L"." && save_name != L"..";
+    const bool complete = kind == kSave && one_name && !options.default_extension.empty()
+        && !EndsWithExtension(save_name, options.default_extension);
+    if (complete)
+        save_name += L"." + options.default_extension;
     result.filter_index = current_filter;
     result.count = 0;
     result.further.clear();
     bool every = true;
+    std::wstring refused;
     for (std::filesystem::path item : reply.items) {
         if (kind == kSave && !item.empty()) {
-            // A typed name is a name, never a way out of the chosen folder.
-            std::filesystem::path name(reply.save_name);
-            if (reply.save_name.empty() || name.has_parent_path() || name == "." || name == "..")
+            std::string name;
+            if (!one_name || !WideToUtf8(save_name, name))
                 item.clear();
             else
                 item /= name;
         }
         if (item.empty()) {
+            every = false;
+            continue;
+        }
+        // The file is taken by the name the dialog gave; a name that is not
+        // UTF-8 text would reach another file, so it is refused.
+        if (!IsUtf8Name(item.string())) {
+            refused += L"\n" + Utf8ToWide(item.string());
             every = false;
             continue;
         }
@@ -198,6 +241,21 @@ bool FileDialog::Run(FileDialogResult& result, WindowRef parent, const FileDialo
             result.further.push_back(item);
         ++result.count;
         result.chosen = true;
+    }
+    if (!refused.empty()) {
+        AlertBox::ShowErrorText(parent, L"Name Not Supported",
+            L"Quillet can only use files and folders whose names are UTF-8 text. Rename the item in a file manager, "
+            L"then choose it again:%ls",
+            {refused});
+        result.chosen = false;
+        return false;
+    }
+    if (complete && every && result.count == 1) {
+        const int32_t answer = ConfirmReplace(result.first, parent, 0);
+        if (answer != -1 && answer != kReplace) {
+            result.chosen = false;
+            return false;
+        }
     }
     return every;
 }

@@ -44,7 +44,7 @@ private:
 
 struct FileDialogOptions {
     // Put on the save name when the user picks a format outside the list,
-    // and on a typed name that has no extension.
+    // and on a typed name that does not end in it (in either case).
     std::wstring default_extension;
     FileFilterList filters;
     uint32_t creator = kUnknownCode;
@@ -72,7 +72,9 @@ public:
     enum Kind { kSave = 0, kOpen = 1, kChooseFolder = 3 };
 
     void Init(int32_t kind);
-    // True when the user confirmed and every chosen item gave a path.
+    // True when the user confirmed and every chosen item gave a path. An
+    // item whose name is not UTF-8 text is refused with a message, and so
+    // is the whole choice.
     bool Run(FileDialogResult& result, toolbox::WindowRef parent, const FileDialogOptions* options);
 
     // What the dialog decides while it runs: whether an open dialog lists an

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/text_encoding.h"
+
 using toolbox::Code;
 using toolbox::Rect;
 
@@ -26,8 +28,8 @@ bool ReplaceDialog::OnInit()
     const bool four = mode == kReplaceFourControls;
     std::wstring name, folder;
     if (path) {
-        name = path->filename().wstring();
-        folder = path->parent_path().wstring();
+        name = Utf8ToWide(path->filename().string());
+        folder = Utf8ToWide(path->parent_path().string());
     }
     // The whole folder is named, so nobody replaces a file without seeing
     // where it lies; a folder too long for the message loses its middle,

@@ -282,6 +282,69 @@ TEST_F(ProjectFileTest, TheShippedExamplesNameNoFolderOfThisMachine)
     EXPECT_GE(seen_examples, 1u);
 }
 
+// An example that comes with the program opens as an untitled copy: Save
+// (Ctrl+S) asks for a name of the user's own, and no save ever writes into
+// the program's data, not even one aimed there on purpose.
+TEST_F(ProjectFileTest, AnExampleOpensAsAnUntitledCopyAndIsNeverWritten)
+{
+    // The program's data as installed, in a copy of this test's own.
+    std::string data;
+    ASSERT_TRUE(GetResourceRoot().GetNativePath(data));
+    const fs::path installed = At("installiert \u00fc") / "quillet";
+    fs::create_directories(installed.parent_path());
+    fs::copy(data, installed, fs::copy_options::recursive);
+    apptest::ScopedEnv root("QUILLET_RESOURCE_DIR", installed.string());
+    const fs::path example = installed / "examples" / "welcome.qlt";
+    const std::string shipped = Read(example);
+    const auto open_example = [&] {
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(example.string()))));
+        EXPECT_GT(main->GetDocument().ItemCount(), 0);
+        EXPECT_TRUE(ProjectPath().empty());
+        EXPECT_EQ(Title(), L"Quillet: Untitled");
+    };
+
+    open_example();
+    const int32_t items = main->GetDocument().ItemCount();
+    AddText(L"Mine");
+    Choose(At("mine.qlt"));
+    EXPECT_TRUE(main->OnCommand(Code("save"), nullptr));
+    ASSERT_EQ(seen.dialogs.size(), 1u);
+    EXPECT_EQ(seen.dialogs[0].kind, FileChooserKind::Save);
+    EXPECT_EQ(seen.dialogs[0].save_name, L"welcome.qlt");
+    EXPECT_NE(Read(At("mine.qlt")).find("txt=\"Mine\""), std::string::npos);
+    EXPECT_EQ(ProjectPath(), Utf8ToWide(At("mine.qlt").string()));
+    // Saved again, the copy goes to its own file without a dialog.
+    EXPECT_TRUE(main->OnCommand(Code("save"), nullptr));
+    EXPECT_EQ(seen.dialogs.size(), 1u);
+    EXPECT_TRUE(seen.alerts.empty());
+
+    // Aimed at the example itself, or at a new name beside it: refused with
+    // the reason, and nothing there changes.
+    for (const char* name : {"welcome.qlt", "another.qlt"}) {
+        SCOPED_TRACE(name);
+        open_example();
+        AddText(L"Mine");
+        seen = Seen();
+        Choose(example.parent_path() / name);
+        Answer(L"OK");
+        EXPECT_FALSE(main->SaveAs());
+        ASSERT_EQ(seen.alerts.size(), 1u);
+        EXPECT_EQ(seen.alerts[0],
+            L"The files that come with Quillet, its examples among them, are kept as they were shipped. Save the "
+            L"project in a folder of your own.\n"
+                + Utf8ToWide((example.parent_path() / name).string()));
+        EXPECT_TRUE(ProjectPath().empty());
+    }
+    EXPECT_FALSE(fs::exists(example.parent_path() / "another.qlt"));
+    EXPECT_EQ(Read(example), shipped);
+
+    // The next start shows the example as it was shipped.
+    open_example();
+    EXPECT_EQ(main->GetDocument().ItemCount(), items);
+    EXPECT_FALSE(main->IsModified());
+}
+
 TEST_F(ProjectFileTest, OpenAndSaveCases)
 {
     const fs::path folder = At("p");
@@ -691,6 +754,7 @@ TEST_F(ProjectFileTest, OpenExportAndPublishFailuresEndWithTheSystemsReason)
     qltest::WriteAll(At("plain.txt"), "not a project");
     fs::create_directories(At("folder.qlt"));
     fs::create_directories(At("taken.swf"));
+    fs::create_directories(At("taken.fla"));
     fs::create_directories(At("out"));
     fs::create_directories(At("locked"));
     qltest::WriteAll(At("locked/secret.qlt"), "<xml/>");
@@ -732,7 +796,7 @@ TEST_F(ProjectFileTest, OpenExportAndPublishFailuresEndWithTheSystemsReason)
         {"export a movie onto a folder", [&] { export_swf(At("taken.swf")); }, kSwfExport, kFolder},
         {"export a movie into a missing folder", [&] { export_swf(At("gone") / "a.swf"); }, kSwfExport, kMissing},
         {"export a movie under a name too long", [&] { export_swf(At(long_name + ".swf")); }, kSwfExport, kTooLong},
-        {"export an FLA onto a folder", [&] { export_fla(At("folder.qlt")); }, kFlaExport, kFolder},
+        {"export an FLA onto a folder", [&] { export_fla(At("taken.fla")); }, kFlaExport, kFolder},
         {"export an FLA under a name too long", [&] { export_fla(At(long_name + ".fla")); }, kFlaExport, kTooLong},
         {"export into a folder that may not be written", [&] { export_swf(At("locked") / "a.swf"); }, kSwfExport,
             kDenied, true},

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/text_encoding.h"
+#include "platform/toolbox/alerts.h"
 #include "platform/toolbox/file_chooser.h"
 #include "ui/file_dialog.h"
+#include "ui/replace_dialog.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -128,13 +137,13 @@ TEST_F(FileDialogTest, SaveJoinsFolderAndTypedName)
         r.format_chosen(3, &bare);
         EXPECT_EQ(bare, L"Untitled.swf");
         reply->items = {"/home/me/Projects"};
-        reply->save_name = L"Untitled.qlt";
+        reply->save_name = L"Untitled.swf";
         return noErr;
     });
     SaveFileDialog dialog;
     FileDialogResult result;
     ASSERT_TRUE(dialog.Run(result, nullptr, &options));
-    EXPECT_EQ(result.first, "/home/me/Projects/Untitled.qlt");
+    EXPECT_EQ(result.first, "/home/me/Projects/Untitled.swf");
     EXPECT_EQ(result.filter_index, -1);
 
     // A typed name never leaves the chosen folder.
@@ -146,6 +155,155 @@ TEST_F(FileDialogTest, SaveJoinsFolderAndTypedName)
         });
         EXPECT_FALSE(dialog.Run(result, nullptr, nullptr)) << bad;
         EXPECT_FALSE(result.chosen);
+    }
+}
+
+// A typed name that does not end in the dialog's extension gets it, dots of
+// its own or not, so that Open lists the file again; a name that ends in
+// it, in either case, stays as typed.
+TEST_F(FileDialogTest, ATypedNameGetsTheDialogsExtensionUnlessItEndsInIt)
+{
+    struct Case {
+        const wchar_t* extension;
+        const wchar_t* typed;
+        const char* saved;
+    } cases[] = {
+        {L"qlt", L"Intro v1.2", "Intro v1.2.qlt"},
+        {L"qlt", L"copy.txt", "copy.txt.qlt"},
+        {L"qlt", L"demo", "demo.qlt"},
+        {L"qlt", L"demo.qlt", "demo.qlt"},
+        {L"qlt", L"DEMO.QLT", "DEMO.QLT"},
+        {L"qlt", L"demo.Qlt", "demo.Qlt"},
+        {L"qlt", L"demoqlt", "demoqlt.qlt"},
+        {L"qlt", L"Gr\u00fc\u00dfe", "Gr\u00fc\u00dfe.qlt"},
+        {L"swf", L"movie v2", "movie v2.swf"},
+        {L"swf", L"clip.fla", "clip.fla.swf"},
+        {L"swf", L"Movie.SWF", "Movie.SWF"},
+        {L"fla", L"Intro v1.2", "Intro v1.2.fla"},
+        {L"fla", L"x.Fla", "x.Fla"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8Lossy(c.typed));
+        FileDialogOptions options;
+        options.default_extension = c.extension;
+        options.filters.AddAllFiles(kFilterAppend);
+        std::wstring suffix;
+        ScriptedChooser().Script([&](const FileChooserRequest& r, FileChooserReply* reply) {
+            suffix = r.default_suffix;
+            reply->items = {"/home/me/Projects"};
+            reply->save_name = c.typed;
+            return noErr;
+        });
+        SaveFileDialog dialog;
+        FileDialogResult result;
+        ASSERT_TRUE(dialog.Run(result, nullptr, &options));
+        EXPECT_EQ(suffix, c.extension);
+        EXPECT_EQ(result.first, std::filesystem::path("/home/me/Projects") / c.saved);
+    }
+}
+
+// When the name the chooser gave gets the extension and a file of the
+// completed name exists, the question comes here, as the chooser asked
+// about another name; the answer decides.
+TEST_F(FileDialogTest, ACompletedNameOfAnExistingFileIsAskedAbout)
+{
+    std::string made = (std::filesystem::temp_directory_path() / "ui-save-name-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const std::filesystem::path folder = made;
+    std::ofstream(folder / "Intro v1.2.qlt") << "an older project";
+    FileDialogOptions options;
+    options.default_extension = L"qlt";
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* button; // null: no question
+        bool chosen;
+    } cases[] = {
+        {L"Intro v1.2", L"Don't Replace", false},
+        {L"Intro v1.2", L"Replace", true},
+        {L"Intro v1.2.qlt", nullptr, true}, // the chooser asked about this one
+        {L"Intro v1.3", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8Lossy(c.typed) + " " + (c.button ? WideToUtf8Lossy(c.button) : ""));
+        ScriptedChooser().Script([&](const FileChooserRequest&, FileChooserReply* reply) {
+            reply->items = {folder};
+            reply->save_name = c.typed;
+            return noErr;
+        });
+        std::wstring asked;
+        if (c.button) {
+            Headless().Script([&] {
+                for (WindowRef w : Windows()) {
+                    for (auto& control : w->controls)
+                        if (control->kind == ControlKind::StaticText)
+                            asked = control->text;
+                    if (ControlRef button = FindControlByText(w, ControlKind::PushButton, c.button))
+                        ClickControl(button);
+                }
+            });
+        }
+        SaveFileDialog dialog;
+        FileDialogResult result;
+        EXPECT_EQ(dialog.Run(result, nullptr, &options), c.chosen);
+        EXPECT_EQ(result.chosen, c.chosen);
+        EXPECT_EQ(Headless().Pending(), 0u);
+        if (c.button)
+            EXPECT_EQ(asked,
+                L"The item \"Intro v1.2.qlt\" in " + Utf8ToWide(folder.string()) + L" already exists. Replace it?");
+        Headless().Clear();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Names of any letters come back byte for byte; a name that is not UTF-8
+// text is refused with a message that names it, and so is the whole choice.
+TEST_F(FileDialogTest, NamesAreTakenByTheirBytesUnlessTheyAreNoText)
+{
+    const std::string names[]
+        = {"Gr\u00fc\u00dfe.txt", "\u00fcbung \u2014 \u00ff.txt", "\u65e5\u672c\u8a9e.txt", "\U0001F600.txt"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        FileDialogOptions options;
+        options.filters.AddTextTypes();
+        bool shown = false;
+        ScriptedChooser().Script([&](const FileChooserRequest& r, FileChooserReply* reply) {
+            shown = r.show("/d/" + name, false);
+            reply->items = {"/d/" + name};
+            return noErr;
+        });
+        OpenFileDialog dialog;
+        FileDialogResult result;
+        ASSERT_TRUE(dialog.Run(result, nullptr, &options));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(result.first.string(), "/d/" + name);
+    }
+    // A Latin-1 name, in a save dialog's folder and among an open dialog's
+    // files.
+    for (int kind : {FileDialog::kOpen, FileDialog::kSave, FileDialog::kChooseFolder}) {
+        SCOPED_TRACE(kind);
+        ScriptedChooser().Script([&](const FileChooserRequest&, FileChooserReply* reply) {
+            reply->items = {"/d/fine.txt", "/d/caf\xe9"};
+            if (kind == FileDialog::kSave)
+                reply->items = {"/d/caf\xe9"};
+            reply->save_name = L"notes.txt";
+            return noErr;
+        });
+        AlertInfo told;
+        Headless().Script([&] {
+            GetAlertInfo(FrontWindow(), &told);
+            ClickControl(FindControlByText(FrontWindow(), ControlKind::PushButton, L"OK"));
+        });
+        FileDialog dialog;
+        dialog.Init(kind);
+        FileDialogResult result;
+        EXPECT_FALSE(dialog.Run(result, nullptr, nullptr));
+        EXPECT_FALSE(result.chosen);
+        EXPECT_EQ(told.title, L"Name Not Supported");
+        EXPECT_EQ(told.message,
+            L"Quillet can only use files and folders whose names are UTF-8 text. Rename the item in a file manager, "
+            L"then choose it again:\n/d/caf\ufffd"
+                + std::wstring(kind == FileDialog::kSave ? L"/notes.txt" : L""));
+        EXPECT_EQ(Headless().Pending(), 0u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QWidget>
 
@@ -42,6 +43,27 @@ protected:
             return true;
         QModelIndex index = files->index(row, 0, parent);
         return request_.show(ToPath(files->filePath(index)), files->isDir(index));
+    }
+
+private:
+    const FileChooserRequest& request_;
+};
+
+// Runs the request's dialog; a save puts the request's extension on a
+// typed name that does not end in it before the dialog's own checks, so
+// that the question about replacing a file names the file to be written.
+class ChooserDialog : public QFileDialog {
+public:
+    ChooserDialog(QWidget* parent, const FileChooserRequest& request)
+        : QFileDialog(parent)
+        , request_(request)
+    {
+    }
+    void accept() override
+    {
+        if (request_.kind == FileChooserKind::Save)
+            CompleteSaveName(*this, request_.default_suffix);
+        QFileDialog::accept();
     }
 
 private:
@@ -122,6 +144,25 @@ void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request)
         });
 }
 
+void CompleteSaveName(QFileDialog& dialog, const std::wstring& suffix)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QStringList files = dialog.selectedFiles();
+    if (suffix.empty() || !edit || edit->text().isEmpty() || files.size() != 1)
+        return;
+    const QFileInfo chosen(files.front());
+    // A folder's name opens the folder; the dialog's own suffix may have
+    // completed the name already.
+    const QString ending = QStringLiteral(".") + ToQ(suffix);
+    if (chosen.isDir() || chosen.fileName().isEmpty() || chosen.fileName().endsWith(ending, Qt::CaseInsensitive))
+        return;
+    // The typed text keeps whatever folder it names; the list's selection,
+    // which would otherwise win over it, goes.
+    const QString typed = edit->text() + ending;
+    dialog.selectFile(typed);
+    edit->setText(typed);
+}
+
 void ReadFileDialogReply(const QFileDialog& dialog, FileChooserKind kind, FileChooserReply* reply)
 {
     for (const QString& file : dialog.selectedFiles()) {
@@ -143,7 +184,7 @@ QtFileChooser::~QtFileChooser() { SetFileChooser(nullptr); }
 OSStatus QtFileChooser::Run(const FileChooserRequest& request, FileChooserReply* reply)
 {
     QWidget* parent = IsValidWindow(request.parent) ? static_cast<QWidget*>(request.parent->peer) : nullptr;
-    QFileDialog dialog(parent);
+    ChooserDialog dialog(parent, request);
     PrepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted)
         return userCanceledErr;

@@ -4,6 +4,8 @@
 // reported back to the request.
 #pragma once
 
+#include <string>
+
 #include "platform/toolbox/file_chooser.h"
 
 class QFileDialog;
@@ -24,6 +26,9 @@ public:
 // dialog: the dialog set up for the request (which must outlive it), and
 // the reply read from a dialog the user accepted.
 void PrepareFileDialog(QFileDialog& dialog, const toolbox::FileChooserRequest& request);
+// Puts ".suffix" on the name typed into a save dialog when the file it
+// names does not end in it (in either case); the dialog's Save does it.
+void CompleteSaveName(QFileDialog& dialog, const std::wstring& suffix);
 void ReadFileDialogReply(const QFileDialog& dialog, toolbox::FileChooserKind kind, toolbox::FileChooserReply* reply);
 
 } // namespace qtpeer

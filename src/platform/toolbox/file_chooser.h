@@ -21,8 +21,9 @@ struct FileChooserRequest {
     WindowRef parent = nullptr;
     std::wstring title, action_label, cancel_label, message;
     std::wstring save_name; // the name the save dialog starts with
-    // What a save dialog puts, after a dot, on a typed name without an
-    // extension, before it asks whether to replace a file of that name.
+    // What a save dialog puts, after a dot, on a typed name that does not
+    // end in it (in either case), before it asks whether to replace a file
+    // of that name.
     std::wstring default_suffix;
     std::filesystem::path folder; // the folder it starts in; empty: the dialog's own choice
     bool allow_multiple = false;

@@ -263,9 +263,9 @@ TEST_F(QtFileChooserTest, ModalRunAnswersAndCancels)
     }
 }
 
-// A name typed without an extension is saved with the default one, and the
-// dialog's replace question is asked about that file, not the bare name.
-TEST_F(QtFileChooserTest, ATypedNameWithoutExtensionGetsTheDefaultOne)
+// A name typed without the dialog's extension is saved with it, and the
+// dialog's replace question is asked about that file, not the name as typed.
+TEST_F(QtFileChooserTest, ATypedNameWithoutTheExtensionGetsIt)
 {
     FileDialogOptions options;
     options.filters.AddType(Code("pQlt"), nullptr, kFilterAppend);
@@ -278,8 +278,11 @@ TEST_F(QtFileChooserTest, ATypedNameWithoutExtensionGetsTheDefaultOne)
     } cases[] = {
         {"demo", "demo.qlt"},
         {"demo.qlt", "demo.qlt"},
-        {"my.project", "my.project"}, // an extension of the user's own stays
-        {"notes.txt", "notes.txt"},
+        {"DEMO.QLT", "DEMO.QLT"},
+        // A dot of the name's own is no extension of this dialog's.
+        {"my.project", "my.project.qlt"},
+        {"notes.txt", "notes.txt.qlt"},
+        {"Intro v1.2", "Intro v1.2.qlt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -293,44 +296,50 @@ TEST_F(QtFileChooserTest, ATypedNameWithoutExtensionGetsTheDefaultOne)
         EXPECT_EQ(result.first, folder / c.saved);
     }
 
-    // The whole run: "demo" typed where demo.qlt exists asks about demo.qlt.
-    std::ofstream(folder / "demo.qlt") << "an older project";
-    qtpeer::QtFileChooser chooser;
-    QString question;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        answer.stop();
-        question = box->text();
-        box->button(QMessageBox::Yes)->click();
-    });
-    ModalPlayer player([&](QFileDialog* dialog) {
-        dialog->setDirectory(Q(folder));
-        if (QWidget* focused = dialog->focusWidget())
-            focused->clearFocus();
-        dialog->selectFile(QStringLiteral("demo"));
-        answer.start();
-        static_cast<QDialog*>(dialog)->accept(); // the user's Save, with the dialog's own checks
-    });
-    SaveFileDialog dialog;
-    FileDialogResult result;
-    ASSERT_TRUE(dialog.Run(result, nullptr, &options));
-    EXPECT_EQ(result.first, folder / "demo.qlt");
-    EXPECT_TRUE(question.contains(QStringLiteral("demo.qlt"))) << question.toStdString();
+    // The whole run: "demo" typed where demo.qlt exists asks about
+    // demo.qlt, and "Intro v1.2" about "Intro v1.2.qlt".
+    for (const char* name : {"demo", "Intro v1.2"}) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string(name) + ".qlt";
+        std::ofstream(folder / file) << "an older project";
+        qtpeer::QtFileChooser chooser;
+        QString question;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        ModalPlayer player([&](QFileDialog* dialog) {
+            dialog->setDirectory(Q(folder));
+            if (QWidget* focused = dialog->focusWidget())
+                focused->clearFocus();
+            dialog->selectFile(QString::fromUtf8(name));
+            answer.start();
+            static_cast<QDialog*>(dialog)->accept(); // the user's Save, with the dialog's own checks
+        });
+        SaveFileDialog dialog;
+        FileDialogResult result;
+        ASSERT_TRUE(dialog.Run(result, nullptr, &options));
+        EXPECT_EQ(result.first, folder / file);
+        EXPECT_TRUE(question.contains(QString::fromStdString(file))) << question.toStdString();
+    }
 
-    // Opened again, the project's own format lists it.
+    // Opened again, the project's own format lists them.
     QStringList listed;
     InspectingChooser open([&](QFileDialog& opening, const FileChooserRequest&) {
         opening.setDirectory(Q(folder));
-        listed = Listed(opening, folder, 5);
+        listed = Listed(opening, folder, 6);
         opening.selectFile(QStringLiteral("demo.qlt"));
     });
     OpenFileDialog opening;
+    FileDialogResult result;
     ASSERT_TRUE(opening.Run(result, nullptr, &options));
-    EXPECT_EQ(listed, (QStringList{"demo.qlt", "sub"}));
+    EXPECT_EQ(listed, (QStringList{"demo.qlt", "Intro v1.2.qlt", "sub"}));
 }
 
 } // namespace

@@ -1,0 +1,335 @@
+// The real file dialog of the application on the offscreen platform: names
+// typed into Save As and chosen in Open, of any letters, under the C locale
+// and UTF-8 ones, reach the files byte for byte; a name that is not UTF-8
+// text is not offered at all; a name typed without the dialog's extension
+// gets it, and Open lists the file again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTest>
+#include <QTimer>
+
+#include <clocale>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../animation/project_test_support.h"
+#include "app/main_window.h"
+#include "platform/qt/qt_file_chooser.h"
+#include "platform/toolbox/file_chooser.h"
+#include "qt_app_fixture.h"
+
+using namespace toolbox;
+using apptest::FrontButton;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const fs::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+
+// Plays the user in the next file dialog once it is up; a dialog still open
+// after a while is rejected, so that the test fails rather than hangs.
+class DialogPlayer {
+public:
+    explicit DialogPlayer(std::function<void(QFileDialog*)> step)
+        : step_(std::move(step))
+    {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll_.stop();
+            step_(dialog);
+        });
+        poll_.start();
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a file dialog was left open";
+                open->reject();
+            }
+        });
+        watchdog_.start(20000);
+    }
+
+private:
+    std::function<void(QFileDialog*)> step_;
+    QTimer poll_, watchdog_;
+};
+
+// The names the dialog lists in its folder, once it has read `total` of
+// them (the listing is read on a thread of its own) or a few seconds passed.
+QStringList Listed(QFileDialog* dialog, int total)
+{
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(dialog->proxyModel());
+    auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+    if (!files) {
+        ADD_FAILURE() << "the dialog has no filtered file listing";
+        return {};
+    }
+    const QModelIndex root = files->index(dialog->directory().absolutePath());
+    QElapsedTimer clock;
+    clock.start();
+    while (files->rowCount(root) < total && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QStringList names;
+    const QModelIndex shown = proxy->mapFromSource(root);
+    for (int r = 0; r < proxy->rowCount(shown); ++r)
+        names << proxy->index(r, 0, shown).data().toString();
+    names.sort();
+    return names;
+}
+
+// Types the text as a user does: ASCII as key presses, any other letter as
+// the input method hands it over (a compose key, a Japanese input method,
+// an emoji picker).
+void Type(QWidget* field, const QString& text)
+{
+    for (char32_t c : text.toUcs4()) {
+        if (c < 0x80) {
+            QTest::keyClick(field, char(c));
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUcs4(&c, 1));
+        QApplication::sendEvent(field, &commit);
+    }
+}
+
+// The user types the name into the name field and presses the dialog's
+// Save or Open button.
+void TypeAndAccept(QFileDialog* dialog, const QString& name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    // The dialog has the keyboard, as a window manager gives it; a window
+    // that just closed may still hand the activation over.
+    QElapsedTimer clock;
+    clock.start();
+    while (!(dialog->isActiveWindow() && edit->hasFocus()) && clock.elapsed() < 5000) {
+        dialog->activateWindow();
+        edit->setFocus();
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    Type(edit, name);
+    EXPECT_EQ(edit->text(), name);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* accept = buttons->button(
+        dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+    ASSERT_NE(accept, nullptr);
+    ASSERT_TRUE(accept->isEnabled());
+    QTest::mouseClick(accept, Qt::LeftButton);
+}
+
+class QtFileNamesTest : public apptest::QtAppTest {
+protected:
+    void SetUp() override
+    {
+        QtAppTest::SetUp();
+        chooser = std::make_unique<qtpeer::QtFileChooser>();
+    }
+    void TearDown() override
+    {
+        chooser.reset();
+        QtAppTest::TearDown();
+    }
+    static MainWindow& Main() { return *Application::Get()->GetMainWindow(); }
+    static std::string ProjectFile()
+    {
+        std::string native;
+        Main().GetProjectPath().GetNativePath(native);
+        return native;
+    }
+    // Answers each alert of ours with OK and records what it said, while
+    // the test runs.
+    void AnswerAlerts()
+    {
+        alerts.setInterval(10);
+        QObject::connect(&alerts, &QTimer::timeout, [this] {
+            AlertInfo info;
+            if (FrontWindow() && GetAlertInfo(FrontWindow(), &info) && !info.answered) {
+                told.push_back(info.title + L": " + info.message);
+                ClickControl(FrontButton(L"OK"));
+            }
+        });
+        alerts.start();
+    }
+
+    std::unique_ptr<qtpeer::QtFileChooser> chooser;
+    QTimer alerts;
+    std::vector<std::wstring> told;
+};
+
+struct Name {
+    const char* what;
+    std::string bytes;
+};
+
+const Name kNames[] = {
+    {"German", "Grüße"},
+    {"dash and y with diaeresis", "übung — ÿ"},
+    {"Japanese", "日本語"},
+    {"beyond the first plane", "😀"},
+};
+
+} // namespace
+
+TEST_F(QtFileNamesTest, SaveAsAndOpenTakeNamesOfAnyLettersInEveryLocale)
+{
+    AnswerAlerts();
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    int runs = 0;
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) {
+            std::printf("the locale %s is not installed here\n", locale);
+            continue;
+        }
+        const fs::path root = scratch / locale;
+        // A Latin-1 name, in a folder and as a project beside a good one.
+        fs::create_directories(root / "latin" / "caf\xe9");
+        fs::create_directories(root / "latin" / "plain folder");
+        qltest::WriteAll(root / "latin" / "caf\xe9.qlt", "<xml/>");
+        qltest::WriteAll(root / "latin" / "plain.qlt", "<xml/>");
+        Later([&] {
+            for (const Name& name : kNames) {
+                SCOPED_TRACE(std::string(locale) + ", " + name.what);
+                const fs::path folder = root / name.bytes;
+                fs::create_directories(folder);
+                const fs::path file = folder / (name.bytes + ".qlt");
+                const QString typed = QString::fromStdString(name.bytes);
+                {
+                    DialogPlayer save([&](QFileDialog* dialog) {
+                        dialog->setDirectory(Q(folder));
+                        TypeAndAccept(dialog, typed);
+                    });
+                    ChooseMenuCommand(Code("svas"));
+                }
+                EXPECT_TRUE(fs::is_regular_file(file));
+                EXPECT_EQ(ProjectFile(), file.string());
+                EXPECT_EQ(apptest::MainWindowRef()->title, L"Quillet: " + Utf8ToWide(file.string()));
+
+                ChooseMenuCommand(Code("new "));
+                EXPECT_EQ(ProjectFile(), "");
+                QStringList listed;
+                {
+                    DialogPlayer open([&](QFileDialog* dialog) {
+                        dialog->setDirectory(Q(folder));
+                        listed = Listed(dialog, 1);
+                        TypeAndAccept(dialog, typed + QStringLiteral(".qlt"));
+                    });
+                    ChooseMenuCommand(Code("open"));
+                }
+                EXPECT_EQ(listed, QStringList{typed + QStringLiteral(".qlt")});
+                EXPECT_EQ(ProjectFile(), file.string());
+                ++runs;
+            }
+            // The Latin-1 names are not offered, neither the folder to save
+            // in nor the project to open; nothing else happens.
+            QStringList offered_to_open, offered_to_save;
+            {
+                DialogPlayer save([&](QFileDialog* dialog) {
+                    dialog->setDirectory(Q(root / "latin"));
+                    offered_to_save = Listed(dialog, 2);
+                    dialog->reject();
+                });
+                ChooseMenuCommand(Code("svas"));
+            }
+            {
+                DialogPlayer open([&](QFileDialog* dialog) {
+                    dialog->setDirectory(Q(root / "latin"));
+                    offered_to_open = Listed(dialog, 2);
+                    dialog->reject();
+                });
+                ChooseMenuCommand(Code("open"));
+            }
+            EXPECT_EQ(offered_to_save, (QStringList{"plain folder", "plain.qlt"}));
+            EXPECT_EQ(offered_to_open, (QStringList{"plain folder", "plain.qlt"}));
+            QuitApplicationEventLoop();
+        });
+        RunApplication({});
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(told, std::vector<std::wstring>{});
+    EXPECT_GE(runs, int(std::size(kNames)));
+}
+
+// "Intro v1.2" typed into Save As is saved as "Intro v1.2.qlt", and the
+// dialog's question about a file of that name names that file; the exports
+// put their own extensions on; Open then lists every project saved.
+TEST_F(QtFileNamesTest, ANameWithADotGetsTheDialogsExtensionAndOpenListsIt)
+{
+    AnswerAlerts();
+    const fs::path folder = scratch / "Übungen";
+    fs::create_directories(folder);
+    QString question;
+    QTimer replace;
+    replace.setInterval(10);
+    QObject::connect(&replace, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    replace.start();
+    struct Case {
+        uint32_t command;
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {Code("svas"), "Intro v1.2", "Intro v1.2.qlt"},
+        {Code("svas"), "copy.txt", "copy.txt.qlt"},
+        {Code("svas"), "DEMO.QLT", "DEMO.QLT"},
+        {Code("svas"), "Intro v1.2", "Intro v1.2.qlt"}, // asked about, and replaced
+        {Code("mExs"), "Intro v1.2", "Intro v1.2.swf"},
+        {Code("mExf"), "movie.swf", "movie.swf.fla"},
+    };
+    QStringList listed;
+    Later([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            question.clear();
+            {
+                DialogPlayer player([&](QFileDialog* dialog) {
+                    dialog->setDirectory(Q(folder));
+                    TypeAndAccept(dialog, QString::fromUtf8(c.typed));
+                });
+                ChooseMenuCommand(c.command);
+            }
+            EXPECT_TRUE(fs::is_regular_file(folder / c.saved));
+            if (c.command == Code("svas"))
+                EXPECT_EQ(ProjectFile(), (folder / c.saved).string());
+            const bool existed = &c == &cases[3];
+            EXPECT_EQ(
+                question.toStdString(), existed ? "Intro v1.2.qlt already exists.\nDo you want to replace it?" : "");
+        }
+        {
+            DialogPlayer player([&](QFileDialog* dialog) {
+                dialog->setDirectory(Q(folder));
+                listed = Listed(dialog, 5);
+                dialog->reject();
+            });
+            ChooseMenuCommand(Code("open"));
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_EQ(listed, (QStringList{"DEMO.QLT", "Intro v1.2.qlt", "copy.txt.qlt"}));
+    const std::wstring exported = L"Export Complete: The file was exported to " + Utf8ToWide(folder.string()) + L"/";
+    EXPECT_EQ(told, (std::vector<std::wstring>{exported + L"Intro v1.2.swf", exported + L"movie.swf.fla"}));
+}
