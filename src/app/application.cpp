@@ -1,12 +1,15 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "app/app_settings.h"
 #include "app/app_version.h"
 #include "app/main_window.h"
 #include "app/splash_screen.h"
 #include "core/app_services.h"
+#include "core/text_encoding.h"
 #include "core/update_check.h"
 #include "ui/alert_box.h"
 #include "ui/menu.h"
@@ -183,6 +186,13 @@ bool AppRun(void*)
     splash.Destroy();
     SetArrowCursor();
 
+    if (!application->start_refused.empty()) {
+        AlertBox::ShowErrorText(*main_window->GetWindowRefPtr(), L"Name Not Supported",
+            L"Quillet can only open files whose names are UTF-8 text. Rename the file in a file manager, then open "
+            L"it again:%ls",
+            {application->start_refused});
+        application->start_refused.clear();
+    }
     application->OnOpenDocuments(application->start_documents);
     application->start_documents.clear();
     RunApplicationEventLoop();
@@ -199,10 +209,33 @@ bool AppExit()
     return true;
 }
 
-int RunApplication(const std::vector<Path>& documents)
+void TakeStartArgument(const char* argument, std::vector<Path>& documents, std::wstring& refused)
+{
+    if (!argument || !*argument)
+        return;
+    std::string name = argument;
+    if (!IsUtf8Text(name)) {
+        refused += L"\n" + Utf8ToWide(name);
+        return;
+    }
+    if (name.front() != '/') {
+        char* here = ::getcwd(nullptr, 0);
+        if (!here)
+            return;
+        std::string folder = here;
+        std::free(here);
+        if (folder.back() != '/')
+            folder += '/';
+        name = folder + name;
+    }
+    documents.emplace_back(Utf8ToWide(name));
+}
+
+int RunApplication(const std::vector<Path>& documents, const std::wstring& refused)
 {
     Application* application = Application::Get();
     application->SetStartDocuments(documents);
+    application->SetStartRefused(refused);
     if (application->InitToolbox() && application->init(nullptr))
         application->run(nullptr);
     application->exit();

@@ -43,6 +43,9 @@ public:
     // The files named when the process started; they are asked to open once
     // the main window exists, as the system's own request would be.
     void SetStartDocuments(std::vector<Path> files) { start_documents = std::move(files); }
+    // Names given at start that the program cannot hold (see
+    // TakeStartArgument); the user is told once the main window exists.
+    void SetStartRefused(std::wstring names) { start_refused = std::move(names); }
 
     // The start-up steps, called only through these.
     Step init = nullptr;
@@ -59,6 +62,7 @@ private:
     toolbox::EventHandlerRef handler;
     bool installed = false;
     std::vector<Path> start_documents;
+    std::wstring start_refused;
 };
 
 // Makes the private temporary folder and loads the settings.
@@ -68,6 +72,11 @@ bool AppRun(void*);
 // Saves the settings.
 bool AppExit();
 
+// The project named on the command line, taken by its bytes: a name that
+// is UTF-8 text joins the documents (made absolute), any other is added to
+// refused as the user will see it, never held as the name of another file.
+void TakeStartArgument(const char* argument, std::vector<Path>& documents, std::wstring& refused);
+
 // The whole run: the application object, init, run when init succeeds,
 // exit. Answers the process's exit code.
-int RunApplication(const std::vector<Path>& documents);
+int RunApplication(const std::vector<Path>& documents, const std::wstring& refused = std::wstring());

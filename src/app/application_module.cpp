@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
 
 #include "app/application.h"
@@ -48,11 +47,8 @@ extern "C" __attribute__((visibility("default"))) int QuilletRunApplication1(int
     // Qt has taken its own options out; the first argument left names a
     // project to open, as a request from the desktop would.
     std::vector<Path> documents;
-    if (argc > 1 && HasText(argv[1])) {
-        std::error_code ec;
-        std::filesystem::path file = std::filesystem::absolute(argv[1], ec);
-        if (!ec)
-            documents.emplace_back(Utf8ToWide(file.string()));
-    }
-    return RunApplication(documents);
+    std::wstring refused;
+    if (argc > 1)
+        TakeStartArgument(argv[1], documents, refused);
+    return RunApplication(documents, refused);
 }

@@ -270,6 +270,12 @@ std::wstring Utf8ToWide(std::string_view bytes)
     return out;
 }
 
+bool IsUtf8Text(std::string_view bytes)
+{
+    std::string again;
+    return WideToUtf8(Utf8ToWide(bytes), again) && again == bytes;
+}
+
 std::u16string WideToUtf16(std::wstring_view text)
 {
     std::u16string out;

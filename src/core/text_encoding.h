@@ -37,6 +37,10 @@ wchar_t ValidCharacter(std::uint32_t cp);
 bool WideToUtf8(std::wstring_view text, std::string& out);
 std::string WideToUtf8Lossy(std::wstring_view text); // bad code points skipped
 std::wstring Utf8ToWide(std::string_view bytes);
+// Whether the bytes are UTF-8 text that comes back unchanged through wide
+// text: a file name that is not would name another file, or none, once the
+// program holds it.
+bool IsUtf8Text(std::string_view bytes);
 
 // UTF-16 units: code points above U+FFFF become surrogate pairs.
 std::u16string WideToUtf16(std::wstring_view text);

@@ -56,15 +56,6 @@ bool EndsWithExtension(const std::wstring& name, const std::wstring& extension)
         [&](wchar_t x, wchar_t y) { return fold(x) == fold(y); });
 }
 
-// Whether the bytes are UTF-8 text, so that the program's paths, which hold
-// text, give them back unchanged; any other name would come back as a name
-// of another file, or of none.
-bool IsUtf8Name(const std::string& bytes)
-{
-    std::string again;
-    return WideToUtf8(Utf8ToWide(bytes), again) && again == bytes;
-}
-
 constexpr uint32_t kImageTypes[]
     = {Code("BMPf"), Code("GIFf"), Code("JPEG"), Code("PICT"), Code("PNGf"), Code("8BPS"), Code("TIFF"), Code("TPIC")};
 
@@ -230,7 +221,7 @@ bool FileDialog::Run(FileDialogResult& result, WindowRef parent, const FileDialo
         }
         // The file is taken by the name the dialog gave; a name that is not
         // UTF-8 text would reach another file, so it is refused.
-        if (!IsUtf8Name(item.string())) {
+        if (!IsUtf8Text(item.string())) {
             refused += L"\n" + Utf8ToWide(item.string());
             every = false;
             continue;

@@ -15,7 +15,9 @@
 #include <string>
 
 #include "../animation/project_test_support.h"
+#include "app/application.h"
 #include "app/main_window.h"
+#include "core/text_encoding.h"
 #include "platform/toolbox/file_chooser.h"
 #include "qt_app_fixture.h"
 
@@ -50,11 +52,22 @@ const char kThreeTexts[] = R"(<xml version="1.0" encoding="UTF-8">
 class QtProjectRunTest : public apptest::QtAppTest {
 protected:
     // Each run of the application has the whole watchdog time to itself.
-    void Run(const std::vector<Path>& documents)
+    void Run(const std::vector<Path>& documents, const std::wstring& refused = std::wstring())
     {
         watchdog.start(60000);
-        RunApplication(documents);
+        RunApplication(documents, refused);
         watchdog.stop();
+    }
+    // Runs the step once an alert is in front.
+    static void WhenAlerted(std::function<void(const AlertInfo&)> step)
+    {
+        Later([step = std::move(step)] {
+            AlertInfo info;
+            if (GetAlertInfo(FrontWindow(), &info))
+                step(info);
+            else
+                WhenAlerted(step);
+        });
     }
 };
 
@@ -156,6 +169,55 @@ TEST_F(QtProjectRunTest, AProjectNamedAtStartExportsPlaysAndIsOfferedAtTheNextSt
     EXPECT_EQ(CountNear(image, QRect(0, 0, 180, 240), green), 0);
     EXPECT_GT(CountNear(image, QRect(10, 150, 150, 60), blue), 300);
     EXPECT_EQ(CountNear(image, QRect(0, 0, 320, 140), blue), 0);
+}
+
+// A name given at start is taken by its bytes: one that is not UTF-8 text
+// would be held as the name of another file (or of none) and reported as
+// missing, so the user is told what is wrong with it instead.
+TEST_F(QtProjectRunTest, ANameThatIsNoTextIsRefusedAtStartAndTheRunGoesOn)
+{
+    struct Case {
+        std::string argument;
+        std::wstring document; // empty: none
+        std::wstring refused;
+    };
+    const std::string here = scratch.string();
+    const Case cases[] = {
+        {"Grüße.qlt", Utf8ToWide(here) + L"/Grüße.qlt", L""},
+        {"/abs/日本語.qlt", L"/abs/日本語.qlt", L""},
+        {"caf\xe9.qlt", L"", L"\ncaf\uFFFD.qlt"},
+        {"\xff\xfe", L"", L"\n\uFFFD\uFFFD"},
+        {"", L"", L""},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(scratch);
+    for (const Case& c : cases) {
+        std::vector<Path> documents;
+        std::wstring refused;
+        TakeStartArgument(c.argument.c_str(), documents, refused);
+        EXPECT_EQ(refused, c.refused) << c.argument;
+        ASSERT_EQ(documents.size(), c.document.empty() ? 0u : 1u) << c.argument;
+        if (!documents.empty())
+            EXPECT_EQ(documents.front().GetFullPath(), c.document);
+    }
+    fs::current_path(before);
+
+    AlertInfo told;
+    std::wstring title;
+    WhenAlerted([&](const AlertInfo& info) {
+        told = info;
+        ClickControl(FrontButton(L"OK"));
+        Later([&] {
+            title = MainWindowRef()->title;
+            QuitApplicationEventLoop();
+        });
+    });
+    Run({}, L"\ncaf\uFFFD.qlt");
+    EXPECT_EQ(told.title, L"Name Not Supported");
+    EXPECT_EQ(told.message,
+        L"Quillet can only open files whose names are UTF-8 text. Rename the file in a file manager, then open it "
+        L"again:\ncaf\uFFFD.qlt");
+    EXPECT_EQ(title, L"Quillet: Untitled");
 }
 
 } // namespace
