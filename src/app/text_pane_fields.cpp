@@ -346,19 +346,24 @@ bool TextPane::StoreRow(const Row& row, bool alert)
         || (row.enable == Enable::kWhenSkewing && !skew_button.IsChecked()))
         return true;
     const std::wstring text = FieldOf(row).GetText();
-    const std::optional<std::wstring>& was = shown[IndexOf(row)];
+    std::optional<std::wstring>& was = shown[IndexOf(row)];
     const bool untouched = was && *was == text;
+    // Once stored, the text in the field stands for the item's value: typing
+    // the text shown before is a change again, not a field left alone.
     if (row.format == Format::kText) {
         if (!untouched)
             current->SetText(text);
+        was = text;
         return true;
     }
     // An untouched field stands for the value it was shown from; that value
     // is checked all the same, so one the field cannot take is refused.
     const double value = untouched ? row.get(*current) : ReadValue(row.format, text);
     const bool in_range = value >= row.minimum && value <= row.maximum;
-    if (in_range && (untouched || row.set(*current, value)))
+    if (in_range && (untouched || row.set(*current, value))) {
+        was = text;
         return true;
+    }
     // Fields without an alert take no value beyond what they can hold and
     // keep the one they have.
     if (row.alert == 0)
