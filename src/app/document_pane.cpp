@@ -267,8 +267,11 @@ bool DocumentPane::OnControlChanged(ControlRef, ControlRef previous)
     const FieldRule* rule = RuleOf(previous);
     if (!document || !rule || !rule->checked)
         return false;
-    if (Apply(*rule, *document, true))
+    if (Apply(*rule, *document, true)) {
+        if (stored_handler)
+            stored_handler();
         return false;
+    }
     EditText& field = this->*rule->field;
     SetFocus(window, field.GetControlHandle()[0]);
     rule->show(*this, *document);

@@ -137,6 +137,9 @@ bool MainWindow::OpenProject(const Path& path)
         AlertBox::ShowFormatted(window, kErrorTitle, kNotAProject);
         return false;
     }
+    // A chained start is worked out here, as the list and the movie will
+    // see it, whatever time the file kept for it.
+    document.ChainStartTimes();
     RefreshPanes();
     projectPath = Path(path.GetFullPath());
     publish_settings.SetBaseName(path.GetFileName(true).c_str());

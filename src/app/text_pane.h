@@ -87,8 +87,12 @@ public:
     // Stores every field into the document and chains the start times; false
     // (after the field's alert) when a value is refused.
     bool CommitAll(text_data* document);
-    // The current text takes a copy of the effect.
+    // The current text takes a copy of the effect; the start times follow.
     void ApplyEffect(const text_fx* effect);
+    // Something that times the texts changed (the frame rate, an effect, a
+    // text added, a project read): the chained start times are worked out
+    // again, and the list and the start field show them.
+    void Retime();
     // The selected row, -1 when none.
     int32_t GetSelectedIndex() const { return list.GetSelected(); }
     // Follows the main window's growth (each at least 0) beyond its layout.

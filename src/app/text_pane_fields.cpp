@@ -44,10 +44,21 @@ std::wstring PercentText(double value)
     return ec == std::errc() ? Widen(digits, end) : std::wstring(L"0");
 }
 
+// Milliseconds as seconds with two decimals, cut rather than rounded as the
+// Start Time column cuts them, so that 21466 ms reads 21.46 in both.
+std::wstring SecondsText(double milliseconds)
+{
+    if (!(milliseconds >= 0 && milliseconds < 1e15))
+        return EditText::FormatDouble(milliseconds / 1000.0, 0, 2);
+    const auto hundredths = static_cast<std::uint64_t>(milliseconds) / 10;
+    const std::uint64_t part = hundredths % 100;
+    return UnsignedToWideString(hundredths / 100) + (part < 10 ? L".0" : L".") + UnsignedToWideString(part);
+}
+
 std::wstring ShownText(TextPane::Format format, double value)
 {
     switch (format) {
-    case TextPane::Format::kSeconds: return EditText::FormatDouble(value / 1000.0, 0, 2);
+    case TextPane::Format::kSeconds: return SecondsText(value);
     case TextPane::Format::kDegrees: return EditText::FormatDouble(value, 0, 1);
     case TextPane::Format::kPercent: return PercentText(value);
     default: return IntegerText(value);
@@ -567,6 +578,17 @@ void TextPane::ApplyChain()
         document->ChainStartTimes();
         ShowRow(RowFor("eSta"));
     }
+    RefreshRows();
+}
+
+void TextPane::Retime()
+{
+    if (document)
+        document->ChainStartTimes();
+    // Only a chained start is shown again: an unchained one may hold a time
+    // the user is typing.
+    if (current && current->start_after_previous)
+        ShowRow(RowFor("eSta"));
     RefreshRows();
 }
 
