@@ -22,6 +22,9 @@ std::int32_t Twips(std::int64_t pixels, std::int32_t at)
 
 DropShadowEffect::DropShadowEffect()
 {
+    // The shadow copies are no units: an exit would take the letters and
+    // leave the shadow on the stage, so no exit is ever taken.
+    takes_no_exit = 1;
     SetName(L"Drop Shadow", true);
     InitDefaults();
 }
