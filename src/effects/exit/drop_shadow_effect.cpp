@@ -38,7 +38,9 @@ const FxParamTable* DropShadowEffect::Params() const
             .label = L"X Offset:",
             .label_width = 50,
             .field_width = 50,
-            .key_filter = kFilterSignedInteger},
+            .key_filter = kFilterSignedInteger,
+            .typed_min = -kFxTypedPixels,
+            .typed_max = kFxTypedPixels},
         {.attribute = "shadow_y",
             .field = FxField<&DropShadowEffect::shadow_y>(),
             .default_value = 5,
@@ -46,7 +48,9 @@ const FxParamTable* DropShadowEffect::Params() const
             .label_width = 50,
             .field_width = 50,
             .key_filter = kFilterSignedInteger,
-            .same_row = true},
+            .same_row = true,
+            .typed_min = -kFxTypedPixels,
+            .typed_max = kFxTypedPixels},
         FxColorRow("shadow_color", FxField<&DropShadowEffect::shadow_color>(), 0x808080),
     };
     // The whole text at once.
