@@ -203,6 +203,10 @@ bool MainWindow::RefreshPanes()
 
 bool MainWindow::CommitPanes()
 {
+    // A value the effect's properties refuse stops the commit like one the
+    // panes refuse, even with no text to take the effect.
+    if (!AcceptEffectValues())
+        return false;
     if (!text_pane.CommitAll(&document))
         return false;
     if (!document_pane.Commit(&document, true))

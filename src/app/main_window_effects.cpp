@@ -85,6 +85,14 @@ bool MainWindow::ShowEffectInPalette(text_fx* effect)
 
 text_fx* MainWindow::GetSelectedEffect() { return effect_palette.GetSelectedEffect(); }
 
+void MainWindow::OnEffectEdited()
+{
+    if (text_fx* effect = GetSelectedEffect())
+        text_pane.ApplyEffect(effect);
+}
+
+bool MainWindow::AcceptEffectValues() { return effect_palette.GetPropertiesPalette().AcceptsShownValues(); }
+
 bool MainWindow::ResetEffectDefaults()
 {
     text_fx* effect = GetSelectedEffect();

@@ -59,7 +59,8 @@ public:
     struct Row {
         const char code[5];
         EditText TextPane::*field;
-        void (TextPane::*step)();
+        // A step answers false when a value is refused (after its alert).
+        bool (TextPane::*step)();
         int32_t filter;
         bool commit_keys;
         Format format;
@@ -162,11 +163,12 @@ protected:
     static const Row& RowFor(const char (&code)[5]);
 
     bool BindFields();
-    void StoreAlignment();
-    void StoreRotateType();
-    void StoreChainAndLoop();
-    void StoreFontAndColor();
-    void StoreEffect();
+    bool StoreAlignment();
+    bool StoreRotateType();
+    bool StoreChainAndLoop();
+    bool StoreFontAndColor();
+    // False when the effect's properties hold a value they refuse.
+    bool StoreEffect();
     // Stores one field; false when its value is refused (after the alert
     // when `alert` is set).
     bool StoreRow(const Row& row, bool alert);

@@ -389,43 +389,52 @@ bool TextPane::CommitItem()
     if (!current)
         return true;
     for (const Row& row : Rows()) {
-        if (row.step) {
-            (this->*row.step)();
-        } else if (!StoreRow(row, true)) {
+        if (row.step ? !(this->*row.step)() : !StoreRow(row, true))
             return false;
-        }
     }
     return true;
 }
 
-void TextPane::StoreAlignment()
+bool TextPane::StoreAlignment()
 {
     current->SetHAlign(CheckedValue(HAlignChoices()).value_or(kAlignLeft));
     current->SetVAlign(CheckedValue(VAlignChoices()).value_or(kAlignTop));
     current->SetAlignToDoc(align_box.IsChecked());
+    return true;
 }
 
-void TextPane::StoreRotateType() { current->SetRotateType(skew_button.IsChecked() ? kRotateSkew : kRotateNormal); }
+bool TextPane::StoreRotateType()
+{
+    current->SetRotateType(skew_button.IsChecked() ? kRotateSkew : kRotateNormal);
+    return true;
+}
 
-void TextPane::StoreChainAndLoop()
+bool TextPane::StoreChainAndLoop()
 {
     current->SetStartAfterPrevious(chain_box.IsChecked());
     if (std::optional<uint32_t> loop = CheckedValue(LoopChoices()))
         current->SetLoop(*loop);
+    return true;
 }
 
-void TextPane::StoreFontAndColor()
+bool TextPane::StoreFontAndColor()
 {
     current->SetFont(*font_button.GetFont());
     current->SetColor(color_button.GetColor());
+    return true;
 }
 
-void TextPane::StoreEffect()
+bool TextPane::StoreEffect()
 {
+    // A value typed into the effect's properties that they refuse is
+    // refused like one of the pane's own fields.
+    if (main_window && !main_window->AcceptEffectValues())
+        return false;
     // The palette has just read its property controls back into the effect,
     // so the edits made there reach the item here.
     if (text_fx* effect = main_window ? main_window->GetSelectedEffect() : nullptr)
         current->SetFx(effect->Clone());
+    return true;
 }
 
 void TextPane::OnFocusChanged(ControlRef, ControlRef before)

@@ -53,7 +53,7 @@ std::string Where(const Path& file, const fs::path& outFolder, bool mustExist = 
 fs::path g_out;
 
 // Writes a small movie: header, one frame, end.
-bool WriteMovie(const Path& target, bool quickTime, void* argument)
+bool WriteMovie(const Path& target, bool quickTime, void* argument, std::wstring*)
 {
     const bool fails = argument != nullptr && *static_cast<bool*>(argument);
     g_log.push_back("build " + Where(target, g_out, false) + (quickTime ? " qt" : "") + (fails ? " fails" : ""));
