@@ -12,8 +12,10 @@
 
 #include "../animation/project_test_support.h"
 #include "animation/effect_registry.h"
+#include "animation/fx_params.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
+#include "app/docking_palette.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "core/text_encoding.h"
@@ -189,8 +191,26 @@ TEST_F(StartTimesTest, ChainedStartsFollowEverythingThatTimesTheTexts)
     ASSERT_NE(row, nullptr);
     main->OnEffectChosen(row);
     ClickRow(*main, 1);
-    const std::vector<std::wstring> faded = agree("another effect");
-    EXPECT_NE(faded[1], at12[1]);
+    const std::vector<std::wstring> before_speed = agree("another effect");
+    EXPECT_NE(before_speed[1], at12[1]);
+
+    // A new speed for the first text's effect, typed in its properties and
+    // left with Tab: the texts after it start later at once.
+    ClickRow(*main, 0);
+    text_fx* shown = main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
+    ASSERT_NE(shown, nullptr);
+    ControlRef speed = nullptr;
+    for (const auto& [row, control] : FxValueControls(*shown, *shown->Params()))
+        if (row->label && std::wstring(row->label) == L"Speed:")
+            speed = *control->GetControlHandle();
+    ASSERT_NE(speed, nullptr);
+    ClickControl(speed);
+    SetEditSelection(speed, 0, 32767);
+    TypeText(speed, L"7.5");
+    PressKey(speed, U'\t');
+    const std::vector<std::wstring> faded = agree("a new speed");
+    EXPECT_NE(faded[1], before_speed[1]);
+    EXPECT_EQ(Doc().ItemAt(0)->Fx()->name, L"Fade In");
 
     // A text added after the first one: the next one is chained to it now.
     ClickRow(*main, 0);
