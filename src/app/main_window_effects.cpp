@@ -179,6 +179,9 @@ Path MainWindow::NewPresetFile(const Path& folder, const std::wstring& name)
 
 bool MainWindow::SaveEffectAsPreset()
 {
+    // A value the properties refuse is said first; a preset never keeps it.
+    if (!AcceptEffectValues())
+        return false;
     text_fx* effect = GetSelectedEffect();
     if (!effect) {
         AlertBox::ShowFormatted(window, kErrorTitle, kNoEffectChosen);

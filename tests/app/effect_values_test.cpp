@@ -163,6 +163,13 @@ TEST_F(EffectValuesTest, AnEffectValueOutsideItsRangeIsRefusedWhereItIsTyped)
     EXPECT_EQ(Alerts([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{});
     EXPECT_EQ(item->Fx()->apply_delay, 250u);
 
+    // Nor is it saved as a preset.
+    TypeInto(delay, L"9999");
+    bool saved = true;
+    EXPECT_EQ(Alerts([&] { saved = main->SaveEffectAsPreset(); }), std::vector<std::wstring>{kDelayRange});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(delay->text, L"0.25");
+
     // The refused values never reached the palette's own Matrix: the next
     // project's text starts from what was taken, nothing refused.
     TypeInto(delay, L"9999");
