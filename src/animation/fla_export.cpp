@@ -9,6 +9,7 @@
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "core/path.h"
+#include "core/text_encoding.h"
 #include "core/wide_string.h"
 #include "fla/fla_class_tags.h"
 #include "fla/fla_document.h"
@@ -304,6 +305,15 @@ namespace {
 // alone number more classes than a one-byte class reference can name, the
 // document cannot be written: it is refused at once, before any further item
 // is built, with the writer's own reason.
+// What the writers noted the document cannot hold, as a sentence.
+std::wstring WriterReason()
+{
+    const std::string& reason = FlaWriterError();
+    if (reason.empty())
+        return L"The document holds more than an FLA document can.";
+    return L"The document cannot be written: " + Utf8ToWide(reason) + L".";
+}
+
 bool FitsClassReferences(const FlaDocument& fla, std::size_t items_to_come)
 {
     const std::uint32_t index
@@ -326,8 +336,13 @@ std::size_t ItemsWithEffect(const text_data& doc)
 
 } // namespace
 
-std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t version)
+std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t version, std::wstring* why)
 {
+    auto refuse = [why](const std::wstring& reason) -> std::unique_ptr<FlaDocument> {
+        if (why)
+            *why = reason;
+        return nullptr;
+    };
     doc.current_registry = &doc.font_registry;
     doc.item_end_frames.clear();
     doc.RefillFonts(kRegistryFla);
@@ -346,7 +361,7 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     main->SetName(L" Quillet FX");
     FlaPage* page = fla->Page(0);
     if (!page)
-        return nullptr;
+        return refuse(L"The document has no page to hold the movie.");
     const std::int32_t S = BuildFlaStartActions(doc, page->timeline.get());
     std::uint16_t backgroundId = 0;
     FlaLayer* backgroundLayer = nullptr;
@@ -360,10 +375,10 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     // glyph's id; when the library ids run past 16 bits that sum would point at
     // the wrong symbols, so the document cannot be exported.
     if (!doc.CurrentFontRegistry()->BuildFlaSymbols(fla.get()))
-        return nullptr;
+        return refuse(L"The letters need more than the 65535 symbols a document's library can hold.");
     std::size_t to_come = ItemsWithEffect(doc);
     if (!FitsClassReferences(*fla, to_come))
-        return nullptr;
+        return refuse(WriterReason());
 
     std::int32_t E = 0;
     for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
@@ -372,9 +387,9 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
         // document while the export reported success; the SWF build fails too.
         const text_item* item = doc.ItemAt(i);
         if (item && item->effect && !item->effect->build_error.empty())
-            return nullptr;
+            return refuse(item->effect->build_error);
         if (item && item->effect && !FitsClassReferences(*fla, --to_come))
-            return nullptr;
+            return refuse(WriterReason());
     }
     // Items that end before the longest one stay on stage up to its end.
     for (auto& [keyframe, end] : doc.item_end_frames) {
@@ -408,23 +423,25 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     return fla;
 }
 
-bool ExportFla(text_data& doc, const Path& path, std::int32_t version)
+namespace {
+
+template <class Writer> bool WriteFla(FlaDocument& fla, const Path& path)
 {
-    std::unique_ptr<FlaDocument> fla = BuildFlaDocument(doc, version);
+    Writer writer;
+    return writer.Open(path, true) && writer.Write(fla) && writer.Close();
+}
+
+} // namespace
+
+bool ExportFla(text_data& doc, const Path& path, std::int32_t version, std::wstring* why)
+{
+    std::unique_ptr<FlaDocument> fla = BuildFlaDocument(doc, version, why);
     if (!fla)
         return false;
-    if (version == 7) {
-        FlaWriter8 writer;
-        if (!writer.Open(path, true))
-            return false;
-        if (!writer.Write(*fla))
-            return false;
-        return writer.Close();
-    }
-    FlaWriter5 writer;
-    if (!writer.Open(path, true))
-        return false;
-    if (!writer.Write(*fla))
-        return false;
-    return writer.Close();
+    const bool written = version == 7 ? WriteFla<FlaWriter8>(*fla, path) : WriteFla<FlaWriter5>(*fla, path);
+    // A value the file format cannot hold stops the writer before the disk
+    // sees it; the disk's own refusals are the system's to explain.
+    if (!written && why && FlaWriterFailed())
+        *why = WriterReason();
+    return written;
 }

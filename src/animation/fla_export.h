@@ -5,6 +5,7 @@
 // (version 7: the second; any other: the first).
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class FlaDocument;
 class FlaKeyframe;
@@ -13,9 +14,14 @@ class FlaTimeline;
 class Path;
 class text_data;
 
-bool ExportFla(text_data& document, const Path& path, std::int32_t flaVersion);
-// The in-memory document ExportFla writes.
-std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& document, std::int32_t flaVersion);
+// False when the document could not be made or written; `why` (when given)
+// then says what the document could not hold, or stays empty when the
+// disk refused it (its reason is the system's).
+bool ExportFla(text_data& document, const Path& path, std::int32_t flaVersion, std::wstring* why = nullptr);
+// The in-memory document ExportFla writes; null, with `why` as above, when
+// it cannot be made.
+std::unique_ptr<FlaDocument> BuildFlaDocument(
+    text_data& document, std::int32_t flaVersion, std::wstring* why = nullptr);
 
 // The item's layer in the main symbol; returns its end frame, 0 when nothing
 // was placed.

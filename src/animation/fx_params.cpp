@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "animation/fx_field_check.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
 #include "core/xml_document.h"
@@ -69,8 +70,10 @@ std::vector<const FxParamRow*> PanelRows(const FxParamTable& table)
     return rows;
 }
 
+} // namespace
+
 // The control that holds each row's value, by walking the panel's rows.
-std::vector<std::pair<const FxParamRow*, Control*>> ValueControls(text_fx& fx, const FxParamTable& table)
+std::vector<std::pair<const FxParamRow*, Control*>> FxValueControls(text_fx& fx, const FxParamTable& table)
 {
     std::vector<std::pair<const FxParamRow*, Control*>> out;
     if (!fx.panel)
@@ -88,8 +91,6 @@ std::vector<std::pair<const FxParamRow*, Control*>> ValueControls(text_fx& fx, c
     }
     return out;
 }
-
-} // namespace
 
 double FxGetParam(text_fx& fx, const FxParamRow& row)
 {
@@ -317,31 +318,35 @@ void FxCreateParamControls(
         y = static_cast<std::int16_t>(bottom + 8);
 }
 
+void FxShowParam(text_fx& fx, const FxParamRow& row, Control& control)
+{
+    const double v = FxGetParam(fx, row);
+    switch (row.kind) {
+    case FxParamKind::kMs:
+    case FxParamKind::kMsNoUnit:
+        ShowDurationField(static_cast<EditText&>(control), static_cast<std::uint32_t>(std::max(v, 0.0)));
+        break;
+    case FxParamKind::kInt: static_cast<EditText&>(control).SetInt(static_cast<std::int32_t>(v), true); break;
+    case FxParamKind::kDouble: static_cast<EditText&>(control).SetDouble(v, 0, 2, true); break;
+    case FxParamKind::kColor: static_cast<ColorButton&>(control).SetColor(static_cast<std::uint32_t>(v), true); break;
+    case FxParamKind::kBool: static_cast<CheckBox&>(control).SetChecked((v != 0) != row.inverted, true); break;
+    case FxParamKind::kPopup:
+        static_cast<PopupMenu&>(control).SetSelected(static_cast<std::int32_t>(std::clamp(v, -1.0, 2147483647.0)));
+        break;
+    }
+}
+
 void FxShowParams(text_fx& fx, const FxParamTable& table)
 {
-    for (const auto& [row, control] : ValueControls(fx, table)) {
-        const double v = FxGetParam(fx, *row);
-        switch (row->kind) {
-        case FxParamKind::kMs:
-        case FxParamKind::kMsNoUnit:
-            ShowDurationField(static_cast<EditText&>(*control), static_cast<std::uint32_t>(std::max(v, 0.0)));
-            break;
-        case FxParamKind::kInt: static_cast<EditText&>(*control).SetInt(static_cast<std::int32_t>(v), true); break;
-        case FxParamKind::kDouble: static_cast<EditText&>(*control).SetDouble(v, 0, 2, true); break;
-        case FxParamKind::kColor:
-            static_cast<ColorButton&>(*control).SetColor(static_cast<std::uint32_t>(v), true);
-            break;
-        case FxParamKind::kBool: static_cast<CheckBox&>(*control).SetChecked((v != 0) != row->inverted, true); break;
-        case FxParamKind::kPopup:
-            static_cast<PopupMenu&>(*control).SetSelected(static_cast<std::int32_t>(std::clamp(v, -1.0, 2147483647.0)));
-            break;
-        }
-    }
+    for (const auto& [row, control] : FxValueControls(fx, table))
+        FxShowParam(fx, *row, *control);
 }
 
 void FxReadParamControls(text_fx& fx, const FxParamTable& table)
 {
-    for (const auto& [row, control] : ValueControls(fx, table)) {
+    for (const auto& [row, control] : FxValueControls(fx, table)) {
+        if (!FxFieldTakes(*row, *control))
+            continue;
         switch (row->kind) {
         case FxParamKind::kMs:
         case FxParamKind::kMsNoUnit: FxSetParam(fx, *row, ReadDurationField(static_cast<EditText&>(*control))); break;

@@ -4,12 +4,16 @@
 // drives). The same rows give the panel's own rows in creation order with
 // their control ids, the values shown and read back, CopyParams,
 // SetDefaults, the XML attributes written and read, and the disposal of the
-// controls, so an effect states its parameters once. Values read from the
-// panel or a file are held within the row's range.
+// controls, so an effect states its parameters once. Values read from a
+// file are held within the row's range; a value typed into the panel that
+// its field does not take is refused (fx_field_check.h).
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/toolbox/toolbox.h"
 
@@ -101,7 +105,23 @@ struct FxParamRow {
     // a value outside them is written empty, and an unknown word read
     // leaves the value as it was.
     std::span<const char* const> words = {};
+    // What the panel's field takes when that is less than the range above
+    // (which is what a file's value is held in): a value typed beyond it
+    // is refused. A time field never takes more than kFxLongestTypedMs.
+    double typed_min = -std::numeric_limits<double>::infinity();
+    double typed_max = std::numeric_limits<double>::infinity();
 };
+
+// The longest time a panel's time field takes: the 2000 seconds of a
+// text's own start time and duration.
+inline constexpr double kFxLongestTypedMs = 2000000;
+// What the fields of rows held in wider ranges take: a place, distance or
+// offset in pixels as far as the distance rows go (twips then stay well
+// inside 32 bits), a scale or stretch factor whose matrix terms stay well
+// inside 16.16, and a count of passes or copies whose frames a movie holds.
+inline constexpr double kFxTypedPixels = 100000;
+inline constexpr double kFxTypedFactor = 1000;
+inline constexpr double kFxTypedCount = 1000;
 
 // A time in milliseconds, shown in seconds with "sec" after the field.
 constexpr FxParamRow FxMsRow(const char* attribute, FxFieldRef field, double default_ms, const wchar_t* label,
@@ -199,7 +219,9 @@ constexpr FxParamRow FxStretchRow(FxFieldRef field, double default_stretch)
         .label = L"Stretch:",
         .label_width = 40,
         .field_width = 50,
-        .key_filter = 6}; // unsigned decimals
+        .key_filter = 6, // unsigned decimals
+        .typed_min = -kFxTypedFactor,
+        .typed_max = kFxTypedFactor};
 }
 
 // The rows of the base class a panel shows around the effect's own.
@@ -259,5 +281,11 @@ void FxReadParams(text_fx& fx, const XmlElement& element, const XmlAttributes& a
 void FxCreateParamControls(
     text_fx& fx, Window* window, Control* pane, std::int16_t& x, std::int16_t& y, const FxParamTable& table);
 void FxShowParams(text_fx& fx, const FxParamTable& table);
+// One row's value into the control that shows it.
+void FxShowParam(text_fx& fx, const FxParamRow& row, Control& control);
+// Reads the fields back; a field holding a value it does not take (see
+// FxFieldTakes) leaves its row's value as it was.
 void FxReadParamControls(text_fx& fx, const FxParamTable& table);
 void FxDestroyParamControls(text_fx& fx);
+// Each shown row and the control that holds its value, in the panel's order.
+std::vector<std::pair<const FxParamRow*, Control*>> FxValueControls(text_fx& fx, const FxParamTable& table);

@@ -95,7 +95,7 @@ void text_fx::CopyFrom(const text_fx* source)
     apply_delay = source->apply_delay;
     apply = source->apply;
     display = source->display;
-    if (source->out_fx) {
+    if (source->out_fx && !takes_no_exit) {
         if (text_fx* clone = source->out_fx->Clone())
             out_fx.reset(clone);
     }

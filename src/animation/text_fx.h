@@ -413,6 +413,10 @@ public:
     // An exit effect that takes the units off the stage (every exit but
     // "[None]"); what an entry adds besides its units goes with them.
     std::uint8_t takes_text_away = 0;
+    // An entry effect that carries no exit effect and whose panel offers
+    // none: an exit a file nests in its element is not read, and a copy
+    // takes none.
+    std::uint8_t takes_no_exit = 0;
     std::uint8_t is_preset = 0;
     std::uint32_t current_char = 0;
     text_item* current_item = nullptr;

@@ -2,6 +2,7 @@
 // delay, "Display:", and the exit-effect group under which the exit effect
 // shows its own rows.
 #include "animation/effect_registry.h"
+#include "animation/fx_field_check.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
 #include "ui/window.h"
@@ -140,8 +141,12 @@ void text_fx::ReadApplyParams()
 {
     const int32_t selected = panel ? panel->apply_popup.GetSelected() : -1;
     apply = selected < 0 ? 0 : uint32_t(selected);
-    if (with_delay_row)
-        apply_delay = panel ? ReadDurationField(panel->delay_field) : 0;
+    // A delay the field does not take is refused where it was typed; the
+    // effect keeps the one it has.
+    if (with_delay_row && !panel)
+        apply_delay = 0;
+    else if (with_delay_row && FxTimeFieldTakes(panel->delay_field))
+        apply_delay = ReadDurationField(panel->delay_field);
 }
 
 void text_fx::ShowDisplayParam()

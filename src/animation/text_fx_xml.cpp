@@ -99,7 +99,7 @@ bool text_fx::ReadXml(const XmlElement& element)
     XmlAttributes attributes;
     if (element.GetAttributes(attributes))
         ReadXmlAttributes(element, attributes);
-    if (g_reading_depth > 1)
+    if (g_reading_depth > 1 || takes_no_exit)
         return true;
     // The exit effect is the first nested effect element; text, comments and
     // elements of other names before it are skipped. An effect element that

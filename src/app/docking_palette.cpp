@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "animation/fx_field_check.h"
 #include "animation/text_fx.h"
+#include "platform/toolbox/input.h"
+#include "ui/alert_box.h"
 
 using namespace toolbox;
 
@@ -10,6 +13,12 @@ namespace {
 
 // Where the effect builds its rows, inside the palette's root pane.
 const Rect kControlsOrigin{10, 10, 100, 100};
+
+// The title of the range alerts, and the messages of a time and of a
+// number a field does not take: the field, its least and its greatest.
+constexpr int32_t kRangeTitle = 10001;
+constexpr int32_t kTimeRange = 145;
+constexpr int32_t kNumberRange = 146;
 
 bool Near(int32_t a, int32_t b, int32_t distance) { return std::abs(a - b) < distance; }
 
@@ -94,6 +103,50 @@ bool DockingPalette::OnClose()
 bool DockingPalette::OnCommand(uint32_t command, Event* event)
 {
     return shown_effect ? shown_effect->OnCommand(command, event) : false;
+}
+
+bool DockingPalette::RefuseValue(ControlRef field)
+{
+    FxRefusal refusal;
+    if (!shown_effect || !FxFindRefusal(*shown_effect, field, &refusal))
+        return false;
+    // The limits in the unit the field is typed in: seconds for a time.
+    const std::wstring label = refusal.label.empty() ? std::wstring(L"this field") : refusal.label;
+    AlertBox::ShowFormatted(
+        window, kRangeTitle, refusal.seconds ? kTimeRange : kNumberRange, {label, refusal.minimum, refusal.maximum});
+    // The alert may have taken the panel down with the effect it showed.
+    if (shown_effect) {
+        FxShowStoredValue(*shown_effect, refusal.field);
+        SetFocus(window, refusal.field);
+    }
+    return true;
+}
+
+bool DockingPalette::AcceptsShownValues() { return !RefuseValue(nullptr); }
+
+bool DockingPalette::OnControlChanged(ControlRef, ControlRef previous)
+{
+    if (!shown_effect || !previous)
+        return false;
+    if (!RefuseValue(previous) && edited_handler)
+        edited_handler();
+    return false;
+}
+
+bool DockingPalette::OnKeyDown(Event* event)
+{
+    if (!event || !event->control || !shown_effect)
+        return false;
+    const char32_t c = event->character;
+    const bool leaves = event->key_code == kTabKeyCode || c == U'\t' || c == U'\r' || c == U'\n' || c == 3;
+    if (!leaves)
+        return false;
+    // A refused value keeps the focus: the key goes no further.
+    if (RefuseValue(event->control))
+        return true;
+    if (edited_handler)
+        edited_handler();
+    return false;
 }
 
 bool DockingPalette::ShowEffect(text_fx* effect)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/toolbox/toolbox.h"
 #include "ui/control.h"
@@ -52,6 +54,21 @@ public:
     bool OnClose() override;
     bool OnCommand(uint32_t command, toolbox::Event* event) override;
     bool OnMove(int32_t left, int32_t top) override;
+    // A field of the effect that was left (for another control of the
+    // palette) is checked: a value it does not take is refused with its
+    // alert, the stored value comes back and the field keeps the focus.
+    // Otherwise the effect's edit is told.
+    bool OnControlChanged(toolbox::ControlRef hit, toolbox::ControlRef previous) override;
+    // Tab, Return and Enter in a field check it the same way; a refusal
+    // keeps the focus in the field.
+    bool OnKeyDown(toolbox::Event* event) override;
+
+    // Whether every field of the shown effect holds a value it takes; at
+    // the first that does not, its alert, the stored value and the focus.
+    bool AcceptsShownValues();
+    // Called after the user changed something in the shown effect's panel
+    // and left it with a value the panel takes.
+    void SetEditedHandler(std::function<void()> handler) { edited_handler = std::move(handler); }
 
     // Tears down the shown effect's controls and builds the given effect's;
     // none leaves the window empty with its old title. Always true.
@@ -68,6 +85,9 @@ public:
 
 private:
     DockFrames Frames();
+    // Refuses the field (any field of the shown effect when null) when it
+    // holds a value it does not take; true after the refusal.
+    bool RefuseValue(toolbox::ControlRef field);
 
     text_fx* shown_effect = nullptr;
     bool docked = true;
@@ -78,4 +98,5 @@ private:
     int32_t top_offset = 0;
     bool moving = false;
     Control root;
+    std::function<void()> edited_handler;
 };

@@ -70,12 +70,19 @@ const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
         },
         [](DocumentPane& p, const text_data& d) { p.height_field.SetInt(d.height, true); }},
     // A frame rate the user did not touch is given back as it is, so that
-    // 12.5 never turns into the 12 of a rounded display.
+    // 12.5 never turns into the 12 of a rounded display. A stored value is
+    // what the field stands for from then on: typing the earlier text again
+    // is a change like any other.
     {"eFps", &DocumentPane::fps_field, kFilterUnsignedDecimal, true, 113, int64_t(text_data::MinFps()),
         int64_t(text_data::MaxFps()),
         [](DocumentPane& p, text_data& d) {
             const std::wstring text = p.fps_field.GetText();
-            return d.SetFps(text == p.shown_fps ? double(d.fps) : p.fps_field.GetDouble());
+            if (text == p.shown_fps)
+                return d.SetFps(double(d.fps));
+            if (!d.SetFps(p.fps_field.GetDouble()))
+                return false;
+            p.shown_fps = text;
+            return true;
         },
         [](DocumentPane& p, const text_data& d) {
             p.shown_fps = FormatFps(d.fps);
@@ -261,8 +268,11 @@ bool DocumentPane::OnControlChanged(ControlRef, ControlRef previous)
     const FieldRule* rule = RuleOf(previous);
     if (!document || !rule || !rule->checked)
         return false;
-    if (Apply(*rule, *document, true))
+    if (Apply(*rule, *document, true)) {
+        if (stored_handler)
+            stored_handler();
         return false;
+    }
     EditText& field = this->*rule->field;
     SetFocus(window, field.GetControlHandle()[0]);
     rule->show(*this, *document);

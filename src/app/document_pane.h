@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "core/path.h"
 #include "ui/buttons.h"
@@ -40,6 +42,9 @@ public:
     // Return, Enter or Tab in a field: the field is checked, then the stage
     // takes the size of the two stage fields.
     void OnFieldCommit(EditText* field);
+    // Called each time a field the user left has been stored (a new frame
+    // rate changes when the texts start).
+    void SetStoredHandler(std::function<void()> handler) { stored_handler = std::move(handler); }
     void UpdateImageSizeFields();
     void UpdateImageControls();
     void SetImagePathLabel(const Path* path);
@@ -61,6 +66,7 @@ protected:
     static std::wstring FormatFps(float fps);
 
     text_data* document = nullptr;
+    std::function<void()> stored_handler;
     Path image_path;
     std::wstring shown_fps;
 

@@ -75,6 +75,11 @@ bool EffectPalette::OnInit()
     BindControl(Code("sAut"), &popup_label);
     properties.CreateFromNib(GetNibRef(), "IDD_FX_PROPERTIES", parent_window, 0);
     properties.SetTarget(this);
+    // The text shows the effect's new values at once: its time follows.
+    properties.SetEditedHandler([this] {
+        if (main_window)
+            main_window->OnEffectEdited();
+    });
     FillTree();
     tree.Listeners().Add(this, &EffectPalette::OnTreeSelection);
     GetBounds(initial_bounds);

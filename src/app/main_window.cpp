@@ -112,6 +112,7 @@ bool MainWindow::OnInit()
 
     RefreshPanes();
     document.after_resize.Add(this, &MainWindow::DocumentResized);
+    document_pane.SetStoredHandler([this] { text_pane.Retime(); });
 
     GetBounds(layout.window);
     GetControlBounds(*tab_control.GetControlHandle(), &layout.tab);
@@ -202,10 +203,17 @@ bool MainWindow::RefreshPanes()
 
 bool MainWindow::CommitPanes()
 {
+    // A value the effect's properties refuse stops the commit like one the
+    // panes refuse, even with no text to take the effect.
+    if (!AcceptEffectValues())
+        return false;
     if (!text_pane.CommitAll(&document))
         return false;
     if (!document_pane.Commit(&document, true))
         return false;
+    // The frame rate may have come with the Document pane, after the Text
+    // pane chained the start times by the old one.
+    text_pane.Retime();
     if (!actions_pane.Commit(&document))
         return false;
     publish_settings.SetMovieWidth(document.width);

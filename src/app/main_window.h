@@ -67,6 +67,12 @@ public:
     virtual void OnEffectChosen(text_fx* effect);
     // The palette selects and shows an item's effect, never previewing.
     bool ShowEffectInPalette(text_fx* effect);
+    // The user changed a value of the effect shown in the properties
+    // palette and left it: the current text takes the effect as it now is.
+    void OnEffectEdited();
+    // Whether every field of the properties palette holds a value it takes;
+    // at the first that does not, its alert, and the focus goes back to it.
+    bool AcceptEffectValues();
     // The effect chosen in the palette with the values typed into its
     // properties; null when none is chosen.
     text_fx* GetSelectedEffect();
@@ -93,10 +99,13 @@ public:
 
     // Commits the panes and builds the movie into the target: every text for
     // a negative item index, else only that one. The QuickTime flag asks for
-    // the variant the QuickTime video export reads.
-    bool BuildPreview(const Path& target, std::int32_t itemIndex, bool quickTime);
+    // the variant the QuickTime video export reads. False when a pane
+    // refused a value (its alert has said so) or the build failed: then
+    // `why` (when given) says what the build knows of it; the system's
+    // reason at the target is the caller's to add.
+    bool BuildPreview(const Path& target, std::int32_t itemIndex, bool quickTime, std::wstring* why = nullptr);
     // The build the publish run calls back; the argument is the main window.
-    static bool BuildCallback(const Path& target, bool quickTime, void* argument);
+    static bool BuildCallback(const Path& target, bool quickTime, void* argument, std::wstring* why);
     // 'mPub': commits the panes and publishes every selected output.
     bool Publish();
     // 'mPbs': commits the panes, then lets the user edit the publish

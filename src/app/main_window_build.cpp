@@ -12,18 +12,23 @@
 #include "ui/file_dialog.h"
 #include "ui/ui_utilities.h"
 
-bool MainWindow::BuildPreview(const Path& target, std::int32_t itemIndex, bool quickTime)
+bool MainWindow::BuildPreview(const Path& target, std::int32_t itemIndex, bool quickTime, std::wstring* why)
 {
     BusyCursor busy;
     if (!CommitPanes())
         return false;
-    return BuildSwfMovie(document, target, itemIndex, quickTime);
+    SwfBuildResult built;
+    if (BuildSwfMovie(document, target, itemIndex, quickTime, &built))
+        return true;
+    if (why)
+        *why = built.error.empty() ? std::wstring(L"The movie could not be built.") : built.error;
+    return false;
 }
 
-bool MainWindow::BuildCallback(const Path& target, bool quickTime, void* argument)
+bool MainWindow::BuildCallback(const Path& target, bool quickTime, void* argument, std::wstring* why)
 {
     auto* main = static_cast<MainWindow*>(argument);
-    return main != nullptr && main->BuildPreview(target, -1, quickTime);
+    return main != nullptr && main->BuildPreview(target, -1, quickTime, why);
 }
 
 bool MainWindow::Publish()
@@ -116,8 +121,9 @@ bool MainWindow::ExportFla()
     NoteChosenFolder(result.first);
     const Path target(Utf8ToWide(result.first.string()));
     WriteErrorWatch watch;
-    if (!::ExportFla(document, target, AppSettings::Get().min_fla_version)) {
-        NotExported(L"The FLA document could not be exported.", L"", target, watch.Error());
+    std::wstring why;
+    if (!::ExportFla(document, target, AppSettings::Get().min_fla_version, &why)) {
+        NotExported(L"The FLA document could not be exported.", why, target, watch.Error());
         return false;
     }
     TellExported(target);

@@ -85,6 +85,14 @@ bool MainWindow::ShowEffectInPalette(text_fx* effect)
 
 text_fx* MainWindow::GetSelectedEffect() { return effect_palette.GetSelectedEffect(); }
 
+void MainWindow::OnEffectEdited()
+{
+    if (text_fx* effect = GetSelectedEffect())
+        text_pane.ApplyEffect(effect);
+}
+
+bool MainWindow::AcceptEffectValues() { return effect_palette.GetPropertiesPalette().AcceptsShownValues(); }
+
 bool MainWindow::ResetEffectDefaults()
 {
     text_fx* effect = GetSelectedEffect();
@@ -171,6 +179,9 @@ Path MainWindow::NewPresetFile(const Path& folder, const std::wstring& name)
 
 bool MainWindow::SaveEffectAsPreset()
 {
+    // A value the properties refuse is said first; a preset never keeps it.
+    if (!AcceptEffectValues())
+        return false;
     text_fx* effect = GetSelectedEffect();
     if (!effect) {
         AlertBox::ShowFormatted(window, kErrorTitle, kNoEffectChosen);

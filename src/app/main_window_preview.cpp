@@ -13,6 +13,7 @@
 #include "app/app_settings.h"
 #include "app/main_window.h"
 #include "app/window_placement.h"
+#include "core/file_ops.h"
 #include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "ui/alert_box.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int32_t kErrorTitle = 10000;
 constexpr int32_t kNoTextSelected = 105;
 constexpr int32_t kPreviewFailed = 106;
+constexpr int32_t kPreviewNotBuilt = 107;
 
 // How long a player asked to quit may take before it is ended by force.
 constexpr auto kPlayerQuitWait = std::chrono::seconds(5);
@@ -69,8 +71,20 @@ bool MainWindow::PreviewAll() { return PreviewText(-1); }
 bool MainWindow::PreviewText(std::int32_t itemIndex)
 {
     StopExternalPreview();
-    if (!BuildPreview(previewPath, itemIndex, false))
+    std::wstring why;
+    WriteErrorWatch watch;
+    if (!BuildPreview(previewPath, itemIndex, false, &why)) {
+        // A value a pane refused has had its alert; a build that failed
+        // says why here, with the system's reason when the disk gave one.
+        if (!why.empty()) {
+            std::string native;
+            const int problem = WriteFailure(watch.Error(), previewPath.GetNativePath(native) ? native : std::string());
+            if (problem != 0 && why.find(SystemReason(problem)) == std::wstring::npos)
+                why = WithSystemReason(why, problem);
+            AlertBox::ShowFormatted(window, kErrorTitle, kPreviewNotBuilt, {why});
+        }
         return false;
+    }
     return ShowPreview();
 }
 
@@ -102,8 +116,11 @@ bool MainWindow::ShowPreview()
     }
 
     SwfFileHeaderInfo header;
-    if (!ReadSwfHeader(previewPath, header))
+    if (!ReadSwfHeader(previewPath, header)) {
+        AlertBox::ShowFormatted(
+            window, kErrorTitle, kPreviewFailed, {std::wstring(L"The movie made for it could not be read back.")});
         return false;
+    }
     preview_window.SetSize(header.width / 20, header.height / 20);
     if (!preview_window.IsVisible())
         PlacePreviewWindow();

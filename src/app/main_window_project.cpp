@@ -158,6 +158,9 @@ bool MainWindow::OpenProject(const Path& path)
         AlertBox::ShowFormatted(window, kErrorTitle, kNotAProject);
         return false;
     }
+    // A chained start is worked out here, as the list and the movie will
+    // see it, whatever time the file kept for it.
+    document.ChainStartTimes();
     RefreshPanes();
     // An example that comes with the program opens as an untitled copy of
     // itself: Save asks for a name, and the shipped file stays as it is.

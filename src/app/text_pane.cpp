@@ -246,6 +246,8 @@ void TextPane::AddItem()
     const int32_t index = document->InsertItem(item, int64_t(selected) + 1);
     if (text_fx* effect = main_window ? main_window->GetSelectedEffect() : nullptr)
         item->SetFx(effect->Clone());
+    // A text chained after the new one now starts where the new one ends.
+    document->ChainStartTimes();
     RebuildList();
     list.SelectItem(uint32_t(index), true);
     OnListClicked();
@@ -308,6 +310,7 @@ void TextPane::ApplyEffect(const text_fx* effect)
     RebuildList();
     if (selected >= 0)
         list.SelectItem(uint32_t(selected), true);
+    Retime();
 }
 
 bool TextPane::CommitAll(text_data*)

@@ -59,7 +59,8 @@ public:
     struct Row {
         const char code[5];
         EditText TextPane::*field;
-        void (TextPane::*step)();
+        // A step answers false when a value is refused (after its alert).
+        bool (TextPane::*step)();
         int32_t filter;
         bool commit_keys;
         Format format;
@@ -87,8 +88,12 @@ public:
     // Stores every field into the document and chains the start times; false
     // (after the field's alert) when a value is refused.
     bool CommitAll(text_data* document);
-    // The current text takes a copy of the effect.
+    // The current text takes a copy of the effect; the start times follow.
     void ApplyEffect(const text_fx* effect);
+    // Something that times the texts changed (the frame rate, an effect, a
+    // text added, a project read): the chained start times are worked out
+    // again, and the list and the start field show them.
+    void Retime();
     // The selected row, -1 when none.
     int32_t GetSelectedIndex() const { return list.GetSelected(); }
     // Follows the main window's growth (each at least 0) beyond its layout.
@@ -158,11 +163,12 @@ protected:
     static const Row& RowFor(const char (&code)[5]);
 
     bool BindFields();
-    void StoreAlignment();
-    void StoreRotateType();
-    void StoreChainAndLoop();
-    void StoreFontAndColor();
-    void StoreEffect();
+    bool StoreAlignment();
+    bool StoreRotateType();
+    bool StoreChainAndLoop();
+    bool StoreFontAndColor();
+    // False when the effect's properties hold a value they refuse.
+    bool StoreEffect();
     // Stores one field; false when its value is refused (after the alert
     // when `alert` is set).
     bool StoreRow(const Row& row, bool alert);

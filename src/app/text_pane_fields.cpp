@@ -44,10 +44,21 @@ std::wstring PercentText(double value)
     return ec == std::errc() ? Widen(digits, end) : std::wstring(L"0");
 }
 
+// Milliseconds as seconds with two decimals, cut rather than rounded as the
+// Start Time column cuts them, so that 21466 ms reads 21.46 in both.
+std::wstring SecondsText(double milliseconds)
+{
+    if (!(milliseconds >= 0 && milliseconds < 1e15))
+        return EditText::FormatDouble(milliseconds / 1000.0, 0, 2);
+    const auto hundredths = static_cast<std::uint64_t>(milliseconds) / 10;
+    const std::uint64_t part = hundredths % 100;
+    return UnsignedToWideString(hundredths / 100) + (part < 10 ? L".0" : L".") + UnsignedToWideString(part);
+}
+
 std::wstring ShownText(TextPane::Format format, double value)
 {
     switch (format) {
-    case TextPane::Format::kSeconds: return EditText::FormatDouble(value / 1000.0, 0, 2);
+    case TextPane::Format::kSeconds: return SecondsText(value);
     case TextPane::Format::kDegrees: return EditText::FormatDouble(value, 0, 1);
     case TextPane::Format::kPercent: return PercentText(value);
     default: return IntegerText(value);
@@ -346,19 +357,24 @@ bool TextPane::StoreRow(const Row& row, bool alert)
         || (row.enable == Enable::kWhenSkewing && !skew_button.IsChecked()))
         return true;
     const std::wstring text = FieldOf(row).GetText();
-    const std::optional<std::wstring>& was = shown[IndexOf(row)];
+    std::optional<std::wstring>& was = shown[IndexOf(row)];
     const bool untouched = was && *was == text;
+    // Once stored, the text in the field stands for the item's value: typing
+    // the text shown before is a change again, not a field left alone.
     if (row.format == Format::kText) {
         if (!untouched)
             current->SetText(text);
+        was = text;
         return true;
     }
     // An untouched field stands for the value it was shown from; that value
     // is checked all the same, so one the field cannot take is refused.
     const double value = untouched ? row.get(*current) : ReadValue(row.format, text);
     const bool in_range = value >= row.minimum && value <= row.maximum;
-    if (in_range && (untouched || row.set(*current, value)))
+    if (in_range && (untouched || row.set(*current, value))) {
+        was = text;
         return true;
+    }
     // Fields without an alert take no value beyond what they can hold and
     // keep the one they have.
     if (row.alert == 0)
@@ -373,43 +389,52 @@ bool TextPane::CommitItem()
     if (!current)
         return true;
     for (const Row& row : Rows()) {
-        if (row.step) {
-            (this->*row.step)();
-        } else if (!StoreRow(row, true)) {
+        if (row.step ? !(this->*row.step)() : !StoreRow(row, true))
             return false;
-        }
     }
     return true;
 }
 
-void TextPane::StoreAlignment()
+bool TextPane::StoreAlignment()
 {
     current->SetHAlign(CheckedValue(HAlignChoices()).value_or(kAlignLeft));
     current->SetVAlign(CheckedValue(VAlignChoices()).value_or(kAlignTop));
     current->SetAlignToDoc(align_box.IsChecked());
+    return true;
 }
 
-void TextPane::StoreRotateType() { current->SetRotateType(skew_button.IsChecked() ? kRotateSkew : kRotateNormal); }
+bool TextPane::StoreRotateType()
+{
+    current->SetRotateType(skew_button.IsChecked() ? kRotateSkew : kRotateNormal);
+    return true;
+}
 
-void TextPane::StoreChainAndLoop()
+bool TextPane::StoreChainAndLoop()
 {
     current->SetStartAfterPrevious(chain_box.IsChecked());
     if (std::optional<uint32_t> loop = CheckedValue(LoopChoices()))
         current->SetLoop(*loop);
+    return true;
 }
 
-void TextPane::StoreFontAndColor()
+bool TextPane::StoreFontAndColor()
 {
     current->SetFont(*font_button.GetFont());
     current->SetColor(color_button.GetColor());
+    return true;
 }
 
-void TextPane::StoreEffect()
+bool TextPane::StoreEffect()
 {
+    // A value typed into the effect's properties that they refuse is
+    // refused like one of the pane's own fields.
+    if (main_window && !main_window->AcceptEffectValues())
+        return false;
     // The palette has just read its property controls back into the effect,
     // so the edits made there reach the item here.
     if (text_fx* effect = main_window ? main_window->GetSelectedEffect() : nullptr)
         current->SetFx(effect->Clone());
+    return true;
 }
 
 void TextPane::OnFocusChanged(ControlRef, ControlRef before)
@@ -562,6 +587,17 @@ void TextPane::ApplyChain()
         document->ChainStartTimes();
         ShowRow(RowFor("eSta"));
     }
+    RefreshRows();
+}
+
+void TextPane::Retime()
+{
+    if (document)
+        document->ChainStartTimes();
+    // Only a chained start is shown again: an unchained one may hold a time
+    // the user is typing.
+    if (current && current->start_after_previous)
+        ShowRow(RowFor("eSta"));
     RefreshRows();
 }
 

@@ -54,8 +54,10 @@ struct PublishOutputInfo {
 extern const PublishOutputInfo kPublishOutputs[kPublishOutputCount];
 
 // Builds the movie of the current document into the target; the QuickTime
-// flag asks for the variant the video export reads. True when written.
-using SwfBuildCallback = bool (*)(const Path& target, bool quickTime, void* argument);
+// flag asks for the variant the video export reads. True when written;
+// otherwise `why` (never null) says why, or stays empty when the user has
+// been told already.
+using SwfBuildCallback = bool (*)(const Path& target, bool quickTime, void* argument, std::wstring* why);
 
 // Follows a publish run for the user: what is under way, in words ("…
 // frame 12 of 654"), and how far it has come (done of total; total 0 while

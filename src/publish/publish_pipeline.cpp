@@ -232,7 +232,8 @@ bool BuildRunMovie(publish_data& settings, const Path& target, bool quickTime, b
     PublishTargets& targets, toolbox::WindowRef parent)
 {
     WriteErrorWatch watch;
-    if (settings.BuildCallback() && settings.BuildCallback()(target, quickTime, settings.BuildArgument())) {
+    std::wstring why;
+    if (settings.BuildCallback() && settings.BuildCallback()(target, quickTime, settings.BuildArgument(), &why)) {
         std::string native;
         if (inOutputFolder && target.GetNativePath(native))
             IntermediateMade(native);
@@ -241,7 +242,7 @@ bool BuildRunMovie(publish_data& settings, const Path& target, bool quickTime, b
     const int error = watch.Error();
     files.Remove();
     targets.Finished();
-    OutputFailed(parent, kPublishSwf, L"", target, error);
+    OutputFailed(parent, kPublishSwf, why, target, error);
     return false;
 }
 
@@ -252,7 +253,7 @@ bool publish_data::PublishSwf(PublishTargets& targets, publish_data& settings)
     Path target;
     if (!settings.build_callback || !settings.OutputTarget(kPublishSwf, target))
         return false;
-    return settings.build_callback(target, false, settings.build_argument);
+    return settings.build_callback(target, false, settings.build_argument, &targets.failure);
 }
 
 bool publish_data::PublishHtml(PublishTargets& targets, publish_data& settings, bool replace)
@@ -370,9 +371,10 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
     bool fromMovieFile = false; // the movie is the SWF output or the unique one
     if (s.publish_[kPublishSwf] && go[kPublishSwf]) {
         WriteErrorWatch watch;
+        targets.failure.clear();
         if (!PublishSwf(targets, s)) {
             targets.Finished();
-            OutputFailed(parent, kPublishSwf, L"", target[kPublishSwf], watch.Error());
+            OutputFailed(parent, kPublishSwf, targets.failure, target[kPublishSwf], watch.Error());
             return false;
         }
         targets.movie = target[kPublishSwf];

@@ -396,7 +396,7 @@ TEST_F(FxParamsPanel, RowsIdsValuesAndReadBack)
     static_cast<CheckBox&>(*fx.panel->param_controls[9]).SetChecked(false, false);
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.speed, 1234u);
-    EXPECT_EQ(fx.count, 100) << "held within the row's range";
+    EXPECT_EQ(fx.count, 3) << "refused beyond the row's range: the stored value stays";
     EXPECT_FALSE(fx.clockwise);
     EXPECT_TRUE(fx.RemoveControls());
     EXPECT_EQ(fx.panel, nullptr);

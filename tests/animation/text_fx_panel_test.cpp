@@ -132,6 +132,8 @@ TEST_F(TextFxPanelTest, DelaysShowAsSecondsAndReadBackAsMilliseconds)
     EXPECT_EQ(effect.panel->apply_popup.GetSelected(), 2);
     EXPECT_EQ(effect.panel->display_popup.GetSelected(), 8);
 
+    // A delay the field does not take (below 0 or beyond 2000 seconds)
+    // leaves the one before it.
     struct Case {
         const wchar_t* typed;
         uint32_t ms;
@@ -140,10 +142,13 @@ TEST_F(TextFxPanelTest, DelaysShowAsSecondsAndReadBackAsMilliseconds)
         {L"1.239", 1239},
         {L"0.0005", 0},
         {L"2", 2000},
+        {L"-1.5", 2000},
         {L"", 0},
-        {L"-1.5", 0},
         {L"abc", 0},
-        {L"1e30", 2147483647},
+        {L"2000", 2000000},
+        {L"2000.001", 2000000},
+        {L"1e30", 2000000},
+        {L"9999", 2000000},
     };
     for (const auto& c : cases) {
         effect.panel->delay_field.SetText(c.typed, false);

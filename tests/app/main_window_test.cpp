@@ -352,7 +352,9 @@ TEST_F(MainWindowTest, PanesThatRefuseTheirValuesStopThePublishRunBeforeAnyStep)
 
     // The run's build commits the panes once more and builds nothing when
     // they refuse.
-    EXPECT_FALSE(MainWindow::BuildCallback(Path((out / "movie.swf").wstring()), false, &w));
+    std::wstring why;
+    EXPECT_FALSE(MainWindow::BuildCallback(Path((out / "movie.swf").wstring()), false, &w, &why));
+    EXPECT_EQ(why, L""); // the refusal has had its alert
     EXPECT_EQ(w.commits, 2);
     EXPECT_TRUE(std::filesystem::is_empty(out));
 }

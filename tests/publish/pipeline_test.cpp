@@ -54,7 +54,7 @@ std::string Where(const Path& file, const fs::path& outFolder, bool mustExist = 
 fs::path g_out;
 
 // Writes a small movie: header, one frame, end.
-bool WriteMovie(const Path& target, bool quickTime, void* argument)
+bool WriteMovie(const Path& target, bool quickTime, void* argument, std::wstring*)
 {
     const bool fails = argument != nullptr && *static_cast<bool*>(argument);
     g_log.push_back("build " + Where(target, g_out, false) + (quickTime ? " qt" : "") + (fails ? " fails" : ""));
@@ -1006,7 +1006,7 @@ namespace {
 
 // Writes the small movie as the application's build does: beside the
 // target, then renamed over it.
-bool WriteMovieBeside(const Path& target, bool, void*)
+bool WriteMovieBeside(const Path& target, bool, void*, std::wstring*)
 {
     static const unsigned char kMovie[] = {'F', 'W', 'S', 6, 17, 0, 0, 0, 0x00, 0x00, 12, 1, 0, 0x40, 0x00, 0x00, 0x00};
     AtomicFile file;

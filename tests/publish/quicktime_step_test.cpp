@@ -36,7 +36,7 @@ struct BuildArgument {
     std::function<void()> after; // runs once the movie is written
 };
 
-bool WriteMovie(const Path& target, bool, void* argument)
+bool WriteMovie(const Path& target, bool, void* argument, std::wstring*)
 {
     auto* build = static_cast<BuildArgument*>(argument);
     WriteBytes(Narrow(target.GetText()), build->movie);

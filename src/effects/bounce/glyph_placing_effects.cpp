@@ -39,7 +39,9 @@ const FxParamTable* BounceSplitEffect::Params() const
             .label_width = 50,
             .field_width = 50,
             .key_filter = kFilterDigits,
-            .control_id = 6103},
+            .control_id = 6103,
+            .typed_min = -kFxTypedPixels,
+            .typed_max = kFxTypedPixels},
     };
     // The one row shows the distance first, numbered after the speed's
     // three controls.

@@ -27,7 +27,9 @@ const FxParamTable* BounceStretchEffect::Params() const
             .label = L"Drop Distance:",
             .label_width = 80,
             .field_width = 40,
-            .key_filter = kFilterDigits},
+            .key_filter = kFilterDigits,
+            .typed_min = -kFxTypedPixels,
+            .typed_max = kFxTypedPixels},
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

@@ -103,7 +103,9 @@ const FxParamTable* SplitStretchEffect::Params() const
             .label = L"Stretch:",
             .label_width = 40,
             .field_width = 50,
-            .key_filter = kFilterUnsignedDecimal},
+            .key_filter = kFilterUnsignedDecimal,
+            .typed_min = -kFxTypedFactor,
+            .typed_max = kFxTypedFactor},
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;

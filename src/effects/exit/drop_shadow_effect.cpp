@@ -22,6 +22,9 @@ std::int32_t Twips(std::int64_t pixels, std::int32_t at)
 
 DropShadowEffect::DropShadowEffect()
 {
+    // The shadow copies are no units: an exit would take the letters and
+    // leave the shadow on the stage, so no exit is ever taken.
+    takes_no_exit = 1;
     SetName(L"Drop Shadow", true);
     InitDefaults();
 }
@@ -35,7 +38,9 @@ const FxParamTable* DropShadowEffect::Params() const
             .label = L"X Offset:",
             .label_width = 50,
             .field_width = 50,
-            .key_filter = kFilterSignedInteger},
+            .key_filter = kFilterSignedInteger,
+            .typed_min = -kFxTypedPixels,
+            .typed_max = kFxTypedPixels},
         {.attribute = "shadow_y",
             .field = FxField<&DropShadowEffect::shadow_y>(),
             .default_value = 5,
@@ -43,7 +48,9 @@ const FxParamTable* DropShadowEffect::Params() const
             .label_width = 50,
             .field_width = 50,
             .key_filter = kFilterSignedInteger,
-            .same_row = true},
+            .same_row = true,
+            .typed_min = -kFxTypedPixels,
+            .typed_max = kFxTypedPixels},
         FxColorRow("shadow_color", FxField<&DropShadowEffect::shadow_color>(), 0x808080),
     };
     // The whole text at once.

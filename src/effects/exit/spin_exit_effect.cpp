@@ -54,7 +54,9 @@ const FxParamTable* SpinExitEffect::Params() const
         .label = L"End X:",
         .label_width = 45,
         .field_width = 40,
-        .key_filter = kFilterSignedInteger};
+        .key_filter = kFilterSignedInteger,
+        .typed_min = -kFxTypedPixels,
+        .typed_max = kFxTypedPixels};
     static const FxParamRow kEndY = {.attribute = "end_y",
         .field = FxField<&SpinExitEffect::end_y>(),
         .default_value = -100,
@@ -62,7 +64,9 @@ const FxParamTable* SpinExitEffect::Params() const
         .label_width = 45,
         .field_width = 40,
         .key_filter = kFilterSignedInteger,
-        .same_row = true};
+        .same_row = true,
+        .typed_min = -kFxTypedPixels,
+        .typed_max = kFxTypedPixels};
     // Saved in this order; "Spin Out" has no end point.
     static const FxParamRow away_rows[] = {kSpeed, kRotateCount, kRotateCw, kEndX, kEndY};
     static const FxParamRow out_rows[] = {kSpeed, kRotateCount, kRotateCw};

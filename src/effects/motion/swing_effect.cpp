@@ -32,7 +32,9 @@ FxParamRow SwingEffect::CountRow()
         .label = L"Count:",
         .label_width = 40,
         .field_width = 40,
-        .key_filter = kFilterDigits};
+        .key_filter = kFilterDigits,
+        .typed_min = 0,
+        .typed_max = kFxTypedCount};
 }
 
 FxParamRow SwingEffect::TravelRow(const char* attribute, const wchar_t* label, FxFieldRef field, double default_px)

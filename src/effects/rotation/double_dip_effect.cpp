@@ -38,7 +38,9 @@ const FxParamTable* DoubleDipEffect::Params() const
             .label = L"Scale:",
             .label_width = 40,
             .field_width = 40,
-            .key_filter = kFilterDigits},
+            .key_filter = kFilterDigits,
+            .typed_min = -kFxTypedFactor,
+            .typed_max = kFxTypedFactor},
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

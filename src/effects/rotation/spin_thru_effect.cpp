@@ -28,7 +28,9 @@ const FxParamTable* SpinThruEffect::Params() const
             .label = L"End Scale:",
             .label_width = 60,
             .field_width = 40,
-            .key_filter = kFilterUnsignedDecimal},
+            .key_filter = kFilterUnsignedDecimal,
+            .typed_min = -kFxTypedFactor,
+            .typed_max = kFxTypedFactor},
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};
     return &table;

@@ -33,7 +33,9 @@ const FxParamTable* TwistBase::Params() const
             .max_value = DBL_MAX,
             .label = L"Scale:",
             .label_width = 40,
-            .field_width = 50},
+            .field_width = 50,
+            .typed_min = -kFxTypedFactor,
+            .typed_max = kFxTypedFactor},
         FxCheckRow("clockwise", FxField<&TwistBase::clockwise>(), L"Clockwise", true, 80, true),
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 500, .default_apply = kLetter};

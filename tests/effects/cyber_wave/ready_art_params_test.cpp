@@ -145,11 +145,16 @@ TEST_F(ReadyArtPanelTest, LazerBeamDelayFollowsTheSpeed)
     EXPECT_EQ(fx.speed, 500);
     EXPECT_EQ(fx.apply_delay, 2000u);
     EXPECT_EQ(fx.apply, 1u) << "no apply row to read";
-    // The longest speed saturates the delay.
+    // The longest speed the field takes, and one it refuses: the speed
+    // and the delay stay.
+    static_cast<EditText&>(*fx.panel->param_controls[1]).SetText(L"2000", false);
+    EXPECT_TRUE(fx.ControlsToParams());
+    EXPECT_EQ(fx.speed, 2000000);
+    EXPECT_EQ(fx.apply_delay, 8000000u);
     static_cast<EditText&>(*fx.panel->param_controls[1]).SetText(L"2147483", false);
     EXPECT_TRUE(fx.ControlsToParams());
-    EXPECT_EQ(fx.speed, 2147483000);
-    EXPECT_EQ(fx.apply_delay, 4294967295u);
+    EXPECT_EQ(fx.speed, 2000000);
+    EXPECT_EQ(fx.apply_delay, 8000000u);
     fx.RemoveControls();
 }
 

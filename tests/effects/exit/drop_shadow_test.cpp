@@ -1,6 +1,15 @@
 // "Drop Shadow": each glyph over a shifted copy painted in the shadow colour.
 #include "exit_test_support.h"
 
+#include "../../animation/project_test_support.h"
+#include "animation/effect_registry.h"
+#include "animation/movie_builder.h"
+#include "animation/text_data.h"
+#include "animation/text_item.h"
+#include "core/text_encoding.h"
+#include "core/xml_document.h"
+#include "core/xml_writer.h"
+#include "effects/catalogue/effect_families.h"
 #include "effects/exit/drop_shadow_effect.h"
 
 namespace {
@@ -78,6 +87,91 @@ TEST(DropShadow, DefaultsAndFlaLayers)
     const FlaInstance& tinted = *symbol->timeline->layers[0]->keyframes[0]->instances[0];
     EXPECT_EQ(tinted.color_transform->red_add, 129);
     EXPECT_EQ(tinted.color_transform->red_multiplier, 0);
+}
+
+// A file written by hand, or by a program that let any effect carry an
+// exit, may nest one under "Drop Shadow". The exit would take the letters
+// and leave their grey shadows on the stage, so it is read as the panel
+// shows the effect: without an exit.
+TEST(DropShadow, AnExitNestedInAProjectFileIsNotTaken)
+{
+    EffectRegistry& registry = EffectRegistry::Get();
+    registry.Reset();
+    UseEffectFamilies(registry);
+    registry.RegisterAll();
+    ASSERT_GT(registry.Exits().size(), 20u);
+    qltest::Scratch dir;
+    auto at = [&](const std::string& name) { return Path(Utf8ToWide((dir / name).string())); };
+
+    // The project as the program writes it, with a shadow of its own.
+    text_data doc;
+    auto* item = new text_item();
+    item->SetText(L"Grüße");
+    item->SetDuration(500);
+    auto* shadow = new DropShadowEffect();
+    shadow->shadow_x = 3;
+    shadow->shadow_y = -4;
+    item->SetFx(shadow);
+    doc.InsertItem(item, 0);
+    auto write = [&](const text_data& d, const std::string& name) {
+        XmlWriter writer;
+        EXPECT_TRUE(writer.Open(at(name), XmlWriterOptions(), true));
+        writer << L"<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n";
+        d.WriteXml(writer);
+        writer << L"</quillet>\n";
+        EXPECT_TRUE(writer.Close());
+        return qltest::ReadText(dir / name);
+    };
+    const std::string plain = write(doc, "ohne Ausgang.qlt");
+    const std::string shadow_end = "</text_fx>\n</text_item>";
+    ASSERT_NE(plain.find(shadow_end), std::string::npos);
+    auto read = [&](const std::string& name, text_data& d) {
+        XmlDocument file;
+        XmlElement root, quillet, element;
+        XmlChildren top, children;
+        ASSERT_TRUE(file.Open(at(name)));
+        ASSERT_TRUE(file.GetRoot(root) && root.GetChildren(top) && top.At(0, quillet));
+        ASSERT_TRUE(quillet.GetChildren(children) && children.At(0, element));
+        d.ReadXml(element);
+    };
+    auto build = [&](text_data& d, const std::string& name) {
+        SwfBuildResult result;
+        EXPECT_TRUE(BuildSwfMovie(d, at(name), -1, false, &result)) << WideToUtf8Lossy(result.error);
+        return qltest::ReadAll(dir / name);
+    };
+    text_data plain_doc;
+    read("ohne Ausgang.qlt", plain_doc);
+    const qltest::Bytes plain_movie = build(plain_doc, "ohne Ausgang.swf");
+    ASSERT_FALSE(plain_movie.empty());
+
+    for (text_fx* exit : registry.Exits()) {
+        SCOPED_TRACE(WideToUtf8Lossy(exit->name));
+        // The exit's element as the program writes one, nested in the shadow's.
+        std::unique_ptr<text_fx> copy(exit->Clone());
+        XmlWriter writer;
+        ASSERT_TRUE(writer.Open(at("Ausgang.xml"), XmlWriterOptions(), true));
+        copy->WriteXml(writer);
+        ASSERT_TRUE(writer.Close());
+        std::string element = qltest::ReadText(dir / "Ausgang.xml");
+        element = element.substr(element.find("<text_fx "));
+        element = element.substr(0, element.rfind("</text_fx>") + 10);
+        std::string nested = plain;
+        nested.insert(nested.find(shadow_end), element + "\n");
+        qltest::WriteAll(dir / "mit Ausgang.qlt", nested);
+
+        text_data with_exit;
+        read("mit Ausgang.qlt", with_exit);
+        ASSERT_EQ(with_exit.ItemCount(), 1);
+        ASSERT_NE(with_exit.ItemAt(0)->Fx(), nullptr);
+        EXPECT_EQ(with_exit.ItemAt(0)->Fx()->name, L"Drop Shadow");
+        EXPECT_EQ(with_exit.ItemAt(0)->Fx()->out_fx, nullptr);
+        // The movie is the one without the exit, and a save drops it.
+        EXPECT_EQ(build(with_exit, "mit Ausgang.swf"), plain_movie);
+        EXPECT_EQ(write(with_exit, "wieder.qlt"), plain);
+        std::unique_ptr<text_fx> clone(with_exit.ItemAt(0)->Fx()->Clone());
+        EXPECT_EQ(clone->out_fx, nullptr);
+    }
+    registry.Reset();
 }
 
 } // namespace

@@ -201,12 +201,16 @@ TEST_F(LoopsAndCopiesPanelTest, OwnRowsStandWhereTheyShould)
     }
 }
 
-// The field's count is held within 0 ... 1000 in the panel too.
+// The field takes a count of 0 ... 1000; one beyond is refused and the
+// count stays.
 TEST_F(LoopsAndCopiesPanelTest, FieldCountIsHeldInRange)
 {
     LetterFieldEffect fx;
     Show(fx);
     static_cast<EditText&>(*fx.panel->param_controls.at(4)).SetText(L"99999", false);
+    EXPECT_TRUE(fx.ControlsToParams());
+    EXPECT_EQ(fx.max_field, 8);
+    static_cast<EditText&>(*fx.panel->param_controls.at(4)).SetText(L"1000", false);
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.max_field, 1000);
     fx.RemoveControls();

@@ -462,7 +462,8 @@ TEST_F(FxPanelTest, MatrixPanel)
     EXPECT_TRUE(static_cast<CheckBox&>(*fx.panel->param_controls[8]).IsChecked());
     EXPECT_EQ(static_cast<ColorButton&>(*fx.panel->param_controls[5]).GetColor(), 0x00FF00u);
 
-    // Typed values go back; an empty field reads 0, held by its row.
+    // Typed values go back; an empty field reads 0, which the passes field
+    // (1 ... 1000) refuses: its value stays.
     static_cast<EditText&>(*fx.panel->param_controls[1]).SetText(L"4", false);
     static_cast<EditText&>(*fx.panel->param_controls[3]).SetText(L"", false);
     static_cast<EditText&>(*fx.panel->param_controls[7]).SetText(L"", false);
@@ -470,7 +471,7 @@ TEST_F(FxPanelTest, MatrixPanel)
     EXPECT_TRUE(fx.ControlsToParams());
     EXPECT_EQ(fx.max_code_columns, 4);
     EXPECT_EQ(fx.max_code_length, 0);
-    EXPECT_EQ(fx.delay_passes, 1);
+    EXPECT_EQ(fx.delay_passes, 3);
     EXPECT_FALSE(fx.stop_code_strings);
     EXPECT_TRUE(fx.DestroyControls());
 }

@@ -106,7 +106,7 @@ TEST_F(SingleMovesPanelTest, OwnRowsStandWhereTheyShould)
 }
 
 // Seconds typed become whole milliseconds; a negative time, which the
-// unfiltered field lets through, counts as none.
+// unfiltered field lets through, is refused and the speed stays.
 TEST_F(SingleMovesPanelTest, TypedSecondsReadBackAsMilliseconds)
 {
     struct Typed {
@@ -116,7 +116,7 @@ TEST_F(SingleMovesPanelTest, TypedSecondsReadBackAsMilliseconds)
     } const cases[] = {
         {L"1.239", 1239, L"1.24"},
         {L"", 0, L"0.00"},
-        {L"-1.5", 0, L"0.00"},
+        {L"-1.5", 1000, L"1.00"},
     };
     for (const Typed& t : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(t.text)));

@@ -51,7 +51,7 @@ Bytes ProjectMovie(std::uint8_t colour, std::uint32_t length)
 // Writes the project's movie as the application's build does (beside the
 // target, renamed over it), then waits for the other run to have written
 // its own.
-bool BuildProjectMovie(const Path& target, bool, void* argument)
+bool BuildProjectMovie(const Path& target, bool, void* argument, std::wstring*)
 {
     Project& project = *static_cast<Project*>(argument);
     AtomicFile file;

@@ -40,7 +40,7 @@ const std::vector<std::string> kAllButTheMovie = {"._Untitled", "._Untitled_Inst
     "Untitled.html", "Untitled.mov", "Untitled.saver", "Untitled_Installer.app"};
 
 // Writes a small movie: header, one frame, end.
-bool WriteMovie(const Path& target, bool, void*)
+bool WriteMovie(const Path& target, bool, void*, std::wstring*)
 {
     static const unsigned char kMovie[] = {'F', 'W', 'S', 6, 17, 0, 0, 0, 0x00, 0x00, 12, 1, 0, 0x40, 0x00, 0x00, 0x00};
     std::ofstream(Narrow(target.GetText()), std::ios::binary)

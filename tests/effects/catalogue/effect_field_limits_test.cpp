@@ -1,0 +1,245 @@
+// Every typed field of every effect's property panel, at the ends of what
+// it takes and just past them: a value it takes is read back and builds a
+// movie (a time so long that the movie passes its frames fails that build
+// with a message); a value past the ends is refused, and the effect keeps
+// the value it had.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../animation/fx_file_support.h"
+#include "../../animation/fx_panel_support.h"
+#include "animation/fx_field_check.h"
+#include "animation/fx_panel.h"
+#include "animation/fx_params.h"
+#include "animation/movie_builder.h"
+#include "animation/text_data.h"
+#include "animation/text_fx.h"
+#include "animation/text_item.h"
+#include "core/text_encoding.h"
+#include "effects/catalogue/effect_families.h"
+#include "ui/edit_text.h"
+
+namespace {
+
+// A number as a user types it: no exponent, no trailing zeros.
+std::wstring Typed(double value)
+{
+    std::array<char, 400> digits{};
+    const auto [end, error]
+        = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+    return error == std::errc() ? std::wstring(digits.data(), end) : std::wstring(L"?");
+}
+
+bool IsTime(FxParamKind kind) { return kind == FxParamKind::kMs || kind == FxParamKind::kMsNoUnit; }
+
+// One typed field: its control, how its stored value is read and set, its
+// label, and the ends of what it takes in the unit stored (ms for a time).
+struct Field {
+    EditText* edit;
+    std::function<double()> stored;
+    std::function<void(double)> store;
+    std::wstring label;
+    bool time;
+    double low, high;
+};
+
+class EffectFieldLimits : public FxPanelTest {
+protected:
+    void SetUp() override
+    {
+        FxPanelTest::SetUp();
+        UseEffectFamilies(EffectRegistry::Get());
+        EffectRegistry::Get().RegisterAll();
+    }
+
+    text_fx* Named(const wchar_t* name)
+    {
+        for (text_fx* effect : EffectRegistry::Get().Entries())
+            if (effect->name == name)
+                return effect;
+        return nullptr;
+    }
+
+    // The typed fields of the effect's own panel rows and of its delay.
+    static std::vector<Field> Fields(text_fx& fx)
+    {
+        std::vector<Field> fields;
+        if (!fx.panel)
+            return fields;
+        if (fx.with_delay_row && *fx.panel->delay_field.GetControlHandle())
+            fields.push_back({&fx.panel->delay_field, [&fx] { return double(fx.apply_delay); },
+                [&fx](double v) { fx.apply_delay = std::uint32_t(v); }, L"Delay", true, 0, 2000000});
+        const FxParamTable* table = fx.Params();
+        if (!table)
+            return fields;
+        for (const auto& [row, control] : FxValueControls(fx, *table)) {
+            if (row->kind != FxParamKind::kInt && row->kind != FxParamKind::kDouble && !IsTime(row->kind))
+                continue;
+            const FxParamRow* r = row;
+            std::wstring label = row->label ? row->label : L"";
+            while (!label.empty() && (label.back() == L':' || label.back() == L' '))
+                label.pop_back();
+            const bool time = IsTime(row->kind);
+            double low = std::max(row->min_value, row->typed_min);
+            double high = std::min(row->max_value, row->typed_max);
+            if (time) {
+                low = std::max(low, 0.0);
+                high = std::min(high, 2000000.0);
+            }
+            fields.push_back({static_cast<EditText*>(control), [&fx, r] { return FxGetParam(fx, *r); },
+                [&fx, r](double v) { FxSetParam(fx, *r, v); }, label, time, low, high});
+        }
+        return fields;
+    }
+
+    // Builds a movie of one text with a copy of the entry effect at the
+    // frame rate; false with the reason.
+    bool Build(const text_fx& entry, float fps, std::wstring& error)
+    {
+        text_data doc;
+        doc.SetFps(fps);
+        auto* item = new text_item();
+        item->SetText(L"Ab c\rd");
+        item->SetDuration(500);
+        item->SetFx(entry.Clone());
+        doc.InsertItem(item, 0);
+        SwfBuildResult result;
+        const bool built = BuildSwfMovie(doc, Path(Utf8ToWide(scratch.File("Grenzwert ü.swf"))), -1, false, &result);
+        error = result.error;
+        return built;
+    }
+
+    // Every field of `owner` (the entry itself or its exit) shown in the
+    // entry's panel; the failures counted, the first ones told.
+    void TryFields(const std::string& name, text_fx& entry, text_fx& owner, int& failures)
+    {
+        Show(entry);
+        for (Field& f : Fields(owner)) {
+            const std::string what = name + " \"" + WideToUtf8Lossy(f.label) + "\"";
+            const toolbox::ControlRef handle = *f.edit->GetControlHandle();
+            const double unit = f.time ? 1000.0 : 1.0;
+            const double kept = f.stored();
+            auto fail = [&](const std::string& why) {
+                if (++failures <= 20)
+                    ADD_FAILURE() << what << ": " << why;
+            };
+            for (const double end : {f.low, f.high}) {
+                f.edit->SetText(Typed(end / unit), false);
+                if (FxFindRefusal(entry, handle, nullptr))
+                    fail("refuses " + WideToUtf8Lossy(f.edit->GetText()));
+                entry.ControlsToParams();
+                if (f.stored() != end)
+                    fail("reads " + WideToUtf8Lossy(f.edit->GetText()) + " as " + std::to_string(f.stored()));
+                std::wstring error;
+                // The longest time at the slowest frame rate: what a movie
+                // holds most of.
+                if (!Build(entry, f.time ? 1.0f : 12.0f, error) && (!f.time || error.empty()))
+                    fail("a movie at " + WideToUtf8Lossy(f.edit->GetText()) + " fails: " + WideToUtf8Lossy(error));
+            }
+            // The owner shows its values again (the entry's own would make
+            // its exit's rows anew).
+            f.store(kept);
+            owner.ParamsToControls();
+            // Just past each end: refused, saying both ends in the field's
+            // unit, and the value stays.
+            const double step = f.time ? 10.0 : 1.0;
+            for (const double past : {f.low - step, f.high + step}) {
+                f.edit->SetText(Typed(past / unit), false);
+                FxRefusal refusal;
+                if (!FxFindRefusal(entry, handle, &refusal)) {
+                    fail("takes " + WideToUtf8Lossy(f.edit->GetText()));
+                    continue;
+                }
+                if (refusal.field != handle || refusal.label != f.label || refusal.seconds != f.time
+                    || refusal.minimum != Typed(f.low / unit) || refusal.maximum != Typed(f.high / unit))
+                    fail("refuses " + WideToUtf8Lossy(f.edit->GetText()) + " saying " + WideToUtf8Lossy(refusal.label)
+                        + " " + WideToUtf8Lossy(refusal.minimum) + " to " + WideToUtf8Lossy(refusal.maximum));
+                entry.ControlsToParams();
+                if (f.stored() != kept)
+                    fail("stores the refused " + WideToUtf8Lossy(f.edit->GetText()));
+                // The field shows the stored value again.
+                FxShowStoredValue(entry, handle);
+                if (FxFindRefusal(entry, nullptr, nullptr))
+                    fail("still refuses after the stored value came back");
+            }
+        }
+        entry.RemoveControls();
+    }
+
+    FxScratch scratch;
+};
+
+} // namespace
+
+TEST_F(EffectFieldLimits, EveryFieldTakesItsRangeBuildsAndRefusesWhatLiesPast)
+{
+    EffectRegistry& registry = EffectRegistry::Get();
+    ASSERT_GT(registry.Entries().size(), 50u);
+    ASSERT_GT(registry.Exits().size(), 20u);
+    int failures = 0;
+    for (text_fx* member : registry.Entries()) {
+        std::unique_ptr<text_fx> entry(member->Clone());
+        TryFields(WideToUtf8Lossy(member->name), *entry, *entry, failures);
+    }
+    text_fx* fade = Named(L"Fade In");
+    ASSERT_NE(fade, nullptr);
+    for (text_fx* member : registry.Exits()) {
+        std::unique_ptr<text_fx> entry(fade->Clone());
+        entry->SetOutFx(member->Clone());
+        TryFields("exit " + WideToUtf8Lossy(member->name), *entry, *entry->out_fx, failures);
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// The fields the issue of a silently taken value showed, and the ones whose
+// values would have made the movie fail: what each refusal says.
+TEST_F(EffectFieldLimits, TheRefusalsSayWhatTheFieldTakesInItsUnit)
+{
+    const struct {
+        const wchar_t* effect;
+        const wchar_t* label;
+        const wchar_t* typed;
+        const wchar_t *minimum, *maximum;
+        bool seconds;
+    } cases[] = {
+        {L"Matrix", L"Delay", L"9999", L"0", L"2000", true},
+        {L"Fade In", L"Speed", L"2000.01", L"0", L"2000", true},
+        {L"Flow In", L"Start X", L"200000000", L"-100000", L"100000", false},
+        {L"Flow In", L"Scale X", L"5000", L"-1000", L"1000", false},
+        {L"Sway", L"Count", L"10000", L"0", L"1000", false},
+        {L"Drop Shadow", L"X Offset", L"-100001", L"-100000", L"100000", false},
+        {L"Matrix", L"Max Passes", L"0", L"1", L"1000", false},
+        {L"Flow In", L"Start Y", L"99999999999999", L"-100000", L"100000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8Lossy(c.effect) + " " + WideToUtf8Lossy(c.label));
+        text_fx* member = Named(c.effect);
+        ASSERT_NE(member, nullptr);
+        std::unique_ptr<text_fx> entry(member->Clone());
+        Show(*entry);
+        EditText* field = nullptr;
+        for (Field& f : Fields(*entry))
+            if (f.label == c.label)
+                field = f.edit;
+        ASSERT_NE(field, nullptr);
+        const std::wstring shown = field->GetText();
+        field->SetText(c.typed, false);
+        FxRefusal refusal;
+        ASSERT_TRUE(FxFindRefusal(*entry, nullptr, &refusal));
+        EXPECT_EQ(refusal.field, *field->GetControlHandle());
+        EXPECT_EQ(refusal.label, c.label);
+        EXPECT_EQ(refusal.minimum, c.minimum);
+        EXPECT_EQ(refusal.maximum, c.maximum);
+        EXPECT_EQ(refusal.seconds, c.seconds);
+        FxShowStoredValue(*entry, refusal.field);
+        EXPECT_EQ(field->GetText(), shown);
+        entry->RemoveControls();
+    }
+}
