@@ -1,13 +1,15 @@
 // The keyboard on the Qt peers, through the real start-up on the offscreen
 // platform: the menu bar's keys work from every window of the program and
 // not while a modal window holds it; an alert's focused button is marked,
-// so that the button Space presses can be seen; and a dialog that runs
-// modally is modal from its first show and shown once.
+// so that the button Space presses can be seen; a dialog that runs modally
+// is modal from its first show and shown once; and a preview asked for
+// while the player waits for another one's movie waits its turn.
 #include "test_paths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QEventLoop>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -19,9 +21,11 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "animation/text_fx.h"
 #include "app/main_window.h"
 #include "platform/player/recording_player_host.h"
 #include "qt_app_fixture.h"
@@ -368,6 +372,70 @@ TEST_F(QtKeyboardTest, AModalDialogIsModalFromItsFirstShowAndShownOnce)
         SCOPED_TRACE(what);
         EXPECT_EQ(events, (std::vector<std::string>{"shown modal", "hidden"}));
     }
+}
+
+// A player that waits for its movie as the real one does, in an event loop
+// of its own in which the user's input goes on: here the loop runs what is
+// queued and ends. It notes how deep loads lie in one another.
+class WaitingPlayerHost : public RecordingPlayerHost {
+public:
+    bool Load(std::span<const std::uint8_t> movie, const std::string& fileName, int width, int height,
+        std::string& reason) override
+    {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        ++loads;
+        if (while_loading)
+            QTimer::singleShot(0, qApp, std::exchange(while_loading, nullptr));
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        const bool loaded = RecordingPlayerHost::Load(movie, fileName, width, height, reason);
+        --depth;
+        return loaded;
+    }
+    static inline int depth = 0, deepest = 0, loads = 0;
+    static inline std::function<void()> while_loading;
+};
+
+// Preview chosen (from the menu, or its button in the Text pane) while the
+// automatic preview's player still loads the effect chosen before (the web
+// engine's first start takes a while): the second preview is made once that
+// load is done, never inside it. A load begun inside another's wait ends the
+// movie that wait is for, and the first would wait for good.
+TEST_F(QtKeyboardTest, APreviewAskedForWhileThePlayerLoadsIsMadeAfterTheLoad)
+{
+    SetPlayerHostFactory([] { return std::make_unique<WaitingPlayerHost>(); });
+    WaitingPlayerHost::depth = WaitingPlayerHost::deepest = WaitingPlayerHost::loads = 0;
+    AppSettings::Get().auto_preview = kAutoPreviewText;
+    bool asked = false;
+    Later([&] {
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        EffectPalette& palette = Main()->GetEffectPalette();
+        ControlRef tree_control = nullptr;
+        GetControlByID(*palette.GetWindowRefPtr(), ControlID{Code("tFxl"), 2000}, &tree_control);
+        ASSERT_NE(tree_control, nullptr);
+        EffectsList& tree = palette.GetTree();
+        TreeItemHandle bounce = nullptr;
+        for (const TreeList::Row& row : tree.ShownRows())
+            if (row.item->text == std::wstring(L"Bounce"))
+                bounce = row.item;
+        ASSERT_NE(bounce, nullptr);
+        tree.Expand(bounce, kTreeOpen);
+        TreeItemHandle first = tree.GetFirstChild(bounce);
+        while (first && !tree.GetEffect(first))
+            first = tree.GetNextSibling(first);
+        ASSERT_NE(first, nullptr);
+        WaitingPlayerHost::while_loading = [&] { asked = ChooseMenuCommand(Code("mPva")) == noErr; };
+        ClickBrowserItem(tree_control, first->id);
+        QApplication::processEvents();
+        QuitApplicationEventLoop();
+    });
+    RunApplication({PathOf(Project())});
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(WaitingPlayerHost::loads, 2);
+    EXPECT_EQ(WaitingPlayerHost::deepest, 1);
+    EXPECT_EQ(WaitingPlayerHost::depth, 0);
 }
 
 } // namespace
