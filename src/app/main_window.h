@@ -235,6 +235,11 @@ protected:
     pid_t preview_player = 0;
     Path preview_player_path;
     Path previewPath;
+    // A preview under way (its player may wait for the movie, handling the
+    // user's input meanwhile), and the text of one asked for during it
+    // (-1 for every text), made once it is done.
+    bool previewing = false;
+    std::optional<std::int32_t> preview_asked;
     Path projectPath;
     // The name Save proposes while the project has no file: an example's
     // own for its copy.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "animation/swf_tag_helpers.h"
 #include "app/app_settings.h"
@@ -70,10 +71,26 @@ bool MainWindow::PreviewAll() { return PreviewText(-1); }
 
 bool MainWindow::PreviewText(std::int32_t itemIndex)
 {
-    StopExternalPreview();
-    std::wstring why;
-    WriteErrorWatch watch;
-    if (!BuildPreview(previewPath, itemIndex, false, &why)) {
+    // A preview asked for while one is under way (Preview chosen while the
+    // player still loads the movie before, or while a long build lets the
+    // user's input in) waits for it and is made after it, the latest asked
+    // for alone: begun inside the other's wait, it would end the movie that
+    // wait is for and leave it waiting for good.
+    if (previewing) {
+        preview_asked = itemIndex;
+        return true;
+    }
+    previewing = true;
+    bool shown = false;
+    for (std::optional<std::int32_t> next = itemIndex; next; next = std::exchange(preview_asked, std::nullopt)) {
+        StopExternalPreview();
+        std::wstring why;
+        WriteErrorWatch watch;
+        if (BuildPreview(previewPath, *next, false, &why)) {
+            shown = ShowPreview();
+            continue;
+        }
+        shown = false;
         // A value a pane refused has had its alert; a build that failed
         // says why here, with the system's reason when the disk gave one.
         if (!why.empty()) {
@@ -83,9 +100,9 @@ bool MainWindow::PreviewText(std::int32_t itemIndex)
                 why = WithSystemReason(why, problem);
             AlertBox::ShowFormatted(window, kErrorTitle, kPreviewNotBuilt, {why});
         }
-        return false;
     }
-    return ShowPreview();
+    previewing = false;
+    return shown;
 }
 
 bool MainWindow::PreviewSelected()

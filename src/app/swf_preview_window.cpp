@@ -17,7 +17,14 @@ SwfPreviewWindow::~SwfPreviewWindow()
         host->Unload();
 }
 
-bool SwfPreviewWindow::OnInit() { return true; }
+bool SwfPreviewWindow::OnInit()
+{
+    // The preview comes up on its own as the user works elsewhere (choosing
+    // effects with the arrow keys, say): it shows without taking the
+    // keyboard from there.
+    SetWindowShowsInactive(window, true);
+    return true;
+}
 
 PlayerHost* SwfPreviewWindow::GetHost()
 {

@@ -188,6 +188,9 @@ int32_t Window::DoModal(NibFile* nib, const std::string& name, WindowRef parent,
         return -1;
     StoreProperty();
     OnInit();
+    // Modal from its first show: made modal once it shows, it would have to
+    // leave the screen and come back.
+    SetWindowModality(window, WindowModality::AppModal);
     ShowWindow(window);
     modal = true;
     RunAppModalLoopForWindow(window);
@@ -225,6 +228,7 @@ int32_t Window::RunModal()
     modal_result = -1;
     modal = true;
     bool sheet = IsValidWindow(window) && window->window_class == WindowClass::Sheet;
+    SetWindowModality(window, WindowModality::AppModal);
     if (sheet) {
         ShowSheetWindow(window, parent_window);
     } else {

@@ -19,12 +19,14 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
 
@@ -57,6 +59,31 @@ struct SyncGuard {
 QString ToQ(const std::wstring& text) { return QString::fromStdWString(text); }
 
 QColor ToQColor(const RGBColor& c) { return QColor::fromRgba64(c.red, c.green, c.blue); }
+
+// Fusion with a mark of its own on the push button that has the keyboard
+// focus. Fusion draws a focused button with the outline of the default
+// button, so a focused "Don't Save" beside the default "Save" looks like a
+// second default and the user cannot tell which one Space presses. The
+// focused button gets a frame in the selection colour around its text.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButton || !(option->state & State_HasFocus)
+            || !(option->state & State_KeyboardFocusChange))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(QPen(option->palette.color(QPalette::Active, QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(3, 3, -3, -3), 2, 2);
+        painter->restore();
+    }
+};
 
 // A two-state button that never changes its own state: a click is reported
 // to the toolbox, which decides (a check box toggles itself there, a radio
@@ -433,6 +460,8 @@ public:
         , label_(new QLabel)
     {
         setFrameShape(QFrame::NoFrame);
+        // Tab walks an alert's buttons, not its texts.
+        setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setBackgroundRole(QPalette::Window);
@@ -568,8 +597,11 @@ public:
         FitToText(w);
         SyncGuard guard;
         SyncWindow(w);
+        const bool was_shown = peer->isVisible();
         peer->show();
         peer->raise();
+        if (!was_shown && GetAlertInfo(w, nullptr))
+            FocusDefaultButton(w);
     }
     void WindowHidden(WindowRef w) override
     {
@@ -677,6 +709,19 @@ public:
     void RestoreCursor() { CursorChanged(ThemeCursor::Arrow); }
 
 private:
+    // An alert is answered from the keyboard: its default button has the
+    // focus as it shows, and the focus is marked from the start (Fusion
+    // marks it only once Tab has moved it), so the user sees which button
+    // Space presses before pressing Tab.
+    static void FocusDefaultButton(WindowRef w)
+    {
+        auto* peer = static_cast<QWidget*>(w->peer);
+        peer->setAttribute(Qt::WA_KeyboardFocusChange);
+        ControlRef button = GetWindowDefaultButton(w);
+        if (button && button->peer)
+            static_cast<QWidget*>(button->peer)->setFocus(Qt::OtherFocusReason);
+    }
+
     // Menus are rebuilt at once unless a menu item is being chosen: the
     // action that runs must not be deleted under it, so the rebuild waits
     // for the event loop.
@@ -760,7 +805,10 @@ private:
             QAction* action = shown->addAction(ToQ(item.text));
             action->setEnabled(item.enabled);
             action->setShortcut(ShortcutOf(item));
-            action->setShortcutContext(Qt::WindowShortcut);
+            // The menu bar's keys work from every window of the program (the
+            // palettes, the preview); Qt leaves them alone while a modal
+            // window holds the application, which keeps its own keys.
+            action->setShortcutContext(Qt::ApplicationShortcut);
             const int32_t number = int32_t(i + 1);
             QObject::connect(action, &QAction::triggered, action, [this, menu, number] { Choose(menu, number); });
         }
@@ -877,21 +925,28 @@ private:
         }
         peer->setMinimumSize(w->min_width, w->min_height + peer->BarHeight());
         peer->PlaceContent(w->bounds);
+        peer->setAttribute(Qt::WA_ShowWithoutActivating, w->shows_inactive);
         // Alerts and sheets hold the whole application until answered (a
-        // sheet sits over its parent window); dialogs while their loop runs.
-        // Qt takes a change of modality only at the next show.
-        Qt::WindowModality modality = peer->windowModality();
-        if (w->window_class == WindowClass::Alert || w->window_class == WindowClass::Sheet)
-            modality = Qt::ApplicationModal;
-        else if (w->window_class == WindowClass::MovableModal)
-            modality = w->modal_loop ? Qt::ApplicationModal : Qt::NonModal;
-        if (modality != peer->windowModality()) {
-            const bool shown = peer->isVisible();
-            if (shown)
-                peer->hide();
+        // sheet sits over its parent window); dialogs that said so, and any
+        // window while a modal loop runs for it.
+        const bool modal = w->window_class == WindowClass::Alert || w->window_class == WindowClass::Sheet
+            || w->modality == WindowModality::AppModal || w->modal_loop;
+        const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+        if (modality == peer->windowModality())
+            return;
+        // Qt takes a change of modality only at a show. A hidden window
+        // takes it now; a shown one that is no longer modal keeps it until
+        // it hides (it is going). Only a window made modal while it shows
+        // is shown again: taking a mapped window off the screen and mapping
+        // it again races the window manager, which may leave it unmapped
+        // and the application held by a window nobody can see, so dialogs
+        // say they are modal before they show.
+        if (!peer->isVisible()) {
             peer->setWindowModality(modality);
-            if (shown)
-                peer->show();
+        } else if (modal) {
+            peer->hide();
+            peer->setWindowModality(modality);
+            peer->show();
         }
     }
 
@@ -1170,7 +1225,9 @@ public:
         QEventLoop loop;
         loops_[window] = &loop;
         if (window->peer) {
-            // Modality set on a shown window takes effect at its next show.
+            // Modality set on a shown window takes effect at its next show;
+            // the program's dialogs are modal before they show, so this is
+            // for a window shown as a modeless one first.
             auto* peer = static_cast<QWidget*>(window->peer);
             if (peer->windowModality() != Qt::ApplicationModal) {
                 const bool shown = peer->isVisible();
@@ -1304,7 +1361,7 @@ void TellScreens()
 Session::Session()
     : impl_(std::make_unique<Impl>())
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new FocusMarkStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     SetBackend(&impl_->backend);
     SetRunner(&impl_->runner);
     SetColorChooser(&impl_->chooser);

@@ -281,6 +281,9 @@ constexpr uint32_t kWindowCloseBoxAttribute = 1u << 0;
 constexpr uint32_t kWindowResizableAttribute = 1u << 4;
 constexpr uint32_t kWindowStandardHandlerAttribute = 1u << 25;
 
+// Whether a window holds the whole application while it shows.
+enum class WindowModality { None, AppModal };
+
 // Height of the title bar around the content of a framed window.
 constexpr int16_t kTitleBarHeight = 22;
 
@@ -300,6 +303,10 @@ struct WindowData {
     std::map<std::pair<FourCharCode, FourCharCode>, void*> properties;
     std::function<OSStatus(struct Drag&)> drag_receive;
     bool modal_loop = false;
+    // Said before the window shows (SetWindowModality).
+    WindowModality modality = WindowModality::None;
+    // Shown without taking the keyboard focus (SetWindowShowsInactive).
+    bool shows_inactive = false;
     // The buttons Return and Escape press (SetWindowDefaultButton).
     ControlRef default_button = nullptr;
     ControlRef cancel_button = nullptr;
@@ -359,6 +366,15 @@ OSStatus AddDisposeWatcher(WindowRef window, const void* key, std::function<void
 void RemoveDisposeWatcher(WindowRef window, const void* key);
 OSStatus SetWindowProperty(WindowRef window, FourCharCode creator, FourCharCode tag, void* value);
 void* GetWindowProperty(WindowRef window, FourCharCode creator, FourCharCode tag);
+// A dialog that will run modally says so before it shows: a window system
+// takes a window's modality as it maps the window, and a window made modal
+// once it shows has to be taken off the screen and mapped again, which a
+// window manager may never finish.
+OSStatus SetWindowModality(WindowRef window, WindowModality modality);
+// A window the program shows on its own while the user works elsewhere (a
+// viewer): it comes to the front but leaves the keyboard focus where it is;
+// a click in it activates it as any other.
+OSStatus SetWindowShowsInactive(WindowRef window, bool inactive);
 OSStatus RunAppModalLoopForWindow(WindowRef window);
 OSStatus QuitAppModalLoopForWindow(WindowRef window);
 // Lets pending input run once; false when nothing more can arrive.

@@ -337,6 +337,24 @@ void* GetWindowProperty(WindowRef window, FourCharCode creator, FourCharCode tag
     return it == window->properties.end() ? nullptr : it->second;
 }
 
+OSStatus SetWindowModality(WindowRef window, WindowModality modality)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    window->modality = modality;
+    detail::Notify(window);
+    return noErr;
+}
+
+OSStatus SetWindowShowsInactive(WindowRef window, bool inactive)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    window->shows_inactive = inactive;
+    detail::Notify(window);
+    return noErr;
+}
+
 OSStatus RunAppModalLoopForWindow(WindowRef window)
 {
     if (!Live(window))

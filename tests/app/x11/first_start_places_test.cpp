@@ -7,13 +7,7 @@
 // test is skipped.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -37,130 +31,14 @@
 #include "app/application.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/toolbox/toolbox.h"
-
-extern char** environ;
+#include "x11_display.h"
 
 namespace fs = std::filesystem;
+using x11test::Root;
 
 namespace {
 
 constexpr int kScreenWidth = 1400, kScreenHeight = 1000;
-
-// A program on the path; empty when there is none.
-std::string FindProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate))
-            return candidate.string();
-    }
-    return {};
-}
-
-// A process started here and ended (SIGTERM, then SIGKILL) with the test.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { Stop(); }
-
-    // Starts the program with its output discarded; `keep` is a descriptor
-    // of ours that the child gets as `as`.
-    bool Start(
-        const std::vector<std::string>& args, const std::vector<std::string>& extra_env, int keep = -1, int as = -1)
-    {
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<std::string> env_text;
-        for (char** e = environ; *e; ++e)
-            env_text.emplace_back(*e);
-        env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
-        std::vector<char*> envp;
-        for (const std::string& e : env_text)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (keep >= 0)
-            posix_spawn_file_actions_adddup2(&actions, keep, as);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            pid_ = -1;
-        return rc == 0;
-    }
-    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-    void Stop()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) != 0) {
-                pid_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
-// The display number a display server writes to the descriptor once it
-// listens; empty when none comes within the time.
-std::string ReadDisplay(int fd, std::chrono::seconds limit)
-{
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char chunk[32];
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got <= 0)
-            break;
-        text.append(chunk, size_t(got));
-        if (text.find('\n') != std::string::npos)
-            return text.substr(0, text.find('\n'));
-    }
-    return {};
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* reply
-        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
-
-xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
-
-// Whether a window manager has announced itself on the root window.
-bool ManagerRuns(xcb_connection_t* c)
-{
-    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    xcb_get_property_reply_t* reply
-        = xcb_get_property_reply(c, xcb_get_property(c, 0, Root(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) == 4;
-    free(reply);
-    return runs;
-}
 
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -233,11 +111,6 @@ toolbox::WindowRef Named(const char* name)
 
 TEST(FirstStartOnX11Test, ThePalettesOpenBesideTheMainWindowFramedByTheWindowManager)
 {
-    const std::string xvfb = FindProgram("Xvfb");
-    const std::string openbox = FindProgram("openbox");
-    if (xvfb.empty() || openbox.empty())
-        GTEST_SKIP() << "Xvfb or openbox is not installed (scripts/install-deps installs them)";
-
     // A fresh account: no settings, so no stored places.
     std::string pattern = (fs::temp_directory_path() / "quillet-x11-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -258,36 +131,11 @@ TEST(FirstStartOnX11Test, ThePalettesOpenBesideTheMainWindowFramedByTheWindowMan
     setenv("HOME", (scratch / "home").c_str(), 1);
     fs::create_directories(scratch / "home");
 
-    // The display, on the first free number; it says which once it listens.
-    int pipe_fds[2];
-    ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
-    const int as = pipe_fds[1] == 9 ? 8 : 9;
-    Child server;
-    ASSERT_TRUE(server.Start(
-        {xvfb, "-displayfd", std::to_string(as), "-screen", "0",
-            std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp", "-noreset"},
-        {}, pipe_fds[1], as));
-    close(pipe_fds[1]);
-    const std::string number = ReadDisplay(pipe_fds[0], std::chrono::seconds(30));
-    close(pipe_fds[0]);
-    if (number.empty())
-        GTEST_SKIP() << "Xvfb did not start";
-    const std::string display = ":" + number;
-
-    Child manager;
-    ASSERT_TRUE(manager.Start({openbox, "--sm-disable"}, {"DISPLAY=" + display}));
-    xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(x));
-    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(x, xcb_disconnect);
-    // Bounded: a manager that never comes ends the test, not the run.
-    bool managed = false;
-    for (int i = 0; i < 300 && !managed && manager.Running(); ++i) {
-        managed = ManagerRuns(x);
-        if (!managed)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!managed)
-        GTEST_SKIP() << "openbox did not start on " << display;
+    x11test::VirtualDisplay server;
+    if (const std::string why = server.Start(kScreenWidth, kScreenHeight); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string display = server.Name();
+    xcb_connection_t* x = server.X();
 
     // The application's own start-up on that display.
     setenv("DISPLAY", display.c_str(), 1);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -109,7 +110,10 @@ TEST_F(QtPeerTest, PeersAppearWhenShownWithTheRightKinds)
     QWidget* window = session->WindowPeer(*dialog.GetWindowRefPtr());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QString("Test dialog"));
-    EXPECT_EQ(window->style()->name().toLower(), QString("fusion"));
+    // Fusion, with the program's own mark of the focused button over it.
+    auto* proxy = qobject_cast<QProxyStyle*>(window->style());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name().toLower(), QString("fusion"));
     struct Case {
         Control* control;
         const char* qt_class;

@@ -1,0 +1,441 @@
+// The keyboard on the Qt peers, through the real start-up on the offscreen
+// platform: the menu bar's keys work from every window of the program and
+// not while a modal window holds it; an alert's focused button is marked,
+// so that the button Space presses can be seen; a dialog that runs modally
+// is modal from its first show and shown once; and a preview asked for
+// while the player waits for another one's movie waits its turn.
+#include "test_paths.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "animation/text_fx.h"
+#include "app/main_window.h"
+#include "platform/player/recording_player_host.h"
+#include "qt_app_fixture.h"
+#include "ui/alert_box.h"
+
+using namespace toolbox;
+using apptest::MainWindowRef;
+namespace fs = std::filesystem;
+
+namespace {
+
+class QtKeyboardTest : public apptest::QtAppTest {
+protected:
+    void SetUp() override
+    {
+        QtAppTest::SetUp();
+        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
+    }
+    void TearDown() override
+    {
+        SetPlayerHostFactory(nullptr);
+        QtAppTest::TearDown();
+    }
+    static MainWindow* Main() { return Application::Get()->GetMainWindow(); }
+    QWidget* Peer(const char (&code)[5], int32_t pane)
+    {
+        ControlRef c = nullptr;
+        GetControlByID(MainWindowRef(), ControlID{Code(code), pane}, &c);
+        return c ? session->ControlPeer(c) : nullptr;
+    }
+    // The welcome example under a name beyond ASCII.
+    fs::path Project()
+    {
+        const fs::path project = scratch / "Grüße.qlt";
+        fs::copy_file(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt", project);
+        return project;
+    }
+    static Path PathOf(const fs::path& file) { return Path(Utf8ToWide(file.string())); }
+    // Makes the window the active one, as a click on its title bar does.
+    static bool Activate(QWidget* window)
+    {
+        window->activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
+            QApplication::processEvents();
+        return QApplication::activeWindow() == window;
+    }
+    // A key as the user types it in the active window: to its focused
+    // widget, or to the window when nothing in it has the focus.
+    static void Type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
+        QApplication::processEvents();
+    }
+    // Runs the step once a shown window satisfies the test.
+    static void When(std::function<bool(WindowRef)> test, std::function<void(WindowRef)> step)
+    {
+        QTimer::singleShot(0, qApp, [test = std::move(test), step = std::move(step)]() mutable {
+            for (WindowRef w : Windows()) {
+                if (IsWindowVisible(w) && test(w)) {
+                    step(w);
+                    return;
+                }
+            }
+            When(std::move(test), std::move(step));
+        });
+    }
+};
+
+struct Key {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    FourCharCode command;
+};
+const Key kKeys[] = {
+    {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, Code("save")},
+    {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, Code("mPub")},
+    {"Ctrl+Shift+P", Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, Code("mPbs")},
+};
+
+// Ctrl+S, Ctrl+P and Ctrl+Shift+P typed while a palette or the preview is
+// the active window send the main window's commands; while an alert or a
+// dialog holds the application they send nothing. Ctrl+S from the Effects
+// palette then saves the project.
+TEST_F(QtKeyboardTest, TheMenuKeysWorkFromEveryWindowButNotPastAModalOne)
+{
+    const fs::path project = Project();
+    std::ifstream before_in(project, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(before_in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> problems;
+    bool swallow = true;
+    std::vector<FourCharCode> sent;
+    EventHandlerRef recorder;
+    Later([&] {
+        // Records the commands the keys send; the table's commands are
+        // swallowed so that no publish runs and no dialog opens.
+        InstallEventHandler(
+            GetApplicationEventTarget(), {{Code("cmds"), 1}},
+            [&](Event& e) {
+                for (const Key& k : kKeys)
+                    if (e.command == k.command) {
+                        sent.push_back(e.command);
+                        return swallow ? noErr : eventNotHandledErr;
+                    }
+                return eventNotHandledErr;
+            },
+            &recorder);
+        // A change to save, and the preview shown.
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        QWidget* field = Peer("eTxt", MainWindow::kTextPane);
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, "Zq7");
+        ASSERT_EQ(ChooseMenuCommand(Code("mPva")), noErr);
+        QApplication::processEvents();
+
+        struct Target {
+            const char* what;
+            Window* window;
+        } targets[] = {
+            {"the Effects palette", &Main()->GetEffectPalette()},
+            {"the Effect Properties palette", &Main()->GetEffectPalette().GetPropertiesPalette()},
+            {"the preview", &Main()->GetPreviewWindow()},
+            {"the main window", Main()},
+        };
+        for (const Target& t : targets) {
+            QWidget* peer = session->WindowPeer(*t.window->GetWindowRefPtr());
+            if (!peer || !peer->isVisible() || !Activate(peer)) {
+                problems.push_back(std::string(t.what) + " is not shown and active");
+                continue;
+            }
+            for (const Key& k : kKeys) {
+                sent.clear();
+                Type(peer, k.key, k.modifiers);
+                if (sent != std::vector<FourCharCode>{k.command})
+                    problems.push_back(
+                        std::string(k.what) + " in " + t.what + " sent " + std::to_string(sent.size()) + " commands");
+            }
+        }
+
+        // An alert and a dialog keep their own keys.
+        sent.clear();
+        When([](WindowRef w) { return GetAlertInfo(w, nullptr); },
+            [&](WindowRef alert) {
+                QWidget* peer = session->WindowPeer(alert);
+                for (const Key& k : kKeys)
+                    Type(peer, k.key, k.modifiers);
+                ClickControl(FindControlByText(alert, ControlKind::PushButton, L"OK"));
+            });
+        AlertBox::Show(nullptr, kAlertButtonsOk | kAlertIconNote, L"Held", L"The application waits.");
+        When([](WindowRef w) { return w->title == L"Font"; },
+            [&](WindowRef dialog) {
+                QWidget* peer = session->WindowPeer(dialog);
+                for (const Key& k : kKeys)
+                    Type(peer, k.key, k.modifiers);
+                Type(peer, Qt::Key_Escape, Qt::NoModifier);
+            });
+        auto* font = qobject_cast<QAbstractButton*>(Peer("bFnt", MainWindow::kTextPane));
+        ASSERT_NE(font, nullptr);
+        font->click();
+        if (!sent.empty())
+            problems.push_back("a modal window let " + std::to_string(sent.size()) + " menu keys through");
+
+        // Ctrl+S from the palette saves the project.
+        swallow = false;
+        QWidget* palette = session->WindowPeer(*Main()->GetEffectPalette().GetWindowRefPtr());
+        ASSERT_TRUE(Activate(palette));
+        Type(palette, Qt::Key_S, Qt::ControlModifier);
+        RemoveEventHandler(recorder);
+        QuitApplicationEventLoop();
+    });
+    RunApplication({PathOf(project)});
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    std::ifstream after_in(project, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(after_in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(before.find("Zq7"), std::string::npos);
+    EXPECT_NE(after.find("Zq7"), std::string::npos);
+}
+
+// The pixels of the ring a focused button carries: the selection colour in
+// a band just inside the button's edge, where Fusion draws nothing of it
+// (its outline of a default or focused button lies on the edge itself).
+int RingPixels(const QImage& image, const QRect& button, const QColor& highlight)
+{
+    const QRect outer = button.adjusted(2, 2, -2, -2);
+    const QRect inner = button.adjusted(5, 5, -5, -5);
+    int n = 0;
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (inner.contains(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - highlight.red()) < 40 && std::abs(c.green() - highlight.green()) < 40
+                && std::abs(c.blue() - highlight.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
+
+// The Save, Cancel and Don't Save alert: the default button has the focus
+// as it shows, Tab walks the buttons (never the texts), the focused button
+// alone carries the ring, and Space answers with the button marked.
+TEST_F(QtKeyboardTest, AnAlertsFocusedButtonIsMarkedAndSpacePressesIt)
+{
+    struct Seen {
+        std::string focused;
+        std::vector<std::string> ringed;
+    };
+    std::vector<Seen> seen;
+    uint32_t answer = 0;
+    Later([&] {
+        When([](WindowRef w) { return GetAlertInfo(w, nullptr); },
+            [&](WindowRef alert) {
+                QWidget* window = session->WindowPeer(alert);
+                ASSERT_TRUE(Activate(window));
+                for (int step = 0; step < 4; ++step) {
+                    QApplication::processEvents();
+                    Seen now;
+                    auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                    now.focused = focus ? focus->text().toStdString() : "no button";
+                    const QImage image = window->grab().toImage();
+                    const QColor highlight = window->palette().color(QPalette::Active, QPalette::Highlight);
+                    for (auto& c : alert->controls) {
+                        auto* button = qobject_cast<QPushButton*>(session->ControlPeer(c.get()));
+                        if (!button)
+                            continue;
+                        const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+                        if (RingPixels(image, shown, highlight) > shown.width())
+                            now.ringed.push_back(button->text().toStdString());
+                    }
+                    seen.push_back(now);
+                    if (step < 2)
+                        Type(window, Qt::Key_Tab, Qt::NoModifier);
+                }
+                Type(window, Qt::Key_Space, Qt::NoModifier);
+            });
+        answer = AlertBox::Show(nullptr, kAlertButtonsSaveCancelDontSave | kAlertIconCaution, L"Save changes?",
+            L"The project has changes that are not saved.");
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    ASSERT_EQ(seen.size(), 4u);
+    const char* expected[] = {"Save", "Cancel", "Don't Save", "Don't Save"};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "after " << i << " Tab");
+        EXPECT_EQ(seen[i].focused, expected[i]);
+        EXPECT_EQ(seen[i].ringed, std::vector<std::string>{expected[i]});
+    }
+    EXPECT_EQ(answer, kAlertNo);
+}
+
+// Every dialog the program runs modally (the font dialog, right after the
+// colour picker closed with Return, and the layouts' dialogs) is modal when
+// it first shows and stays shown until answered: a window made modal after
+// it shows has to leave the screen and come back, which a busy window
+// manager may never finish, leaving the application held by a window that
+// cannot be seen.
+TEST_F(QtKeyboardTest, AModalDialogIsModalFromItsFirstShowAndShownOnce)
+{
+    // The shows and hides of the dialogs' windows.
+    struct Watch : QObject {
+        std::function<bool(QWidget*)> dialog;
+        std::vector<std::string> events;
+        std::set<QObject*> shown; // a disposed window's peer hides unnamed
+        bool eventFilter(QObject* object, QEvent* e) override
+        {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (!widget || !widget->isWindow())
+                return false;
+            if (e->type() == QEvent::Show && dialog(widget)) {
+                shown.insert(object);
+                events.push_back(widget->windowModality() == Qt::ApplicationModal ? "shown modal" : "shown modeless");
+            } else if (e->type() == QEvent::Hide && shown.count(object)) {
+                events.push_back("hidden");
+            }
+            return false;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> seen;
+    bool colour_closed = false;
+    Later([&] {
+        const std::vector<WindowRef> program_windows = Windows();
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        // The colour picker, closed with Return.
+        QTimer::singleShot(0, qApp, [&] {
+            std::function<void()> find = [&] {
+                auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                if (!picker) {
+                    QTimer::singleShot(10, qApp, find);
+                    return;
+                }
+                QTest::keyClick(picker, Qt::Key_Return);
+                colour_closed = true;
+            };
+            find();
+        });
+        auto* colour = qobject_cast<QAbstractButton*>(Peer("bCol", MainWindow::kTextPane));
+        ASSERT_NE(colour, nullptr);
+        colour->click();
+
+        ASSERT_TRUE(colour_closed);
+        const Case cases[] = {
+            {"the font dialog",
+                [&] {
+                    auto* font = qobject_cast<QAbstractButton*>(Peer("bFnt", MainWindow::kTextPane));
+                    ASSERT_NE(font, nullptr);
+                    font->click();
+                }},
+            {"Preferences", [] { ChooseMenuCommand(Code("pref")); }},
+            {"Publish Settings", [] { ChooseMenuCommand(Code("mPbs")); }},
+        };
+        for (const Case& c : cases) {
+            Watch watch;
+            watch.dialog = [&](QWidget* widget) {
+                for (WindowRef w : Windows())
+                    if (session->WindowPeer(w) == widget)
+                        return std::find(program_windows.begin(), program_windows.end(), w) == program_windows.end();
+                return false;
+            };
+            WindowRef shown = nullptr;
+            When([&](WindowRef w) { return w->modal_loop && !GetAlertInfo(w, nullptr); },
+                [&](WindowRef dialog) {
+                    shown = dialog;
+                    QWidget* peer = session->WindowPeer(dialog);
+                    EXPECT_EQ(QApplication::activeModalWidget(), peer) << c.what;
+                    QTest::keyClick(peer, Qt::Key_Escape);
+                });
+            qApp->installEventFilter(&watch);
+            c.open();
+            qApp->removeEventFilter(&watch);
+            seen.emplace_back(c.what, watch.events);
+            EXPECT_NE(shown, nullptr) << c.what;
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({PathOf(Project())});
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [what, events] : seen) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(events, (std::vector<std::string>{"shown modal", "hidden"}));
+    }
+}
+
+// A player that waits for its movie as the real one does, in an event loop
+// of its own in which the user's input goes on: here the loop runs what is
+// queued and ends. It notes how deep loads lie in one another.
+class WaitingPlayerHost : public RecordingPlayerHost {
+public:
+    bool Load(std::span<const std::uint8_t> movie, const std::string& fileName, int width, int height,
+        std::string& reason) override
+    {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        ++loads;
+        if (while_loading)
+            QTimer::singleShot(0, qApp, std::exchange(while_loading, nullptr));
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        const bool loaded = RecordingPlayerHost::Load(movie, fileName, width, height, reason);
+        --depth;
+        return loaded;
+    }
+    static inline int depth = 0, deepest = 0, loads = 0;
+    static inline std::function<void()> while_loading;
+};
+
+// Preview chosen (from the menu, or its button in the Text pane) while the
+// automatic preview's player still loads the effect chosen before (the web
+// engine's first start takes a while): the second preview is made once that
+// load is done, never inside it. A load begun inside another's wait ends the
+// movie that wait is for, and the first would wait for good.
+TEST_F(QtKeyboardTest, APreviewAskedForWhileThePlayerLoadsIsMadeAfterTheLoad)
+{
+    SetPlayerHostFactory([] { return std::make_unique<WaitingPlayerHost>(); });
+    WaitingPlayerHost::depth = WaitingPlayerHost::deepest = WaitingPlayerHost::loads = 0;
+    AppSettings::Get().auto_preview = kAutoPreviewText;
+    bool asked = false;
+    Later([&] {
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        EffectPalette& palette = Main()->GetEffectPalette();
+        ControlRef tree_control = nullptr;
+        GetControlByID(*palette.GetWindowRefPtr(), ControlID{Code("tFxl"), 2000}, &tree_control);
+        ASSERT_NE(tree_control, nullptr);
+        EffectsList& tree = palette.GetTree();
+        TreeItemHandle bounce = nullptr;
+        for (const TreeList::Row& row : tree.ShownRows())
+            if (row.item->text == std::wstring(L"Bounce"))
+                bounce = row.item;
+        ASSERT_NE(bounce, nullptr);
+        tree.Expand(bounce, kTreeOpen);
+        TreeItemHandle first = tree.GetFirstChild(bounce);
+        while (first && !tree.GetEffect(first))
+            first = tree.GetNextSibling(first);
+        ASSERT_NE(first, nullptr);
+        WaitingPlayerHost::while_loading = [&] { asked = ChooseMenuCommand(Code("mPva")) == noErr; };
+        ClickBrowserItem(tree_control, first->id);
+        QApplication::processEvents();
+        QuitApplicationEventLoop();
+    });
+    RunApplication({PathOf(Project())});
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(WaitingPlayerHost::loads, 2);
+    EXPECT_EQ(WaitingPlayerHost::deepest, 1);
+    EXPECT_EQ(WaitingPlayerHost::depth, 0);
+}
+
+} // namespace
