@@ -105,9 +105,10 @@ const Key kKeys[] = {
     {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, Code("save")},
     {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, Code("mPub")},
     {"Ctrl+Shift+P", Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, Code("mPbs")},
+    {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, Code("mPva")},
 };
 
-// Ctrl+S, Ctrl+P and Ctrl+Shift+P typed while a palette or the preview is
+// Ctrl+S, Ctrl+P, Ctrl+Shift+P and Ctrl+Return (Preview) typed while a palette or the preview is
 // the active window send the main window's commands; while an alert or a
 // dialog holds the application they send nothing. Ctrl+S from the Effects
 // palette then saves the project.
@@ -121,8 +122,17 @@ TEST_F(QtKeyboardTest, TheMenuKeysWorkFromEveryWindowButNotPastAModalOne)
     std::vector<FourCharCode> sent;
     EventHandlerRef recorder;
     Later([&] {
+        // A change to save, and the preview shown.
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        QWidget* field = Peer("eTxt", MainWindow::kTextPane);
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, "Zq7");
+        ASSERT_EQ(ChooseMenuCommand(Code("mPva")), noErr);
+        QApplication::processEvents();
         // Records the commands the keys send; the table's commands are
-        // swallowed so that no publish runs and no dialog opens.
+        // swallowed so that no publish runs, no dialog opens and the preview
+        // shown stays.
         InstallEventHandler(
             GetApplicationEventTarget(), {{Code("cmds"), 1}},
             [&](Event& e) {
@@ -134,14 +144,6 @@ TEST_F(QtKeyboardTest, TheMenuKeysWorkFromEveryWindowButNotPastAModalOne)
                 return eventNotHandledErr;
             },
             &recorder);
-        // A change to save, and the preview shown.
-        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
-        QWidget* field = Peer("eTxt", MainWindow::kTextPane);
-        ASSERT_NE(field, nullptr);
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClicks(field, "Zq7");
-        ASSERT_EQ(ChooseMenuCommand(Code("mPva")), noErr);
-        QApplication::processEvents();
 
         struct Target {
             const char* what;

@@ -531,6 +531,8 @@ QKeySequence ShortcutOf(const MenuItem& item)
         if (item.modifiers & b.bit)
             combined |= int(b.modifier);
     }
+    if (item.command_key == u'\r')
+        return QKeySequence(QKeyCombination::fromCombined(combined | int(Qt::Key_Return)));
     QString key = QString(QChar(char16_t(item.command_key))).toUpper();
     QKeySequence plain(key);
     if (plain.isEmpty())

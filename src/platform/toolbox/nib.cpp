@@ -294,6 +294,14 @@ void ApplyShortcut(MenuRef menu, int32_t item, const std::string& shortcut)
         pos = plus + 1;
     }
     std::wstring wide = WideFromUtf8(key);
+    // Keys that have a name rather than a letter, as their character codes.
+    static const struct {
+        const char* name;
+        wchar_t code;
+    } kNamedKeys[] = {{"Return", L'\r'}};
+    for (const auto& named : kNamedKeys)
+        if (key == named.name)
+            wide.assign(1, named.code);
     if (wide.size() != 1)
         return;
     if (modifiers)
