@@ -42,7 +42,17 @@ bool text_fx::FactsOf(const text_item* item, FxItemFacts& facts)
     return true;
 }
 
-void text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document)
+text_fx::BuildTarget::~BuildTarget()
+{
+    fx_.swf_writer = nullptr;
+    fx_.fla_document = nullptr;
+    if (fx_.out_fx) {
+        fx_.out_fx->swf_writer = nullptr;
+        fx_.out_fx->fla_document = nullptr;
+    }
+}
+
+text_fx::BuildTarget text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document)
 {
     swf_writer = writer;
     fla_document = document;
@@ -62,6 +72,7 @@ void text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, Fl
     }
     item_extras.clear();
     ClearPlacedUnits();
+    return BuildTarget(*this);
 }
 
 namespace {
