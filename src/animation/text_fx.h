@@ -420,7 +420,8 @@ public:
     // The item of the build under way, as the build entry read it.
     FxItemFacts build_item;
     // The stage an item's time is counted against while ItemFrames or
-    // ItemMs counts; a build reads its writer or document instead.
+    // ItemMs counts, and after a build the stage it was built for; a build
+    // reads its writer or document while it runs.
     FxStage item_stage;
     // Letter copies the effect clip shows from its first frame, besides
     // "ltr"; the letter placements give them the unit's character too,
@@ -451,8 +452,9 @@ protected:
 
 private:
     // Holds an effect and its exit to a build's target while the build
-    // runs: when it ends, however it ends, both let go of the writer and
-    // the document, which are the caller's and may be gone right after.
+    // runs. When it ends, however it ends, both keep the stage they were
+    // built for (rate and size) as values and let go of the writer and the
+    // document, which are the caller's and may be gone right after.
     class BuildTarget {
     public:
         explicit BuildTarget(text_fx& fx)

@@ -42,14 +42,24 @@ bool text_fx::FactsOf(const text_item* item, FxItemFacts& facts)
     return true;
 }
 
+namespace {
+
+// The effect keeps the stage its build was for, as values, and lets go of
+// the build's writer and document.
+void LetGoOfTarget(text_fx& fx)
+{
+    fx.item_stage = FxStage{fx.FrameRate(), fx.StageWidth(), fx.StageHeight()};
+    fx.swf_writer = nullptr;
+    fx.fla_document = nullptr;
+}
+
+} // namespace
+
 text_fx::BuildTarget::~BuildTarget()
 {
-    fx_.swf_writer = nullptr;
-    fx_.fla_document = nullptr;
-    if (fx_.out_fx) {
-        fx_.out_fx->swf_writer = nullptr;
-        fx_.out_fx->fla_document = nullptr;
-    }
+    LetGoOfTarget(fx_);
+    if (fx_.out_fx)
+        LetGoOfTarget(*fx_.out_fx);
 }
 
 text_fx::BuildTarget text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document)

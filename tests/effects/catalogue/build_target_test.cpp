@@ -1,9 +1,9 @@
 // Every effect of the catalogue once its build is over: the movie's writer
 // and the FLA document it was built into belong to the build and are gone
-// when it returns, so the effect and its exit hold neither, and asking their
-// time afterwards gives the value counted with no stage, as for an effect
-// that never built. (The sanitizer build reads any pointer left behind as
-// memory already freed.)
+// when it returns, so the effect and its exit hold neither, and asking
+// their time afterwards gives the value counted at the stage they were
+// built for, which they keep as values. (The sanitizer build reads any
+// pointer left behind as memory already freed.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,9 +67,11 @@ protected:
     Path File(const std::string& name) const { return Path(Utf8ToWide(scratch.File("Bühne " + name))); }
 
     // Each item's entry and exit after the build: no writer and no
-    // document, and the time the item would have with no stage known.
+    // document, and the time the item has at the document's stage.
     static void ExpectLetGo(text_data& doc)
     {
+        const double rate = doc.fps;
+        const FxStage stage{rate, doc.width * 20, doc.height * 20};
         for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
             text_item* item = doc.ItemAt(i);
             text_fx* fx = item->effect.get();
@@ -85,14 +87,16 @@ protected:
             // Asked directly, as nothing in the application does today.
             const std::uint32_t entry_ms = fx->TextMs(item->text, true);
             const std::uint32_t exit_ms = fx->out_fx->TextMs(item->text, false);
-            EXPECT_EQ(fx->MsToFrames(1000), 0u);
-            EXPECT_EQ(fx->out_fx->MsToFrames(1000), 0u);
-            EXPECT_EQ(fx->out_fx->FramesToMs(12), 1000u); // 12 a second when no rate is known
+            EXPECT_EQ(fx->MsToFrames(1000), rate);
+            EXPECT_EQ(fx->out_fx->MsToFrames(1000), rate);
+            EXPECT_EQ(fx->out_fx->FramesToMs(static_cast<std::uint64_t>(rate)), 1000u);
+            EXPECT_EQ(fx->StageHeight(), stage.height);
+            EXPECT_EQ(fx->out_fx->StageWidth(), stage.width);
 
             FxItemFacts facts;
             ASSERT_TRUE(text_fx::FactsOf(item, facts));
-            EXPECT_EQ(fxlimits::Add(entry_ms, facts.duration), fx->ItemMs(facts, FxStage{}, true));
-            EXPECT_EQ(fxlimits::Add(exit_ms, facts.duration), fx->out_fx->ItemMs(facts, FxStage{}, false));
+            EXPECT_EQ(fxlimits::Add(entry_ms, facts.duration), fx->ItemMs(facts, stage, true));
+            EXPECT_EQ(fxlimits::Add(exit_ms, facts.duration), fx->out_fx->ItemMs(facts, stage, false));
         }
     }
 
