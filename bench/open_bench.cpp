@@ -7,6 +7,10 @@
 // the open's and the reader's on the same core. The first read of each
 // size, before the rounds, is timed apart and printed on its own line
 // against the later reads: it is the one that grows the process's memory.
+// After the rounds of each size the bench chooses File > New, as a user
+// closing the project would, and prints the resident memory of the empty
+// application, with the project open and after New: what the process
+// keeps of a project once the document is gone.
 //
 //   quillet-open-bench [--runs N] [--texts 1000,10000] [--cpu N]
 //
@@ -57,6 +61,16 @@ double Now()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The resident memory of this process in MiB, as the system counts it.
+double ResidentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident))
+        return 0;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // Everything Qt has queued: the repaints and syncs an open set off.
 void Settle()
 {
@@ -68,7 +82,9 @@ void Measure(const Options& options, const fs::path& dir)
 {
     MainWindow* window = Application::Get()->GetMainWindow();
     std::printf("%7s | %9s %9s %7s | %s\n", "texts", "reader s", "open s", "ratio", "each round's ratio");
-    std::vector<std::string> firsts;
+    std::vector<std::string> firsts, resident;
+    Settle();
+    const double empty = ResidentMiB();
     for (const std::size_t texts : options.texts) {
         const fs::path project = dir / ("open-" + std::to_string(texts) + ".qlt");
         std::ofstream(project) << bench::GalleryXml(1, 20, texts);
@@ -123,9 +139,22 @@ void Measure(const Options& options, const fs::path& dir)
             texts, first, *std::min_element(readTimes.begin(), readTimes.end()), bench::Median(readTimes),
             *std::max_element(readTimes.begin(), readTimes.end()), first / bench::Median(readTimes));
         firsts.push_back(line);
+
+        // The last round's project is open; New releases it.
+        const double open = ResidentMiB();
+        window->New();
+        Settle();
+        const double after = ResidentMiB();
+        std::snprintf(line, sizeof line,
+            "%7zu | empty application %.0f MiB, project open %.0f MiB, after New %.0f MiB: %+.0f MiB against empty",
+            texts, empty, open, after, after - empty);
+        resident.push_back(line);
     }
     std::printf("the first read of each size in this process, against the later ones:\n");
     for (const std::string& line : firsts)
+        std::printf("%s\n", line.c_str());
+    std::printf("resident memory of the process, the empty application's taken before the first read:\n");
+    for (const std::string& line : resident)
         std::printf("%s\n", line.c_str());
 }
 

@@ -120,3 +120,24 @@ function(quillet_module name)
   target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
   install(TARGETS ${name} LIBRARY DESTINATION lib/quillet)
 endfunction()
+
+# quillet_tests_host_web_engine(NAME)
+#   For the PLAYED test program NAME whose process, or the player it starts,
+#   hosts Qt WebEngine. Under the sanitizers, Debian's Qt WebEngine deletes
+#   an object of its own through a pointer to a smaller type when a page
+#   goes (in WebContentsAdapter's destructor): ASan's new-delete-type check
+#   cannot be suppressed by the frames it names, only for a whole process,
+#   so it is off for these programs and the players they start, and on
+#   everywhere else. Every other check of theirs stays on.
+function(quillet_tests_host_web_engine name)
+  if(NOT QUILLET_SANITIZE)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${tests})
+    if(test MATCHES "^${name}\\.part[0-9]+$")
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+        "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+    endif()
+  endforeach()
+endfunction()

@@ -381,6 +381,7 @@ public:
     std::map<std::uint16_t, std::unique_ptr<PlacedUnit>> swf_units;
     std::uint8_t with_delay_row = 1;
     std::unique_ptr<text_fx> out_fx;
+    // The target of the build under way, null outside a build.
     FlaDocument* fla_document = nullptr;
     SwfFileWriter* swf_writer = nullptr;
     // The item sprite being filled (the entry effect's; an exit effect is
@@ -423,7 +424,8 @@ public:
     // The item of the build under way, as the build entry read it.
     FxItemFacts build_item;
     // The stage an item's time is counted against while ItemFrames or
-    // ItemMs counts; a build reads its writer or document instead.
+    // ItemMs counts, and after a build the stage it was built for; a build
+    // reads its writer or document while it runs.
     FxStage item_stage;
     // Letter copies the effect clip shows from its first frame, besides
     // "ltr"; the letter placements give them the unit's character too,
@@ -453,11 +455,30 @@ protected:
     std::uint16_t FinishItemSprite(SwfFileWriter* writer);
 
 private:
+    // Holds an effect and its exit to a build's target while the build
+    // runs. When it ends, however it ends, both keep the stage they were
+    // built for (rate and size) as values and let go of the writer and the
+    // document, which are the caller's and may be gone right after.
+    class BuildTarget {
+    public:
+        explicit BuildTarget(text_fx& fx)
+            : fx_(fx)
+        {
+        }
+        ~BuildTarget();
+        BuildTarget(const BuildTarget&) = delete;
+        BuildTarget& operator=(const BuildTarget&) = delete;
+
+    private:
+        text_fx& fx_;
+    };
+
     // What both build entries set up before anything is written: the target
     // (a writer or a document, the other one cleared), the item's facts, a
     // clean error, the entry and exit frame counts, and the exit effect
     // pointed at the same target; the placements of a previous build go.
-    void BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document);
+    // The target is held until the returned guard goes.
+    [[nodiscard]] BuildTarget BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document);
 
     std::unique_ptr<DefineSpriteTag> owned_sprite_;
 };

@@ -18,7 +18,7 @@ using fxletter::UnitName;
 
 std::uint16_t text_fx::BuildItemFla(const FxItemFacts& facts, text_item* item, FlaDocument* document)
 {
-    BeginItemBuild(facts, nullptr, document);
+    const BuildTarget target = BeginItemBuild(facts, nullptr, document);
     if (!document)
         return 0;
     if (!fxlimits::Fits16(static_cast<std::uint64_t>(in_frames) + out_frames + 1)) {

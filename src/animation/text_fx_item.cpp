@@ -42,7 +42,27 @@ bool text_fx::FactsOf(const text_item* item, FxItemFacts& facts)
     return true;
 }
 
-void text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document)
+namespace {
+
+// The effect keeps the stage its build was for, as values, and lets go of
+// the build's writer and document.
+void LetGoOfTarget(text_fx& fx)
+{
+    fx.item_stage = FxStage{fx.FrameRate(), fx.StageWidth(), fx.StageHeight()};
+    fx.swf_writer = nullptr;
+    fx.fla_document = nullptr;
+}
+
+} // namespace
+
+text_fx::BuildTarget::~BuildTarget()
+{
+    LetGoOfTarget(fx_);
+    if (fx_.out_fx)
+        LetGoOfTarget(*fx_.out_fx);
+}
+
+text_fx::BuildTarget text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, FlaDocument* document)
 {
     swf_writer = writer;
     fla_document = document;
@@ -62,6 +82,7 @@ void text_fx::BeginItemBuild(const FxItemFacts& facts, SwfFileWriter* writer, Fl
     }
     item_extras.clear();
     ClearPlacedUnits();
+    return BuildTarget(*this);
 }
 
 namespace {

@@ -122,7 +122,7 @@ std::uint16_t text_fx::FinishItemSprite(SwfFileWriter* writer)
 std::uint16_t text_fx::BuildItemSwf(const FxItemFacts& facts, text_item* item, SwfFileWriter* writer,
     std::uint16_t* id_counter, std::uint16_t* movie_depth_counter)
 {
-    BeginItemBuild(facts, writer, nullptr);
+    const BuildTarget target = BeginItemBuild(facts, writer, nullptr);
     // The loop actions stand one frame after the exit; refuse before any
     // definition is written when that frame cannot exist.
     if (!fxlimits::Fits16(static_cast<std::uint64_t>(in_frames) + out_frames + 1)) {

@@ -72,8 +72,8 @@ std::uint32_t text_fx::FramesToMs(std::uint64_t frames) const
 namespace {
 
 // Points an effect and its exit at an item and a stage while the item's
-// time is counted, away from whatever build they last served (whose writer
-// or document may be gone), and back afterwards.
+// time is counted, away from the build under way, if any, and back to it
+// afterwards.
 class CountingScope {
 public:
     CountingScope(text_fx& fx, const FxItemFacts& facts, const FxStage& stage)

@@ -2,6 +2,8 @@
 // question asked before the document is discarded, and the window title.
 // The file is the pseudo-root, one "quillet" element, and inside it the
 // document and then the publish settings.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cwchar>
@@ -70,6 +72,22 @@ bool IsShippedFile(const Path& path)
     return left == root.end() && right != real.end();
 }
 
+// A project is many small objects, and the allocator keeps what they freed
+// for the process: a large project closed, replaced or refused would leave
+// the application holding hundreds of megabytes that nothing uses. Once a
+// document is gone, the free memory goes back to the system.
+void ReturnFreeMemory() { ::malloc_trim(0); }
+
+// Returns the free memory when the scope ends, after the objects declared
+// after it are gone.
+class ReturnFreeMemoryAtEnd {
+public:
+    ReturnFreeMemoryAtEnd() = default;
+    ReturnFreeMemoryAtEnd(const ReturnFreeMemoryAtEnd&) = delete;
+    ReturnFreeMemoryAtEnd& operator=(const ReturnFreeMemoryAtEnd&) = delete;
+    ~ReturnFreeMemoryAtEnd() { ReturnFreeMemory(); }
+};
+
 bool ElementNamed(const XmlElement& element, const wchar_t* name)
 {
     WString text;
@@ -85,6 +103,7 @@ bool MainWindow::New()
     projectPath = Path();
     publish_settings.SetBaseName(L"Untitled");
     ResetDocument();
+    ReturnFreeMemory();
     return true;
 }
 
@@ -144,6 +163,9 @@ bool MainWindow::OpenProject(const Path& path)
         return false;
     }
     BusyCursor busy;
+    // The file's tree, the project it replaces, or a project read in part
+    // before it was refused: whichever went, its memory is given back.
+    const ReturnFreeMemoryAtEnd give_back;
     // Only a regular file is read: a pipe or a device would never end, and a
     // folder is no project. A "._" file is the type and fork data another
     // system keeps beside a file, never a project.

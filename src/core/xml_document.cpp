@@ -7,18 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/heap_reserve.h"
 #include "core/text_encoding.h"
 
 namespace {
 
 // Projects and presets are small; anything larger is not one of ours.
 constexpr off_t kMaxDocumentSize = 256 * 1024 * 1024;
-
-// What reading a document makes on the heap, against the file's size: the
-// parsed tree and a project's model built from it, measured on large
-// projects.
-constexpr std::size_t kBytesMadePerByte = 10;
 
 // Raw text and attribute values, as the record readers expect them:
 // entities are decoded by DecodeXmlEntities, not by the parser; carriage
@@ -232,7 +226,6 @@ bool XmlDocument::Load(const Path& path)
     auto impl = std::make_unique<Impl>();
     if (!impl->data.Read(path))
         return false;
-    ReserveHeap(impl->data.Size() * kBytesMadePerByte);
     const pugi::xml_parse_result result
         = impl->doc.load_buffer_inplace(impl->data.Data(), impl->data.Size(), kParseOptions, pugi::encoding_auto);
     if (!result)
