@@ -22,6 +22,7 @@
 #include "platform/toolbox/input.h"
 #include "projector_test_support.h"
 #include "publish/publish_data.h"
+#include "publish_run_fixture.h"
 #include "publish_test_support.h"
 #include "saver_test_support.h"
 #include "ui/nib_file.h"
@@ -97,44 +98,11 @@ bool Holds(const Bytes& haystack, const Bytes& needle)
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
 }
 
-class ConcurrentPublishTest : public ScratchTest {
+class ConcurrentPublishTest : public PublishRunFixture {
 protected:
-    void SetUp() override
+    ConcurrentPublishTest()
+        : PublishRunFixture("Ausgabe für beide")
     {
-        ScratchTest::SetUp();
-        toolbox::Reset();
-        ResetNibRef();
-        ASSERT_TRUE(parent_.Create(100, 100, 400, 300, kWindowFlagShow, nullptr));
-        fs::create_directories(dir_ / "tmp");
-        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        savedRuntime_ = runtime ? runtime : "";
-        hadRuntime_ = runtime != nullptr;
-        unsetenv("XDG_RUNTIME_DIR");
-        setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
-        Path::RemoveAppTempFolder();
-        const fs::path components = dir_ / "components";
-        for (const auto& [name, size] :
-            {std::pair{"2200.bin", 300}, std::pair{"2201.rsrc", 40}, std::pair{"2202.exe", 400}})
-            projectortest::WriteBytes(
-                components / "rsrc" / "SAfp" / name, projectortest::Bytes(std::size_t(size), std::uint8_t('p')));
-        savertest::MakeSaverTemplate(components / "ss_tmp");
-        installertest::MakeInstallerTemplate(components / "ssin_tmp", false);
-        components_ = Path(Wide(components.string()));
-        out_ = dir_ / "Ausgabe für beide";
-        fs::create_directories(out_);
-    }
-    void TearDown() override
-    {
-        toolbox::Headless().Clear();
-        parent_.Destroy();
-        toolbox::Reset();
-        Path::RemoveAppTempFolder();
-        unsetenv("TMPDIR");
-        unsetenv("XDG_DATA_HOME");
-        if (hadRuntime_)
-            setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
-        ScratchTest::TearDown();
     }
 
     // Publishes the project's outputs but the SWF movie; the alert that
@@ -258,12 +226,6 @@ protected:
             ::close(fd);
         return failed;
     }
-
-    Window parent_;
-    Path components_;
-    fs::path out_;
-    std::string savedRuntime_;
-    bool hadRuntime_ = false;
 };
 
 TEST_F(ConcurrentPublishTest, TwoRunsIntoOneFolderEachMakeTheirOutputsFromTheirOwnMovie)

@@ -24,6 +24,7 @@
 #include "platform/toolbox/input.h"
 #include "projector_test_support.h"
 #include "publish/publish_data.h"
+#include "publish_run_fixture.h"
 #include "publish_test_support.h"
 #include "rename_exchange_refused.h"
 #include "saver_test_support.h"
@@ -75,44 +76,11 @@ bool ChangesAFolder(std::uint64_t nr, const std::uint64_t* args)
     }
 }
 
-class KilledPublishTest : public ScratchTest {
+class KilledPublishTest : public PublishRunFixture {
 protected:
-    void SetUp() override
+    KilledPublishTest()
+        : PublishRunFixture("out")
     {
-        ScratchTest::SetUp();
-        toolbox::Reset();
-        ResetNibRef();
-        ASSERT_TRUE(parent_.Create(100, 100, 400, 300, kWindowFlagShow, nullptr));
-        fs::create_directories(dir_ / "tmp");
-        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        savedRuntime_ = runtime ? runtime : "";
-        hadRuntime_ = runtime != nullptr;
-        unsetenv("XDG_RUNTIME_DIR");
-        setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
-        Path::RemoveAppTempFolder();
-        const fs::path components = dir_ / "components";
-        for (const auto& [name, size] :
-            {std::pair{"2200.bin", 300}, std::pair{"2201.rsrc", 40}, std::pair{"2202.exe", 400}})
-            projectortest::WriteBytes(
-                components / "rsrc" / "SAfp" / name, projectortest::Bytes(std::size_t(size), std::uint8_t('p')));
-        savertest::MakeSaverTemplate(components / "ss_tmp");
-        installertest::MakeInstallerTemplate(components / "ssin_tmp", false);
-        components_ = Path(Wide(components.string()));
-        out_ = dir_ / "out";
-        fs::create_directories(out_);
-    }
-    void TearDown() override
-    {
-        toolbox::Headless().Clear();
-        parent_.Destroy();
-        toolbox::Reset();
-        Path::RemoveAppTempFolder();
-        unsetenv("TMPDIR");
-        unsetenv("XDG_DATA_HOME");
-        if (hadRuntime_)
-            setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
-        ScratchTest::TearDown();
     }
 
     // The selected outputs, every question answered with Replace.
@@ -275,14 +243,9 @@ protected:
     // Kills runs at steps spread over a whole run; the figures go to the log.
     void KillThroughoutARun(const char* what);
 
-    Window parent_;
     bool withMovie_ = true;
     bool exchange_ = true; // false: the file system cannot swap two items
     int first_ = 1; // the first step killed
-    Path components_;
-    fs::path out_;
-    std::string savedRuntime_;
-    bool hadRuntime_ = false;
 };
 
 void KilledPublishTest::KillThroughoutARun(const char* what)
