@@ -198,7 +198,7 @@ TEST_F(EffectFieldLimits, EveryFieldTakesItsRangeBuildsAndRefusesWhatLiesPast)
     EXPECT_EQ(failures, 0);
 }
 
-// The fields the issue of a silently taken value showed, and the ones whose
+// The field where a value was once taken silently, and the ones whose
 // values would have made the movie fail: what each refusal says.
 TEST_F(EffectFieldLimits, TheRefusalsSayWhatTheFieldTakesInItsUnit)
 {
