@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <typeinfo>
+#include <utility>
 
 #include "animation/text_fx.h"
 #include "core/wide_string.h"
@@ -91,8 +92,22 @@ bool EffectsList::SortsBefore(const TreeItem* a, const TreeItem* b) const
 
 void EffectsList::OnItemSelected(TreeItemHandle item)
 {
-    if (item && RowDataForKey(item->value))
-        listener_set.Fire(item->value);
+    if (!item || !RowDataForKey(item->value))
+        return;
+    // A row selected while the listeners still work on the one before (the
+    // automatic preview waits for the player, and the user's clicks and keys
+    // go on meanwhile) is told once they are done, the latest alone: the
+    // set's guard would drop it, and the list would show a row whose effect
+    // the text never got.
+    if (telling) {
+        pending = item->value;
+        return;
+    }
+    telling = true;
+    for (std::optional<uint32_t> key = item->value; key; key = std::exchange(pending, std::nullopt))
+        if (RowDataForKey(*key))
+            listener_set.Fire(*key);
+    telling = false;
 }
 
 void EffectsList::OnItemHook(TreeItemHandle item) { OnItemSelected(item); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "animation/effect_registry.h"
@@ -67,6 +68,8 @@ public:
 
 private:
     CallbackSet listener_set;
+    bool telling = false; // the listeners are at work
+    std::optional<uint32_t> pending; // a row selected meanwhile
     std::vector<std::unique_ptr<EffectsListRow>> row_data;
     std::vector<std::unique_ptr<FxFolder>> folders;
 };

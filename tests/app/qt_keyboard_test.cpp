@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "animation/text_fx.h"
+#include "animation/text_item.h"
 #include "app/main_window.h"
 #include "platform/player/recording_player_host.h"
 #include "qt_app_fixture.h"
@@ -438,6 +439,48 @@ TEST_F(QtKeyboardTest, APreviewAskedForWhileThePlayerLoadsIsMadeAfterTheLoad)
     EXPECT_EQ(WaitingPlayerHost::loads, 2);
     EXPECT_EQ(WaitingPlayerHost::deepest, 1);
     EXPECT_EQ(WaitingPlayerHost::depth, 0);
+}
+
+// Another effect chosen in the palette (a click or an arrow key) while the
+// automatic preview's player still loads the one before: the text takes the
+// effect the list shows, and its preview follows the first one's load.
+TEST_F(QtKeyboardTest, AnEffectChosenWhileThePlayerLoadsIsAppliedAfterTheLoad)
+{
+    SetPlayerHostFactory([] { return std::make_unique<WaitingPlayerHost>(); });
+    WaitingPlayerHost::depth = WaitingPlayerHost::deepest = WaitingPlayerHost::loads = 0;
+    AppSettings::Get().auto_preview = kAutoPreviewText;
+    std::wstring shown, applied;
+    Later([&] {
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        EffectPalette& palette = Main()->GetEffectPalette();
+        ControlRef tree_control = nullptr;
+        GetControlByID(*palette.GetWindowRefPtr(), ControlID{Code("tFxl"), 2000}, &tree_control);
+        ASSERT_NE(tree_control, nullptr);
+        EffectsList& tree = palette.GetTree();
+        TreeItemHandle bounce = nullptr;
+        for (const TreeList::Row& row : tree.ShownRows())
+            if (row.item->text == std::wstring(L"Bounce"))
+                bounce = row.item;
+        ASSERT_NE(bounce, nullptr);
+        tree.Expand(bounce, kTreeOpen);
+        std::vector<TreeItemHandle> effects;
+        for (TreeItemHandle row = tree.GetFirstChild(bounce); row && effects.size() < 2; row = tree.GetNextSibling(row))
+            if (tree.GetEffect(row))
+                effects.push_back(row);
+        ASSERT_EQ(effects.size(), 2u);
+        WaitingPlayerHost::while_loading = [&, second = effects[1]] { ClickBrowserItem(tree_control, second->id); };
+        ClickBrowserItem(tree_control, effects[0]->id);
+        QApplication::processEvents();
+        shown = tree.GetEffect(tree.GetSelectedItem())->name;
+        const text_item* item = Main()->GetDocument().ItemAt(0);
+        applied = item && item->Fx() ? item->Fx()->name : L"";
+        QuitApplicationEventLoop();
+    });
+    RunApplication({PathOf(Project())});
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(applied, shown);
+    EXPECT_EQ(WaitingPlayerHost::loads, 2);
+    EXPECT_EQ(WaitingPlayerHost::deepest, 1);
 }
 
 } // namespace
