@@ -44,20 +44,7 @@ const char kProject[] = R"(<xml version="1.0" encoding="UTF-8">
 </xml>
 )";
 
-class EffectPaletteQtTest : public apptest::QtAppTest {
-protected:
-    void SetUp() override
-    {
-        QtAppTest::SetUp();
-        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
-    }
-    void TearDown() override
-    {
-        SetPlayerHostFactory(nullptr);
-        QtAppTest::TearDown();
-    }
-    static MainWindow* Main() { return Application::Get()->GetMainWindow(); }
-};
+class EffectPaletteQtTest : public apptest::RecordingPlayerAppTest { };
 
 ControlRef Find(WindowRef window, const char (&code)[5], int32_t number)
 {

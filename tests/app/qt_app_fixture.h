@@ -14,8 +14,12 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/effect_palette.h"
 #include "app_fixture.h"
+#include "platform/player/recording_player_host.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/toolbox/file_chooser.h"
 #include "qt_app.h"
@@ -61,6 +65,49 @@ protected:
     std::unique_ptr<qtpeer::Session> session;
     QTimer watchdog;
 };
+
+// The application whose previews go to a player that only writes down what
+// it is asked.
+class RecordingPlayerAppTest : public QtAppTest {
+protected:
+    void SetUp() override
+    {
+        QtAppTest::SetUp();
+        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
+    }
+    void TearDown() override
+    {
+        SetPlayerHostFactory(nullptr);
+        QtAppTest::TearDown();
+    }
+    static MainWindow* Main() { return Application::Get()->GetMainWindow(); }
+};
+
+// The Effects palette's tree control, and its folder row of that name,
+// opened; null when the palette has no such folder.
+inline TreeItemHandle OpenEffectFolder(EffectPalette& palette, const std::wstring& name, toolbox::ControlRef* control)
+{
+    *control = nullptr;
+    toolbox::GetControlByID(*palette.GetWindowRefPtr(), toolbox::ControlID{toolbox::Code("tFxl"), 2000}, control);
+    EffectsList& tree = palette.GetTree();
+    TreeItemHandle folder = nullptr;
+    for (const TreeList::Row& row : tree.ShownRows())
+        if (row.item->text == name)
+            folder = row.item;
+    if (folder)
+        tree.Expand(folder, kTreeOpen);
+    return folder;
+}
+
+// The folder's first effect rows, at most `most` of them.
+inline std::vector<TreeItemHandle> EffectRows(EffectsList& tree, TreeItemHandle folder, std::size_t most)
+{
+    std::vector<TreeItemHandle> rows;
+    for (TreeItemHandle row = tree.GetFirstChild(folder); row && rows.size() < most; row = tree.GetNextSibling(row))
+        if (tree.GetEffect(row))
+            rows.push_back(row);
+    return rows;
+}
 
 inline QRect QRectOf(const toolbox::Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 

@@ -38,19 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class QtKeyboardTest : public apptest::QtAppTest {
+class QtKeyboardTest : public apptest::RecordingPlayerAppTest {
 protected:
-    void SetUp() override
-    {
-        QtAppTest::SetUp();
-        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
-    }
-    void TearDown() override
-    {
-        SetPlayerHostFactory(nullptr);
-        QtAppTest::TearDown();
-    }
-    static MainWindow* Main() { return Application::Get()->GetMainWindow(); }
     QWidget* Peer(const char (&code)[5], int32_t pane)
     {
         ControlRef c = nullptr;
@@ -414,23 +403,15 @@ TEST_F(QtKeyboardTest, APreviewAskedForWhileThePlayerLoadsIsMadeAfterTheLoad)
     bool asked = false;
     Later([&] {
         ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
-        EffectPalette& palette = Main()->GetEffectPalette();
         ControlRef tree_control = nullptr;
-        GetControlByID(*palette.GetWindowRefPtr(), ControlID{Code("tFxl"), 2000}, &tree_control);
+        EffectsList& tree = Main()->GetEffectPalette().GetTree();
+        TreeItemHandle bounce = apptest::OpenEffectFolder(Main()->GetEffectPalette(), L"Bounce", &tree_control);
         ASSERT_NE(tree_control, nullptr);
-        EffectsList& tree = palette.GetTree();
-        TreeItemHandle bounce = nullptr;
-        for (const TreeList::Row& row : tree.ShownRows())
-            if (row.item->text == std::wstring(L"Bounce"))
-                bounce = row.item;
         ASSERT_NE(bounce, nullptr);
-        tree.Expand(bounce, kTreeOpen);
-        TreeItemHandle first = tree.GetFirstChild(bounce);
-        while (first && !tree.GetEffect(first))
-            first = tree.GetNextSibling(first);
-        ASSERT_NE(first, nullptr);
+        const std::vector<TreeItemHandle> effects = apptest::EffectRows(tree, bounce, 1);
+        ASSERT_EQ(effects.size(), 1u);
         WaitingPlayerHost::while_loading = [&] { asked = ChooseMenuCommand(Code("mPva")) == noErr; };
-        ClickBrowserItem(tree_control, first->id);
+        ClickBrowserItem(tree_control, effects[0]->id);
         QApplication::processEvents();
         QuitApplicationEventLoop();
     });
@@ -452,21 +433,12 @@ TEST_F(QtKeyboardTest, AnEffectChosenWhileThePlayerLoadsIsAppliedAfterTheLoad)
     std::wstring shown, applied;
     Later([&] {
         ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
-        EffectPalette& palette = Main()->GetEffectPalette();
         ControlRef tree_control = nullptr;
-        GetControlByID(*palette.GetWindowRefPtr(), ControlID{Code("tFxl"), 2000}, &tree_control);
+        EffectsList& tree = Main()->GetEffectPalette().GetTree();
+        TreeItemHandle bounce = apptest::OpenEffectFolder(Main()->GetEffectPalette(), L"Bounce", &tree_control);
         ASSERT_NE(tree_control, nullptr);
-        EffectsList& tree = palette.GetTree();
-        TreeItemHandle bounce = nullptr;
-        for (const TreeList::Row& row : tree.ShownRows())
-            if (row.item->text == std::wstring(L"Bounce"))
-                bounce = row.item;
         ASSERT_NE(bounce, nullptr);
-        tree.Expand(bounce, kTreeOpen);
-        std::vector<TreeItemHandle> effects;
-        for (TreeItemHandle row = tree.GetFirstChild(bounce); row && effects.size() < 2; row = tree.GetNextSibling(row))
-            if (tree.GetEffect(row))
-                effects.push_back(row);
+        const std::vector<TreeItemHandle> effects = apptest::EffectRows(tree, bounce, 2);
         ASSERT_EQ(effects.size(), 2u);
         WaitingPlayerHost::while_loading = [&, second = effects[1]] { ClickBrowserItem(tree_control, second->id); };
         ClickBrowserItem(tree_control, effects[0]->id);

@@ -81,9 +81,8 @@ bool MakeEveryKind(const std::string& out)
     return ::mkdir((out + "/visible").c_str(), 0700) == 0 && !finished.empty();
 }
 
-// A process that makes its items and then waits to be killed; the names of
-// its hidden items come back through the pipe.
-pid_t StartMaker(const std::string& out)
+// A process that makes what make() makes and then waits to be killed.
+pid_t StartChild(const std::function<bool()>& make)
 {
     int pipefd[2];
     if (pipe(pipefd) != 0)
@@ -91,7 +90,7 @@ pid_t StartMaker(const std::string& out)
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipefd[0]);
-        if (MakeEveryKind(out) && write(pipefd[1], "k", 1) == 1)
+        if (make() && write(pipefd[1], "k", 1) == 1)
             pause();
         _exit(1);
     }
@@ -105,6 +104,12 @@ pid_t StartMaker(const std::string& out)
         return -1;
     }
     return pid;
+}
+
+// A process that makes its items and then waits to be killed.
+pid_t StartMaker(const std::string& out)
+{
+    return StartChild([&] { return MakeEveryKind(out); });
 }
 
 std::map<std::string, std::string> Listing(const std::string& folder)
@@ -390,31 +395,6 @@ TEST_F(StartTest, ForgedRecordsRemoveNothing)
 }
 
 namespace {
-
-// A process that makes what make() makes and then waits to be killed.
-pid_t StartChild(const std::function<bool()>& make)
-{
-    int pipefd[2];
-    if (pipe(pipefd) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipefd[0]);
-        if (make() && write(pipefd[1], "k", 1) == 1)
-            pause();
-        _exit(1);
-    }
-    close(pipefd[1]);
-    char c = 0;
-    const bool made = read(pipefd[0], &c, 1) == 1;
-    close(pipefd[0]);
-    if (!made) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    return pid;
-}
 
 std::string FindName(const std::string& folder, const std::string& prefix)
 {

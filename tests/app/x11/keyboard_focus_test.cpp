@@ -50,7 +50,7 @@ const char kProject[] = R"(<xml version="1.0" encoding="UTF-8">
 </xml>
 )";
 
-class KeyboardOnX11Test : public apptest::QtAppTest {
+class KeyboardOnX11Test : public apptest::RecordingPlayerAppTest {
 protected:
     // One display, window manager and Qt application for the suite; Qt ends
     // before its display does (a Qt that loses its display ends the
@@ -79,8 +79,7 @@ protected:
     {
         if (!skipped.empty())
             GTEST_SKIP() << skipped;
-        QtAppTest::SetUp();
-        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
+        RecordingPlayerAppTest::SetUp();
         project = scratch / "Grüße.qlt";
         std::ofstream(project) << kProject;
     }
@@ -88,10 +87,8 @@ protected:
     {
         if (!skipped.empty())
             return;
-        SetPlayerHostFactory(nullptr);
-        QtAppTest::TearDown();
+        RecordingPlayerAppTest::TearDown();
     }
-    static MainWindow* Main() { return Application::Get()->GetMainWindow(); }
     static xcb_connection_t* X() { return display->X(); }
     static xcb_window_t XWindowOf(QWidget* peer) { return xcb_window_t(peer->winId()); }
     QWidget* PeerOf(Window& window) { return session->WindowPeer(*window.GetWindowRefPtr()); }
@@ -154,15 +151,9 @@ TEST_F(KeyboardOnX11Test, ArrowKeysWalkTheEffectsWhileTheAutoPreviewShows)
         ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
         EffectPalette& palette = Main()->GetEffectPalette();
         ControlRef tree_control = nullptr;
-        GetControlByID(*palette.GetWindowRefPtr(), ControlID{Code("tFxl"), 2000}, &tree_control);
+        TreeItemHandle bounce = apptest::OpenEffectFolder(palette, L"Bounce", &tree_control);
         ASSERT_NE(tree_control, nullptr);
-        EffectsList& tree = palette.GetTree();
-        TreeItemHandle bounce = nullptr;
-        for (const TreeList::Row& row : tree.ShownRows())
-            if (row.item->text == std::wstring(L"Bounce"))
-                bounce = row.item;
         ASSERT_NE(bounce, nullptr);
-        tree.Expand(bounce, kTreeOpen);
         QWidget* palette_peer = PeerOf(palette);
         auto* view = qobject_cast<QTreeView*>(session->ControlPeer(tree_control));
         ASSERT_NE(view, nullptr);
