@@ -6,7 +6,6 @@
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,12 +135,10 @@ bool LinkUnnamedFile(int fd, const std::string& path)
 // shows the file under a name of its own.
 bool LinkUnnamedFileOver(int fd, const std::string& target)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ParentOf(target) + "/." + NameOf(target) + ".";
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[random() % (sizeof kLetters - 1)];
+        // The random part as every hidden name of ours has it, so that the
+        // start's clean-up knows the name as ours.
+        const std::string name = ParentOf(target) + "/." + NameOf(target) + "." + RandomNamePart();
         RecordIntermediate(name, true);
         IntermediateIsFile(name, fd);
         if (!LinkUnnamedFile(fd, name)) {
@@ -258,7 +255,12 @@ bool WriteSidecar(const std::string& item, const Sidecar& sidecar)
     if (sidecar.IsEmpty()) {
         return ::unlink(path.c_str()) == 0 || errno == ENOENT;
     }
-    return WriteFileAtomically(path, EncodeSidecar(sidecar));
+    if (!WriteFileAtomically(path, EncodeSidecar(sidecar)))
+        return false;
+    // Beside a hidden item being made, the sidecar is the item's to remove
+    // after a kill.
+    IntermediateSidecarMade(item);
+    return true;
 }
 
 bool IsDefaultInfo(const FileTypeInfo& info)

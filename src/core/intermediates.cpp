@@ -1,14 +1,21 @@
 #include "core/intermediates.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,28 +27,56 @@
 namespace {
 
 // A record holds one line per event, each ended by a NUL (the one byte no
-// path holds): the kind, its numbers, each followed by a space, and the
-// path. 'H' (a hidden item), 'N' (a run's movie), 'P' (the hidden item is
-// an old item stepped aside; the path is the hidden item's followed by "/"
-// and the name the old item comes back to) and 'D' (done) carry the time
-// they were recorded as seconds and nanoseconds; 'I' (an item the path may
-// hold) and 'W' (for an old item stepped aside, the item that replaces it)
-// carry an identity: device, inode, whether the file system keeps birth
-// times, and the birth time as seconds and nanoseconds.
+// path holds): its seal (below) as 64 hexadecimal digits, the kind, its
+// numbers, each followed by a space, and the path. The first line, 'R',
+// names the private folder ("/" and its name). 'H' (a hidden item), 'N' (a
+// run's movie), 'P' (the hidden item is an old item stepped aside; the path
+// is the hidden item's followed by "/" and the name the old item comes back
+// to) and 'D' (done) carry the time they were recorded as seconds and
+// nanoseconds; 'I' (an item the path may hold), 'W' (for an old item
+// stepped aside, the item that replaces it) and 'S' (the "._" sidecar made
+// for a hidden item) carry an identity: device, inode, whether the file
+// system keeps birth times, the birth time as seconds and nanoseconds, the
+// size, and the modification time as seconds and nanoseconds.
+//
+// Anyone who can make a folder of a private folder's name can write a
+// record, and everything in an identity is what stat shows anyone: a line
+// is acted on only when its seal proves this user's program wrote it. The
+// seal is a keyed hash (HMAC-SHA-256) under a key only the user can read,
+// over the private folder's name and identity, the seal of the line before
+// and the line itself: a record copied into another folder, or lines taken
+// out of one, or put in from elsewhere, fail.
+constexpr char kHeader = 'R';
 constexpr char kHidden = 'H';
 constexpr char kNamed = 'N';
 constexpr char kPutBack = 'P';
 constexpr char kIdentity = 'I';
 constexpr char kReplacement = 'W';
+constexpr char kSidecar = 'S';
 constexpr char kDone = 'D';
-// A record this long was not written by us.
-constexpr off_t kMostRecordBytes = 16 << 20;
+// A record this long was not written by us: a publish run keeps a few
+// lines a file it makes, and the record goes whenever nothing is open.
+constexpr off_t kMostRecordBytes = 4 << 20;
+// The first line is proven before anything else is read: a record that
+// does not begin with our seal is dismissed at once, whatever its size.
+constexpr std::size_t kMostHeaderBytes = 512;
 // No item of ours is ever recorded as more items than this.
 constexpr std::size_t kMostIdentities = 16;
 // How much earlier than the record itself a line may say it was written:
 // the record's birth time may come from a finer clock than the coarse one
 // the lines are stamped with.
 constexpr long long kClockSlackSeconds = 1;
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kSealBytes = 32;
+constexpr char kKeyName[] = "record-key";
+// The prefixes of the hidden items the program makes, besides "." and the
+// name of the item a hidden file is written for, followed by ".".
+constexpr const char* kHiddenPrefixes[] = {".saver-build-", ".installer-", ".quillet-tmp-", ".replaced-"};
+constexpr std::size_t kRandomPartLength = 6;
+
+using Seal = std::array<unsigned char, kSealBytes>;
+
+std::atomic<bool> gNoBirthTimes{false};
 
 // Which item stands at a name, as far as the file system can tell: an
 // inode number alone is taken again by the next file made once its item
@@ -52,6 +87,11 @@ struct Identity {
     bool born = false; // false: the file system keeps no birth times
     long long bornSeconds = 0;
     unsigned long long bornNanoseconds = 0;
+    // Without a birth time, what a file of ours was when it was noted: a
+    // new file given the freed inode number is written at another moment.
+    unsigned long long size = 0;
+    long long modifiedSeconds = 0;
+    unsigned long long modifiedNanoseconds = 0;
 };
 
 // An item recorded and not yet done.
@@ -65,6 +105,9 @@ struct Record {
     int fd = -1;
     std::string path; // where fd was opened: the private folder may change
     std::map<std::string, Open> open; // by the path the caller gives
+    std::string key;
+    std::string binding; // the private folder's name and identity
+    Seal last{}; // the seal of the line written last
 };
 
 Record& TheRecord()
@@ -73,8 +116,175 @@ Record& TheRecord()
     return record;
 }
 
+std::string FolderOf(const std::string& native) { return native.substr(0, native.rfind('/')); }
+std::string NameOf(const std::string& native) { return native.substr(native.rfind('/') + 1); }
+
+// What stands at the name in dir (or at the descriptor dir itself when the
+// name is empty); links are never followed.
+bool LookAt(int dir, const std::string& name, struct statx& sx)
+{
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT | (name.empty() ? AT_EMPTY_PATH : 0);
+    if (::statx(dir, name.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return false;
+    if (gNoBirthTimes)
+        sx.stx_mask &= ~static_cast<unsigned>(STATX_BTIME);
+    return true;
+}
+
+Identity IdentityOf(const struct statx& sx)
+{
+    Identity id;
+    id.device = (static_cast<unsigned long long>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    id.inode = sx.stx_ino;
+    id.born = (sx.stx_mask & STATX_BTIME) != 0;
+    if (id.born) {
+        id.bornSeconds = sx.stx_btime.tv_sec;
+        id.bornNanoseconds = sx.stx_btime.tv_nsec;
+    }
+    id.size = sx.stx_size;
+    id.modifiedSeconds = sx.stx_mtime.tv_sec;
+    id.modifiedNanoseconds = sx.stx_mtime.tv_nsec;
+    return id;
+}
+
+std::vector<unsigned long long> NumbersOf(const Identity& id)
+{
+    return {id.device, id.inode, id.born ? 1ull : 0ull, static_cast<unsigned long long>(id.bornSeconds),
+        id.bornNanoseconds, id.size, static_cast<unsigned long long>(id.modifiedSeconds), id.modifiedNanoseconds};
+}
+
+std::string Digits(unsigned long long n)
+{
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// ---- the key and the seal
+
+// The user's own state folder for the program ($XDG_STATE_HOME/quillet,
+// else ~/.local/state/quillet); empty when there is no home.
+std::string StateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return std::string(state) + "/quillet";
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+        return std::string();
+    return std::string(home) + "/.local/state/quillet";
+}
+
+// The key, read only from a plain file of the user's that nobody else may
+// read or write, never through a link: a key anyone else could have put
+// there or read proves nothing.
+bool ReadKey(const std::string& file, std::string& key)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct statx sx;
+    key.assign(kKeyBytes, '\0');
+    const bool ok = LookAt(fd, "", sx) && S_ISREG(sx.stx_mode) && sx.stx_uid == ::getuid()
+        && (sx.stx_mode & 07777) == 0600 && sx.stx_size == kKeyBytes
+        && ::read(fd, key.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes);
+    ::close(fd);
+    if (!ok)
+        key.clear();
+    return ok;
+}
+
+// The key of this user's records; made when there is none yet and make is
+// set. A fresh key is written whole under a name of its own and then linked
+// to its name, so that two processes starting at once agree on one key.
+bool TheKey(bool make, std::string& key)
+{
+    const std::string folder = StateFolder();
+    if (folder.empty())
+        return false;
+    const std::string file = folder + "/" + kKeyName;
+    if (ReadKey(file, key))
+        return true;
+    if (!make || errno != ENOENT || !MakeOwnFolder(folder))
+        return false;
+    unsigned char bytes[kKeyBytes];
+    std::size_t got = 0;
+    while (got < kKeyBytes) {
+        const ssize_t n = ::getrandom(bytes + got, kKeyBytes - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    const std::string fresh = file + ".new-" + RandomNamePart();
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllBytes(fd, bytes, kKeyBytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        (void)::link(fresh.c_str(), file.c_str()); // another process's key may have come first: that one is read
+    ::unlink(fresh.c_str());
+    return ReadKey(file, key);
+}
+
+// What a record's lines are bound to: the name of the private folder they
+// are in and which folder it is (device, inode and birth time; its size and
+// times change as items come and go).
+std::string BindingOf(const std::string& folderName, const struct statx& folder)
+{
+    const std::vector<unsigned long long> n = NumbersOf(IdentityOf(folder));
+    std::string binding = folderName;
+    binding.push_back('\0');
+    for (std::size_t i = 0; i < 5; ++i)
+        binding += Digits(n[i]) + ' ';
+    return binding;
+}
+
+Seal SealOf(const std::string& key, const std::string& binding, const Seal& before, const std::string& body)
+{
+    std::string text = binding;
+    text.push_back('\0');
+    text.append(reinterpret_cast<const char*>(before.data()), before.size());
+    text += body;
+    Seal seal{};
+    unsigned int length = 0;
+    ::HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
+        text.size(), seal.data(), &length);
+    return seal;
+}
+
+std::string Hex(const Seal& seal)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : seal) {
+        hex.push_back(kHex[c >> 4]);
+        hex.push_back(kHex[c & 15]);
+    }
+    return hex;
+}
+
+// One write, so that a process killed at any moment leaves whole lines
+// behind it.
+void AppendBody(Record& r, const std::string& body)
+{
+    r.last = SealOf(r.key, r.binding, r.last, body);
+    std::string line = Hex(r.last) + body;
+    line.push_back('\0');
+    WriteAllBytes(r.fd, line.data(), line.size());
+}
+
+void Append(Record& r, char kind, const std::vector<unsigned long long>& numbers, const std::string& native)
+{
+    std::string body(1, kind);
+    for (unsigned long long n : numbers)
+        body += Digits(n) + ' ';
+    AppendBody(r, body + native);
+}
+
 // Opens the record of the current private folder, made afresh when nothing
-// was open; false when there is no private folder.
+// was open; false when there is no private folder or no key to seal with.
 bool OpenRecord(Record& r)
 {
     Path file;
@@ -85,14 +295,20 @@ bool OpenRecord(Record& r)
         return true;
     if (r.fd >= 0)
         ::close(r.fd);
+    r.fd = -1;
     r.open.clear();
     r.path = native;
-    r.fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    return r.fd >= 0;
+    struct statx folder;
+    if (!TheKey(true, r.key) || !LookAt(AT_FDCWD, FolderOf(native), folder) || !S_ISDIR(folder.stx_mode))
+        return false;
+    r.fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (r.fd < 0)
+        return false;
+    r.binding = BindingOf(NameOf(FolderOf(native)), folder);
+    r.last = Seal{};
+    AppendBody(r, std::string(1, kHeader) + "/" + NameOf(FolderOf(native)));
+    return true;
 }
-
-std::string FolderOf(const std::string& native) { return native.substr(0, native.rfind('/')); }
-std::string NameOf(const std::string& native) { return native.substr(native.rfind('/') + 1); }
 
 // The path with its folder's links resolved, as the record keeps it: the
 // clean-up then finds the item without following any link.
@@ -109,42 +325,6 @@ std::string Resolved(const std::string& native)
     return path + NameOf(native);
 }
 
-// What stands at the name in dir (or at the descriptor dir itself when the
-// name is empty); links are never followed.
-bool LookAt(int dir, const std::string& name, struct statx& sx)
-{
-    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT | (name.empty() ? AT_EMPTY_PATH : 0);
-    return ::statx(dir, name.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0;
-}
-
-Identity IdentityOf(const struct statx& sx)
-{
-    Identity id;
-    id.device = (static_cast<unsigned long long>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
-    id.inode = sx.stx_ino;
-    id.born = (sx.stx_mask & STATX_BTIME) != 0;
-    if (id.born) {
-        id.bornSeconds = sx.stx_btime.tv_sec;
-        id.bornNanoseconds = sx.stx_btime.tv_nsec;
-    }
-    return id;
-}
-
-// One write, so that a process killed at any moment leaves whole lines
-// behind it.
-void Append(Record& r, char kind, const std::vector<unsigned long long>& numbers, const std::string& native)
-{
-    std::string line(1, kind);
-    for (unsigned long long n : numbers) {
-        char digits[24];
-        line.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-        line += ' ';
-    }
-    line += native;
-    line.push_back('\0');
-    WriteAllBytes(r.fd, line.data(), line.size());
-}
-
 void AppendNow(Record& r, char kind, const std::string& native)
 {
     // Coarse, as the file system's own time stamps are.
@@ -156,34 +336,36 @@ void AppendNow(Record& r, char kind, const std::string& native)
 
 void AppendIdentity(Record& r, char kind, const Identity& id, const std::string& native)
 {
-    Append(r, kind,
-        {id.device, id.inode, id.born ? 1ull : 0ull, static_cast<unsigned long long>(id.bornSeconds),
-            id.bornNanoseconds},
-        native);
+    Append(r, kind, NumbersOf(id), native);
+}
+
+// The open item recorded for native, as the caller spells it or as the
+// record keeps it.
+std::map<std::string, Open>::iterator FindOpen(Record& r, const std::string& native)
+{
+    auto it = r.open.find(native);
+    if (it != r.open.end())
+        return it;
+    const std::string resolved = Resolved(native);
+    for (it = r.open.begin(); it != r.open.end(); ++it)
+        if (it->second.recorded == resolved)
+            break;
+    return it;
 }
 
 // Records which item stands at other (or is open at fd) as one the open
-// item at native may hold.
-void NoteIdentity(const std::string& native, int fd, const std::string& other)
+// item at native may hold (or, for kSidecar, as its sidecar).
+void NoteIdentity(const std::string& native, int fd, const std::string& other, char kind = kIdentity)
 {
     Record& r = TheRecord();
     std::lock_guard<std::mutex> hold(r.mutex);
-    const auto it = r.open.find(native);
-    struct statx sx;
-    if (r.fd < 0 || it == r.open.end() || !LookAt(fd, other, sx))
+    if (r.fd < 0)
         return;
-    AppendIdentity(r, kIdentity, IdentityOf(sx), it->second.recorded);
-}
-
-// The letters of the random part of a hidden name.
-std::string RandomLetters()
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::string letters;
-    for (int i = 0; i < 6; ++i)
-        letters += kLetters[random() % (sizeof kLetters - 1)];
-    return letters;
+    const auto it = FindOpen(r, native);
+    struct statx sx;
+    if (it == r.open.end() || !LookAt(fd, other, sx))
+        return;
+    AppendIdentity(r, kind, IdentityOf(sx), it->second.recorded);
 }
 
 // ---- reading a record back
@@ -194,6 +376,7 @@ struct Entry {
     timespec recorded{};
     std::vector<Identity> made; // the items it may hold
     std::vector<Identity> replacements; // for an old item stepped aside
+    std::vector<Identity> sidecars; // the "._" sidecars made for it
     std::string putBack; // the name an old item stepped aside from
 };
 
@@ -214,14 +397,21 @@ bool ParseLine(const std::string& text, Line& line)
     while (p != end && *p != '/') {
         unsigned long long n = 0;
         const auto r = std::from_chars(p, end, n);
-        if (r.ec != std::errc() || r.ptr == end || *r.ptr != ' ' || line.numbers.size() == 5)
+        if (r.ec != std::errc() || r.ptr == end || *r.ptr != ' ' || line.numbers.size() == 8)
             return false;
         line.numbers.push_back(n);
         p = r.ptr + 1;
     }
     if (p == end)
         return false;
-    line.path.assign(p, end);
+    // A path is counted by its normalised form: the same one spelled with
+    // more slashes is the same path, with the same cap on its identities.
+    line.path.clear();
+    for (; p != end; ++p)
+        if (*p != '/' || line.path.empty() || line.path.back() != '/')
+            line.path.push_back(*p);
+    if (line.path.size() > 1 && line.path.back() == '/')
+        line.path.pop_back();
     return true;
 }
 
@@ -240,13 +430,17 @@ void Apply(const Line& line, std::map<std::string, Entry>& entries)
         }
         break;
     case kIdentity:
-    case kReplacement: {
+    case kReplacement:
+    case kSidecar: {
         const auto it = entries.find(line.path);
-        if (n.size() != 5 || it == entries.end() || (it->second.kind != kHidden && it->second.kind != kNamed))
+        if (n.size() != 8 || it == entries.end() || (it->second.kind != kHidden && it->second.kind != kNamed))
             break;
-        std::vector<Identity>& ids = line.kind == kIdentity ? it->second.made : it->second.replacements;
+        std::vector<Identity>& ids = line.kind == kIdentity ? it->second.made
+            : line.kind == kReplacement                     ? it->second.replacements
+                                                            : it->second.sidecars;
         if (ids.size() < kMostIdentities)
-            ids.push_back({n[0], n[1], n[2] != 0, static_cast<long long>(n[3]), n[4]});
+            ids.push_back(
+                {n[0], n[1], n[2] != 0, static_cast<long long>(n[3]), n[4], n[5], static_cast<long long>(n[6]), n[7]});
         break;
     }
     case kPutBack: {
@@ -279,32 +473,61 @@ bool IsPlainName(const std::string& name)
 
 bool IsRandomLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// A hidden name this program makes: "." and a prefix ending in "." or "-",
-// then the six letters of its random part.
-bool IsHiddenName(const std::string& name)
+// The random part of a hidden name as RandomNamePart makes it: six letters
+// and digits with at least one capital, one small letter and one digit,
+// which no word a person puts after a dot or a dash ("backup", "global",
+// "server") ever is.
+bool IsRandomPart(const std::string& part)
 {
-    if (!IsPlainName(name) || name[0] != '.' || name.size() < 8)
+    if (part.size() != kRandomPartLength)
         return false;
-    const std::size_t random = name.size() - 6;
-    for (std::size_t i = random; i < name.size(); ++i)
-        if (!IsRandomLetter(name[i]))
+    bool capital = false, small = false, digit = false;
+    for (char c : part) {
+        if (!IsRandomLetter(c))
             return false;
-    return name[random - 1] == '.' || name[random - 1] == '-';
+        capital = capital || (c >= 'A' && c <= 'Z');
+        small = small || (c >= 'a' && c <= 'z');
+        digit = digit || (c >= '0' && c <= '9');
+    }
+    return capital && small && digit;
 }
 
-// A run's movie: the name of an output with "__" and at most a few letters
-// or digits before its extension ("Untitled__.swf", "Untitled__12.swf").
+// A hidden name this program makes: "." and one of its own prefixes, or
+// "." and the name of the item it is written for followed by ".", then the
+// random part.
+bool IsHiddenName(const std::string& name)
+{
+    if (!IsPlainName(name) || name[0] != '.' || name.size() < 2 + kRandomPartLength)
+        return false;
+    const std::size_t random = name.size() - kRandomPartLength;
+    if (!IsRandomPart(name.substr(random)))
+        return false;
+    const std::string prefix = name.substr(0, random);
+    for (const char* own : kHiddenPrefixes)
+        if (prefix == own)
+            return true;
+    // ".<name>." of the item written: its name is at least one character.
+    return prefix.size() >= 3 && prefix.back() == '.';
+}
+
+// A run's movie: the name of the movie output with "__" and nothing, or a
+// number from 0 to 999 as the run counts, before ".swf" ("Untitled__.swf",
+// "Untitled__12.swf").
 bool IsRunMovieName(const std::string& name)
 {
-    if (!IsPlainName(name))
+    constexpr std::string_view kExtension = ".swf";
+    if (!IsPlainName(name) || name.size() < kExtension.size() + 3
+        || name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
         return false;
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string stem = name.substr(0, name.size() - kExtension.size());
     const std::size_t mark = stem.rfind("__");
-    if (mark == std::string::npos || stem.size() - (mark + 2) > 8)
+    if (mark == std::string::npos)
         return false;
-    for (std::size_t i = mark + 2; i < stem.size(); ++i)
-        if (!IsRandomLetter(stem[i]))
+    const std::string number = stem.substr(mark + 2);
+    if (number.size() > 3 || (number.size() > 1 && number[0] == '0'))
+        return false;
+    for (char c : number)
+        if (c < '0' || c > '9')
             return false;
     return true;
 }
@@ -352,14 +575,22 @@ bool BornSince(const struct statx& sx, const Entry& entry)
 
 // Whether an identity recorded and the item seen now are the same. Without
 // birth times an inode number could have been given to a new file at the
-// name; only a name with a random part of our own making then tells.
+// name: a name with a random part of our own making tells, and a file
+// noted once it was whole (a run's movie) is the one noted while its size
+// and modification time are still those noted. A new file given the freed
+// number is written at another moment, and a change to the old one moves
+// its time.
 bool SameItem(const Identity& recorded, const Identity& now, bool randomName)
 {
     if (recorded.device != now.device || recorded.inode != now.inode)
         return false;
     if (recorded.born)
         return now.born && recorded.bornSeconds == now.bornSeconds && recorded.bornNanoseconds == now.bornNanoseconds;
-    return !now.born && randomName;
+    if (now.born)
+        return false;
+    return randomName
+        || (recorded.size == now.size && recorded.modifiedSeconds == now.modifiedSeconds
+            && recorded.modifiedNanoseconds == now.modifiedNanoseconds);
 }
 
 bool AnySame(const std::vector<Identity>& ids, const struct statx& sx, bool randomName)
@@ -418,16 +649,16 @@ Outcome RemoveIfOurs(int dir, const std::string& name, const Entry& entry, const
 }
 
 // The "._" sidecar of a hidden item goes with it, or after it when the
-// process died between the two: then only one made after the item was
-// recorded.
+// process died between the two: then only the very sidecar it noted
+// making. A sidecar whose item is gone says nothing else of itself that
+// anyone could not have made.
 void RemoveSidecar(int dir, const std::string& name, const Entry& entry, const Reading& reading, Outcome item)
 {
     const std::string sidecar = "._" + name;
     struct statx sx;
     if (item == Outcome::kKept || !LookAt(dir, sidecar, sx) || !S_ISREG(sx.stx_mode) || sx.stx_uid != reading.user)
         return;
-    if (item == Outcome::kRemoved
-        || (!entry.made.empty() && reading.recordBorn && Plausible(entry, reading) && BornSince(sx, entry)))
+    if (item == Outcome::kRemoved || AnySame(entry.sidecars, sx, true))
         ::unlinkat(dir, sidecar.c_str(), 0);
 }
 
@@ -496,6 +727,52 @@ void CleanUp(const std::string& path, const Entry& entry, const Reading& reading
     ::close(dir);
 }
 
+// Reads on until bytes holds limit bytes or the file ends.
+bool ReadUpTo(int fd, std::string& bytes, std::size_t limit)
+{
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Whether the line is sealed as the one after the line sealed last; last
+// then becomes its seal.
+bool Unseal(const std::string& text, const std::string& key, const std::string& binding, Seal& last)
+{
+    if (text.size() <= kSealBytes * 2)
+        return false;
+    const Seal seal = SealOf(key, binding, last, text.substr(kSealBytes * 2));
+    const std::string hex = Hex(seal);
+    // Compared in full whatever differs first.
+    unsigned char differ = 0;
+    for (std::size_t i = 0; i < hex.size(); ++i)
+        differ |= static_cast<unsigned char>(hex[i] ^ text[i]);
+    if (differ != 0)
+        return false;
+    last = seal;
+    return true;
+}
+
+// Whether bytes begin with our header for the folder, sealed.
+bool ProvenHeader(
+    const std::string& bytes, const std::string& key, const std::string& binding, const std::string& name, Seal& last)
+{
+    const std::size_t end = bytes.find('\0');
+    if (end == std::string::npos)
+        return false;
+    const std::string text = bytes.substr(0, end);
+    last = Seal{};
+    return text.size() > kSealBytes * 2 && text.substr(kSealBytes * 2) == std::string(1, kHeader) + "/" + name
+        && Unseal(text, key, binding, last);
+}
+
 } // namespace
 
 void RecordIntermediate(const std::string& native, bool hidden)
@@ -539,10 +816,72 @@ void IntermediateDone(const std::string& native)
     }
 }
 
+// Only a name the clean-up knows as ours is made: anything else left by a
+// kill would stay for good.
+bool IsOurPrefix(const std::string& prefix)
+{
+    if (!IsHiddenName(prefix + "Ab3xQz")) {
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
+std::string RandomNamePart()
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (;;) {
+        std::string letters;
+        for (std::size_t i = 0; i < kRandomPartLength; ++i)
+            letters += kLetters[random() % (sizeof kLetters - 1)];
+        if (IsRandomPart(letters))
+            return letters;
+    }
+}
+
+bool MakeOwnFolder(const std::string& folder)
+{
+    if (folder.empty() || folder[0] != '/')
+        return false;
+    // Each missing part is made for the user alone; parts already there are
+    // left as they are.
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        struct stat st;
+        if (::lstat(part.c_str(), &st) != 0
+            && (errno != ENOENT || (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)))
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct statx sx;
+    if (!LookAt(AT_FDCWD, folder, sx) || !S_ISDIR(sx.stx_mode) || sx.stx_uid != ::getuid())
+        return false;
+    return (sx.stx_mode & 0077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+void IntermediateSidecarMade(const std::string& native)
+{
+    NoteIdentity(native, AT_FDCWD, FolderOf(native) + "/._" + NameOf(native), kSidecar);
+}
+
+void AppendRecordLineForTests(char kind, const std::vector<unsigned long long>& numbers, const std::string& path)
+{
+    Record& r = TheRecord();
+    std::lock_guard<std::mutex> hold(r.mutex);
+    if (OpenRecord(r)) {
+        r.open["(test)"].recorded = "(test)";
+        Append(r, kind, numbers, path);
+    }
+}
+
 bool MakeHiddenFolder(const std::string& parent, const std::string& prefix, std::string* made)
 {
+    if (!IsOurPrefix(prefix))
+        return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = parent + "/" + prefix + RandomLetters();
+        const std::string name = parent + "/" + prefix + RandomNamePart();
         RecordIntermediate(name, true);
         if (::mkdir(name.c_str(), 0700) == 0) {
             IntermediateMade(name);
@@ -561,8 +900,10 @@ bool MakeHiddenFolder(const std::string& parent, const std::string& prefix, std:
 
 int MakeHiddenFile(const std::string& parent, const std::string& prefix, std::string* made)
 {
+    if (!IsOurPrefix(prefix))
+        return -1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = parent + "/" + prefix + RandomLetters();
+        const std::string name = parent + "/" + prefix + RandomNamePart();
         RecordIntermediate(name, true);
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -587,7 +928,7 @@ bool StepAside(const std::string& target, const std::string& replacement, std::s
     const bool haveReplacement = LookAt(AT_FDCWD, replacement, built);
     Record& r = TheRecord();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = FolderOf(target) + "/.replaced-" + RandomLetters();
+        const std::string name = FolderOf(target) + "/.replaced-" + RandomNamePart();
         {
             // Which item goes aside, and which takes its place, is known
             // before it moves.
@@ -625,56 +966,60 @@ bool StepAside(const std::string& target, const std::string& replacement, std::s
     return false;
 }
 
-void RemoveRecordedIntermediates(int privateFolder)
+bool RemoveRecordedIntermediates(int privateFolder, const std::string& folderName)
 {
     // The record is read only as a plain file of this user's, never
     // through a link.
     const int fd = ::openat(privateFolder, kIntermediatesRecord, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return errno == ENOENT;
+    std::string name = folderName;
+    if (name.empty()) {
+        char link[PATH_MAX];
+        const std::string self = "/proc/self/fd/" + std::to_string(privateFolder);
+        const ssize_t n = ::readlink(self.c_str(), link, sizeof link);
+        if (n > 0)
+            name = NameOf(std::string(link, static_cast<std::size_t>(n)));
+    }
     Reading reading;
     reading.user = ::getuid();
-    struct statx sx;
-    std::string bytes;
+    struct statx sx, folder;
+    std::string key, bytes;
     bool ok = LookAt(fd, "", sx) && S_ISREG(sx.stx_mode) && sx.stx_uid == reading.user
-        && sx.stx_size <= static_cast<std::uint64_t>(kMostRecordBytes);
+        && sx.stx_size <= static_cast<std::uint64_t>(kMostRecordBytes) && LookAt(privateFolder, "", folder)
+        && TheKey(false, key);
+    const std::string binding = ok ? BindingOf(name, folder) : std::string();
+    // The first line must be our header for this folder, sealed: until it
+    // is, no more than it is read.
+    Seal last{};
     if (ok) {
         reading.recordBorn = (sx.stx_mask & STATX_BTIME) != 0;
         reading.recordBornAt.tv_sec = static_cast<time_t>(sx.stx_btime.tv_sec);
         reading.recordBornAt.tv_nsec = static_cast<long>(sx.stx_btime.tv_nsec);
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(n));
-            if (bytes.size() > static_cast<std::size_t>(kMostRecordBytes)) {
-                ok = false;
-                break;
-            }
-        }
+        ok = ReadUpTo(fd, bytes, kMostHeaderBytes + 1) && ProvenHeader(bytes, key, binding, name, last)
+            && ReadUpTo(fd, bytes, static_cast<std::size_t>(kMostRecordBytes) + 1)
+            && bytes.size() <= static_cast<std::size_t>(kMostRecordBytes);
     }
     ::close(fd);
     if (!ok)
-        return;
-    // The lines of each path, in order, say what became of it.
+        return false;
+    // The lines of each path, in order, say what became of it. One line
+    // that is not sealed as the one after its predecessor (taken out, put
+    // in or changed) makes the whole record unproven; a last line a kill
+    // cut short has no end and is not a line.
     std::map<std::string, Entry> entries;
-    std::string text;
     Line line;
-    for (char byte : bytes) {
-        if (byte != '\0') {
-            text.push_back(byte);
-            continue;
-        }
-        if (ParseLine(text, line))
-            Apply(line, entries);
-        text.clear();
+    std::size_t start = bytes.find('\0') + 1;
+    for (std::size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
+        const std::string text = bytes.substr(start, end - start);
+        if (!Unseal(text, key, binding, last) || !ParseLine(text.substr(kSealBytes * 2), line))
+            return false;
+        Apply(line, entries);
     }
     for (const auto& [path, entry] : entries)
         if (entry.kind == kHidden || entry.kind == kNamed)
             CleanUp(path, entry, reading);
+    return true;
 }
+
+void SetNoBirthTimesForTests(bool none) { gNoBirthTimes = none; }

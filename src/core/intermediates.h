@@ -10,12 +10,16 @@
 // nothing the user keeps seeing.
 //
 // A record read back is not trusted: it could have been put there by
-// anyone who could make a folder of that name. Only an item of a name this
-// program makes (a hidden one with its random part, or a run's movie
-// "name__.ext") that is still the very item recorded is removed; anything
+// anyone who could make a folder of that name. Each line is sealed with a
+// keyed hash under a key only the user can read, bound to the private
+// folder it is in; a record that fails the proof is left alone. Even then,
+// only an item of a name this program makes (a hidden one with one of its
+// prefixes and its random part, or a run's movie "name__.swf" or
+// "name__N.swf") that is still the very item recorded is removed; anything
 // else at a recorded name is kept.
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Records an item about to be made at the native path: hidden (its name
 // begins with "." and ends in a random part of our own making, removed with
@@ -33,9 +37,22 @@ void IntermediateIsFile(const std::string& native, int fd);
 void IntermediateWillHold(const std::string& native, const std::string& other);
 // The item is in place or gone: nothing is left to remove for it.
 void IntermediateDone(const std::string& native);
+// The "._" sidecar beside the recorded hidden item at native was written:
+// it is removed after the item even when the item itself is gone.
+void IntermediateSidecarMade(const std::string& native);
 
-// Makes "<parent>/<prefix>XXXXXX" (the X's random letters; the prefix
-// begins with "."), recorded as a hidden intermediate first. The folder is
+// The random part of a hidden name: six letters and digits, at least one
+// of them a capital, one a small letter and one a digit.
+std::string RandomNamePart();
+// Makes the folder with its missing parents for the user alone (mode
+// 0700); true when it is a real folder of the user's that nobody else may
+// enter.
+bool MakeOwnFolder(const std::string& folder);
+
+// Makes "<parent>/<prefix>XXXXXX" (the X's RandomNamePart; the prefix is
+// one of the program's own, ".saver-build-", ".installer-" or
+// ".quillet-tmp-", or "." and the name of the item written followed by
+// "."; EINVAL for any other), recorded as a hidden intermediate first. The folder is
 // made with mode 0700; the file is opened for reading and writing with mode
 // 0600 and its descriptor returned (-1 on failure, errno set).
 bool MakeHiddenFolder(const std::string& parent, const std::string& prefix, std::string* made);
@@ -51,7 +68,16 @@ bool StepAside(const std::string& target, const std::string& replacement, std::s
 // The name of the record inside a private temporary folder.
 inline constexpr char kIntermediatesRecord[] = "intermediates";
 
-// Removes what the record in a private folder (open at the descriptor)
-// lists as not done, and puts back what stepped aside. Only for the folder
-// of a process that no longer runs.
-void RemoveRecordedIntermediates(int privateFolder);
+// Removes what the record in a private folder (open at the descriptor, of
+// that name; found from the descriptor when empty) lists as not done, and
+// puts back what stepped aside. Only for the folder of a process that no
+// longer runs. False when a record stands there that does not prove to be
+// this user's program's own: nothing was done, and the folder is best left
+// as it is.
+bool RemoveRecordedIntermediates(int privateFolder, const std::string& folderName = std::string());
+
+// For tests: items are seen as on a file system that keeps no birth times.
+void SetNoBirthTimesForTests(bool none);
+// For tests: appends a sealed line of that kind to this process's record,
+// as the program writes them, whatever it says.
+void AppendRecordLineForTests(char kind, const std::vector<unsigned long long>& numbers, const std::string& path);

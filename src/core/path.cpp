@@ -85,8 +85,9 @@ bool LockTempFolder(const std::string& folder)
 // processes left behind, with what their records list as made in the
 // user's folders and never finished. Only a folder as we make them is
 // touched: a real folder (not a link), the user's own, of mode 0700, whose
-// lock nobody holds; anything else of that name (an archive unpacked there,
-// say) is not ours. The lock is kept while the folder is deleted, so its
+// lock nobody holds, and whose record, if it has one, proves to be ours;
+// anything else of that name (an archive unpacked there, say) is not
+// ours. The lock is kept while the folder is deleted, so its
 // maker, should it still be starting, sees it taken and makes another.
 void RemoveLeftTempFolders(const std::string& parent, const std::string& prefix)
 {
@@ -118,7 +119,12 @@ void RemoveLeftTempFolders(const std::string& parent, const std::string& prefix)
             ::close(fd);
             continue;
         }
-        RemoveRecordedIntermediates(fd);
+        // A record that does not prove to be ours leaves the folder as it
+        // is: nothing it holds is acted on.
+        if (!RemoveRecordedIntermediates(fd, name)) {
+            ::close(fd);
+            continue;
+        }
         EmptyFolderAt(fd);
         ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
         ::close(fd);
@@ -684,17 +690,25 @@ std::wstring Path::GetApplicationPath()
 
 Path Path::GetTempFolder()
 {
-    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const char* value = std::getenv(variable);
-        if (value && value[0] == '/') {
-            Path p(Utf8ToWide(value));
-            if (p.IsFolder()) {
-                p.AddTrailingSlash();
-                return p;
-            }
-        }
+    // Only a place no other user and no unpacked archive puts things in:
+    // the user's runtime folder when it is really theirs alone, else a
+    // folder of ours in the user's cache folder. A shared temporary folder
+    // (/tmp, $TMPDIR) is never used: whatever stands there under our
+    // folders' names could be anyone's.
+    std::string folder;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (runtime && runtime[0] == '/' && ::lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 07777) == 0700) {
+        folder = runtime;
+    } else {
+        const std::wstring cache = EnvFolder("XDG_CACHE_HOME", ".cache");
+        if (cache.empty() || !WideToUtf8(cache + L"/quillet", folder) || !MakeOwnFolder(folder))
+            return Path();
     }
-    return Path(L"/tmp/");
+    Path p(Utf8ToWide(folder));
+    p.AddTrailingSlash();
+    return p;
 }
 
 Path Path::GetDesktopFolder()
@@ -751,6 +765,8 @@ bool Path::MakeTempPath(const std::wstring& name, bool inSubfolder)
     if (!IsSingleComponentName(name))
         return false;
     Path folder = GetTempFolder();
+    if (folder.IsEmpty())
+        return false;
     if (inSubfolder) {
         // Temporary files never go straight into the shared folder, where
         // another user could have placed a file of the same name first.
@@ -767,6 +783,8 @@ bool Path::CreateAppTempFolder(const std::wstring& name)
     if (!IsSingleComponentName(name))
         return false;
     Path existing = GetTempFolder();
+    if (existing.IsEmpty())
+        return false;
     if (!AppTempFolderName().empty()) {
         Path current(existing.text_ + AppTempFolderName());
         if (current.IsFolder())

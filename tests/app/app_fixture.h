@@ -75,6 +75,7 @@ protected:
         , config("XDG_CONFIG_HOME", (scratch / "config").string())
         , data("XDG_DATA_HOME", (scratch / "data").string())
         , runtime("XDG_RUNTIME_DIR", (scratch / "run").string())
+        , state("XDG_STATE_HOME", (scratch / "state").string())
     {
         std::filesystem::create_directories(scratch / "run");
         std::filesystem::permissions(scratch / "run", std::filesystem::perms::owner_all);
@@ -120,7 +121,7 @@ protected:
     }
 
     std::filesystem::path scratch;
-    ScopedEnv config, data, runtime;
+    ScopedEnv config, data, runtime, state;
 };
 
 // The button of the front window whose title is the text; null when none.

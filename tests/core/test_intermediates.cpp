@@ -133,12 +133,11 @@ std::map<std::string, std::string> Listing(const std::string& folder)
 // leaves alone what a running process is making and what is not ours.
 TEST_F(ScratchTest, WhatAKilledProcessWasMakingGoesAtTheNextStart)
 {
-    const std::string tmp = WideToUtf8Lossy(root_) + "/tmp";
+    const std::string base = WideToUtf8Lossy(root_) + "/Grüße", tmp = base + "/tmp", cache = base + "/cache";
+    const std::string state = base + "/state";
     fs::create_directories(tmp);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedRuntime = runtime ? runtime : "";
-    unsetenv("XDG_RUNTIME_DIR");
+    const EnvironmentFor env({{"TMPDIR", tmp.c_str()}, {"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", cache.c_str()},
+        {"XDG_STATE_HOME", state.c_str()}});
     Path::RemoveAppTempFolder();
 
     const std::string killedOut = NativeAt(L"killed"), runningOut = NativeAt(L"running");
@@ -171,14 +170,12 @@ TEST_F(ScratchTest, WhatAKilledProcessWasMakingGoesAtTheNextStart)
     ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
     EXPECT_EQ(Listing(runningOut), expected);
     std::size_t privateFolders = 0;
-    for (const auto& e : fs::directory_iterator(tmp))
+    for (const auto& e : fs::directory_iterator(cache + "/quillet"))
         privateFolders += e.path().filename().string().rfind("_quillet-", 0) == 0;
     EXPECT_EQ(privateFolders, 1u) << "only this process's own";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "nothing goes into the shared temporary folder";
 
     Path::RemoveAppTempFolder();
-    unsetenv("TMPDIR");
-    if (runtime)
-        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
 }
 
 namespace {
@@ -196,24 +193,17 @@ protected:
         for (const std::string& folder : {home_, base_ + "/tmp", runtime_})
             fs::create_directories(folder);
         ::chmod(runtime_.c_str(), 0700);
-        for (const char* name : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR"}) {
-            const char* value = std::getenv(name);
-            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
-        setenv("HOME", home_.c_str(), 1);
-        setenv("TMPDIR", (base_ + "/tmp").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        env_.emplace(std::vector<std::pair<const char*, const char*>>{{"HOME", home_.c_str()},
+            {"TMPDIR", (base_ + "/tmp").c_str()}, {"XDG_RUNTIME_DIR", runtime_.c_str()},
+            {"XDG_CACHE_HOME", (base_ + "/cache").c_str()}, {"XDG_STATE_HOME", (base_ + "/state").c_str()},
+            {"XDG_CONFIG_HOME", (base_ + "/config").c_str()}});
         Path::RemoveAppTempFolder();
     }
     void TearDown() override
     {
         Path::RemoveAppTempFolder();
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        SetNoBirthTimesForTests(false);
+        env_.reset();
         ScratchTest::TearDown();
     }
 
@@ -227,8 +217,11 @@ protected:
         return folder;
     }
 
+    // Where the key that seals this user's records is kept.
+    std::string KeyFile() const { return base_ + "/state/quillet/record-key"; }
+
     std::string base_, home_, runtime_;
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::optional<EnvironmentFor> env_;
 };
 
 // A line of a record as the program writes it: the kind, its numbers each
@@ -255,7 +248,56 @@ std::vector<unsigned long long> IdentityOf(const std::string& path)
     const struct statx sx = Statx(path);
     return {(static_cast<unsigned long long>(sx.stx_dev_major) << 32) | sx.stx_dev_minor, sx.stx_ino,
         (sx.stx_mask & STATX_BTIME) ? 1ull : 0ull, static_cast<unsigned long long>(sx.stx_btime.tv_sec),
-        sx.stx_btime.tv_nsec};
+        sx.stx_btime.tv_nsec, sx.stx_size, static_cast<unsigned long long>(sx.stx_mtime.tv_sec), sx.stx_mtime.tv_nsec};
+}
+
+// One line of a record: its kind, numbers and path.
+struct RecordLine {
+    char kind;
+    std::vector<unsigned long long> numbers;
+    std::string path;
+};
+
+// The lines as an unsealed record: what anyone can write.
+std::string Unsealed(const std::vector<RecordLine>& lines)
+{
+    std::string record;
+    for (const RecordLine& l : lines)
+        record += Line(l.kind, l.numbers, l.path);
+    return record;
+}
+
+// A process that records the lines, sealed as the program seals its own,
+// and is killed: its private folder, as the next start finds it.
+std::string SealedByAKilledProcess(const std::vector<RecordLine>& lines)
+{
+    int pipefd[2];
+    if (pipe(pipefd) != 0)
+        return std::string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipefd[0]);
+        for (const RecordLine& l : lines)
+            AppendRecordLineForTests(l.kind, l.numbers, l.path);
+        Path own;
+        if (own.MakeTempPath(L"x", true)) {
+            const std::string folder = WideToUtf8Lossy(own.GetParent(false)) + "\n";
+            if (write(pipefd[1], folder.data(), folder.size()) == static_cast<ssize_t>(folder.size()))
+                pause();
+        }
+        _exit(1);
+    }
+    close(pipefd[1]);
+    std::string folder;
+    char c = 0;
+    while (read(pipefd[0], &c, 1) == 1 && c != '\n')
+        folder += c;
+    close(pipefd[0]);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 // Whether the file system keeps birth times: without them, what a killed
@@ -297,9 +339,10 @@ std::map<std::string, std::string> Tree(const std::string& folder)
 
 } // namespace
 
-// A record is read back as untrusted input: whatever a record in a private
-// folder names (a folder unpacked from an archive into the temporary
-// folder, say), the next start removes only items it can prove it made.
+// Even a record the program proves it wrote is read back as untrusted
+// input: whatever its lines name, the next start removes only items of a
+// name the program makes that it can prove it made, and puts back only what
+// it stepped aside.
 TEST_F(StartTest, ForgedRecordsRemoveNothing)
 {
     const std::string h = home_, docs = home_ + "/Documents";
@@ -307,13 +350,19 @@ TEST_F(StartTest, ForgedRecordsRemoveNothing)
     fs::create_directories(docs);
     fs::create_directories(h + "/Grüße/.cache.Qq1Ww2");
     fs::create_directories(h + "/.saver-build-Ab3xQz");
+    fs::create_directories(h + "/.replaced-Pq4rSt/Contents");
+    fs::create_directories(h + "/Bundle.saver/Contents");
     Touch(h + "/.ssh/id_ed25519", "the key");
     Touch(h + "/.bashrc", "alias ll='ls -l'");
     Touch(docs + "/report.txt", "the report");
     Touch(docs + "/Untitled__.swf", "a movie of the user's");
     Touch(docs + "/.notes.backup", "notes");
     Touch(docs + "/.draft.Ab3xQz", "");
+    Touch(docs + "/.quillet-tmp-Xy7zQ1", "another user's");
+    ASSERT_EQ(::chown((docs + "/.quillet-tmp-Xy7zQ1").c_str(), 4242, 4242), 0);
     Touch(h + "/.saver-build-Ab3xQz/Info.plist", "the user's");
+    Touch(h + "/.replaced-Pq4rSt/Contents/Info.plist", "the previous bundle");
+    Touch(h + "/Bundle.saver/Contents/Info.plist", "another bundle");
     fs::create_directory_symlink(h + "/.ssh", h + "/.installer-Zz9yY8");
     fs::create_directory_symlink(docs, h + "/linked");
     // Elsewhere, a private folder of a process that is gone, as we make it,
@@ -321,54 +370,87 @@ TEST_F(StartTest, ForgedRecordsRemoveNothing)
     const std::string elsewhere = base_ + "/elsewhere";
     fs::create_directories(elsewhere);
     ::chmod(elsewhere.c_str(), 0700);
-    const std::string notes = docs + "/.notes.backup";
-    Touch(elsewhere + "/intermediates", Line('H', {1, 0}, notes) + Line('I', IdentityOf(notes), notes));
-    Touch(base_ + "/linked record", Line('H', {1, 0}, notes) + Line('I', IdentityOf(notes), notes));
+    const std::string notes = docs + "/.notes.backup", ours = h + "/.saver-build-Ab3xQz";
+    const std::vector<unsigned long long> oursId = IdentityOf(ours);
+    Touch(elsewhere + "/intermediates", Line('H', {1, 0}, ours) + Line('I', oursId, ours));
+    Touch(base_ + "/linked record", Line('H', {1, 0}, ours) + Line('I', oursId, ours));
     const std::map<std::string, std::string> before = Tree(h);
-    ASSERT_EQ(before.size(), 14u);
+    ASSERT_EQ(before.size(), 21u);
+
+    // Sixteen guesses at which item a name holds, none of them right.
+    std::vector<RecordLine> guesses;
+    for (unsigned long long i = 1; i <= 16; ++i) {
+        std::vector<unsigned long long> wrong = oursId;
+        wrong[1] += i;
+        guesses.push_back({'I', wrong, ours});
+    }
+    const auto with = [](std::vector<RecordLine> lines, const std::vector<RecordLine>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    std::vector<RecordLine> longRecord;
+    for (int i = 0; i < 1100; ++i)
+        longRecord.push_back({'D', {0, 0}, "/" + std::string(4000, 'x')});
 
     struct Case {
         const char* what;
-        std::string record;
+        std::vector<RecordLine> record;
         mode_t mode = 0700;
+        uid_t owner = ::getuid();
     };
     const std::vector<Case> cases = {
-        {"a home dot-folder", Line('H', {0, 0}, h + "/.ssh")},
-        {"a dot-file", Line('H', {0, 0}, h + "/.bashrc")},
-        {"a folder's own entry", Line('H', {0, 0}, docs + "/.") + Line('H', {0, 0}, h + "/.ssh/.")},
-        {"a folder's parent entry", Line('H', {0, 0}, docs + "/..")},
+        {"a home dot-folder", {{'H', {0, 0}, h + "/.ssh"}}},
+        {"a dot-file", {{'H', {0, 0}, h + "/.bashrc"}}},
+        {"a folder's own entry", {{'H', {0, 0}, docs + "/."}, {'H', {0, 0}, h + "/.ssh/."}}},
+        {"a folder's parent entry", {{'H', {0, 0}, docs + "/.."}}},
         {"a path back up, with the right identity",
-            Line('H', {0, 0}, docs + "/../.saver-build-Ab3xQz")
-                + Line('I', IdentityOf(h + "/.saver-build-Ab3xQz"), docs + "/../.saver-build-Ab3xQz")},
-        {"a plain file", Line('N', {0, 0}, docs + "/report.txt")},
-        {"a file of a run's movie name", Line('N', {0, 0}, docs + "/Untitled__.swf")},
-        {"a hidden name like ours", Line('H', {0, 0}, notes)},
+            {{'H', {0, 0}, docs + "/../.saver-build-Ab3xQz"}, {'I', oursId, docs + "/../.saver-build-Ab3xQz"}}},
+        {"a plain file", {{'N', {0, 0}, docs + "/report.txt"}}},
+        {"a file of a run's movie name", {{'N', {0, 0}, docs + "/Untitled__.swf"}}},
+        {"a hidden name like ours", {{'H', {0, 0}, notes}}},
+        {"a hidden name like ours, with the right identity", {{'H', {0, 0}, notes}, {'I', IdentityOf(notes), notes}}},
         {"empty items of names like ours",
-            Line('H', {0, 0}, docs + "/.draft.Ab3xQz") + Line('H', {0, 0}, h + "/Grüße/.cache.Qq1Ww2")},
+            {{'H', {0, 0}, docs + "/.draft.Ab3xQz"}, {'H', {0, 0}, h + "/Grüße/.cache.Qq1Ww2"}}},
         {"a folder of our name with another item's identity",
-            Line('H', {0, 0}, h + "/.saver-build-Ab3xQz")
-                + Line('I', IdentityOf(h + "/.bashrc"), h + "/.saver-build-Ab3xQz")},
+            {{'H', {0, 0}, ours}, {'I', IdentityOf(h + "/.bashrc"), ours}}},
+        {"the right identity as the seventeenth guess",
+            with(with({{'H', {1, 0}, ours}}, guesses), {{'I', oursId, ours}})},
+        {"the right identity under another spelling of the path",
+            {{'H', {1, 0}, h + "//.saver-build-Ab3xQz"}, {'I', oursId, h + "//.saver-build-Ab3xQz"},
+                {'H', {1, 0}, ours}}},
+        {"an item of another user's, with the right identity",
+            {{'H', {1, 0}, docs + "/.quillet-tmp-Xy7zQ1"},
+                {'I', IdentityOf(docs + "/.quillet-tmp-Xy7zQ1"), docs + "/.quillet-tmp-Xy7zQ1"}}},
         {"a link of our name, with its own identity and its target's",
-            Line('H', {0, 0}, h + "/.installer-Zz9yY8")
-                + Line('I', IdentityOf(h + "/.installer-Zz9yY8"), h + "/.installer-Zz9yY8")
-                + Line('I', IdentityOf(h + "/.ssh"), h + "/.installer-Zz9yY8")},
+            {{'H', {0, 0}, h + "/.installer-Zz9yY8"},
+                {'I', IdentityOf(h + "/.installer-Zz9yY8"), h + "/.installer-Zz9yY8"},
+                {'I', IdentityOf(h + "/.ssh"), h + "/.installer-Zz9yY8"}}},
         {"a path through a link, with the right identity",
-            Line('H', {0, 0}, h + "/linked/.notes.backup") + Line('I', IdentityOf(notes), h + "/linked/.notes.backup")},
+            {{'H', {0, 0}, h + "/linked/.draft.Ab3xQz"},
+                {'I', IdentityOf(docs + "/.draft.Ab3xQz"), h + "/linked/.draft.Ab3xQz"}}},
         {"an item to put back, not the one stepped aside",
-            Line('H', {0, 0}, h + "/.saver-build-Ab3xQz") + Line('P', {0, 0}, h + "/.saver-build-Ab3xQz/Gone")
-                + Line('I', IdentityOf(h + "/.bashrc"), h + "/.saver-build-Ab3xQz")},
+            {{'H', {0, 0}, ours}, {'P', {0, 0}, ours + "/Gone"}, {'I', IdentityOf(h + "/.bashrc"), ours}}},
         {"an item to remove once replaced, not the one stepped aside",
-            Line('H', {0, 0}, notes) + Line('P', {0, 0}, notes + "/report.txt")
-                + Line('W', IdentityOf(docs + "/report.txt"), notes)},
-        {"a folder that others may write in, with the right identity",
-            Line('H', {1, 0}, notes) + Line('I', IdentityOf(notes), notes), 0755},
+            {{'H', {0, 0}, ours}, {'P', {0, 0}, ours + "/.bashrc"}, {'W', IdentityOf(h + "/.bashrc"), ours}}},
+        {"an item stepped aside whose replacement is not at its name",
+            {{'H', {1, 0}, h + "/.replaced-Pq4rSt"}, {'P', {1, 0}, h + "/.replaced-Pq4rSt/Bundle.saver"},
+                {'I', IdentityOf(h + "/.replaced-Pq4rSt"), h + "/.replaced-Pq4rSt"},
+                {'W', IdentityOf(h + "/.ssh"), h + "/.replaced-Pq4rSt"}}},
+        {"a record longer than any of ours", with(longRecord, {{'H', {1, 0}, ours}, {'I', oursId, ours}})},
+        {"a folder that others may write in, with the right identity", {{'H', {1, 0}, ours}, {'I', oursId, ours}},
+            0755},
+        {"a folder of another user's, with the right identity", {{'H', {1, 0}, ours}, {'I', oursId, ours}}, 0700, 4242},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].what);
-        const std::string name = "_quillet-row" + std::string(i < 10 ? "00" : "0") + std::to_string(i);
-        Plant(name, cases[i].record, cases[i].mode);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = SealedByAKilledProcess(c.record);
+        ASSERT_FALSE(folder.empty());
+        ::chmod(folder.c_str(), c.mode);
+        ASSERT_EQ(::chown(folder.c_str(), c.owner, c.owner), 0);
         ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
         EXPECT_EQ(Tree(h), before);
+        ::chmod(folder.c_str(), 0700);
+        fs::remove_all(folder);
     }
     {
         SCOPED_TRACE("a record that is a link, with the right identity");
@@ -385,13 +467,16 @@ TEST_F(StartTest, ForgedRecordsRemoveNothing)
         EXPECT_EQ(Tree(h), before);
         EXPECT_TRUE(fs::exists(elsewhere + "/intermediates"));
     }
-    // The same record in a private folder as we make them does remove the
-    // item it proves was made.
-    const std::string ours = docs + "/.quillet-tmp-Ab3xQz";
-    Touch(ours, "half written");
-    Plant("_quillet-ours01", Line('H', {1, 0}, ours) + Line('I', IdentityOf(ours), ours));
+    // The same lines in a record of the program's own do remove the items
+    // they prove were made.
+    ::chown((docs + "/.quillet-tmp-Xy7zQ1").c_str(), ::getuid(), ::getgid());
+    ASSERT_FALSE(
+        SealedByAKilledProcess({{'H', {1, 0}, ours}, {'I', oursId, ours}, {'H', {1, 0}, docs + "/.quillet-tmp-Xy7zQ1"},
+                                   {'I', IdentityOf(docs + "/.quillet-tmp-Xy7zQ1"), docs + "/.quillet-tmp-Xy7zQ1"}})
+            .empty());
     ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
-    EXPECT_EQ(Tree(h), before);
+    EXPECT_FALSE(fs::exists(ours));
+    EXPECT_FALSE(fs::exists(docs + "/.quillet-tmp-Xy7zQ1"));
 }
 
 namespace {
@@ -461,8 +546,6 @@ TEST_F(StartTest, AnItemBornBeforeItWasRecordedIsKept)
     fs::create_directories(out);
     if (!KeepsBirthTimes(out))
         GTEST_SKIP() << "this file system keeps no birth times";
-    // The record is there before the items, as when a process makes them.
-    const std::string folder = Plant("_quillet-Killed", "");
     struct Case {
         const char* name;
         const char* contents;
@@ -478,12 +561,12 @@ TEST_F(StartTest, AnItemBornBeforeItWasRecordedIsKept)
         {".Untitled.Early1", "", 1, false, false},
         {".Untitled.Late01", "", -1, false, true},
     };
-    std::string record;
+    std::vector<RecordLine> record;
     for (const Case& c : cases) {
         const std::string item = out + "/" + c.name;
         Touch(item, c.contents);
         const struct statx sx = Statx(item);
-        record += Line(c.name[0] == '.' ? 'H' : 'N', Moved(sx.stx_btime, c.recordedAfterBirth), item);
+        record.push_back({c.name[0] == '.' ? 'H' : 'N', Moved(sx.stx_btime, c.recordedAfterBirth), item});
         if (c.changedAfterRecord) {
             // The status changes once the file system's clock has passed
             // the record's time.
@@ -494,7 +577,9 @@ TEST_F(StartTest, AnItemBornBeforeItWasRecordedIsKept)
                 ::chmod(item.c_str(), (now.stx_mode & 0777) ^ 0040);
         }
     }
-    Touch(folder + "/intermediates", record);
+    // Sealed by the program within the second the items were made, as when
+    // a process records them just before.
+    ASSERT_FALSE(SealedByAKilledProcess(record).empty());
     ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
     for (const Case& c : cases) {
         struct stat st;
@@ -636,4 +721,323 @@ TEST_F(StartTest, AnOldBundleSteppedAsideComesBackAfterAKill)
         EXPECT_EQ(ReadNative(target + "/Contents/Info.plist"), c.expected);
         EXPECT_EQ(Names(out), (std::vector<std::string>{"._Ünïcode.saver", "Ünïcode.saver"}));
     }
+}
+
+// Only a record the program can prove it wrote is acted on: one anyone
+// could have written (identities copied from stat, put-back lines, an
+// archive's folder unpacked into the temporary folder or into the place the
+// program uses), or one of the program's own copied, cut or moved to where
+// it does not belong, or sealed with a key anyone else could have read or
+// put there, removes and moves nothing of the user's, and is left alone.
+TEST_F(StartTest, RecordsThatDoNotProveOursAreLeftAlone)
+{
+    const std::string h = home_, docs = home_ + "/Documents", cache = base_ + "/cache/quillet";
+    fs::create_directories(h + "/.vscode-server/bin");
+    fs::create_directories(h + "/proj/pkg");
+    fs::create_directories(docs);
+    Touch(h + "/.vscode-server/bin/node", "a server");
+    Touch(h + "/.npm-global", "packages");
+    Touch(h + "/.bashrc.backup", "alias ll='ls -l'");
+    Touch(docs + "/thesis__final.docx", "the thesis");
+    Touch(h + "/proj/pkg/__init__.py", "");
+    // Items of names the program makes: a record of its own that named
+    // them with these identities would remove them.
+    const std::string temp = docs + "/.quillet-tmp-Ab3xQz", movie = docs + "/Untitled__.swf";
+    Touch(temp, "half written");
+    Touch(movie, "a movie");
+    const std::vector<RecordLine> lines = {
+        {'H', {1, 0}, temp},
+        {'I', IdentityOf(temp), temp},
+        {'N', {1, 0}, movie},
+        {'I', IdentityOf(movie), movie},
+        {'H', {1, 0}, h + "/.vscode-server"},
+        {'I', IdentityOf(h + "/.vscode-server"), h + "/.vscode-server"},
+        {'N', {1, 0}, docs + "/thesis__final.docx"},
+        {'I', IdentityOf(docs + "/thesis__final.docx"), docs + "/thesis__final.docx"},
+    };
+    const std::vector<RecordLine> putBack = {
+        {'H', {1, 0}, temp},
+        {'P', {1, 0}, temp + "/Gestohlen"},
+        {'I', IdentityOf(temp), temp},
+    };
+    const std::map<std::string, std::string> before = Tree(h);
+    const auto plantAt = [](const std::string& folder, const std::string& record) {
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), 0700);
+        Touch(folder + "/intermediates", record);
+    };
+    const auto replaceKey = [&](const std::string& bytes, mode_t mode) {
+        ::unlink(KeyFile().c_str());
+        Touch(KeyFile(), bytes);
+        ::chmod(KeyFile().c_str(), mode);
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> make; // leaves the private folder(s) the next start finds
+        bool runtime = true; // whether the runtime folder is there at the start
+    };
+    const std::vector<Case> cases = {
+        {"identities copied from stat", [&] { plantAt(runtime_ + "/_quillet-Forg3d", Unsealed(lines)); }},
+        {"put-back lines", [&] { plantAt(runtime_ + "/_quillet-Forg3d", Unsealed(putBack)); }},
+        {"an archive's folder in the place the program uses without a runtime folder",
+            [&] { plantAt(cache + "/_quillet-Forg3d", Unsealed(lines)); }, false},
+        {"an archive's folder in the temporary folder",
+            [&] { plantAt(base_ + "/tmp/_quillet-Forg3d", Unsealed(lines)); }, false},
+        {"a folder of the program's own moved into the temporary folder",
+            [&] {
+                const std::string folder = SealedByAKilledProcess(lines);
+                fs::rename(folder, base_ + "/tmp/" + fs::path(folder).filename().string());
+            },
+            false},
+        {"a record copied from one of the program's own into a folder of another name",
+            [&] {
+                const std::string folder = SealedByAKilledProcess(lines);
+                plantAt(runtime_ + "/_quillet-Forg3d", ReadNative(folder + "/intermediates"));
+                fs::remove_all(folder);
+            }},
+        {"a record copied from one of the program's own into another folder of its name",
+            [&] {
+                const std::string folder = SealedByAKilledProcess(lines);
+                const std::string record = ReadNative(folder + "/intermediates");
+                fs::rename(folder, runtime_ + "/_quillet-Forg3d"); // the next folder made takes another inode
+                plantAt(folder, record);
+                fs::remove_all(runtime_ + "/_quillet-Forg3d");
+            }},
+        {"a record of the program's own with a line taken out",
+            [&] {
+                const std::string folder = SealedByAKilledProcess(
+                    {{'H', {1, 0}, temp}, {'I', IdentityOf(temp), temp}, {'D', {1, 0}, temp}, {'H', {1, 0}, temp},
+                        {'I', IdentityOf(movie), temp}, {'N', {1, 0}, movie}, {'I', IdentityOf(movie), movie}});
+                std::string record = ReadNative(folder + "/intermediates");
+                std::size_t start = 0;
+                for (int i = 0; i < 3; ++i)
+                    start = record.find('\0', start) + 1;
+                record.erase(start, record.find('\0', start) + 1 - start); // the line that says it was done
+                Touch(folder + "/intermediates", record);
+            }},
+        {"a key others may read", [&] { SealedByAKilledProcess(lines), ::chmod(KeyFile().c_str(), 0644); }},
+        {"a key of another user's",
+            [&] { SealedByAKilledProcess(lines), (void)::chown(KeyFile().c_str(), 4242, 4242); }},
+        {"a key that is a link",
+            [&] {
+                SealedByAKilledProcess(lines);
+                fs::rename(KeyFile(), base_ + "/key elsewhere");
+                fs::create_symlink(base_ + "/key elsewhere", KeyFile());
+            }},
+        {"another key", [&] { SealedByAKilledProcess(lines), replaceKey(std::string(32, 'k'), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const EnvironmentFor env(
+            {{"XDG_RUNTIME_DIR", c.runtime ? runtime_.c_str() : nullptr}, {"TMPDIR", (base_ + "/tmp").c_str()}});
+        // What the start finds in the place it searches, with the record in
+        // each folder.
+        std::map<std::string, std::string> found;
+        const std::string searched = c.runtime ? runtime_ : cache;
+        for (const auto& e : fs::directory_iterator(searched))
+            found[e.path().string()] = ReadNative(e.path().string() + "/intermediates");
+        ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
+        EXPECT_EQ(Tree(h), before);
+        // Left as it was: nothing a forged record names is acted on.
+        for (const auto& [folder, record] : found)
+            EXPECT_EQ(ReadNative(folder + "/intermediates"), record) << folder;
+        for (const std::string& place : {runtime_, cache, base_ + "/tmp"}) {
+            if (fs::exists(place)) {
+                for (const auto& e : fs::directory_iterator(place))
+                    fs::remove_all(e.path());
+            }
+        }
+        fs::remove(KeyFile());
+    }
+    // The program's own record, as it wrote it, removes what it made.
+    ASSERT_FALSE(SealedByAKilledProcess(lines).empty());
+    ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_FALSE(fs::exists(movie));
+    EXPECT_TRUE(fs::exists(h + "/.vscode-server/bin/node"));
+    EXPECT_EQ(ReadNative(docs + "/thesis__final.docx"), "the thesis");
+}
+
+// The clean-up removes only names of the exact forms the program makes: a
+// run's movie "name__.swf" or "name__N.swf" (N from 0 to 999 as the run
+// counts), and hidden items with one of the program's own prefixes, or "."
+// and an item's name and ".", then a random part as the program makes it.
+// The names are tried through a record of the program's own that proves
+// each item was made.
+TEST_F(StartTest, OnlyTheNamesTheProgramMakesAreRemoved)
+{
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(out);
+    const std::string random = RandomNamePart();
+    struct Case {
+        std::string name;
+        bool hidden;
+        bool ours;
+    };
+    const std::vector<Case> cases = {
+        {"Untitled__.swf", false, true},
+        {"Untitled__0.swf", false, true},
+        {"Untitled__7.swf", false, true},
+        {"Grüße__999.swf", false, true},
+        {"__init__.py", false, false},
+        {"thesis__final.docx", false, false},
+        {"Untitled__1000.swf", false, false},
+        {"Untitled__07.swf", false, false},
+        {"Untitled__ab.swf", false, false},
+        {"Untitled__.swf.bak", false, false},
+        {"Untitled__.html", false, false},
+        {"Untitled__.txt", false, false},
+        {".saver-build-" + random, true, true},
+        {".installer-" + random, true, true},
+        {".quillet-tmp-" + random, true, true},
+        {".replaced-" + random, true, true},
+        {".Grüße.swf." + random, true, true},
+        {".vscode-server", true, false},
+        {".npm-global", true, false},
+        {".bashrc.backup", true, false},
+        {".config.Ab3xQz", true, true},
+        {".my-Ab3xQz", true, false},
+        {".saver-build-abcdef", true, false},
+        {".saver-build-ABC123", true, false},
+        {".saver-build-Ab3xQz9", true, false},
+        {"..Ab3xQz", true, false},
+    };
+    std::vector<RecordLine> lines;
+    for (const Case& c : cases) {
+        const std::string item = out + "/" + c.name;
+        Touch(item, "");
+        lines.push_back({c.hidden ? 'H' : 'N', {1, 0}, item});
+        lines.push_back({'I', IdentityOf(item), item});
+    }
+    ASSERT_FALSE(SealedByAKilledProcess(lines).empty());
+    ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(out + "/" + c.name), !c.ours) << c.name;
+
+    // A hidden item of any other form is never made: a kill would leave it
+    // for good.
+    std::string made;
+    for (const char* prefix : {".npm-", ".", "..", "saver-build-", ".saver-build"}) {
+        errno = 0;
+        EXPECT_FALSE(MakeHiddenFolder(out, prefix, &made)) << prefix;
+        EXPECT_EQ(errno, EINVAL) << prefix;
+        EXPECT_EQ(MakeHiddenFile(out, prefix, &made), -1) << prefix;
+    }
+    for (const Case& c : cases) {
+        if (!c.hidden || !c.ours)
+            continue;
+        EXPECT_TRUE(MakeHiddenFolder(out, c.name.substr(0, c.name.size() - 6), &made)) << c.name;
+    }
+}
+
+// Where the file system keeps no birth times, a run's movie the program
+// noted is still known for its own while its size and modification time are
+// those noted; a new file at its name (taking the freed inode number as
+// often as not) or the movie written to since is kept.
+TEST_F(StartTest, WithoutBirthTimesARunsMovieIsKnownByWhatItWasWhenNoted)
+{
+    SetNoBirthTimesForTests(true);
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(out);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> after; // what happens to it after the kill
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"Untitled__.swf", [](const std::string&) {}, true},
+        {"Untitled__3.swf",
+            [](const std::string& item) {
+                ::unlink(item.c_str());
+                Touch(item, "someone else's");
+            },
+            false},
+        {"Untitled__4.swf",
+            [](const std::string& item) {
+                const int fd = ::open(item.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                (void)!::write(fd, " and more", 9);
+                ::close(fd);
+            },
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string item = out + "/" + c.name;
+        const pid_t pid = StartChild([&] {
+            RecordIntermediate(item, false);
+            Touch(item, "the run's movie");
+            IntermediateMade(item);
+            return true;
+        });
+        ASSERT_GT(pid, 0);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        c.after(item);
+        ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
+        EXPECT_EQ(fs::exists(item), !c.removed);
+    }
+}
+
+// A record that does not begin with the program's seal is dismissed before
+// it is read any further, however long it is: the start never waits on it.
+TEST_F(StartTest, AnUnsealedRecordIsNotReadWhole)
+{
+    // This user's key is there, as once the program has recorded anything.
+    fs::remove_all(SealedByAKilledProcess({{'D', {0, 0}, home_}}));
+    ASSERT_TRUE(fs::exists(KeyFile()));
+    const std::string temp = home_ + "/.quillet-tmp-Ab3xQz";
+    Touch(temp, "");
+    std::string record;
+    while (record.size() < (3 << 20))
+        record += Line('H', {1, 0}, temp) + Line('I', IdentityOf(temp), temp);
+    Plant("_quillet-Gr0sse", record);
+    const auto bytesRead = [] {
+        const std::string io = ReadNative("/proc/self/io");
+        const std::size_t at = io.find("rchar: ");
+        return at == std::string::npos ? 0ull : std::stoull(io.substr(at + 7));
+    };
+    const unsigned long long start = bytesRead();
+    ASSERT_GT(start, 0u);
+    ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
+    EXPECT_LT(bytesRead() - start, 64u << 10);
+    EXPECT_TRUE(fs::exists(temp));
+}
+
+// A "._" sidecar goes with its own hidden item, or, once the item is gone,
+// only when it is the very sidecar the program noted making; any other file
+// of a sidecar's name stays, whatever it holds.
+TEST_F(StartTest, ASidecarGoesOnlyWhenItIsProvablyOurs)
+{
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(out);
+    const pid_t pid = StartChild([&] {
+        std::string made[3];
+        for (std::string& folder : made)
+            if (!MakeHiddenFolder(out, ".saver-build-", &folder))
+                return false;
+        for (int i = 0; i < 2; ++i) {
+            ForkRef fork;
+            if (!fork.SetPath(Path(Utf8ToWide(made[i]))) || !SetHasBundle(fork))
+                return false;
+        }
+        // The first one put in place, its sidecar not yet; the second left
+        // whole; the last one gone, and a file of its sidecar's name made
+        // by someone else.
+        if (::rename(made[0].c_str(), (out + "/Ünïcode.saver").c_str()) != 0 || ::rmdir(made[2].c_str()) != 0)
+            return false;
+        Touch(out + "/._" + made[2].substr(out.size() + 1), "someone else's");
+        return true;
+    });
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_EQ(Names(out).size(), 5u);
+    ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
+    const std::vector<std::string> left = Names(out);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].rfind("._.saver-build-", 0), 0u);
+    EXPECT_EQ(ReadNative(out + "/" + left[0]), "someone else's");
+    EXPECT_EQ(left[1], "Ünïcode.saver");
 }

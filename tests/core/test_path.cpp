@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -241,20 +243,22 @@ TEST(PathListTest, SortsByFileNameIgnoringCase)
 
 TEST_F(ScratchTest, PrivateTemporaryFolderIsMadeFreshAndClosed)
 {
-    const std::string tmp = WideToUtf8Lossy(root_);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedRuntime = runtime ? runtime : "";
-    unsetenv("XDG_RUNTIME_DIR");
+    const std::string cache = WideToUtf8Lossy(root_);
+    const std::string tmp = cache + "/tmp";
+    std::filesystem::create_directories(tmp);
+    const EnvironmentFor env(
+        {{"XDG_CACHE_HOME", cache.c_str()}, {"TMPDIR", tmp.c_str()}, {"XDG_RUNTIME_DIR", nullptr}});
+    Path::RemoveAppTempFolder();
     // Someone else's item of the plain name must not be used.
-    ASSERT_TRUE(At(L"_quillet").CreateFolder());
+    ASSERT_TRUE(At(L"quillet").CreateFolder());
+    ASSERT_TRUE(At(L"quillet/_quillet").CreateFolder());
 
     ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
     Path temp;
     ASSERT_TRUE(temp.MakeTempPath(L"preview.swf", true));
     Path folder(temp.GetParent(false));
-    EXPECT_NE(folder.GetText(), root_ + L"/_quillet");
-    EXPECT_EQ(folder.GetParent(false), root_);
+    EXPECT_NE(folder.GetText(), root_ + L"/quillet/_quillet");
+    EXPECT_EQ(folder.GetParent(false), root_ + L"/quillet");
     EXPECT_EQ(folder.GetFileName().rfind(L"_quillet-", 0), 0u);
     struct stat st;
     ASSERT_EQ(stat(WideToUtf8Lossy(folder.GetText()).c_str(), &st), 0);
@@ -263,10 +267,58 @@ TEST_F(ScratchTest, PrivateTemporaryFolderIsMadeFreshAndClosed)
     EXPECT_TRUE(temp.CreateFile(nullptr, false));
     Path::RemoveAppTempFolder();
     EXPECT_FALSE(folder.Exists());
+}
 
-    unsetenv("TMPDIR");
-    if (runtime)
-        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+// Private folders go only where nobody else and no unpacked archive puts
+// things: the runtime folder when it is the user's alone, else a folder of
+// ours in the user's cache folder, made for the user alone; never the
+// shared temporary folder.
+TEST_F(ScratchTest, PrivateFoldersLiveOnlyInTheUsersOwnPlace)
+{
+    const std::string base = WideToUtf8Lossy(root_) + "/Grüße";
+    const std::string runtime = base + "/run", open = base + "/offen", tmp = base + "/tmp", cache = base + "/cache";
+    const std::string linked = base + "/link", none = base + "/none";
+    for (const std::string& folder : {runtime, open, tmp})
+        std::filesystem::create_directories(folder);
+    ::chmod(runtime.c_str(), 0700);
+    ::chmod(open.c_str(), 0755);
+    std::filesystem::create_directory_symlink(runtime, linked);
+    const std::string ours = cache + "/quillet/";
+    struct Case {
+        const char* what;
+        const char* runtime;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"a runtime folder of the user's alone", runtime.c_str(), runtime + "/"},
+             Case{"no runtime folder", nullptr, ours}, Case{"a runtime folder others may enter", open.c_str(), ours},
+             Case{"a runtime folder through a link", linked.c_str(), ours},
+             Case{"a runtime folder that is not there", none.c_str(), ours}}) {
+        SCOPED_TRACE(c.what);
+        const EnvironmentFor env(
+            {{"XDG_RUNTIME_DIR", c.runtime}, {"TMPDIR", tmp.c_str()}, {"XDG_CACHE_HOME", cache.c_str()}});
+        EXPECT_EQ(Path::GetTempFolder().GetText(), Utf8ToWide(c.expected));
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(ours.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    {
+        SCOPED_TRACE("a cache folder of ours that others may enter is made the user's alone");
+        ::chmod(ours.c_str(), 0755);
+        const EnvironmentFor env({{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", cache.c_str()}});
+        EXPECT_EQ(Path::GetTempFolder().GetText(), Utf8ToWide(ours));
+        ASSERT_EQ(::lstat(ours.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
+    {
+        SCOPED_TRACE("a cache folder of ours that is a link is not used");
+        std::filesystem::remove_all(ours);
+        std::filesystem::create_directory_symlink(runtime, cache + "/quillet");
+        const EnvironmentFor env({{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", cache.c_str()}});
+        EXPECT_TRUE(Path::GetTempFolder().IsEmpty());
+        Path temp;
+        EXPECT_FALSE(temp.MakeTempPath(L"x", true));
+    }
 }
 
 namespace {
@@ -309,11 +361,8 @@ void Stop(pid_t pid)
 
 TEST_F(ScratchTest, PrivateFoldersOfEndedProcessesGoAtTheNextStart)
 {
-    const std::string tmp = WideToUtf8Lossy(root_);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedRuntime = runtime ? runtime : "";
-    unsetenv("XDG_RUNTIME_DIR");
+    const std::string cache = WideToUtf8Lossy(root_);
+    const EnvironmentFor env({{"XDG_CACHE_HOME", cache.c_str()}, {"XDG_RUNTIME_DIR", nullptr}});
     // The children start without a folder of their own.
     Path::RemoveAppTempFolder();
 
@@ -327,8 +376,8 @@ TEST_F(ScratchTest, PrivateFoldersOfEndedProcessesGoAtTheNextStart)
     ASSERT_FALSE(killed.empty());
     EXPECT_TRUE(std::filesystem::exists(killed + "/movie.dat"));
     // Only folders of the private folder's own name shape are judged.
-    ASSERT_TRUE(At(L"_quillet-abcdefg").CreateFolder());
-    ASSERT_TRUE(At(L"other").CreateFolder());
+    ASSERT_TRUE(At(L"quillet/_quillet-abcdefg").CreateFolder());
+    ASSERT_TRUE(At(L"quillet/other").CreateFolder());
 
     // The next process to start clears what the killed one left, and leaves
     // the folder of the one still running.
@@ -338,13 +387,9 @@ TEST_F(ScratchTest, PrivateFoldersOfEndedProcessesGoAtTheNextStart)
     EXPECT_FALSE(std::filesystem::exists(killed));
     EXPECT_TRUE(std::filesystem::exists(running + "/movie.dat"));
     EXPECT_TRUE(std::filesystem::exists(next + "/movie.dat"));
-    EXPECT_TRUE(ExistsAt(L"_quillet-abcdefg"));
-    EXPECT_TRUE(ExistsAt(L"other"));
+    EXPECT_TRUE(ExistsAt(L"quillet/_quillet-abcdefg"));
+    EXPECT_TRUE(ExistsAt(L"quillet/other"));
     Stop(a);
-
-    unsetenv("TMPDIR");
-    if (runtime)
-        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
 }
 
 TEST_F(ScratchTest, UrlsAndLinksResolveToPaths)

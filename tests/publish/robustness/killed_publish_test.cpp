@@ -188,9 +188,10 @@ protected:
         Path own;
         own.MakeTempPath(L"x", true);
         const fs::path ownFolder = fs::path(Narrow(own.GetText())).parent_path();
-        for (const auto& e : fs::directory_iterator(dir_ / "tmp"))
-            if (e.path() != ownFolder)
-                left.push_back("tmp/" + e.path().filename().string());
+        for (const char* place : {"tmp", "cache/quillet"})
+            for (const auto& e : fs::directory_iterator(dir_ / place))
+                if (e.path() != ownFolder)
+                    left.push_back(std::string(place) + "/" + e.path().filename().string());
         return left;
     }
 

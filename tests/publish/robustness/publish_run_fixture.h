@@ -37,6 +37,9 @@ protected:
         hadRuntime_ = runtime != nullptr;
         unsetenv("XDG_RUNTIME_DIR");
         setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+        // Without a runtime folder, private folders go into the cache folder.
+        setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
         Path::RemoveAppTempFolder();
         const fs::path components = dir_ / "components";
         for (const auto& [name, size] :
@@ -57,6 +60,8 @@ protected:
         Path::RemoveAppTempFolder();
         unsetenv("TMPDIR");
         unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CACHE_HOME");
+        unsetenv("XDG_STATE_HOME");
         if (hadRuntime_)
             setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
         ScratchTest::TearDown();
