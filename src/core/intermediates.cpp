@@ -267,12 +267,12 @@ std::string Hex(const Seal& seal)
 
 // One write, so that a process killed at any moment leaves whole lines
 // behind it.
-void AppendBody(Record& r, const std::string& body)
+bool AppendBody(Record& r, const std::string& body)
 {
     r.last = SealOf(r.key, r.binding, r.last, body);
     std::string line = Hex(r.last) + body;
     line.push_back('\0');
-    WriteAllBytes(r.fd, line.data(), line.size());
+    return WriteAllBytes(r.fd, line.data(), line.size());
 }
 
 void Append(Record& r, char kind, const std::vector<unsigned long long>& numbers, const std::string& native)
@@ -301,12 +301,22 @@ bool OpenRecord(Record& r)
     struct statx folder;
     if (!TheKey(true, r.key) || !LookAt(AT_FDCWD, FolderOf(native), folder) || !S_ISDIR(folder.stx_mode))
         return false;
-    r.fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The record takes its name only once its sealed first line is in it:
+    // a process killed before leaves no record, never one that cannot be
+    // proven.
+    const std::string fresh = FolderOf(native) + "/." + kIntermediatesRecord + "-new";
+    r.fd = ::open(fresh.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (r.fd < 0)
         return false;
     r.binding = BindingOf(NameOf(FolderOf(native)), folder);
     r.last = Seal{};
-    AppendBody(r, std::string(1, kHeader) + "/" + NameOf(FolderOf(native)));
+    if (!AppendBody(r, std::string(1, kHeader) + "/" + NameOf(FolderOf(native)))
+        || ::rename(fresh.c_str(), native.c_str()) != 0) {
+        ::close(r.fd);
+        r.fd = -1;
+        ::unlink(fresh.c_str());
+        return false;
+    }
     return true;
 }
 
