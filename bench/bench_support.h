@@ -35,15 +35,16 @@ inline double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// A fresh folder /tmp/<name>-XXXXXX holding config/, data/ and run/ (the
-// last private, as a runtime folder must be); empty when it cannot be made.
+// A fresh folder /tmp/<name>-XXXXXX holding config/, data/, state/, cache/
+// and run/ (the last private, as a runtime folder must be); empty when it
+// cannot be made.
 inline std::filesystem::path ScratchFolders(const std::string& name)
 {
     std::string pattern = "/tmp/" + name + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         return {};
     const std::filesystem::path dir = pattern;
-    for (const char* folder : {"config", "data", "run"})
+    for (const char* folder : {"config", "data", "state", "cache", "run"})
         std::filesystem::create_directories(dir / folder);
     std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
     return dir;
@@ -55,6 +56,8 @@ inline void UseScratchFolders(const std::filesystem::path& dir)
 {
     ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
