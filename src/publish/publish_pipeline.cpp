@@ -190,8 +190,9 @@ bool IsFolderItself(const Path& path)
 // by making the file there, never by seeing that nothing stands at it: two
 // runs publishing into one folder at once each build, read and remove a
 // movie of their own. Recorded, with which file it is, before it takes
-// its name, so that a run killed on the way leaves it to the next start. False with errno set: EEXIST when
-// every name is taken, else the system's reason, made naming the file.
+// its name, so that a run killed on the way leaves it to the next start.
+// False with errno set: EEXIST when every name is taken, else the system's
+// reason, made naming the file.
 bool MakeRunMovie(const Path& movieOutput, RunFiles& files, Path& made)
 {
     const std::wstring extension = movieOutput.GetExtension(true);
