@@ -206,6 +206,10 @@ bool AppExit()
 {
     AppSettings::Get().Save();
     AppSettings::Get().ForgetRecentProjects();
+    // However the run ended (the quit command, or SIGTERM and SIGINT,
+    // which end the event loop as it does), the private temporary folder
+    // goes with it.
+    Path::RemoveAppTempFolder();
     return true;
 }
 

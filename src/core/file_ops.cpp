@@ -1,5 +1,6 @@
 #include "core/file_ops.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -312,17 +314,49 @@ int ErrnoToFileError(int e)
     }
 }
 
+// The folders that tests, where they may mount nothing, count as another
+// file system's (device and inode).
+std::vector<std::pair<dev_t, ino_t>>& TestMountPoints()
+{
+    static std::vector<std::pair<dev_t, ino_t>> points;
+    return points;
+}
+
+// What stands at the name in dir (or at the descriptor itself when the name
+// is empty), links not followed, with the mount it was reached through.
+bool MountStat(int dir, const char* name, struct statx& sx)
+{
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT | (name[0] == 0 ? AT_EMPTY_PATH : 0);
+    return ::statx(dir, name, flags, STATX_BASIC_STATS | STATX_MNT_ID, &sx) == 0;
+}
+
+// Whether a folder met inside another lies on a different file system: a
+// tmpfs or a disk mounted there, or a bind mount of some other folder
+// (which keeps the device of the folder it shows, but not its mount). Such
+// a folder is where someone put the user's files in view; emptying it
+// would delete them.
+bool OnOtherFileSystem(const struct statx& folder, const struct statx& inside)
+{
+    if (inside.stx_dev_major != folder.stx_dev_major || inside.stx_dev_minor != folder.stx_dev_minor)
+        return true;
+    if ((inside.stx_mask & folder.stx_mask & STATX_MNT_ID) != 0 && inside.stx_mnt_id != folder.stx_mnt_id)
+        return true;
+    const std::pair<dev_t, ino_t> item(makedev(inside.stx_dev_major, inside.stx_dev_minor), inside.stx_ino);
+    const auto& points = TestMountPoints();
+    return std::find(points.begin(), points.end(), item) != points.end();
+}
+
 int DeleteTree(const std::string& folder, int depth)
 {
     if (depth > 2048)
         return kFileIoError;
-    struct stat st;
-    if (lstat(folder.c_str(), &st) != 0)
+    struct statx st;
+    if (!MountStat(AT_FDCWD, folder.c_str(), st))
         return ErrnoToFileError(errno);
-    if (!S_ISDIR(st.st_mode))
+    if (!S_ISDIR(st.stx_mode))
         return kFileNotADirectory;
     // Locked folders get their owner's rights back so their contents can go.
-    ::chmod(folder.c_str(), (st.st_mode & 07777) | S_IRWXU);
+    ::chmod(folder.c_str(), (st.stx_mode & 07777) | S_IRWXU);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return ErrnoToFileError(errno);
@@ -335,10 +369,14 @@ int DeleteTree(const std::string& folder, int depth)
     ::closedir(dir);
     for (const std::string& name : names) {
         const std::string child = folder + "/" + name;
-        struct stat cs;
-        if (lstat(child.c_str(), &cs) != 0)
+        struct statx cs;
+        if (!MountStat(AT_FDCWD, child.c_str(), cs))
             continue;
-        if (S_ISDIR(cs.st_mode)) {
+        if (S_ISDIR(cs.stx_mode)) {
+            // Another file system mounted inside stays as it is, and so
+            // does the folder that holds it: it is not empty.
+            if (OnOtherFileSystem(st, cs))
+                return kFileBusy;
             const int err = DeleteTree(child, depth + 1);
             if (err != kFileOk)
                 return err;
@@ -476,6 +514,27 @@ bool IsSameOrInside(const std::string& folder, const struct stat& ancestor)
 }
 
 } // namespace
+
+bool MakeRecordedEmptyFile(const std::string& native)
+{
+    const int unnamed = OpenUnnamedFile(ParentOf(native));
+    if (unnamed >= 0) {
+        IntermediateIsFile(native, unnamed);
+        const bool linked = LinkUnnamedFile(unnamed, native);
+        const int error = errno;
+        ::close(unnamed);
+        errno = error;
+        return linked;
+    }
+    // Without unnamed files the file is known the moment after it is made;
+    // a process killed in between leaves an empty file only just born.
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    IntermediateIsFile(native, fd);
+    ::close(fd);
+    return true;
+}
 
 Path SidecarPath(const Path& item)
 {
@@ -972,44 +1031,67 @@ namespace {
 // descriptor open.
 constexpr int kMostEmptyDepth = 256;
 
-void EmptyFolderAt(int folder, int depth)
+bool EmptyFolderAt(int folder, int depth)
 {
-    struct stat st;
-    if (depth > kMostEmptyDepth || ::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode))
-        return;
-    ::fchmod(folder, (st.st_mode & 07777) | S_IRWXU);
+    struct statx st;
+    if (depth > kMostEmptyDepth || !MountStat(folder, "", st) || !S_ISDIR(st.stx_mode))
+        return false;
+    ::fchmod(folder, (st.stx_mode & 07777) | S_IRWXU);
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
     if (!dir) {
         if (listed >= 0)
             ::close(listed);
-        return;
+        return false;
     }
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir))
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
             names.emplace_back(e->d_name);
     ::closedir(dir);
+    bool emptied = true;
     for (const std::string& name : names) {
         struct stat cs;
-        if (::fstatat(folder, name.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(folder, name.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0) {
+            emptied = emptied && errno == ENOENT;
             continue;
+        }
         if (!S_ISDIR(cs.st_mode)) {
-            ::unlinkat(folder, name.c_str(), 0);
+            if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
+                emptied = false;
             continue;
         }
         const int child = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (child < 0)
+        if (child < 0) {
+            emptied = emptied && errno == ENOENT;
             continue;
-        EmptyFolderAt(child, depth + 1);
+        }
+        // The folder is judged by the descriptor that would be emptied: a
+        // file system mounted at its name stays as it is.
+        struct statx held;
+        const bool ours = MountStat(child, "", held) && !OnOtherFileSystem(st, held);
+        if (ours)
+            EmptyFolderAt(child, depth + 1);
         ::close(child);
-        ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+        if (!ours || (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT))
+            emptied = false;
     }
+    return emptied;
 }
 
 } // namespace
 
-void EmptyFolderAt(int folder) { EmptyFolderAt(folder, 0); }
+bool EmptyFolderAt(int folder) { return EmptyFolderAt(folder, 0); }
+
+void CountAsMountPointForTests(const Path& folder)
+{
+    struct stat st;
+    const std::string native = Native(folder);
+    if (native.empty())
+        TestMountPoints().clear();
+    else if (::lstat(native.c_str(), &st) == 0)
+        TestMountPoints().emplace_back(st.st_dev, st.st_ino);
+}
 
 int DeleteFolderTree(const Path& folder)
 {

@@ -128,12 +128,27 @@ bool SetApplicationMemorySize(const Path& application, std::uint32_t preferred, 
 // kept when the copy fails. Returns 0 or the first error.
 int CopyObjectTree(const Path& source, const Path& destinationFolder, int duplicateAction, Path* copy = nullptr);
 // Deletes a folder and everything inside it (locked items included);
-// symbolic links are removed, never followed.
+// symbolic links are removed, never followed, and another file system
+// mounted inside is never entered: it stays with the folders that hold it,
+// and the result is kFileBusy.
 int DeleteFolderTree(const Path& folder);
 // Removes everything in the folder open at the descriptor, through
 // descriptors, so a link met on the way is removed, never followed; locked
-// folders get their owner's rights back first.
-void EmptyFolderAt(int folder);
+// folders get their owner's rights back first. Another file system mounted
+// inside (a disk, a tmpfs, a bind mount) is left as it is, with the folders
+// that hold it. True when the folder was emptied.
+bool EmptyFolderAt(int folder);
+// For tests where nothing can be mounted: the folder now at the path counts
+// as another file system's mount point in the two deletions above, besides
+// those counted before (an empty path: none any more).
+void CountAsMountPointForTests(const Path& folder);
+// Makes an empty file at the native path, already recorded there as an
+// intermediate (RecordIntermediate), and notes which file it is before it
+// takes the name where the file system can make a file without one: a
+// process killed at any moment leaves nothing at the name, or a file the
+// record knows. Never takes the place of an item at the name: false with
+// errno EEXIST then, or with the system's reason.
+bool MakeRecordedEmptyFile(const std::string& native);
 // Puts an item (file or folder) that was built under another name in the
 // same folder into the target's place, its sidecar with it. An item already
 // at the target fails without replace; with replace it is swapped out in

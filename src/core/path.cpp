@@ -823,6 +823,10 @@ void Path::RemoveAppTempFolder()
     if (AppTempFolderName().empty())
         return;
     Path folder(GetTempFolder().text_ + AppTempFolderName());
+    // What the record still lists as unfinished goes first: without the
+    // record, no later start could find it.
+    if (TempLockDescriptor() >= 0)
+        RemoveRecordedIntermediates(TempLockDescriptor());
     DeleteFolderTree(folder);
     AppTempFolderName().clear();
     if (TempLockDescriptor() >= 0)

@@ -100,7 +100,9 @@ public:
     // folders (see core/intermediates.h). CreateAppTempFolder does it at the
     // start; a publish run does it again for the folder it writes into.
     static bool RemoveLeftovers(const std::wstring& name);
-    // Deletes that folder with its contents (at quit; also used by tests).
+    // Deletes that folder with its contents, and first what its record
+    // lists as made in the user's folders and never finished (at quit, once
+    // nothing is being made any more; also used by tests).
     static void RemoveAppTempFolder();
 
     // ---- file-system actions (true on success)

@@ -189,9 +189,10 @@ bool IsFolderItself(const Path& path)
 // "name__.swf", else "name__0.swf" up to "name__999.swf". A name is taken
 // by making the file there, never by seeing that nothing stands at it: two
 // runs publishing into one folder at once each build, read and remove a
-// movie of their own. Recorded before it is made, so that a run killed on
-// the way leaves it to the next start. False with errno set: EEXIST when
-// every name is taken, else the system's reason, made naming the file.
+// movie of their own. Recorded, with which file it is, before it takes
+// its name, so that a run killed on the way leaves it to the next start.
+// False with errno set: EEXIST when every name is taken, else the system's
+// reason, made naming the file.
 bool MakeRunMovie(const Path& movieOutput, RunFiles& files, Path& made)
 {
     const std::wstring extension = movieOutput.GetExtension(true);
@@ -204,10 +205,11 @@ bool MakeRunMovie(const Path& movieOutput, RunFiles& files, Path& made)
             errno = EINVAL;
             return false;
         }
+        // The empty file is known to the record before it takes the name:
+        // the built movie that replaces it is noted only as it comes, and
+        // a run killed before then must not leave the empty one for good.
         RecordIntermediate(native, false);
-        const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+        if (MakeRecordedEmptyFile(native)) {
             files.Adopt(candidate);
             made = candidate;
             return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "core/path.h"
 #include "core/text_encoding.h"
 #include "core/xml_writer.h"
+#include "scoped_mount.h"
 #include "test_support.h"
 
 namespace {
@@ -388,6 +390,50 @@ TEST_F(ScratchTest, DeleteTreeRemovesLockedItemsAndNeverFollowsLinks)
     EXPECT_FALSE(ExistsAt(L"tree"));
     EXPECT_EQ(ReadFile(L"keep/precious"), "p");
     EXPECT_EQ(DeleteFolderTree(At(L"keep/precious")), kFileNotADirectory);
+}
+
+// A file system mounted inside a tree (a tmpfs, or a bind mount that puts
+// the user's own folder in view there) is never entered by a tree delete:
+// what it holds stays, and so do the folders that hold it.
+TEST_F(ScratchTest, TreeDeletesNeverEnterAnotherFileSystem)
+{
+    ASSERT_TRUE(At(L"Dokumente").CreateFolder());
+    WriteFile(L"Dokumente/Grüße.txt", "the user's");
+    struct Case {
+        const char* what;
+        bool bind;
+        bool byDescriptor; // EmptyFolderAt, else DeleteFolderTree
+    };
+    for (const Case& c :
+        {Case{"tmpfs, tree delete", false, false}, Case{"bind mount, tree delete", true, false},
+            Case{"tmpfs, emptied by descriptor", false, true}, Case{"bind mount, emptied by descriptor", true, true}}) {
+        SCOPED_TRACE(c.what);
+        for (const wchar_t* folder : {L"Baum", L"Baum/innen", L"Baum/innen/Grüße"})
+            ASSERT_TRUE(At(folder).CreateFolder());
+        WriteFile(L"Baum/lose", "loose");
+        {
+            ScopedMount mount(NativeAt(L"Baum/innen/Grüße"), c.bind ? NativeAt(L"Dokumente") : std::string());
+            WriteFile(L"Baum/innen/Grüße/behalten", "kept");
+            if (c.byDescriptor) {
+                const int fd = ::open(NativeAt(L"Baum").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                EXPECT_FALSE(EmptyFolderAt(fd)) << "a folder holding a mount point is not empty";
+                ::close(fd);
+                // Everything else in it goes.
+                EXPECT_FALSE(ExistsAt(L"Baum/lose"));
+            } else {
+                EXPECT_EQ(DeleteFolderTree(At(L"Baum")), kFileBusy);
+            }
+            EXPECT_EQ(ReadFile(L"Baum/innen/Grüße/behalten"), "kept");
+            EXPECT_TRUE(ExistsAt(L"Baum/innen/Grüße"));
+            if (mount.Mounted() && c.bind)
+                EXPECT_EQ(ReadFile(L"Dokumente/Grüße.txt"), "the user's");
+        }
+        // Nothing mounted there any more: the same delete takes the rest.
+        EXPECT_EQ(DeleteFolderTree(At(L"Baum")), kFileOk);
+        EXPECT_FALSE(ExistsAt(L"Baum"));
+    }
+    EXPECT_EQ(ReadFile(L"Dokumente/Grüße.txt"), "the user's");
 }
 
 TEST_F(ScratchTest, MemorySizesGoIntoTheSizeResource)

@@ -20,6 +20,7 @@
 #include "core/path.h"
 #include "core/text_encoding.h"
 #include "rename_exchange_refused.h"
+#include "scoped_mount.h"
 #include "test_support.h"
 
 namespace {
@@ -477,6 +478,60 @@ TEST_F(StartTest, ForgedRecordsRemoveNothing)
     ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
     EXPECT_FALSE(fs::exists(ours));
     EXPECT_FALSE(fs::exists(docs + "/.quillet-tmp-Xy7zQ1"));
+}
+
+// What the start clears never reaches into another file system: a tmpfs,
+// or a bind mount that shows the user's own folder, mounted inside the
+// private folder of a process that is gone or inside a hidden folder it
+// recorded, stays with all it holds, and the folders that hold it stay
+// until it is unmounted.
+TEST_F(StartTest, AFileSystemMountedInsideWhatIsClearedIsKept)
+{
+    const std::string out = home_ + "/Ausgabe", documents = home_ + "/Dokumente";
+    fs::create_directories(out);
+    fs::create_directories(documents);
+    Touch(documents + "/Grüße.txt", "the user's");
+    const std::string where = base_ + "/where";
+    for (bool bind : {false, true}) {
+        SCOPED_TRACE(bind ? "bind mounts" : "tmpfs");
+        // A process that made its private folder and a hidden build folder,
+        // each with a folder inside, then was killed.
+        const pid_t pid = StartChild([&] {
+            std::string hidden;
+            Path file;
+            std::string own;
+            if (!MakeHiddenFolder(out, ".saver-build-", &hidden) || !file.MakeTempPath(L"x", true)
+                || !file.GetNativePath(own))
+                return false;
+            own = own.substr(0, own.rfind('/'));
+            Touch(where, own + "\n" + hidden);
+            return ::mkdir((own + "/Grüße").c_str(), 0700) == 0 && ::mkdir((hidden + "/Grüße").c_str(), 0700) == 0;
+        });
+        ASSERT_GT(pid, 0);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::string both = ReadNative(where);
+        const std::string privateFolder = both.substr(0, both.find('\n'));
+        const std::string hidden = both.substr(both.find('\n') + 1);
+        {
+            ScopedMount inPrivate(privateFolder + "/Grüße", bind ? documents : std::string());
+            ScopedMount inHidden(hidden + "/Grüße", bind ? documents : std::string());
+            Touch(privateFolder + "/Grüße/kept", "in the private folder");
+            Touch(hidden + "/Grüße/kept too", "in the hidden folder");
+            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
+            EXPECT_EQ(ReadNative(privateFolder + "/Grüße/kept"), "in the private folder");
+            EXPECT_EQ(ReadNative(hidden + "/Grüße/kept too"), "in the hidden folder");
+            EXPECT_EQ(ReadNative(documents + "/Grüße.txt"), "the user's");
+        }
+        // Unmounted, the private folder left is cleared at the next start
+        // after all.
+        ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
+        EXPECT_FALSE(fs::exists(privateFolder));
+        EXPECT_EQ(ReadNative(documents + "/Grüße.txt"), "the user's");
+        fs::remove_all(hidden);
+        fs::remove(documents + "/kept");
+        fs::remove(documents + "/kept too");
+    }
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/file_ops.h"
 #include "installer_test_support.h"
 #include "platform/toolbox/backend.h"
 #include "platform/toolbox/input.h"
@@ -47,6 +48,15 @@ bool WriteMovie(const Path& target, bool, void*, std::wstring*)
     std::ofstream(Narrow(target.GetText()), std::ios::binary)
         .write(reinterpret_cast<const char*>(kMovie), sizeof kMovie);
     return true;
+}
+
+// Writes the same movie as the application writes its movies: beside the
+// target, renamed over it once whole.
+bool WriteMovieAtomically(const Path& target, bool, void*, std::wstring*)
+{
+    static const unsigned char kMovie[] = {'F', 'W', 'S', 6, 17, 0, 0, 0, 0x00, 0x00, 12, 1, 0, 0x40, 0x00, 0x00, 0x00};
+    AtomicFile file;
+    return file.Open(target, nullptr, true) && file.Write(kMovie, sizeof kMovie) && file.Commit();
 }
 
 // Whether the system call about to run changes what a folder holds.
@@ -101,7 +111,7 @@ protected:
         SeedRandom(85);
         publish_data settings;
         settings.SetOutputFolder(Path(Wide(out_.string())));
-        settings.SetBuildCallback(WriteMovie, nullptr);
+        settings.SetBuildCallback(atomicBuild_ ? WriteMovieAtomically : WriteMovie, nullptr);
         settings.components_folder = components_;
         for (PublishOutput o : {kPublishHtml, kPublishMacProjector, kPublishWinProjector, kPublishQuickTime,
                  kPublishScreenSaver, kPublishInstaller})
@@ -246,6 +256,7 @@ protected:
 
     bool withMovie_ = true;
     bool exchange_ = true; // false: the file system cannot swap two items
+    bool atomicBuild_ = false; // the movie is written beside its name
     int first_ = 1; // the first step killed
 };
 
@@ -320,6 +331,32 @@ TEST_F(KilledPublishTest, OutputsFromTheRunsOwnMovieKilledThroughoutARun)
     withMovie_ = false;
     first_ = 2;
     KillThroughoutARun("every output but the SWF movie");
+}
+
+// The run's own movie written as the application writes it: an empty file
+// takes the name, and the built movie, written beside it, replaces it. A
+// run killed at every step up to the projectors' first (the empty file's
+// and the built movie's steps among them) leaves nothing after the next
+// start, the outputs of the run before untouched.
+TEST_F(KilledPublishTest, TheRunsOwnMovieKilledWhileItIsMadeLeavesNothing)
+{
+    withMovie_ = false;
+    atomicBuild_ = true;
+    ASSERT_TRUE(PublishEverything());
+    const std::map<std::string, std::string> made = Contents();
+    for (int k = 1; k <= 12; ++k) {
+        for (bool after : {false, true}) {
+            SCOPED_TRACE(std::string("killed ") + (after ? "after" : "before") + " change " + std::to_string(k));
+            const int killed = PublishInChild(k, after);
+            if (killed == -2)
+                GTEST_SKIP() << "this system does not let a test follow or filter its child's system calls";
+            ASSERT_EQ(killed, -1);
+            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
+            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+            int lost = 0, corrupt = 0;
+            Compare(made, lost, corrupt);
+        }
+    }
 }
 
 // Where the file system cannot swap two items, an old bundle steps aside

@@ -1,0 +1,50 @@
+// Another file system at a folder, for the test's life: a small tmpfs, or a
+// bind mount of another folder. The tests run as root; where mounting is
+// still refused, the folder is counted as another file system's instead,
+// which is what the code under test asks about. The mounts are made in a
+// mount namespace of the test process's own where it can have one, so
+// that nothing stays mounted on the machine, and undone (detached) at the
+// end whatever happened.
+#pragma once
+
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+
+#include "core/file_ops.h"
+#include "core/path.h"
+#include "core/text_encoding.h"
+
+class ScopedMount {
+public:
+    // bindFrom empty: a tmpfs.
+    explicit ScopedMount(const std::string& at, const std::string& bindFrom = std::string())
+        : at_(at)
+    {
+        static const bool ownNamespace
+            = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        (void)ownNamespace;
+        mounted_ = bindFrom.empty() ? ::mount("quillet-test", at.c_str(), "tmpfs", 0, "size=1m,mode=0700") == 0
+                                    : ::mount(bindFrom.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (!mounted_)
+            CountAsMountPointForTests(Path(Utf8ToWide(at)));
+    }
+    ~ScopedMount() { Undo(); }
+    ScopedMount(const ScopedMount&) = delete;
+    ScopedMount& operator=(const ScopedMount&) = delete;
+
+    void Undo()
+    {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+        else
+            CountAsMountPointForTests(Path());
+        mounted_ = false;
+    }
+    // False when the folder is only counted as a mount point.
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
