@@ -141,7 +141,7 @@ Path WrittenAs(PublishOutput output, const Path& target)
 {
     Path written = target;
     if (output == kPublishInstaller)
-        written.ReplaceExtension(L".app");
+        written.SetFileName(InstallerBundleName(target.GetFileName()));
     return written;
 }
 

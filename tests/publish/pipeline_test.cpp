@@ -904,6 +904,44 @@ TEST_F(EveryOutputTest, EveryOutputThreeTimesInARow)
     EXPECT_EQ(Slurp(marker).size(), firstConfig.size());
 }
 
+// Every output made from a base name with dots keeps the whole name, the
+// installer's bundle and the saver it installs too; so does the question
+// asked when the outputs are there.
+TEST_F(EveryOutputTest, EveryOutputKeepsTheWholeBaseName)
+{
+    // The description writes a letter beyond ASCII as a character reference.
+    const std::pair<std::string, std::string> bases[]
+        = {{"Intro v1.2", "Intro v1.2"}, {"a.b.c", "a.b.c"}, {"Grüße", "Gr&#xfc;&#xdf;e"}};
+    for (const auto& [base, described] : bases) {
+        const std::vector<std::string> names = {base + ".swf", base + ".html", base, base + ".exe", base + ".mov",
+            base + ".saver", base + "_Installer.app"};
+        std::vector<std::string> outputs = names;
+        outputs.push_back("._" + base);
+        outputs.push_back("._" + base + "_Installer.app");
+        std::sort(outputs.begin(), outputs.end());
+        for (const bool again : {false, true}) {
+            Scenario s = Everything(base.c_str(), again);
+            s.setup = [folder = components_, base](publish_data& d) {
+                d.components_folder = folder;
+                d.SetUseDefaultNames(true);
+                d.SetBaseName(Wide(base).c_str());
+            };
+            s.log.clear();
+            if (again)
+                for (const std::string& name : names)
+                    s.log.push_back("ask " + name + ": Replace");
+            s.log.push_back("build out/" + base + ".swf");
+            s.log.push_back("note 8017/8018");
+            s.after = outputs;
+            Run(s);
+        }
+        const std::string description
+            = Slurp(g_out / (base + "_Installer.app") / "Contents" / "Resources" / "installer.dat");
+        EXPECT_NE(description.find("<install_folder name=\"" + described + ".saver\""), std::string::npos)
+            << description.substr(0, 400);
+    }
+}
+
 // A folder at a bundle's name is replaced only when it is that output's
 // bundle: its own real Contents/Info.plist says so. Anything else stops the
 // run before a question is asked or a file written.
@@ -1103,8 +1141,7 @@ TEST_F(EveryOutputTest, ANameIsRefusedBeforeAnythingIsWrittenWhenWhatGoesBesideI
         std::sort(after.begin(), after.end());
         EXPECT_EQ(PrivateFiles(), privateBefore);
 
-        const std::size_t counted
-            = Narrow(c.output == kPublishInstaller ? c.name.substr(0, c.name.rfind(L'.')) + L".app" : c.name).size();
+        const std::size_t counted = Narrow(c.output == kPublishInstaller ? c.name + L".app" : c.name).size();
         const std::size_t most = publish_data::OutputNameBytes(c.output);
         if (counted > most) {
             EXPECT_FALSE(published);
@@ -1123,7 +1160,7 @@ TEST_F(EveryOutputTest, ANameIsRefusedBeforeAnythingIsWrittenWhenWhatGoesBesideI
         // The output, and its sidecar where it has one.
         std::string name = Narrow(c.name);
         if (c.output == kPublishInstaller)
-            name = name.substr(0, name.rfind('.')) + ".app";
+            name += ".app";
         std::vector<std::string> outputs = {c.output == kPublishSwf ? "Untitled.exe" : name};
         if (c.output == kPublishMacProjector || c.output == kPublishInstaller)
             outputs.push_back("._" + name);
