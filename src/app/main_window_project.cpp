@@ -94,6 +94,19 @@ bool ElementNamed(const XmlElement& element, const wchar_t* name)
     return element.GetName(text) && std::wcscmp(text.Get(), name) == 0;
 }
 
+// The name every output is made from: the project file's whole name, less
+// the project's own extension only. A file "Intro v1.2" keeps its ".2".
+std::wstring ProjectBaseName(const Path& path)
+{
+    static const std::wstring kProjectExtension = L".qlt";
+    std::wstring name = path.GetFileName();
+    const bool ends = name.size() > kProjectExtension.size()
+        && CompareNoCase(name.c_str() + name.size() - kProjectExtension.size(), kProjectExtension.c_str()) == 0;
+    if (ends)
+        name.erase(name.size() - kProjectExtension.size());
+    return name;
+}
+
 } // namespace
 
 bool MainWindow::New()
@@ -188,13 +201,13 @@ bool MainWindow::OpenProject(const Path& path)
     // itself: Save asks for a name, and the shipped file stays as it is.
     if (IsShippedFile(path)) {
         untitled_name = path.GetFileName();
-        publish_settings.SetBaseName(path.GetFileName(true).c_str());
+        publish_settings.SetBaseName(ProjectBaseName(path).c_str());
         MarkClean();
         TellReplacedFonts();
         return true;
     }
     projectPath = Path(path.GetFullPath());
-    publish_settings.SetBaseName(path.GetFileName(true).c_str());
+    publish_settings.SetBaseName(ProjectBaseName(path).c_str());
     NoteProjectPath(path);
     MarkClean();
     TellReplacedFonts();
@@ -281,7 +294,7 @@ bool MainWindow::SaveProject(const Path& path)
         NotWritten(path, watch.Error());
         return false;
     }
-    publish_settings.SetBaseName(path.GetFileName(true).c_str());
+    publish_settings.SetBaseName(ProjectBaseName(path).c_str());
     NoteProjectPath(path);
     projectPath = Path(path.GetFullPath());
     MarkClean();

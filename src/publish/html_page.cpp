@@ -39,38 +39,42 @@ std::wstring HtmlColor(std::uint32_t color)
     return L"#" + Hex2(color & 0xFF) + Hex2((color >> 8) & 0xFF) + Hex2((color >> 16) & 0xFF);
 }
 
-bool IsControl(wchar_t c)
+// What an address keeps as it is: the letters, digits and marks that mean
+// the same in every part of a URL and to every browser.
+bool IsUnreserved(unsigned char byte)
 {
-    const auto u = static_cast<std::uint32_t>(c);
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '-'
+        || byte == '.' || byte == '_' || byte == '~';
 }
 
-// The movie name is a relative URL inside a double-quoted attribute: what a
-// URL would read as a query, a fragment or an escape is percent-encoded
-// (with control characters), and so is a colon before the first slash, which
-// would make the name a scheme ("Part:1.swf", "javascript:..."); the movie
-// always lies beside the page. Then the attribute's own specials become
-// entities. Plain names are written unchanged.
-std::wstring MovieUrlAttribute(const std::wstring& name)
+// The movie's address as the page names it: the name's UTF-8 bytes with
+// every byte but the unreserved ones percent-encoded. A browser that reads
+// the page in another character set still asks for the file by its own
+// name ("Titelkarte ü.swf" is "Titelkarte%20%C3%BC.swf"), and nothing of
+// the name can be taken for a scheme (a colon), a query, a fragment, an
+// escape or a folder. The address stays beside the page.
+std::wstring MovieUrl(const std::wstring& name)
 {
     static const wchar_t kDigits[] = L"0123456789ABCDEF";
     std::wstring url;
-    bool in_first_segment = true;
-    for (wchar_t c : name) {
-        if (c == L'/')
-            in_first_segment = false;
-        if (c == L'%' || c == L'#' || c == L'?' || IsControl(c) || (c == L':' && in_first_segment)) {
-            for (unsigned char byte : WideToUtf8Lossy(std::wstring_view(&c, 1))) {
-                url += L'%';
-                url += kDigits[byte >> 4];
-                url += kDigits[byte & 15];
-            }
+    for (unsigned char byte : WideToUtf8Lossy(name)) {
+        if (IsUnreserved(byte)) {
+            url += wchar_t(byte);
         } else {
-            url += c;
+            url += L'%';
+            url += kDigits[byte >> 4];
+            url += kDigits[byte & 15];
         }
     }
+    return url;
+}
+
+// Text inside a double-quoted attribute. An encoded address holds none of
+// these; the escaping keeps the attribute whole whatever it is given.
+std::wstring AttributeText(const std::wstring& text)
+{
     std::wstring out;
-    for (wchar_t c : url) {
+    for (wchar_t c : text) {
         switch (c) {
         case L'&': out += L"&amp;"; break;
         case L'"': out += L"&quot;"; break;
@@ -87,7 +91,7 @@ std::wstring FlashMarkup(const html_swf& s)
     const std::wstring percent = s.dimension_type == kHtmlPercent ? L"%" : L"";
     const std::wstring width = IntToWideString(s.width) + percent;
     const std::wstring height = IntToWideString(s.height) + percent;
-    const std::wstring movie = MovieUrlAttribute(s.swf);
+    const std::wstring movie = AttributeText(MovieUrl(s.swf));
     const wchar_t* quality = Pick(kHtmlQualityWords, s.quality);
     const std::wstring q = quality ? quality : L"";
 

@@ -12,6 +12,7 @@
 #include "core/file_ops.h"
 #include "core/intermediates.h"
 #include "core/text_encoding.h"
+#include "core/wide_string.h"
 #include "platform/media/qt_movie.h"
 #include "publish/install_item.h"
 #include "publish/installer_config.h"
@@ -424,6 +425,15 @@ bool FillInstallerContents(
     return FillInstallerResources(settings, resources, package, failure);
 }
 
+std::wstring InstallerBundleName(const std::wstring& name)
+{
+    static const std::wstring kBundleExtension = L".app";
+    // Any mix of capitals counts, as the Finder takes it.
+    const bool ends = name.size() > kBundleExtension.size()
+        && CompareNoCase(name.c_str() + name.size() - kBundleExtension.size(), kBundleExtension.c_str()) == 0;
+    return ends ? name : name + kBundleExtension;
+}
+
 bool BuildInstaller(screen_saver& settings, const Path& output, const SaverBuildOptions& options, std::wstring* failure)
 {
     settings.progress = options.progress;
@@ -449,7 +459,8 @@ bool BuildInstaller(screen_saver& settings, const Path& output, const SaverBuild
         return Fail(failure, L"The screen saver could not be packed into the installer.");
 
     Path app = output;
-    app.ReplaceExtension(L".app");
+    if (!app.SetFileName(InstallerBundleName(output.GetFileName())))
+        return Fail(failure, L"The installer's name cannot be used as a folder name.");
     const std::string target = NativeOf(app);
     if (!IsSingleComponentName(app.GetFileName()) || target.empty())
         return Fail(failure, L"The installer's name cannot be used as a folder name.");

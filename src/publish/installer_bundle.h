@@ -30,12 +30,17 @@ inline constexpr std::int64_t kInstallerPictureLimit = std::int64_t(64) << 20;
 // How deep a template's localisation folders are looked through.
 inline constexpr int kInstallerTemplateDepth = 32;
 
-// Builds the installer at the output path with its extension replaced by
-// ".app". The bundle is made in a hidden folder beside it and put in its
-// place only when every part was written; an existing one is replaced only
-// with replace. False when anything failed: nothing is left at the target
-// but what was there, and failure (when given) says why. The temporary
-// saver is removed whichever way the build ends.
+// The name the installer's bundle takes for an installer named `name`: the
+// whole name with ".app" after it, unless it already ends in ".app". Nothing
+// is cut at a dot: "Intro v1.2_Installer" is "Intro v1.2_Installer.app".
+std::wstring InstallerBundleName(const std::wstring& name);
+
+// Builds the installer beside the output path, under its bundle name
+// (InstallerBundleName). The bundle is made in a hidden folder beside it and
+// put in its place only when every part was written; an existing one is
+// replaced only with replace. False when anything failed: nothing is left at
+// the target but what was there, and failure (when given) says why. The
+// temporary saver is removed whichever way the build ends.
 bool BuildInstaller(
     screen_saver& settings, const Path& output, const SaverBuildOptions& options, std::wstring* failure = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
+#include "publish/installer_bundle.h"
 
 const PublishOutputInfo kPublishOutputs[kPublishOutputCount] = {
     {kPublishSwf, L"swf", "publish", "filename", L".swf", L"Untitled.swf", PublishStepKind::kMovie, 8011},
@@ -118,14 +119,6 @@ constexpr std::size_t kNameBytes = 255;
 constexpr std::size_t kWrittenBeside = 8;
 constexpr std::size_t kSidecar = 2;
 constexpr std::size_t kRunMovie = 5;
-
-// The name the installer's bundle takes: the name with ".app" for its
-// extension.
-std::wstring InstallerBundleName(const std::wstring& name)
-{
-    const std::size_t dot = name.rfind(L'.');
-    return (dot == std::wstring::npos ? name : name.substr(0, dot)) + L".app";
-}
 
 } // namespace
 

@@ -28,6 +28,13 @@ constexpr std::int32_t kNothingToPublish = 8016;
 constexpr std::int32_t kNoOutputFolder = 8021;
 constexpr std::int32_t kSuccessTitle = 8017;
 constexpr std::int32_t kSuccessText = 8018;
+// The note of a run in which the user kept files as they were: its first
+// line, the heading of what was published, the heading of what was kept,
+// and the first line when nothing was published at all.
+constexpr std::int32_t kSomeKeptText = 8022;
+constexpr std::int32_t kPublishedHeading = 8023;
+constexpr std::int32_t kKeptHeading = 8024;
+constexpr std::int32_t kAllKeptText = 8025;
 
 const wchar_t kPrivateMovie[] = L"_tmppblsh.swf";
 
@@ -141,7 +148,7 @@ Path WrittenAs(PublishOutput output, const Path& target)
 {
     Path written = target;
     if (output == kPublishInstaller)
-        written.ReplaceExtension(L".app");
+        written.SetFileName(InstallerBundleName(target.GetFileName()));
     return written;
 }
 
@@ -449,7 +456,31 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
     }
     files.Remove();
     targets.Finished();
-    // The note names the folder, so that the files can be found.
-    AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText, {s.output_folder_.GetFullPath()});
+    // The note names the folder, so that the files can be found. A file the
+    // user chose to keep was not published: the note says which ones were
+    // kept and which were written, and never that everything was.
+    std::vector<std::wstring> published, kept;
+    for (const PublishOutputInfo& info : kPublishOutputs) {
+        if (info.step == PublishStepKind::kNever || !s.publish_[info.output])
+            continue;
+        (go[info.output] ? published : kept).push_back(written[info.output].GetFileName());
+    }
+    const std::wstring folder = s.output_folder_.GetFullPath();
+    if (kept.empty()) {
+        AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText, {folder});
+        return true;
+    }
+    std::wstring note
+        = AlertBox::Format(ui::LocalizedOrKey(published.empty() ? kAllKeptText : kSomeKeptText), {folder});
+    const auto list = [&note](std::int32_t heading, const std::vector<std::wstring>& names) {
+        if (names.empty())
+            return;
+        note += L"\n" + ui::LocalizedOrKey(heading);
+        for (const std::wstring& name : names)
+            note += L"\n" + name;
+    };
+    list(kPublishedHeading, published);
+    list(kKeptHeading, kept);
+    AlertBox::ShowInfoText(parent, ui::LocalizedOrKey(kSuccessTitle), L"%ls", {note});
     return true;
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cwchar>
 #include <filesystem>
@@ -872,6 +873,64 @@ TEST_F(ProjectFileTest, APublishRunSaysWhereTheFilesWentOrWhereToSetTheComponent
         Headless().Clear();
     }
     EXPECT_TRUE(fs::exists(out / "Untitled.swf"));
+}
+
+// Every output is named after the project's whole name: only the project's
+// own extension goes, and a file opened without it keeps every dot.
+TEST_F(ProjectFileTest, OutputsAreNamedAfterTheWholeProjectName)
+{
+    const std::string project = "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                                "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n"
+                                "<text_data width=\"400\" height=\"300\"></text_data>\n"
+                                "</quillet>\n</xml>\n";
+    const struct {
+        const char* file;
+        const char* base;
+    } cases[] = {
+        {"Intro v1.2.qlt", "Intro v1.2"},
+        {"Intro v1.2", "Intro v1.2"},
+        {"a.b.c.qlt", "a.b.c"},
+        {"a.b.c", "a.b.c"},
+        {"Grüße.qlt", "Grüße"},
+        {"Grüße.QLT", "Grüße"},
+        {"Grüße.txt", "Grüße.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        NewWindow();
+        const fs::path folder = At("projects");
+        const fs::path out = At("out");
+        fs::remove_all(out);
+        fs::create_directories(folder);
+        fs::create_directories(out);
+        qltest::WriteAll(folder / c.file, project);
+        ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide((folder / c.file).string()))));
+        publish_data& settings = main->GetPublishSettings();
+        const std::wstring base = Utf8ToWide(c.base);
+        EXPECT_EQ(settings.BaseName(), base);
+        settings.SetUseDefaultNames(true);
+        const std::pair<PublishOutput, std::wstring> names[]
+            = {{kPublishSwf, base + L".swf"}, {kPublishHtml, base + L".html"}, {kPublishMacProjector, base},
+                {kPublishWinProjector, base + L".exe"}, {kPublishQuickTime, base + L".mov"},
+                {kPublishScreenSaver, base + L".saver"}, {kPublishInstaller, base + L"_Installer"}};
+        for (const auto& [output, name] : names)
+            EXPECT_EQ(settings.FileName(output), name) << output;
+
+        // What a run writes carries the same names.
+        settings.SetOutputFolder(Path(Utf8ToWide(out.string())));
+        settings.SetPublish(kPublishSwf, true);
+        settings.SetPublish(kPublishHtml, true);
+        seen = Seen();
+        Answer(L"OK");
+        main->Publish();
+        EXPECT_EQ(seen.alerts.size(), 1u);
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(out))
+            written.push_back(entry.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (std::vector<std::string>{std::string(c.base) + ".html", std::string(c.base) + ".swf"}));
+        Headless().Clear();
+    }
 }
 
 // The save, export and open dialogs start in the project's folder, else the

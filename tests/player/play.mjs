@@ -36,6 +36,8 @@
 // page's coordinates are used; --stub-open logs each window.open call as
 // "[window.open] " and the JSON array of its arguments, and
 // --allow-script-access lets the movie run javascript: links in the page.
+// Each file a page asks of its folder is logged as "[site] /NAME STATUS",
+// the name decoded; a file that is not there makes the movie not play.
 import { createServer } from "node:http";
 import { readFileSync, realpathSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve, sep } from "node:path";
@@ -50,7 +52,7 @@ const ruffleDir = join(here, "node_modules", "@ruffle-rs", "ruffle");
 // The one HTTP server: the player page, Ruffle's files, the movie of the
 // current request, and the folder of a published page.
 
-const current = { movie: null, root: null };
+const current = { movie: null, root: null, fail: null };
 
 const playerPage = `<!doctype html>
 <html><head><meta charset="utf-8">
@@ -105,10 +107,20 @@ const server = createServer((req, res) => {
       res.end();
     }
   } else if (url.pathname.startsWith("/site/")) {
-    const file = servedFile(url.pathname.slice("/site".length));
+    const asked = url.pathname.slice("/site".length);
+    const file = servedFile(asked);
+    // Every file the page asks for is logged by its decoded name, so that a
+    // test sees which file a browser looked for; one that is not there
+    // ends the request at once, as the movie would never load.
+    let name = asked;
+    try {
+      name = decodeURIComponent(asked);
+    } catch {}
+    if (sink) sink.push(Promise.resolve(`[site] ${name} ${file ? 200 : 404}`));
     if (!file) {
       res.writeHead(404);
       res.end();
+      if (current.fail) current.fail(`the page asked for ${name}, which is not in its folder`);
       return;
     }
     const ext = file.slice(file.lastIndexOf("."));
@@ -268,6 +280,7 @@ async function play(r) {
   if (r.page) {
     current.root = realpathSync(resolve(r.folder));
     current.movie = null;
+    current.fail = (why) => fail(why);
     tab = await context.newPage();
     ownTab = true;
     watchConsole(tab, (why) => fail(why));
@@ -304,6 +317,7 @@ async function play(r) {
   } else {
     current.movie = readFileSync(resolve(r.movie));
     current.root = null;
+    current.fail = null;
     if (!playerTab || playerTab.isClosed()) {
       const fresh = await context.newPage();
       watchConsole(fresh, (why) => fresh.__fail && fresh.__fail(why));

@@ -1,11 +1,14 @@
 // Published pages opened in headless Chromium as a browser opens them, with
 // Ruffle's polyfill in place of the plug-in: the movie's box on the page,
 // and a popup link of the movie reaching the page's QL_Popup.
+#include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "animation/movie_builder.h"
 #include "animation/swf_data.h"
 #include "animation/text_data.h"
+#include "core/text_encoding.h"
 #include "player_support.h"
 #include "publish/html_page.h"
 #include "publish/html_swf.h"
@@ -89,6 +92,41 @@ TEST_F(PublishedPage, AMovieNameWithAColonIsLoadedFromBesideThePage)
     for (auto [x, y] : {std::pair{20, 20}, {150, 100}, {290, 190}})
         EXPECT_TRUE(Near(pic.At(x, y), kRed)) << x << "," << y << ": " << Show(pic.At(x, y));
     EXPECT_TRUE(Near(pic.At(330, 100), kWhite)) << Show(pic.At(330, 100));
+}
+
+// A movie named beyond ASCII, and with a blank, is found by the browser: the
+// page asks its folder for exactly the published files and nothing else,
+// and the movie shows.
+TEST_F(PublishedPage, AMovieNamedBeyondAsciiIsTheFileThePageAsksFor)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildMovie());
+    fs::rename(dir_ / "movie.swf", dir_ / "Titelkarte \u00fc.swf");
+    html_swf settings;
+    settings.swf = L"Titelkarte \u00fc.swf";
+    ASSERT_TRUE(WriteHtmlPage(Path(Utf8ToWide((dir_ / "Titelkarte \u00fc.html").string())), settings, false));
+    PlayRequest r;
+    r.folder = dir_;
+    r.page = "Titelkarte \u00fc.html";
+    r.width = kViewWidth;
+    r.height = kViewHeight;
+    r.shots = {{500, dir_ / "page.png"}};
+    ASSERT_TRUE(ApplyOptions(r, 500, {}));
+    int status = 0;
+    const std::string log = PlayMovie(r, status);
+    EXPECT_EQ(status, 0) << log;
+    std::vector<std::string> asked;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("[site] "))
+            asked.push_back(line.substr(7));
+    std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"/Titelkarte \u00fc.html 200", "/Titelkarte \u00fc.swf 200"})) << log;
+    Picture pic;
+    if (status == 0) {
+        ASSERT_TRUE(pic.Load(dir_ / "page.png"));
+        EXPECT_TRUE(Near(pic.At(150, 100), kRed)) << Show(pic.At(150, 100));
+    }
 }
 
 TEST_F(PublishedPage, APercentPageFillsTheWindow)

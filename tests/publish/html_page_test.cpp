@@ -145,23 +145,28 @@ TEST_F(HtmlPageTest, EachSettingChangesItsLines)
     }
 }
 
+// The page names its movie by an address every browser reads alike: the
+// name's UTF-8 bytes, percent-encoded but for the unreserved characters.
 TEST_F(HtmlPageTest, TheMovieNameIsEscapedForAUrlInAnAttribute)
 {
     struct Case {
         const wchar_t* name;
         const char* written;
     } cases[] = {
-        {L"my movie.swf", "my movie.swf"},
-        {L"a&b.swf", "a&amp;b.swf"},
-        {L"\"q\" <x>.swf", "&quot;q&quot; &lt;x&gt;.swf"},
+        {L"movie.swf", "movie.swf"},
+        {L"AZaz09-._~.swf", "AZaz09-._~.swf"},
+        {L"my movie.swf", "my%20movie.swf"},
+        {L"a&b.swf", "a%26b.swf"},
+        {L"\"q\" <x>.swf", "%22q%22%20%3Cx%3E.swf"},
         {L"100%#1?.swf", "100%25%231%3F.swf"},
         {L"line\nfeed\x7f.swf", "line%0Afeed%7F.swf"},
-        {L"\u00e9t\u00e9.swf", "\xc3\xa9t\xc3\xa9.swf"},
+        {L"!$'()*+,;=@[]\\.swf", "%21%24%27%28%29%2A%2B%2C%3B%3D%40%5B%5D%5C.swf"},
+        {L"\u00e9t\u00e9.swf", "%C3%A9t%C3%A9.swf"},
+        {L"Titelkarte \u00fc.swf", "Titelkarte%20%C3%BC.swf"},
+        {L"Gr\u00fc\u00dfe \U0001F600.swf", "Gr%C3%BC%C3%9Fe%20%F0%9F%98%80.swf"},
         // A colon would make the name a scheme; the movie lies beside the page.
         {L"Part:1.swf", "Part%3A1.swf"},
         {L"javascript:x", "javascript%3Ax"},
-        {L"a b.swf", "a b.swf"},
-        {L"\u00fc.swf", "\xc3\xbc.swf"},
         {L"a%20b.swf", "a%2520b.swf"},
         {L"a:b:c.swf", "a%3Ab%3Ac.swf"},
     };
@@ -172,6 +177,10 @@ TEST_F(HtmlPageTest, TheMovieNameIsEscapedForAUrlInAnAttribute)
         const std::string written = c.written;
         EXPECT_NE(page.find("<PARAM NAME=movie VALUE=\"" + written + "\">\n"), std::string::npos) << page;
         EXPECT_NE(page.find("<EMBED src=\"" + written + "\" quality"), std::string::npos) << page;
+        // Nothing beyond ASCII is left: the page reads the same in any
+        // character set, so it keeps the bytes of a page that declares none.
+        EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+            << page;
     }
 }
 

@@ -100,11 +100,11 @@ const PublishStep kRecordingSteps[kPublishStepCount] = {
 std::string AlertKeys(const AlertInfo& info)
 {
     std::string keys;
-    for (std::int32_t key = 8010; key <= 8021; ++key)
+    for (std::int32_t key = 8010; key <= 8025; ++key)
         if (info.title == ui::LocalizedOrKey(key))
             keys = std::to_string(key);
     std::wstring rest = info.message;
-    for (std::int32_t key = 8010; key <= 8021; ++key) {
+    for (std::int32_t key = 8010; key <= 8025; ++key) {
         // A text that names a folder matches only when it names the output
         // folder.
         const std::wstring text = AlertBox::Format(ui::LocalizedOrKey(key), {Wide(g_out.string())});
@@ -260,7 +260,7 @@ TEST_F(PipelineTest, Scenarios)
             .existing = {"Untitled.swf"},
             .answers = {{"Untitled.swf", dontReplace}},
             .log = {"ask Untitled.swf: Don't Replace", "build out/Untitled__.swf", "step mac from out/Untitled__.swf",
-                "note 8017/8018"},
+                "note 8017/8022 + Published"},
             .after = {"Untitled", "Untitled.swf"}},
         {.what = "SWF present and replaced",
             .selected = {kPublishSwf, kPublishHtml},
@@ -280,14 +280,14 @@ TEST_F(PipelineTest, Scenarios)
             .answers = {{"Untitled", dontReplace}, {"Untitled.exe", dontReplace}, {"Untitled.mov", dontReplace}},
             .log = {"ask Untitled: Don't Replace", "ask Untitled.exe: Don't Replace", "ask Untitled.mov: Don't Replace",
                 "build private/_tmppblsh.swf", "step saver from private/_tmppblsh.swf saver private/_tmppblsh.swf",
-                "note 8017/8018"},
+                "note 8017/8022 + Published"},
             .after = {"Untitled", "Untitled.exe", "Untitled.mov", "Untitled.saver"}},
         {.what = "both projectors declined while QuickTime goes ahead",
             .selected = {kPublishMacProjector, kPublishWinProjector, kPublishQuickTime},
             .existing = {"Untitled", "Untitled.exe"},
             .answers = {{"Untitled", dontReplace}, {"Untitled.exe", dontReplace}},
             .log = {"ask Untitled: Don't Replace", "ask Untitled.exe: Don't Replace", "build out/Untitled__.swf",
-                "step qt from out/Untitled__.swf source out/Untitled__.swf", "note 8017/8018"},
+                "step qt from out/Untitled__.swf source out/Untitled__.swf", "note 8017/8022 + Published"},
             .after = {"Untitled", "Untitled.exe", "Untitled.mov"}},
         {.what = "the installer is asked about as an application",
             .selected = {kPublishInstaller},
@@ -422,7 +422,7 @@ TEST_F(PipelineTest, ThePageNamesTheMovieOutput)
              .existing = {"Untitled.swf"},
              .answers = {{"Untitled.swf", dontReplace}},
              .log = {"ask Untitled.swf: Don't Replace", "build out/Untitled__.swf", "step html from out/Untitled__.swf",
-                 "note 8017/8018"},
+                 "note 8017/8022 + Published"},
              .after = {"Untitled.html", "Untitled.swf"}},
             "Untitled.swf"},
         {{.what = "the page alone, the movie named by the user",
@@ -444,6 +444,76 @@ TEST_F(PipelineTest, ThePageNamesTheMovieOutput)
             named.push_back(page.substr(from, page.find('"', from) - from));
         }
         EXPECT_EQ(named, (std::vector<std::string>{c.named, c.named}));
+    }
+}
+
+// A file the user keeps is left as it was, to the byte and to its time,
+// and the closing note names it as kept, not as published.
+TEST_F(PipelineTest, TheNoteNamesWhatWasKept)
+{
+    const fs::path page = g_out / "Grüße.html";
+    const fs::path movie = g_out / "Grüße.swf";
+    const std::string folder = Narrow(Path(Wide(g_out.string())).GetFullPath());
+    const struct {
+        const char* what;
+        std::vector<fs::path> existing;
+        std::map<std::string, std::string> answers;
+        std::string note;
+    } cases[] = {
+        {"the page kept, the movie published", {page}, {{"Grüße.html", "Don't Replace"}},
+            "The selected formats were published to " + folder
+                + ", but for the files you chose to keep.\nPublished:\nGrüße.swf\n"
+                  "Kept as they were, not replaced:\nGrüße.html"},
+        {"both kept", {page, movie}, {{"Grüße.html", "Don't Replace"}, {"Grüße.swf", "Don't Replace"}},
+            "Nothing was published to " + folder
+                + ": the files you were asked about were kept as they were.\n"
+                  "Kept as they were, not replaced:\nGrüße.swf\nGrüße.html"},
+        {"both replaced", {page, movie}, {}, "Every selected format was published to " + folder},
+    };
+    const auto old = fs::file_time_type(std::chrono::seconds(1700000000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(g_out);
+        fs::create_directories(g_out);
+        for (const fs::path& file : c.existing) {
+            std::ofstream(file, std::ios::binary) << "old\r\n\xff bytes";
+            fs::last_write_time(file, old);
+        }
+        publish_data settings;
+        settings.SetOutputFolder(Path(Wide(g_out.string())));
+        settings.SetBuildCallback(WriteMovie, nullptr);
+        settings.SetUseDefaultNames(true);
+        settings.SetBaseName(L"Grüße");
+        settings.SetPublishSwf(true);
+        settings.SetPublishHtml(true);
+        std::vector<std::string> notes;
+        for (int i = 0; i < 4; ++i)
+            Headless().Script([&] {
+                WindowRef front = FrontWindow();
+                if (ControlRef keep = FindControlByText(front, ControlKind::PushButton, L"Don't Replace")) {
+                    std::string asked;
+                    for (auto& control : front->controls)
+                        if (control->kind == ControlKind::StaticText && asked.empty())
+                            for (const auto& [name, button] : c.answers)
+                                if (Narrow(control->text).find("\"" + name + "\"") != std::string::npos)
+                                    asked = name;
+                    ClickControl(asked.empty() ? FindControlByText(front, ControlKind::PushButton, L"Replace") : keep);
+                    return;
+                }
+                AlertInfo info;
+                ASSERT_TRUE(GetAlertInfo(front, &info));
+                notes.push_back((info.kind == AlertKind::Note ? "" : "(not a note) ") + Narrow(info.message));
+                ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
+            });
+        PublishTargets targets;
+        EXPECT_TRUE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()));
+        Headless().Clear();
+        EXPECT_EQ(notes, std::vector<std::string>{c.note});
+        for (const fs::path& file : c.existing) {
+            const bool kept = c.answers.count(file.filename().string()) != 0;
+            EXPECT_EQ(Slurp(file) == "old\r\n\xff bytes", kept) << file;
+            EXPECT_EQ(fs::last_write_time(file) == old, kept) << file;
+        }
     }
 }
 
@@ -474,7 +544,7 @@ TEST_F(PipelineTest, LinksAndFoldersAtAnOutputsName)
              .selected = {kPublishSwf, kPublishHtml},
              .answers = {{"Untitled.html", dontReplace}},
              .setup = link("gone.html"),
-             .log = {"ask Untitled.html: Don't Replace", "build out/Untitled.swf", "note 8017/8018"},
+             .log = {"ask Untitled.html: Don't Replace", "build out/Untitled.swf", "note 8017/8022 + Published"},
              .after = {"Untitled.html", "Untitled.swf"}},
             true},
         {{.what = "a link to a file elsewhere, replaced",
@@ -648,7 +718,8 @@ TEST_F(PipelineTest, ProjectorsThroughTheRun)
             .existing = {"Untitled.exe"},
             .answers = {{"Untitled.exe", "Don't Replace"}},
             .setup = withPlayers,
-            .log = {"ask Untitled.exe: Don't Replace", "build out/Untitled__.swf", "note 8017/8018"},
+            .log = {"ask Untitled.exe: Don't Replace", "build out/Untitled__.swf",
+                "note 8017/8025 + Kept as they were, not replaced"},
             .after = {"Untitled.exe"}},
         {.what = "a missing Mac player creates no target",
             .selected = {kPublishSwf, kPublishMacProjector},
@@ -904,6 +975,44 @@ TEST_F(EveryOutputTest, EveryOutputThreeTimesInARow)
     EXPECT_EQ(Slurp(marker).size(), firstConfig.size());
 }
 
+// Every output made from a base name with dots keeps the whole name, the
+// installer's bundle and the saver it installs too; so does the question
+// asked when the outputs are there.
+TEST_F(EveryOutputTest, EveryOutputKeepsTheWholeBaseName)
+{
+    // The description writes a letter beyond ASCII as a character reference.
+    const std::pair<std::string, std::string> bases[]
+        = {{"Intro v1.2", "Intro v1.2"}, {"a.b.c", "a.b.c"}, {"Grüße", "Gr&#xfc;&#xdf;e"}};
+    for (const auto& [base, described] : bases) {
+        const std::vector<std::string> names = {base + ".swf", base + ".html", base, base + ".exe", base + ".mov",
+            base + ".saver", base + "_Installer.app"};
+        std::vector<std::string> outputs = names;
+        outputs.push_back("._" + base);
+        outputs.push_back("._" + base + "_Installer.app");
+        std::sort(outputs.begin(), outputs.end());
+        for (const bool again : {false, true}) {
+            Scenario s = Everything(base.c_str(), again);
+            s.setup = [folder = components_, base](publish_data& d) {
+                d.components_folder = folder;
+                d.SetUseDefaultNames(true);
+                d.SetBaseName(Wide(base).c_str());
+            };
+            s.log.clear();
+            if (again)
+                for (const std::string& name : names)
+                    s.log.push_back("ask " + name + ": Replace");
+            s.log.push_back("build out/" + base + ".swf");
+            s.log.push_back("note 8017/8018");
+            s.after = outputs;
+            Run(s);
+        }
+        const std::string description
+            = Slurp(g_out / (base + "_Installer.app") / "Contents" / "Resources" / "installer.dat");
+        EXPECT_NE(description.find("<install_folder name=\"" + described + ".saver\""), std::string::npos)
+            << description.substr(0, 400);
+    }
+}
+
 // A folder at a bundle's name is replaced only when it is that output's
 // bundle: its own real Contents/Info.plist says so. Anything else stops the
 // run before a question is asked or a file written.
@@ -1103,8 +1212,7 @@ TEST_F(EveryOutputTest, ANameIsRefusedBeforeAnythingIsWrittenWhenWhatGoesBesideI
         std::sort(after.begin(), after.end());
         EXPECT_EQ(PrivateFiles(), privateBefore);
 
-        const std::size_t counted
-            = Narrow(c.output == kPublishInstaller ? c.name.substr(0, c.name.rfind(L'.')) + L".app" : c.name).size();
+        const std::size_t counted = Narrow(c.output == kPublishInstaller ? c.name + L".app" : c.name).size();
         const std::size_t most = publish_data::OutputNameBytes(c.output);
         if (counted > most) {
             EXPECT_FALSE(published);
@@ -1123,7 +1231,7 @@ TEST_F(EveryOutputTest, ANameIsRefusedBeforeAnythingIsWrittenWhenWhatGoesBesideI
         // The output, and its sidecar where it has one.
         std::string name = Narrow(c.name);
         if (c.output == kPublishInstaller)
-            name = name.substr(0, name.rfind('.')) + ".app";
+            name += ".app";
         std::vector<std::string> outputs = {c.output == kPublishSwf ? "Untitled.exe" : name};
         if (c.output == kPublishMacProjector || c.output == kPublishInstaller)
             outputs.push_back("._" + name);

@@ -206,8 +206,11 @@ TEST_F(PublishDataTest, EachOutputsNameFitsWithWhatIsWrittenBesideIt)
         d.SetFileName(c.output, NameOfBytes(fits + 1, c.tail));
         EXPECT_FALSE(d.OutputTarget(c.output, target));
     }
-    // The installer's name keeps its own extension only up to ".app".
-    EXPECT_EQ(publish_data::OutputNameProblem(kPublishInstaller, NameOfBytes(253, L".installer")), L"");
+    // The installer's bundle keeps the whole name and adds ".app", unless the
+    // name already ends in it.
+    EXPECT_EQ(publish_data::OutputNameProblem(kPublishInstaller, NameOfBytes(253, L".app")), L"");
+    EXPECT_EQ(publish_data::OutputNameProblem(kPublishInstaller, NameOfBytes(249, L".installer")), L"");
+    EXPECT_NE(publish_data::OutputNameProblem(kPublishInstaller, NameOfBytes(250, L".installer")), L"");
 }
 
 // The element of a new object, written by hand.
