@@ -450,6 +450,10 @@ bool MainWindow::ConfirmSaveChanges()
 
 void MainWindow::ResetDocument()
 {
+    // The movie a preview shows was made from the document that goes now:
+    // it goes with it, and the next preview shows the project that comes.
+    preview_window.OnClose();
+    StopExternalPreview();
     untitled_name = kUntitledProject;
     document.Reset();
     RefreshPanes();
