@@ -405,20 +405,27 @@ void MainWindow::MarkClean()
     publish_settings.SetMovieWidth(document.width);
     publish_settings.SetMovieHeight(document.height);
     clean_project = ProjectSnapshot();
-    stored_edits = UserEdits();
+    SettleUserEdits();
     SetModifiedMark(false);
 }
 
-std::uint64_t MainWindow::UserEdits()
+bool MainWindow::HoldsUserEdits()
 {
-    return UserEditCount(window) + UserEditCount(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
+    return toolbox::HoldsUserEdits(window)
+        || toolbox::HoldsUserEdits(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
+}
+
+void MainWindow::SettleUserEdits()
+{
+    toolbox::SettleUserEdits(window);
+    toolbox::SettleUserEdits(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
 }
 
 void MainWindow::UpdateModifiedMark()
 {
-    // The panes' own edits are asked first: they cost nothing, while the
+    // The panes' own edits are asked first: they cost little, while the
     // project's bytes are written to be compared.
-    SetModifiedMark(UserEdits() != stored_edits || IsModified());
+    SetModifiedMark(HoldsUserEdits() || IsModified());
 }
 
 bool MainWindow::IsModified()
