@@ -7,6 +7,10 @@
 // the open's and the reader's on the same core. The first read of each
 // size, before the rounds, is timed apart and printed on its own line
 // against the later reads: it is the one that grows the process's memory.
+// With the project open it then times what the title's mark of unsaved
+// changes costs the user's input: a key typed into a text (the mark then
+// needs no look at the project), a row clicked (the project's bytes are
+// written and compared), and that comparison alone.
 // After the rounds of each size the bench chooses File > New, as a user
 // closing the project would, and prints the resident memory of the empty
 // application, with the project open and after New: what the process
@@ -39,6 +43,7 @@
 #include "bench_support.h"
 #include "gallery_project.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/toolbox/input.h"
 #include "platform/toolbox/toolbox.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +81,42 @@ void Settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Processor time per input of the user on the open project, in ms: keys
+// typed into the first text, the comparison of the project with its file
+// alone, and rows clicked (fewer: each shows a text, which costs far more
+// than the mark).
+void MeasureInput(MainWindow* window, std::size_t texts)
+{
+    using namespace toolbox;
+    constexpr int kKeys = 20, kCompares = 5, kClicks = 3;
+    WindowRef main = *window->GetWindowRefPtr();
+    ControlRef list = nullptr, text = nullptr;
+    GetControlByID(main, ControlID{Code("lTxt"), MainWindow::kTextPane}, &list);
+    GetControlByID(main, ControlID{Code("eTxt"), MainWindow::kTextPane}, &text);
+    if (!list || !text)
+        return;
+    ClickBrowserItem(list, 1);
+    Settle();
+    double start = Now();
+    for (int i = 0; i < kCompares; ++i)
+        window->IsModified();
+    const double compare = (Now() - start) / kCompares;
+    start = Now();
+    for (int i = 0; i < kClicks; ++i)
+        ClickBrowserItem(list, uint32_t(2 + i % 2));
+    Settle();
+    const double click = (Now() - start) / kClicks;
+    ClickControl(text);
+    start = Now();
+    for (int i = 0; i < kKeys; ++i)
+        PressKey(text, U'x');
+    Settle();
+    const double key = (Now() - start) / kKeys;
+    std::printf("%7zu | per input: key typed %.3f ms, row clicked %.1f ms, project compared alone %.1f ms\n", texts,
+        key * 1000, click * 1000, compare * 1000);
+    std::fflush(stdout);
 }
 
 void Measure(const Options& options, const fs::path& dir)
@@ -140,8 +181,12 @@ void Measure(const Options& options, const fs::path& dir)
             *std::max_element(readTimes.begin(), readTimes.end()), first / bench::Median(readTimes));
         firsts.push_back(line);
 
-        // The last round's project is open; New releases it.
+        // The last round's project is open; New releases it, unsaved.
         const double open = ResidentMiB();
+        MeasureInput(window, texts);
+        // What was typed is stored and forgotten, so New asks nothing.
+        window->CommitPanes();
+        window->MarkClean();
         window->New();
         Settle();
         const double after = ResidentMiB();

@@ -219,7 +219,7 @@ bool MainWindow::CommitPanes()
     publish_settings.SetMovieWidth(document.width);
     publish_settings.SetMovieHeight(document.height);
     // Whatever the user changed in them is in the project now.
-    stored_edits = UserEdits();
+    SettleUserEdits();
     return true;
 }
 

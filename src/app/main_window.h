@@ -247,9 +247,6 @@ protected:
     bool preview_text_enabled = false;
     // The project's bytes when it was last opened, saved or made new.
     std::string clean_project;
-    // The user's edits of the panes and the effect's properties when they
-    // last reached the project (UserEditCount).
-    std::uint64_t stored_edits = 0;
     // A few seconds: an opener that finds no browser may otherwise keep the
     // user waiting for its own time-outs.
     std::chrono::milliseconds opener_watch{3000};
@@ -281,7 +278,9 @@ private:
     // The project's bytes as Save would write them; empty when they could
     // not be had.
     std::string ProjectSnapshot();
-    // How often the user has changed a control of this window or of the
-    // effect's properties.
-    std::uint64_t UserEdits();
+    // Whether a control of this window or of the effect's properties holds
+    // something the user changed that has not reached the project.
+    bool HoldsUserEdits();
+    // What those controls show now has reached the project.
+    void SettleUserEdits();
 };

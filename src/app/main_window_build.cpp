@@ -35,11 +35,16 @@ bool MainWindow::Publish()
 {
     if (!CommitPanes())
         return false;
-    publish_settings.components_folder = Path(AppSettings::Get().publish_components_folder);
+    // The run fills in what only it needs (the page's movie, the screen
+    // saver's movie and templates) on a copy: the project keeps the
+    // settings as the user made them, and publishing changes nothing a
+    // save would write.
+    publish_data run = publish_settings;
+    run.components_folder = Path(AppSettings::Get().publish_components_folder);
     PublishProgressWindow progress(window);
     PublishTargets targets;
     targets.progress = &progress;
-    return publish_data::Publish(targets, publish_settings, window);
+    return publish_data::Publish(targets, run, window);
 }
 
 namespace {

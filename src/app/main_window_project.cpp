@@ -2,7 +2,10 @@
 // question asked before the document is discarded, and the window title.
 // The file is the pseudo-root, one "quillet" element, and inside it the
 // document and then the publish settings.
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,24 +55,46 @@ FileDialogOptions ProjectDialogOptions(const std::wstring& save_name)
 }
 
 // Whether a file written at the path would land in the program's own data,
-// where the examples it ships lie. The folder is followed through links; the
-// name itself is not, as a save replaces a link with the file.
+// where the examples it ships lie. The folders are compared as the system
+// knows them, by device and inode, from the file's folder up through its
+// real parents: a link to the data or to a folder in it (on either side),
+// or a second mount of it, cannot hide it. The name itself is not followed,
+// as a save replaces a link with the file.
 bool IsShippedFile(const Path& path)
 {
     std::string file, data;
     if (!path.GetNativePath(file) || !GetResourceRoot().GetNativePath(data) || data.empty())
         return false;
-    std::error_code ec;
-    const std::filesystem::path root = std::filesystem::weakly_canonical(data, ec);
-    if (ec)
+    struct stat root { };
+    if (::stat(data.c_str(), &root) != 0 || !S_ISDIR(root.st_mode))
         return false;
-    const std::filesystem::path named(file);
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(named.parent_path(), ec);
-    if (ec)
-        return false;
-    const std::filesystem::path real = folder / named.filename();
-    const auto [left, right] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-    return left == root.end() && right != real.end();
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    // A folder that cannot be looked into takes no save either.
+    int at = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    bool shipped = false;
+    while (at >= 0) {
+        struct stat here { };
+        if (::fstat(at, &here) != 0)
+            break;
+        if (here.st_dev == root.st_dev && here.st_ino == root.st_ino) {
+            shipped = true;
+            break;
+        }
+        // ".." of a folder reached through a link is its real parent; the
+        // top is its own parent.
+        const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat parent { };
+        const bool top
+            = up < 0 || ::fstat(up, &parent) != 0 || (parent.st_dev == here.st_dev && parent.st_ino == here.st_ino);
+        ::close(at);
+        at = top ? -1 : up;
+        if (top && up >= 0)
+            ::close(up);
+    }
+    if (at >= 0)
+        ::close(at);
+    return shipped;
 }
 
 // A project is many small objects, and the allocator keeps what they freed
@@ -393,20 +418,27 @@ void MainWindow::MarkClean()
     publish_settings.SetMovieWidth(document.width);
     publish_settings.SetMovieHeight(document.height);
     clean_project = ProjectSnapshot();
-    stored_edits = UserEdits();
+    SettleUserEdits();
     SetModifiedMark(false);
 }
 
-std::uint64_t MainWindow::UserEdits()
+bool MainWindow::HoldsUserEdits()
 {
-    return UserEditCount(window) + UserEditCount(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
+    return toolbox::HoldsUserEdits(window)
+        || toolbox::HoldsUserEdits(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
+}
+
+void MainWindow::SettleUserEdits()
+{
+    toolbox::SettleUserEdits(window);
+    toolbox::SettleUserEdits(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
 }
 
 void MainWindow::UpdateModifiedMark()
 {
-    // The panes' own edits are asked first: they cost nothing, while the
+    // The panes' own edits are asked first: they cost little, while the
     // project's bytes are written to be compared.
-    SetModifiedMark(UserEdits() != stored_edits || IsModified());
+    SetModifiedMark(HoldsUserEdits() || IsModified());
 }
 
 bool MainWindow::IsModified()
@@ -438,6 +470,10 @@ bool MainWindow::ConfirmSaveChanges()
 
 void MainWindow::ResetDocument()
 {
+    // The movie a preview shows was made from the document that goes now:
+    // it goes with it, and the next preview shows the project that comes.
+    preview_window.OnClose();
+    StopExternalPreview();
     untitled_name = kUntitledProject;
     document.Reset();
     RefreshPanes();

@@ -90,10 +90,12 @@ void PublishDialog::PublishNow()
 {
     if (!CommitPages())
         return;
-    settings->components_folder = Path(AppSettings::Get().publish_components_folder);
+    // What the run fills in for itself stays out of the project's settings.
+    publish_data run = *settings;
+    run.components_folder = Path(AppSettings::Get().publish_components_folder);
     PublishProgressWindow progress(window);
     PublishTargets targets;
     targets.progress = &progress;
-    if (publish_data::Publish(targets, *settings, window))
+    if (publish_data::Publish(targets, run, window))
         BringToFront();
 }

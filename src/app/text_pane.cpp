@@ -90,6 +90,12 @@ TextPane::TextPane(MainWindow* main, text_data* doc)
 {
 }
 
+TextPane::~TextPane()
+{
+    if (text_tab_handler)
+        RemoveEventHandler(text_tab_handler);
+}
+
 bool TextPane::OnInit()
 {
     struct Button {

@@ -75,6 +75,7 @@ public:
     static std::span<const Row> Rows();
 
     TextPane(MainWindow* main_window, text_data* document);
+    ~TextPane() override;
 
     bool OnInit() override;
     bool OnCommand(uint32_t command, toolbox::Event* event) override;
@@ -205,4 +206,6 @@ protected:
     // precision the field shows it with. None: the field holds something
     // else (typed, computed or cleared).
     std::vector<std::optional<std::wstring>> shown;
+    // Tab in the text: it is stored as the focus moves on.
+    toolbox::EventHandlerRef text_tab_handler;
 };

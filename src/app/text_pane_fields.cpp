@@ -256,6 +256,19 @@ bool TextPane::BindFields()
     }
     // The text takes line breaks; its font is the item's.
     text_field.SetAcceptReturn(true);
+    // Return stays a line break, so the text has no commit keys; Tab leaves
+    // it for the next field as a click elsewhere does, and the list shows
+    // the new text at once. The key then goes on to move the focus.
+    if (ControlRef text = *text_field.GetControlHandle(); text && !text_tab_handler) {
+        InstallEventHandler(
+            GetControlEventTarget(text), {{Code("keyb"), 1}},
+            [this](Event& e) {
+                if (e.key_code == kTabKeyCode)
+                    OnFieldCommit(&text_field);
+                return OSStatus(eventNotHandledErr);
+            },
+            &text_tab_handler);
+    }
 
     const std::pair<const char*, Control*> others[] = {
         {"bFnt", &font_button},

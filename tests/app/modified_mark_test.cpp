@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "app/effects_list.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
+#include "platform/player/recording_player_host.h"
 #include "platform/toolbox/file_chooser.h"
 #include "ui/menu.h"
 #include "ui/tree_list.h"
@@ -200,7 +202,7 @@ TEST_F(ModifiedMarkTest, TheMarkFollowsTheUsersChangesUntilTheProjectIsSavedOpen
         {"the stage width typed",
             [&] {
                 ShowTab(2);
-                Type("eWid", L"400", MainWindow::kDocumentPane);
+                Type("eWid", L"480", MainWindow::kDocumentPane);
                 Tab("eWid", MainWindow::kDocumentPane);
             },
             true},
@@ -274,6 +276,143 @@ TEST_F(ModifiedMarkTest, TheMarkFollowsTheUsersChangesUntilTheProjectIsSavedOpen
         Headless().Clear();
         ScriptedChooser().Clear();
     }
+}
+
+// Publishing, previewing, exporting, a value refused and put back, and
+// commits that store what the project holds already change nothing a
+// save would write: the title stays unmarked and Quit asks nothing. A
+// change does both, and a text typed back to what it was is no change.
+TEST_F(ModifiedMarkTest, OnlyWhatASaveWouldWriteMarksTheProjectAndMakesQuitAsk)
+{
+    ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+    SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
+    const fs::path project = scratch / "Gr\u00fc\u00dfe.qlt";
+    const fs::path out = scratch / "Ausgabe \u00fc";
+    fs::create_directories(out);
+    auto wide = [](const fs::path& file) { return Path(Utf8ToWide(file.string())); };
+    // The example set up to publish its movie and page into a folder of
+    // the user's, and saved so.
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+    main->GetPublishSettings().SetOutputFolder(wide(out));
+    main->GetPublishSettings().SetPublishSwf(true);
+    main->GetPublishSettings().SetPublishHtml(true);
+    ASSERT_TRUE(main->SaveProject(wide(project)));
+    std::vector<std::wstring> alerts;
+    // The next alert is answered with the button; its text is recorded.
+    auto answer = [&](const std::wstring& button) {
+        Headless().Script([&alerts, button] {
+            AlertInfo info;
+            GetAlertInfo(FrontWindow(), &info);
+            alerts.push_back(info.message);
+            ClickControl(FrontButton(button));
+        });
+    };
+    std::wstring first_text;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"the movie published",
+            [&] {
+                answer(L"OK");
+                Command("mPub");
+                ASSERT_EQ(alerts.size(), 1u);
+                EXPECT_TRUE(alerts[0].starts_with(L"Every selected format was published to "));
+                EXPECT_TRUE(fs::exists(out / "Untitled.swf"));
+                EXPECT_TRUE(fs::exists(out / "Untitled.html"));
+            },
+            false},
+        {"every text previewed",
+            [&] {
+                Command("mPva");
+                EXPECT_TRUE(main->GetPreviewWindow().IsVisible());
+            },
+            false},
+        {"the selected text previewed",
+            [&] {
+                ClickRow(1);
+                Command("mPvt");
+                EXPECT_TRUE(main->GetPreviewWindow().IsVisible());
+            },
+            false},
+        {"the movie exported",
+            [&] {
+                Choose(out / "film.swf");
+                answer(L"OK");
+                Command("mExs");
+                EXPECT_TRUE(fs::exists(out / "film.swf"));
+            },
+            false},
+        {"a duration out of range refused",
+            [&] {
+                ClickRow(0);
+                Type("eDur", L"99999");
+                answer(L"OK");
+                Tab("eDur");
+                EXPECT_EQ(alerts.size(), 1u);
+            },
+            false},
+        {"a frame rate out of range refused",
+            [&] {
+                ShowTab(2);
+                Type("eFps", L"999", MainWindow::kDocumentPane);
+                answer(L"OK");
+                Tab("eFps", MainWindow::kDocumentPane);
+                EXPECT_EQ(alerts.size(), 1u);
+            },
+            false},
+        {"a chained text's duration left as it was, the start times chained again",
+            [&] {
+                ClickRow(1);
+                Click("eDur");
+                Tab("eDur");
+                ClickRow(0);
+            },
+            false},
+        {"a text typed, then typed back as it was",
+            [&] {
+                ClickRow(0);
+                GetControlText(Get("eTxt"), &first_text);
+                Type("eTxt", L"Typed");
+                Tab("eTxt");
+                Type("eTxt", first_text);
+                Tab("eTxt");
+            },
+            false},
+        {"a duration typed in range",
+            [&] {
+                ClickRow(0);
+                Type("eDur", L"9");
+                Tab("eDur");
+            },
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Quit ends the session: every case starts afresh.
+        main.reset();
+        Headless().Clear();
+        Fresh();
+        ASSERT_TRUE(LoadMenuBar());
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(wide(project)));
+        ASSERT_FALSE(IsWindowModified(Window()));
+        alerts.clear();
+        c.act();
+        EXPECT_EQ(IsWindowModified(Window()), c.marked);
+        EXPECT_EQ(Headless().Pending(), 0u) << "an expected question did not come";
+        Headless().Clear();
+        alerts.clear();
+        answer(L"Cancel");
+        Command("quit");
+        EXPECT_EQ(alerts.size(), c.marked ? 1u : 0u);
+        Headless().Clear();
+    }
+    SetPlayerHostFactory(nullptr);
+    Path::RemoveAppTempFolder();
 }
 
 // A new window starts unmarked, and the mark goes with the title it is

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -235,6 +236,44 @@ TEST_F(PreviewTest, PreviewOfOneTextBuildsAMovieOfThatTextOnly)
     EXPECT_FALSE(holds(one, "FX_1"));
 }
 
+// The preview shows the project it was made from: New and Open put the
+// movie of the project before them away at once, and the next preview shows
+// the new one.
+TEST_F(PreviewTest, NewAndOpenPutAwayThePreviewOfTheProjectBefore)
+{
+    MainWindow main;
+    ASSERT_TRUE(main.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    SwfPreviewWindow& preview = main.GetPreviewWindow();
+    RecordingPlayerHost& player = Player(preview);
+    const fs::path other = scratch / "Gr\u00fc\u00dfe.qlt";
+    std::ofstream(other) << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<quillet version_major=\"1\" "
+                            "version_minor=\"121\" platform=\"mac\">\n<text_data width=\"400\" height=\"300\">"
+                            "</text_data>\n</quillet>\n</xml>\n";
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"New", [&] { main.New(); }},
+        {"another project opened", [&] { main.OpenProject(Path(Utf8ToWide(other.string()))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* item = new text_item();
+        item->SetText(L"Alt");
+        main.GetDocument().InsertItem(item, 0);
+        main.MarkClean();
+        ASSERT_TRUE(main.PreviewAll());
+        ASSERT_TRUE(preview.IsVisible());
+        ASSERT_TRUE(preview.IsPlaying());
+        player.calls.clear();
+        c.act();
+        EXPECT_FALSE(preview.IsVisible());
+        EXPECT_FALSE(preview.IsPlaying());
+        EXPECT_EQ(player.calls, std::vector<std::string>{"pause"});
+        EXPECT_EQ(Headless().Pending(), 0u);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -315,6 +354,19 @@ TEST_F(ExternalPreviewTest, ASecondPreviewEndsTheFirstPlayerAndClosingEndsTheLas
     EXPECT_TRUE(Path::IsApplicationRunning(last));
     main.reset();
     EXPECT_TRUE(Ends(last));
+}
+
+// New puts away the external player's movie of the project before it, as
+// it does the preview window's.
+TEST_F(ExternalPreviewTest, NewEndsThePlayerOfTheProjectBefore)
+{
+    Script(kPlays);
+    ASSERT_TRUE(main->ShowPreview());
+    const pid_t player = main->GetPreviewPlayer();
+    ASSERT_GT(player, 0);
+    main->New();
+    EXPECT_EQ(main->GetPreviewPlayer(), 0);
+    EXPECT_TRUE(Ends(player));
 }
 
 TEST_F(ExternalPreviewTest, APlayerThatIgnoresTheRequestToQuitIsEndedByForce)

@@ -346,6 +346,63 @@ TEST_F(ProjectFileTest, AnExampleOpensAsAnUntitledCopyAndIsNeverWritten)
     EXPECT_FALSE(main->IsModified());
 }
 
+// The example reached through a link, to a folder of the data or to the
+// data itself, is the example all the same: it opens as an untitled copy,
+// Ctrl+S asks for a name, and a save aimed at it through the link is
+// refused. Nothing is ever written there.
+TEST_F(ProjectFileTest, AnExampleOpenedThroughALinkIsAnUntitledCopyAndIsNeverWritten)
+{
+    std::string data;
+    ASSERT_TRUE(GetResourceRoot().GetNativePath(data));
+    const fs::path installed = At("installiert \u00fc") / "quillet";
+    fs::create_directories(installed.parent_path());
+    fs::copy(data, installed, fs::copy_options::recursive);
+    const fs::path example = installed / "examples" / "welcome.qlt";
+    const std::string shipped = Read(example);
+    // A link to the examples' folder, and one to the data folder itself.
+    const fs::path examples_link = At("Beispiele \u00fc");
+    fs::create_directory_symlink(installed / "examples", examples_link);
+    const fs::path data_link = At("Daten \u00fc");
+    fs::create_directory_symlink(installed, data_link);
+    struct Case {
+        const char* what;
+        fs::path data; // the program's data as it is told
+        fs::path opened;
+    } cases[] = {
+        {"through a link to the examples' folder", installed, examples_link / "welcome.qlt"},
+        {"through a link to the data folder", installed, data_link / "examples" / "welcome.qlt"},
+        {"from the data that is itself told through a link", data_link, example},
+        {"through a link, from the data told through another", data_link, examples_link / "welcome.qlt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case meets the example as shipped, whatever the one before did.
+        qltest::WriteAll(example, shipped);
+        apptest::ScopedEnv root("QUILLET_RESOURCE_DIR", c.data.string());
+        NewWindow();
+        seen = Seen();
+        ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(c.opened.string()))));
+        EXPECT_TRUE(ProjectPath().empty());
+        EXPECT_EQ(Title(), L"Quillet: Untitled");
+        AddText(L"Mine");
+        // Ctrl+S asks for a name; cancelled, nothing is written.
+        Choose({});
+        EXPECT_TRUE(main->OnCommand(Code("save"), nullptr));
+        EXPECT_EQ(seen.dialogs.size(), 1u);
+        if (!seen.dialogs.empty())
+            EXPECT_EQ(seen.dialogs[0].save_name, L"welcome.qlt");
+        EXPECT_EQ(Read(example), shipped);
+        // Aimed at the example through the link: refused.
+        Answer(L"OK");
+        EXPECT_FALSE(main->SaveProject(Path(Utf8ToWide(c.opened.string()))));
+        EXPECT_EQ(seen.alerts.size(), 1u);
+        EXPECT_EQ(Read(example), shipped);
+        EXPECT_TRUE(fs::is_symlink(examples_link));
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+    }
+}
+
 TEST_F(ProjectFileTest, OpenAndSaveCases)
 {
     const fs::path folder = At("p");

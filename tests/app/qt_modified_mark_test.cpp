@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -87,6 +88,17 @@ TEST_F(QtModifiedMarkTest, TheTitleBarMarksEveryChangeUntilSavedOrDiscarded)
             },
             true},
         {"saved", [] { ChooseMenuCommand(Code("save")); }, false},
+        {"a duration out of range typed and refused",
+            [this] {
+                QWidget* field = Peer("eDur", MainWindow::kTextPane);
+                ASSERT_NE(field, nullptr);
+                QTest::mouseClick(field, Qt::LeftButton);
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, "99999");
+                Answer(L"OK");
+                QTest::keyClick(field, Qt::Key_Tab);
+            },
+            false},
         {"the Document tab shown", [&] { tab(1); }, false},
         {"the movie's compression switched", [&] { click("cCmp", MainWindow::kDocumentPane); }, true},
         {"a new project without saving",
@@ -122,7 +134,10 @@ TEST_F(QtModifiedMarkTest, TheTitleBarMarksEveryChangeUntilSavedOrDiscarded)
         EXPECT_EQ(seen[i].modified, steps[i].marked);
         // The mark stands where Qt's placeholder is, and the project's own
         // "[*]" is shown as it is.
-        const QString title = i < 6 ? name : QStringLiteral("Quillet: Untitled");
+        const bool renewed = i >= size_t(std::find_if(steps.begin(), steps.end(), [](const Step& s) {
+            return std::string(s.what) == "a new project without saving";
+        }) - steps.begin());
+        const QString title = renewed ? QStringLiteral("Quillet: Untitled") : name;
         EXPECT_EQ(seen[i].title, QString(title).replace("[*]", "[*][*]") + "[*]");
         EXPECT_EQ(seen[i].shown, title + (steps[i].marked ? "*" : ""));
     }

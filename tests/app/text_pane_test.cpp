@@ -517,6 +517,36 @@ TEST_F(TextPaneTest, ReturnBreaksTheLineOfTheTextAndCommitsTheOtherFields)
     EXPECT_EQ(Text("eTxx"), L"42");
 }
 
+// Tab leaves the text as a click elsewhere does: the text is stored and the
+// list's Text column shows its first line at once, with the row still
+// selected and the focus in the next field. Return stays a line break.
+TEST_F(TextPaneTest, TabStoresTheTextAndTheListShowsItAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::wstring typed, row;
+    } cases[] = {
+        {"a line", L"Gr\u00fc\u00dfe", L"Gr\u00fc\u00dfe"},
+        {"two lines", L"Zeile \u00fc\rzwei", L"Zeile \u00fc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click("bAdd");
+        const int32_t row = Pane().GetSelectedIndex();
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(Column(0)[size_t(row)], L"New");
+        Type("eTxt", L"");
+        for (wchar_t ch : c.typed)
+            PressKey(Get("eTxt"), ch == L'\r' ? U'\r' : char32_t(ch));
+        EXPECT_EQ(Column(0)[size_t(row)], L"New") << "stored before it was left";
+        Tab("eTxt");
+        EXPECT_EQ(Doc().ItemAt(row)->text, c.typed);
+        EXPECT_EQ(Column(0)[size_t(row)], c.row);
+        EXPECT_EQ(Pane().GetSelectedIndex(), row);
+        EXPECT_NE((*main->GetWindowRefPtr())->focus, Get("eTxt"));
+    }
+}
+
 TEST_F(TextPaneTest, AChosenEffectGoesToTheShownText)
 {
     text_item* item = Add(L"a");

@@ -154,6 +154,90 @@ TEST_F(UserEditTest, ObserversAreToldOnceTheOutermostInputEnds)
     EXPECT_EQ(first, 1);
 }
 
+// A window holds an edit while a control the user changed shows something
+// else than before the user's first change: a field typed into and then put
+// back, as a refused value is, holds none; what the program sets holds
+// none; settling forgets what was held.
+TEST_F(UserEditTest, AWindowHoldsAnEditOnlyWhileAChangedControlShowsSomethingElse)
+{
+    struct Case {
+        const char* what;
+        void (*act)(Controls&);
+        bool held;
+    };
+    const Case cases[] = {
+        {"a key typed into a field", [](Controls& c) { PressKey(c.field, U'3'); }, true},
+        {"a field typed into, then put back by the program",
+            [](Controls& c) {
+                TypeText(c.field, L"99999");
+                SetControlText(c.field, L"12");
+            },
+            false},
+        {"a field typed into, then put back by the program inside the user's input",
+            [](Controls& c) {
+                InstallEventHandler(GetControlEventTarget(c.field), {EventType{Code("keyb"), 1}}, [&c](Event& e) {
+                    if (e.key_code != kTabKeyCode)
+                        return OSStatus(eventNotHandledErr);
+                    SetControlText(c.field, L"12");
+                    return OSStatus(noErr);
+                });
+                TypeText(c.field, L"99999");
+                PressKey(c.field, U'\t');
+            },
+            false},
+        {"a field typed into and typed back",
+            [](Controls& c) {
+                EditControlText(c.field, L"13");
+                EditControlText(c.field, L"12");
+            },
+            false},
+        {"the program setting a field", [](Controls& c) { SetControlText(c.field, L"77"); }, false},
+        {"a check box toggled", [](Controls& c) { ClickControl(c.box); }, true},
+        {"a check box toggled twice",
+            [](Controls& c) {
+                ClickControl(c.box);
+                ClickControl(c.box);
+            },
+            false},
+        {"a colour chosen through a swatch", [](Controls& c) { ClickControl(c.swatch); }, true},
+        {"a change noted by the window's own dialog", [](Controls& c) { NoteUserEdit(c.window); }, true},
+        {"a change, then settled",
+            [](Controls& c) {
+                PressKey(c.field, U'3');
+                NoteUserEdit(c.window);
+                SettleUserEdits(c.window);
+            },
+            false},
+        {"a change, settled, then put back to what it showed before",
+            [](Controls& c) {
+                EditControlText(c.field, L"13");
+                SettleUserEdits(c.window);
+                EditControlText(c.field, L"12");
+            },
+            true},
+        {"the changed control gone",
+            [](Controls& c) {
+                PressKey(c.field, U'3');
+                DisposeControl(c.field);
+            },
+            false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Fresh();
+        Controls c;
+        Make(c);
+        // A second window's edits are its own.
+        Controls other;
+        Make(other);
+        PressKey(other.field, U'5');
+        SetEditSelection(c.field, 0, 32767);
+        k.act(c);
+        EXPECT_EQ(HoldsUserEdits(c.window), k.held);
+        EXPECT_TRUE(HoldsUserEdits(other.window));
+    }
+}
+
 TEST_F(UserEditTest, TheModifiedMarkIsTheWindowsAndItsTitleStaysAsSet)
 {
     RecordingWindow w;
