@@ -202,8 +202,9 @@ std::optional<std::filesystem::path> EffectPalette::Below(const Path& root, cons
 bool EffectPalette::AddPreset(text_fx* effect)
 {
     // The preset stands where the next start will list it, in the folder
-    // its file was written to, and the title counts it, so that nothing
-    // moves or changes its count when the program starts again.
+    // its file was written to, and the title counts it. It takes the next
+    // number: numbering it as the next start will (in name order) would
+    // renumber every row after it while the user works.
     TreeItemHandle parent = nullptr;
     if (auto relative = Below(UserTree(), effect->preset_path))
         parent = FolderRow(relative->parent_path());
@@ -217,12 +218,8 @@ bool EffectPalette::AddPreset(text_fx* effect)
 TreeItemHandle EffectPalette::FolderRow(const std::filesystem::path& folders)
 {
     TreeItemHandle row = nullptr;
-    std::wstring place = UserTree().GetText();
     for (const std::filesystem::path& component : folders) {
         const std::wstring name = Utf8ToWide(component.string());
-        if (name.empty())
-            continue;
-        place += L"/" + name;
         // The scan joins the trees' folders by their exact names.
         TreeItemHandle found = nullptr;
         for (TreeItemHandle child = tree.GetFirstChild(row); child && !found; child = tree.GetNextSibling(child)) {
@@ -230,8 +227,8 @@ TreeItemHandle EffectPalette::FolderRow(const std::filesystem::path& folders)
             if (data && data->Folder() && data->Folder()->Name() == name)
                 found = child;
         }
-        if (!found)
-            found = tree.AddFolder(std::make_unique<FxFolder>(Path(place)), row);
+        // The preset was chosen from a row of this folder, so the scan made
+        // its row; should it be gone, the deepest one found holds it.
         if (!found)
             return row;
         row = found;

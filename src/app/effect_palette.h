@@ -45,8 +45,8 @@ public:
     // tree keeps its selection. The row's effect, or null.
     text_fx* ShowItemEffect(text_fx* effect);
     // A preset saved just now: the next number, counted in the title, in
-    // the folder row of the folder its file lies in (made when the tree has
-    // none), where the next start lists it.
+    // the folder row of the folder its file lies in, where the next start
+    // lists it.
     bool AddPreset(text_fx* effect);
     // Scans both preset trees into the tree and titles the window with the
     // number of effects; false when neither tree exists.
@@ -71,8 +71,8 @@ public:
 private:
     // The same folder in each tree that has it, scanned as one.
     bool ScanFolder(const std::vector<Path>& folders, TreeItemHandle parent, int depth);
-    // The folder row for the folders below the user's tree, made where
-    // missing; null (the top level) for none.
+    // The folder row for the folders below a tree's top; null (the top
+    // level) for none.
     TreeItemHandle FolderRow(const std::filesystem::path& folders);
     // "Effects: N" with the effect count.
     void ShowCount();
