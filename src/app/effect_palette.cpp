@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <system_error>
 
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
 #include "app/app_settings.h"
 #include "app/main_window.h"
+#include "core/text_encoding.h"
 #include "core/wide_string.h"
 #include "ui/nib_file.h"
 
@@ -179,12 +181,67 @@ text_fx* EffectPalette::ShowItemEffect(text_fx* effect)
     return current;
 }
 
+std::optional<std::filesystem::path> EffectPalette::Below(const Path& root, const Path& path)
+{
+    std::string root_native, native;
+    if (!root.GetNativePath(root_native) || !path.GetNativePath(native))
+        return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(root_native, ec);
+    if (ec)
+        return std::nullopt;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(native, ec);
+    if (ec)
+        return std::nullopt;
+    const std::filesystem::path relative = full.lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..")
+        return std::nullopt;
+    return relative;
+}
+
 bool EffectPalette::AddPreset(text_fx* effect)
 {
+    // The preset stands where the next start will list it, in the folder
+    // its file was written to, and the title counts it. It takes the next
+    // number: numbering it as the next start will (in name order) would
+    // renumber every row after it while the user works.
+    TreeItemHandle parent = nullptr;
+    if (auto relative = Below(UserTree(), effect->preset_path))
+        parent = FolderRow(relative->parent_path());
     ++effect_count;
     listed.push_back(effect);
-    tree.AddEffect(effect, effect_count, nullptr);
+    tree.AddEffect(effect, effect_count, parent);
+    ShowCount();
     return true;
+}
+
+TreeItemHandle EffectPalette::FolderRow(const std::filesystem::path& folders)
+{
+    TreeItemHandle row = nullptr;
+    for (const std::filesystem::path& component : folders) {
+        const std::wstring name = Utf8ToWide(component.string());
+        // The scan joins the trees' folders by their exact names.
+        TreeItemHandle found = nullptr;
+        for (TreeItemHandle child = tree.GetFirstChild(row); child && !found; child = tree.GetNextSibling(child)) {
+            const EffectsListRow* data = tree.GetRowData(child);
+            if (data && data->Folder() && data->Folder()->Name() == name)
+                found = child;
+        }
+        // The preset was chosen from a row of this folder, so the scan made
+        // its row; should it be gone, the deepest one found holds it.
+        if (!found)
+            return row;
+        row = found;
+    }
+    return row;
+}
+
+void EffectPalette::ShowCount()
+{
+    std::wstring title = L"Effects: " + std::to_wstring(effect_count);
+    if (title.size() > kTitleLength - 1)
+        title.resize(kTitleLength - 1);
+    SetTitle(title);
 }
 
 void EffectPalette::OnTreeSelection(uint32_t key)
@@ -218,10 +275,7 @@ bool EffectPalette::FillTree()
     ScanFolder(roots, nullptr, 0);
     tree.Sort();
     effect_count += int32_t(EffectRegistry::Get().Exits().size());
-    std::wstring title = L"Effects: " + std::to_wstring(effect_count);
-    if (title.size() > kTitleLength - 1)
-        title.resize(kTitleLength - 1);
-    SetTitle(title);
+    ShowCount();
     return true;
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/docking_palette.h"
@@ -42,7 +44,9 @@ public:
     // its values; with no such row the properties palette empties and the
     // tree keeps its selection. The row's effect, or null.
     text_fx* ShowItemEffect(text_fx* effect);
-    // A preset saved just now: the next number, at the top level.
+    // A preset saved just now: the next number, counted in the title, in
+    // the folder row of the folder its file lies in, where the next start
+    // lists it.
     bool AddPreset(text_fx* effect);
     // Scans both preset trees into the tree and titles the window with the
     // number of effects; false when neither tree exists.
@@ -54,6 +58,9 @@ public:
     // The installed tree (read-only) and the user's own.
     static Path InstalledTree();
     static Path UserTree();
+    // The components of a path below a root, links resolved in both, or
+    // nothing when it is not below it.
+    static std::optional<std::filesystem::path> Below(const Path& root, const Path& path);
 
     EffectsList& GetTree() { return tree; }
     PopupMenu& GetAutoPreviewPopup() { return popup; }
@@ -64,6 +71,11 @@ public:
 private:
     // The same folder in each tree that has it, scanned as one.
     bool ScanFolder(const std::vector<Path>& folders, TreeItemHandle parent, int depth);
+    // The folder row for the folders below a tree's top; null (the top
+    // level) for none.
+    TreeItemHandle FolderRow(const std::filesystem::path& folders);
+    // "Effects: N" with the effect count.
+    void ShowCount();
     void OnTreeSelection(uint32_t key);
     // Places the rows for the window's size and keeps the window from
     // becoming smaller than they need.

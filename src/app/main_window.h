@@ -65,7 +65,8 @@ public:
     // effect commands follow it, the current text takes a clone of the
     // effect, and the automatic preview runs as the settings say.
     virtual void OnEffectChosen(text_fx* effect);
-    // The palette selects and shows an item's effect, never previewing.
+    // The palette selects and shows an item's effect, never previewing; the
+    // effect commands follow whether it has a row for it.
     bool ShowEffectInPalette(text_fx* effect);
     // The user changed a value of the effect shown in the properties
     // palette and left it: the current text takes the effect as it now is.
@@ -252,6 +253,8 @@ protected:
     std::chrono::milliseconds opener_watch{3000};
     // Whether the palette's selection is an effect ('mFxd', 'mFxs').
     bool effect_chosen = false;
+    // Offers 'mFxd' and 'mFxs' exactly while the palette shows an effect.
+    void EnableEffectCommands(bool chosen);
     // The layout as the window's file made it, recorded at the end of OnInit:
     // the window's content, the tab control and the Text pane.
     struct Layout {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <system_error>
 
 #include "animation/effect_registry.h"
@@ -32,30 +31,11 @@ constexpr int32_t kPresetNotSaved = 4121;
 // Numbered names are tried up to this number.
 constexpr int kLastPresetNumber = 999;
 
-// The components of a path below a root, or nothing when it is not below it.
-std::optional<std::filesystem::path> Below(const Path& root, const Path& path)
-{
-    std::string root_native, native;
-    if (!root.GetNativePath(root_native) || !path.GetNativePath(native))
-        return std::nullopt;
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(root_native, ec);
-    if (ec)
-        return std::nullopt;
-    const std::filesystem::path full = std::filesystem::weakly_canonical(native, ec);
-    if (ec)
-        return std::nullopt;
-    const std::filesystem::path relative = full.lexically_relative(base);
-    if (relative.empty() || *relative.begin() == "..")
-        return std::nullopt;
-    return relative;
-}
-
 } // namespace
 
-void MainWindow::OnEffectChosen(text_fx* effect)
+void MainWindow::EnableEffectCommands(bool chosen)
 {
-    effect_chosen = effect != nullptr;
+    effect_chosen = chosen;
     for (FourCharCode code : {Code("mFxd"), Code("mFxs")}) {
         const bool available = effect_chosen && IsAvailable(code);
         for (MenuRef menu : MenuBarMenus())
@@ -63,6 +43,11 @@ void MainWindow::OnEffectChosen(text_fx* effect)
                 EnableMenuCommand(menu, code, available);
         tool_bar.EnableItem(code, available);
     }
+}
+
+void MainWindow::OnEffectChosen(text_fx* effect)
+{
+    EnableEffectCommands(effect != nullptr);
     if (!effect)
         return;
     text_pane.ApplyEffect(effect);
@@ -80,6 +65,9 @@ bool MainWindow::ShowEffectInPalette(text_fx* effect)
     settings.auto_preview = kAutoPreviewNone;
     text_fx* shown = effect_palette.ShowItemEffect(effect);
     settings.auto_preview = mode;
+    // A selected text's effect is the palette's choice as much as a row the
+    // user clicks: it can be reset or saved as a preset at once.
+    EnableEffectCommands(shown != nullptr);
     return shown != nullptr;
 }
 
@@ -149,7 +137,7 @@ Path MainWindow::PresetFolderFor(const text_fx& effect)
     folder = user_native;
     if (!effect.preset_path.IsEmpty()) {
         for (const Path& root : {EffectPalette::InstalledTree(), user}) {
-            if (auto relative = Below(root, effect.preset_path)) {
+            if (auto relative = EffectPalette::Below(root, effect.preset_path)) {
                 // The preset's own folder, below the same root.
                 folder /= relative->parent_path();
                 break;

@@ -179,7 +179,9 @@ bool FileDialog::Run(FileDialogResult& result, WindowRef parent, const FileDialo
     if (kind != kChooseFolder)
         for (const FileFilter& filter : options.filters.Filters())
             request.formats.push_back(filter.name);
-    if (kind == kOpen)
+    // A save lists the files of the chosen kind, as Open does: in a list of
+    // every file a click on a movie's name puts that name on a project.
+    if (kind == kOpen || kind == kSave)
         request.show = [this](const std::filesystem::path& item, bool folder) { return ShowItem(item, folder); };
     if (kind != kChooseFolder)
         request.format_chosen = [this](int32_t index, std::wstring* name) { FormatChosen(index, name); };

@@ -77,8 +77,9 @@ public:
     // is the whole choice.
     bool Run(FileDialogResult& result, toolbox::WindowRef parent, const FileDialogOptions* options);
 
-    // What the dialog decides while it runs: whether an open dialog lists an
-    // item, and what a pick in the format pop-up does to the typed name.
+    // What the dialog decides while it runs: whether an open or a save
+    // dialog lists an item, and what a pick in the format pop-up does to the
+    // typed name.
     bool ShowItem(const std::filesystem::path& item, bool folder) const;
     void FormatChosen(int32_t index, std::wstring* name);
     int32_t CurrentFilter() const { return current_filter; }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/text_encoding.h"
+#include "platform/toolbox/input.h"
 
 using toolbox::Code;
 using toolbox::Rect;
@@ -65,6 +66,13 @@ bool ReplaceDialog::OnInit()
     PushButton& keep = four ? stop_button : dont_replace_button;
     if (ok && *keep.GetControlHandle())
         toolbox::SetWindowCancelButton(window, *keep.GetControlHandle());
+    // Return replaces; the focus starts on Replace too, so that Space, which
+    // presses the focused button, answers the same, and Tab moves on from
+    // there.
+    if (ok && *replace_button.GetControlHandle()) {
+        toolbox::SetWindowDefaultButton(window, *replace_button.GetControlHandle());
+        toolbox::SetFocus(window, *replace_button.GetControlHandle());
+    }
     return ok;
 }
 

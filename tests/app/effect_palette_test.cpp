@@ -353,6 +353,46 @@ TEST_F(EffectPaletteTest, ChoosingRowsAppliesAndPreviewsAsTheSettingSays)
     }
 }
 
+// Selecting a text offers Reset Effect Defaults and Save Effect as Preset
+// at once when the palette shows the text's effect, with no row clicked;
+// a text whose effect has no row in the palette does not offer them.
+TEST_F(EffectPaletteTest, SelectingATextOffersTheEffectCommandsForItsEffect)
+{
+    MakeFixtureTree(false);
+    auto main = Open();
+    EffectsList& tree = main->GetEffectPalette().GetTree();
+    AppSettings::Get().auto_preview = kAutoPreviewNone;
+    text_data& document = main->GetDocument();
+    struct Case {
+        const wchar_t* effect; // the row whose effect the text has
+        const wchar_t* name; // the name the text's effect goes by
+        bool offered;
+    };
+    const Case cases[] = {
+        {L"2 - Beta", L"Beta", true},
+        {L"2 - Beta", L"Not Listed", false},
+        {L"  3 - Gamma", L"Gamma", true},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<text_fx> effect(tree.GetEffect(RowNamed(tree, c.effect))->Clone());
+        effect->name = c.name;
+        auto* item = new text_item();
+        item->SetText(L"Grüße");
+        item->SetFx(effect.release());
+        document.InsertItem(item, document.ItemCount());
+    }
+    main->RefreshPanes();
+    ControlRef list = nullptr;
+    GetControlByID(*main->GetWindowRefPtr(), ControlID{Code("lTxt"), MainWindow::kTextPane}, &list);
+    ASSERT_FALSE(MenuEnabled("mFxd"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ClickBrowserItem(list, uint32_t(i + 1));
+        EXPECT_EQ(MenuEnabled("mFxd"), cases[i].offered);
+        EXPECT_EQ(MenuEnabled("mFxs"), cases[i].offered);
+    }
+}
+
 TEST_F(EffectPaletteTest, ShowingAnItemsEffectSelectsItsPresetWithoutPreviewing)
 {
     MakeFixtureTree(false);
@@ -549,11 +589,14 @@ TEST_F(EffectPaletteTest, SavedPresetsGoNumberedIntoTheMirroredFolderOfTheUsersT
         EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0);
         for (const std::string& name : c.taken)
             EXPECT_EQ(ReadText(User() / "Glows" / name), "taken");
-        // The next number after the two presets and the 23 exit effects, at
-        // the top level, with the preset icon.
-        TreeItemHandle row = RowNamed(tree, L"26 - Glow");
+        // The next number after the two presets and the 23 exit effects,
+        // counted in the title, in the folder its file lies in, with the
+        // preset icon.
+        EXPECT_EQ((*palette.GetWindowRefPtr())->title, L"Effects: 26");
+        TreeItemHandle row = RowNamed(tree, L"  26 - Glow");
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->parent, nullptr);
+        EXPECT_EQ(row->parent, RowNamed(tree, L"Glows"));
+        EXPECT_EQ(Rows(tree), (std::vector<std::wstring>{L"Glows", L"  26 - Glow", L"  1 - Shine", L"2 - Other"}));
         EXPECT_EQ(row->icon, EffectsList::kPresetIcon);
         // In the catalogue as a preset of the same built-in.
         text_fx* saved = tree.GetEffect(row);
@@ -562,15 +605,19 @@ TEST_F(EffectPaletteTest, SavedPresetsGoNumberedIntoTheMirroredFolderOfTheUsersT
         EXPECT_EQ(saved->apply_delay, 800u);
     }
 
-    // After a restart the preset is read back from the user's tree, in the
-    // folder it was saved into, numbered in name order there.
+    // After a restart the preset is read back from the user's tree, at the
+    // same place in the same folder and in the same count, numbered as the
+    // scan meets it.
     toolbox::Reset();
     ResetNibRef();
     EffectRegistry::Get().Reset();
     auto main = Open();
-    TreeItemHandle again = RowNamed(main->GetEffectPalette().GetTree(), L"  1 - Glow");
+    EffectsList& tree = main->GetEffectPalette().GetTree();
+    EXPECT_EQ(Rows(tree), (std::vector<std::wstring>{L"Glows", L"  1 - Glow", L"  2 - Shine", L"3 - Other"}));
+    EXPECT_EQ((*main->GetEffectPalette().GetWindowRefPtr())->title, L"Effects: 26");
+    TreeItemHandle again = RowNamed(tree, L"  1 - Glow");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(main->GetEffectPalette().GetTree().GetEffect(again)->apply_delay, 800u);
+    EXPECT_EQ(tree.GetEffect(again)->apply_delay, 800u);
 }
 
 TEST_F(EffectPaletteTest, SavingRefusesTakenNamesAndKeepsFilesInsideTheUsersTree)

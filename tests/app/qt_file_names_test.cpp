@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -332,4 +333,54 @@ TEST_F(QtFileNamesTest, ANameWithADotGetsTheDialogsExtensionAndOpenListsIt)
     EXPECT_EQ(listed, (QStringList{"DEMO.QLT", "Intro v1.2.qlt", "copy.txt.qlt"}));
     const std::wstring exported = L"Export Complete: The file was exported to " + Utf8ToWide(folder.string()) + L"/";
     EXPECT_EQ(told, (std::vector<std::wstring>{exported + L"Intro v1.2.swf", exported + L"movie.swf.fla"}));
+}
+
+// Each save dialog lists, as Open does, the folders and the files of the
+// kind its pop-up shows: Save As the projects, the exports their movies
+// and documents; "All Files" picked in the pop-up then lists every file.
+TEST_F(QtFileNamesTest, EachSaveDialogListsTheFilesOfItsKindAsOpenDoes)
+{
+    AnswerAlerts();
+    const fs::path folder = scratch / "Grüße";
+    fs::create_directories(folder / "Ordner ü");
+    const QStringList files = {"Grüße.fla", "Grüße.qlt", "Grüße.swf", "Grüße.txt"};
+    for (const QString& file : files)
+        qltest::WriteAll(folder / file.toStdString(), "x");
+    QStringList everything = files;
+    everything << "Ordner ü";
+    everything.sort();
+    struct Case {
+        uint32_t command;
+        const char* kind;
+    } cases[] = {
+        {Code("svas"), "Grüße.qlt"},
+        {Code("mExs"), "Grüße.swf"},
+        {Code("mExf"), "Grüße.fla"},
+        {Code("open"), "Grüße.qlt"},
+    };
+    Later([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kind);
+            QStringList listed, all;
+            {
+                DialogPlayer player([&](QFileDialog* dialog) {
+                    dialog->setDirectory(Q(folder));
+                    listed = Listed(dialog, int(everything.size()));
+                    // The user picks the pop-up's next entry, "All Files".
+                    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                    ASSERT_NE(types, nullptr);
+                    QTest::keyClick(types, Qt::Key_Down);
+                    EXPECT_EQ(types->currentText().toStdString(), "All Files");
+                    all = Listed(dialog, int(everything.size()));
+                    dialog->reject();
+                });
+                ChooseMenuCommand(c.command);
+            }
+            EXPECT_EQ(listed, (QStringList{QString::fromUtf8(c.kind), "Ordner ü"}));
+            EXPECT_EQ(all, everything);
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_EQ(told, std::vector<std::wstring>{});
 }

@@ -1,9 +1,10 @@
 // The keyboard on the Qt peers, through the real start-up on the offscreen
 // platform: the menu bar's keys work from every window of the program and
-// not while a modal window holds it; an alert's focused button is marked,
-// so that the button Space presses can be seen; a dialog that runs modally
-// is modal from its first show and shown once; and a preview asked for
-// while the player waits for another one's movie waits its turn.
+// not while a modal window holds it; the focused button of an alert and of
+// the Replace question is marked, so that the button Space presses can be
+// seen; a dialog that runs modally is modal from its first show and shown
+// once; and a preview asked for while the player waits for another one's
+// movie waits its turn.
 #include "test_paths.h"
 
 #include <QAbstractButton>
@@ -31,6 +32,7 @@
 #include "platform/player/recording_player_host.h"
 #include "qt_app_fixture.h"
 #include "ui/alert_box.h"
+#include "ui/replace_dialog.h"
 
 using namespace toolbox;
 using apptest::MainWindowRef;
@@ -218,15 +220,37 @@ int RingPixels(const QImage& image, const QRect& button, const QColor& highlight
     return n;
 }
 
+// The push button that has the keyboard focus and those that carry the
+// ring, in the window as it is drawn now.
+struct Seen {
+    std::string focused;
+    std::vector<std::string> ringed;
+};
+Seen Look(qtpeer::Session& session, WindowRef w)
+{
+    QApplication::processEvents();
+    QWidget* window = session.WindowPeer(w);
+    Seen now;
+    auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    now.focused = focus ? focus->text().toStdString() : "no button";
+    const QImage image = window->grab().toImage();
+    const QColor highlight = window->palette().color(QPalette::Active, QPalette::Highlight);
+    for (auto& c : w->controls) {
+        auto* button = qobject_cast<QPushButton*>(session.ControlPeer(c.get()));
+        if (!button)
+            continue;
+        const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+        if (RingPixels(image, shown, highlight) > shown.width())
+            now.ringed.push_back(button->text().toStdString());
+    }
+    return now;
+}
+
 // The Save, Cancel and Don't Save alert: the default button has the focus
 // as it shows, Tab walks the buttons (never the texts), the focused button
 // alone carries the ring, and Space answers with the button marked.
 TEST_F(QtKeyboardTest, AnAlertsFocusedButtonIsMarkedAndSpacePressesIt)
 {
-    struct Seen {
-        std::string focused;
-        std::vector<std::string> ringed;
-    };
     std::vector<Seen> seen;
     uint32_t answer = 0;
     Later([&] {
@@ -235,21 +259,7 @@ TEST_F(QtKeyboardTest, AnAlertsFocusedButtonIsMarkedAndSpacePressesIt)
                 QWidget* window = session->WindowPeer(alert);
                 ASSERT_TRUE(Activate(window));
                 for (int step = 0; step < 4; ++step) {
-                    QApplication::processEvents();
-                    Seen now;
-                    auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
-                    now.focused = focus ? focus->text().toStdString() : "no button";
-                    const QImage image = window->grab().toImage();
-                    const QColor highlight = window->palette().color(QPalette::Active, QPalette::Highlight);
-                    for (auto& c : alert->controls) {
-                        auto* button = qobject_cast<QPushButton*>(session->ControlPeer(c.get()));
-                        if (!button)
-                            continue;
-                        const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
-                        if (RingPixels(image, shown, highlight) > shown.width())
-                            now.ringed.push_back(button->text().toStdString());
-                    }
-                    seen.push_back(now);
+                    seen.push_back(Look(*session, alert));
                     if (step < 2)
                         Type(window, Qt::Key_Tab, Qt::NoModifier);
                 }
@@ -268,6 +278,66 @@ TEST_F(QtKeyboardTest, AnAlertsFocusedButtonIsMarkedAndSpacePressesIt)
         EXPECT_EQ(seen[i].ringed, std::vector<std::string>{expected[i]});
     }
     EXPECT_EQ(answer, kAlertNo);
+}
+
+// The Replace question in both its forms: Replace has the focus and the
+// ring as it shows, so Space answers as Return does; Tab moves the focus
+// and the ring to the next button, which Space then presses.
+TEST_F(QtKeyboardTest, TheReplaceQuestionStartsOnReplaceMarkedAndSpacePressesTheMarkedButton)
+{
+    const fs::path file = scratch / "Grüße.swf";
+    std::ofstream(file, std::ios::binary) << "movie";
+    struct Case {
+        const char* keys;
+        uint32_t mode;
+        int tabs;
+        Qt::Key answer_key;
+        const char* marked; // focused and ringed when the answer is typed
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"Space", 0, 0, Qt::Key_Space, "Replace", kReplace},
+        {"Return", 0, 0, Qt::Key_Return, "Replace", kReplace},
+        {"Tab, Space", 0, 1, Qt::Key_Space, "Don't Replace", kDontReplace},
+        {"Tab, Tab, Space", 0, 2, Qt::Key_Space, "Replace", kReplace},
+        {"Space, four controls", kReplaceFourControls, 0, Qt::Key_Space, "Replace", kReplace},
+    };
+    struct Outcome {
+        Seen shown, answered;
+        int32_t answer = 0;
+    };
+    std::vector<Outcome> outcomes;
+    Later([&] {
+        for (const Case& c : cases) {
+            Outcome outcome;
+            When(
+                [](WindowRef w) {
+                    return !GetAlertInfo(w, nullptr) && FindControlByText(w, ControlKind::PushButton, L"Replace");
+                },
+                [&](WindowRef question) {
+                    QWidget* window = session->WindowPeer(question);
+                    ASSERT_TRUE(Activate(window));
+                    outcome.shown = Look(*session, question);
+                    for (int i = 0; i < c.tabs; ++i)
+                        Type(window, Qt::Key_Tab, Qt::NoModifier);
+                    outcome.answered = Look(*session, question);
+                    Type(window, c.answer_key, Qt::NoModifier);
+                });
+            outcome.answer = ConfirmReplace(file, MainWindowRef(), c.mode);
+            outcomes.push_back(outcome);
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    ASSERT_EQ(outcomes.size(), std::size(cases));
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(cases[i].keys);
+        EXPECT_EQ(outcomes[i].shown.focused, "Replace");
+        EXPECT_EQ(outcomes[i].shown.ringed, std::vector<std::string>{"Replace"});
+        EXPECT_EQ(outcomes[i].answered.focused, cases[i].marked);
+        EXPECT_EQ(outcomes[i].answered.ringed, std::vector<std::string>{cases[i].marked});
+        EXPECT_EQ(outcomes[i].answer, cases[i].answer);
+    }
 }
 
 // Every dialog the program runs modally (the font dialog, right after the

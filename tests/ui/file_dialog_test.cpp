@@ -127,7 +127,13 @@ TEST_F(FileDialogTest, SaveJoinsFolderAndTypedName)
     ScriptedChooser().Script([](const FileChooserRequest& r, FileChooserReply* reply) {
         EXPECT_EQ(r.kind, FileChooserKind::Save);
         EXPECT_EQ(r.save_name, L"Untitled.qlt");
-        EXPECT_FALSE(r.show); // only an open dialog filters its display
+        // It lists what an open dialog of the same kind lists.
+        EXPECT_TRUE(r.show);
+        if (r.show) {
+            EXPECT_TRUE(r.show("/d/Grüße.qlt", false));
+            EXPECT_FALSE(r.show("/d/Grüße.swf", false));
+            EXPECT_TRUE(r.show("/d/Grüße.swf", true));
+        }
         std::wstring name = r.save_name;
         r.format_chosen(0, &name); // one of the list's: the name stays
         EXPECT_EQ(name, L"Untitled.qlt");

@@ -602,8 +602,9 @@ public:
         const bool was_shown = peer->isVisible();
         peer->show();
         peer->raise();
-        if (!was_shown && GetAlertInfo(w, nullptr))
-            FocusDefaultButton(w);
+        if (!was_shown)
+            if (ControlRef button = AnsweringButton(w))
+                FocusButton(w, button);
     }
     void WindowHidden(WindowRef w) override
     {
@@ -711,16 +712,24 @@ public:
     void RestoreCursor() { CursorChanged(ThemeCursor::Arrow); }
 
 private:
-    // An alert is answered from the keyboard: its default button has the
-    // focus as it shows, and the focus is marked from the start (Fusion
-    // marks it only once Tab has moved it), so the user sees which button
-    // Space presses before pressing Tab.
-    static void FocusDefaultButton(WindowRef w)
+    // The button a question is answered with from the keyboard: an alert's
+    // default button, or the push button a window put its focus on before
+    // it shows (the Replace question's Replace); null for other windows,
+    // whose first focus Qt chooses.
+    static ControlRef AnsweringButton(WindowRef w)
+    {
+        if (GetAlertInfo(w, nullptr))
+            return GetWindowDefaultButton(w);
+        return w->focus && w->focus->kind == ControlKind::PushButton ? w->focus : nullptr;
+    }
+    // Such a button has the focus as its window shows, and the focus is
+    // marked from the start (Fusion marks it only once Tab has moved it),
+    // so the user sees which button Space presses before pressing Tab.
+    static void FocusButton(WindowRef w, ControlRef button)
     {
         auto* peer = static_cast<QWidget*>(w->peer);
         peer->setAttribute(Qt::WA_KeyboardFocusChange);
-        ControlRef button = GetWindowDefaultButton(w);
-        if (button && button->peer)
+        if (button->peer)
             static_cast<QWidget*>(button->peer)->setFocus(Qt::OtherFocusReason);
     }
 

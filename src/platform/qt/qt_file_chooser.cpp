@@ -108,9 +108,11 @@ void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request)
         dialog.setLabelText(QFileDialog::Reject, ToQ(request.cancel_label));
     auto* filter = new ShowFilter(request, &dialog);
     dialog.setProxyModel(filter);
-    QStringList formats;
-    for (const std::wstring& name : request.formats)
+    QStringList formats, names;
+    for (const std::wstring& name : request.formats) {
         formats << FormatEntry(name);
+        names << ToQ(name);
+    }
     if (!formats.isEmpty())
         dialog.setNameFilters(formats);
     // The folder first: a name is chosen inside it.
@@ -123,10 +125,14 @@ void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request)
     // that the question is asked about the file that will be written.
     if (request.kind == FileChooserKind::Save)
         dialog.setDefaultSuffix(ToQ(request.default_suffix));
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request, filter, formats](const QString& entry) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, &request, filter, formats, names](const QString& entry) {
             if (request.format_chosen) {
-                const int32_t index = int32_t(formats.indexOf(entry));
+                // The pop-up shows the names alone (the patterns are hidden)
+                // and a pick hands over what it shows.
+                int32_t index = int32_t(formats.indexOf(entry));
+                if (index < 0)
+                    index = int32_t(names.indexOf(entry));
                 if (request.kind == FileChooserKind::Save) {
                     // The name as typed, and back as the request leaves it.
                     const QStringList typed = dialog.selectedFiles();

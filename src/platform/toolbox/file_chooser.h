@@ -29,7 +29,7 @@ struct FileChooserRequest {
     bool allow_multiple = false;
     // The names of the format pop-up, in order; empty: no pop-up.
     std::vector<std::wstring> formats;
-    // Asked for every item an open dialog lists: true shows it.
+    // Asked for every item an open or save dialog lists: true shows it.
     std::function<bool(const std::filesystem::path& item, bool folder)> show;
     // The user picked pop-up item `index` (from 0); in a save dialog `name`
     // holds the typed name and may come back changed.
