@@ -239,7 +239,7 @@ std::int32_t BuildFlaEndActions(text_data& doc, std::int32_t E, FlaSymbol* mainS
 }
 
 std::int32_t PlaceItemFla(
-    text_data& doc, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline, std::int32_t offset)
+    text_data& doc, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline, std::int64_t start)
 {
     text_item* item = doc.ItemAt(index);
     if (!item)
@@ -254,8 +254,6 @@ std::int32_t PlaceItemFla(
     const std::wstring name = ItemName(index);
     layer->SetName(name);
     FlaKeyframe* k = layer->AddKeyframe();
-    const std::int64_t start
-        = static_cast<std::int64_t>(offset + static_cast<double>(fla->frame_rate) * item->start_time / 1000.0 + 0.5);
     if (start > 0) {
         k->SetDuration(Span(start - 1));
         k = layer->AddKeyframe();
@@ -380,9 +378,15 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     if (!FitsClassReferences(*fla, to_come))
         return refuse(WriterReason());
 
+    // The document's rate is a whole number here: a chained item starts on
+    // the frame after the previous one's last as counted at that rate, so
+    // that the items follow each other as closely as in the movie.
+    const std::vector<std::int64_t> starts = doc.StartFrames({.frame_rate = static_cast<double>(fla->frame_rate),
+        .width = fla->Width(FlaDocument::kTwips),
+        .height = fla->Height(FlaDocument::kTwips)});
     std::int32_t E = 0;
     for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
-        E = std::max(E, PlaceItemFla(doc, fla.get(), i, main->timeline.get(), 0));
+        E = std::max(E, PlaceItemFla(doc, fla.get(), i, main->timeline.get(), starts[static_cast<std::size_t>(i)]));
         // An item whose effect could not be built would be missing from the
         // document while the export reported success; the SWF build fails too.
         const text_item* item = doc.ItemAt(i);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -100,6 +101,27 @@ std::int64_t StartFrameOf(double rate, std::uint32_t ms, std::int32_t offset)
     if (frames > 1e12)
         return static_cast<std::int64_t>(1e12);
     return static_cast<std::int64_t>(frames);
+}
+
+std::int64_t StartTimeOfFrame(double rate, std::int64_t frame)
+{
+    if (frame <= 0 || !(rate > 0))
+        return 0;
+    // Far past any time an item can start at: kept from overflowing, and
+    // refused by the start time's own limit.
+    if (frame > kMaxFrame * 1000)
+        frame = kMaxFrame * 1000;
+    auto ms = static_cast<std::int64_t>(std::llround(static_cast<double>(frame) * 1000.0 / rate));
+    // The nearest millisecond is at most half a millisecond, a small part of
+    // a frame, from the frame's time; the rounding of the rate itself is
+    // mended by a step either way.
+    if (ms <= std::int64_t{std::numeric_limits<std::uint32_t>::max()}) {
+        if (StartFrameOf(rate, static_cast<std::uint32_t>(ms)) > frame && ms > 0)
+            --ms;
+        else if (StartFrameOf(rate, static_cast<std::uint32_t>(ms)) < frame)
+            ++ms;
+    }
+    return ms;
 }
 
 std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t index, DefineSpriteTag* mainSprite,

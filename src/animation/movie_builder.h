@@ -47,3 +47,8 @@ std::int64_t PlaceItemSprite(text_data& document, SwfFileWriter& writer, std::in
 // The main-sprite frame of a start time: trunc(offset + rate × ms / 1000 +
 // 0.5), never below 0.
 std::int64_t StartFrameOf(double rate, std::uint32_t ms, std::int32_t offset = 0);
+
+// The start time of a main-sprite frame: the frame's own time to the nearest
+// millisecond, which StartFrameOf turns back into that very frame at any
+// rate a document can have. 0 for frame 0 or no rate.
+std::int64_t StartTimeOfFrame(double rate, std::int64_t frame);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "animation/movie_builder.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "core/wide_string.h"
@@ -173,17 +174,41 @@ void text_data::ChainStartTimes()
 {
     if (items.empty())
         return;
-    if (items[0]->start_after_previous)
-        items[0]->SetStartTime(0);
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        if (!items[i]->start_after_previous)
-            continue;
-        const text_item& previous = *items[i - 1];
-        // Added in 64 bits: an end beyond the limit is refused by the setter
-        // instead of wrapping round to a small start.
-        const std::int64_t start = std::int64_t{previous.Ms(true)} + previous.start_time;
-        items[i]->SetStartTime(start);
+    // Counted in the movie's frames, not in the effects' milliseconds: each
+    // effect rounds its own times to frames, and the sum of the rounded
+    // times is what the movie plays.
+    const double rate = fps;
+    const FxStage stage{.frame_rate = rate, .width = width * 20, .height = height * 20};
+    std::int64_t previous_start = 0;
+    const text_item* previous = nullptr;
+    for (const auto& item : items) {
+        if (item->start_after_previous) {
+            // Added in 64 bits. A previous item that ends beyond the latest
+            // start puts this one there: never a start of some earlier
+            // state of the project, and the build says why the movie
+            // cannot hold it.
+            const std::int64_t frame = previous ? previous_start + previous->Frames(true, stage) : 0;
+            item->SetStartTime(std::min(StartTimeOfFrame(rate, frame), kMaxTimeMs));
+        }
+        previous_start = StartFrameOf(rate, item->start_time);
+        previous = item.get();
     }
+}
+
+std::vector<std::int64_t> text_data::StartFrames(const FxStage& stage) const
+{
+    std::vector<std::int64_t> starts;
+    starts.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const text_item& item = *items[i];
+        if (!item.start_after_previous)
+            starts.push_back(StartFrameOf(stage.frame_rate, item.start_time));
+        else if (i == 0)
+            starts.push_back(0);
+        else
+            starts.push_back(starts.back() + items[i - 1]->Frames(true, stage));
+    }
+    return starts;
 }
 
 void text_data::AlignItems()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/font_registry.h"
+#include "animation/fx_stage.h"
 #include "animation/swf_data.h"
 #include "core/path.h"
 #include "swf/callback_set.h"
@@ -81,9 +82,16 @@ public:
     bool RemoveItem(std::int64_t index);
     bool MoveItemUp(std::int64_t index);
     bool MoveItemDown(std::int64_t index);
-    // Items that start after the previous one get the previous one's end as
-    // their start; a start beyond the limit keeps the old one.
+    // Items that start after the previous one start on the frame after the
+    // previous one's last, as the movie plays them at the document's rate:
+    // their start time becomes that frame's time, or the latest start time
+    // when that frame's is later.
     void ChainStartTimes();
+    // The main-timeline frame each item starts on in a movie of the stage
+    // and rate given: its start time's frame, or, after the previous item,
+    // that item's start frame plus the frames it plays once (its entry, its
+    // hold and its exit; repeats do not count).
+    std::vector<std::int64_t> StartFrames(const FxStage& stage) const;
     void AlignItems();
     bool HasContent() const;
     // Fills the registry of the build under way from every item: kRegistrySwf

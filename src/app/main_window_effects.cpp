@@ -89,6 +89,9 @@ bool MainWindow::ResetEffectDefaults()
     effect->InitDefaults();
     if (effect == effect_palette.GetPropertiesPalette().GetShownEffect())
         effect->ParamsToControls();
+    // The text takes the defaults at once, as it takes a typed value: its
+    // time, and the starts chained after it, follow.
+    OnEffectEdited();
     return true;
 }
 

@@ -183,6 +183,28 @@ TEST_F(FlaExport, LoopForeverAddsAKeyframe)
     EXPECT_EQ(main->timeline->layers[2]->keyframes.size(), 1u);
 }
 
+TEST_F(FlaExport, AChainedItemFollowsThePreviousOneAtTheDocumentsWholeRate)
+{
+    // "Quill" under "[None]": four steps of 200 ms between its letters and
+    // a second's hold. At 12.5 fps that is 4 × 3 + 13 = 25 frames; the
+    // document's whole rate of 12 makes it 4 × 2 + 12 = 20, and the second
+    // item starts on frame 20 there, not where 25 frames at 12.5 fall.
+    text_data doc;
+    doc.SetFps(12.5);
+    AddItem(doc, L"Quill", 0)->SetDuration(1000);
+    AddItem(doc, L"Grüße", 0)->SetStartAfterPrevious(true);
+    doc.ChainStartTimes();
+    EXPECT_EQ(doc.ItemAt(1)->start_time, 2000u);
+    auto fla = BuildFlaDocument(doc, 7);
+    ASSERT_NE(fla, nullptr);
+    ASSERT_EQ(fla->frame_rate, 12);
+    const FlaLayer* second = Layer(*MainSymbol(*fla)->timeline, L"FX_1");
+    ASSERT_NE(second, nullptr);
+    ASSERT_GE(second->keyframes.size(), 2u);
+    EXPECT_EQ(second->keyframes[0]->duration, 19);
+    ASSERT_EQ(second->keyframes[1]->instances.size(), 1u);
+}
+
 TEST_F(FlaExport, ShorterItemsStayUntilTheLongestEnds)
 {
     text_data doc;

@@ -83,6 +83,28 @@ TEST(MovieFrames, StartFrameOfATime)
     EXPECT_EQ(StartFrameOf(12.0, 0), 0);
 }
 
+TEST(MovieFrames, AFramesStartTimeTurnsBackIntoThatFrame)
+{
+    // Every frame a movie can hold, at whole and fractional rates as a
+    // document keeps them (in single precision).
+    for (const float rate : {1.0f, 12.0f, 12.5f, 23.976f, 24.0f, 29.97f, 30.0f, 120.0f}) {
+        SCOPED_TRACE(rate);
+        for (std::int64_t frame = 0; frame <= 65535; ++frame) {
+            const std::int64_t ms = StartTimeOfFrame(rate, frame);
+            ASSERT_GE(ms, 0) << frame;
+            ASSERT_EQ(StartFrameOf(rate, static_cast<std::uint32_t>(ms)), frame) << ms;
+            // The frame's own time to the nearest millisecond.
+            ASSERT_LE(std::abs(static_cast<double>(ms) - static_cast<double>(frame) * 1000.0 / rate), 0.5) << frame;
+        }
+    }
+    EXPECT_EQ(StartTimeOfFrame(12.0, 13), 1083);
+    EXPECT_EQ(StartTimeOfFrame(12.0, 12), 1000);
+    EXPECT_EQ(StartTimeOfFrame(12.5, 3), 240);
+    EXPECT_EQ(StartTimeOfFrame(29.97f, 1), 33);
+    EXPECT_EQ(StartTimeOfFrame(24.0, 1), 42);
+    EXPECT_EQ(StartTimeOfFrame(0.0, 5), 0);
+}
+
 TEST_F(MovieBuilder, EmptyProjectIsOneFrame)
 {
     text_data doc;

@@ -316,19 +316,20 @@ TEST_F(ProjectDocument, ChainedStartTimes)
     doc.InsertItem(first, 0);
     doc.InsertItem(chained, 1);
     first->SetStartTime(500);
-    first->SetDuration(0);
-    // The first item lasts 2000 ms with its exit.
-    first->SetDuration(2000 - first->Ms(true));
-    ASSERT_EQ(first->Ms(true), 2000u);
+    // An empty text under "[None]" plays its hold alone: 24 frames at 12 fps,
+    // from frame 6; the chained item starts on frame 30.
+    first->SetDuration(2000);
+    ASSERT_EQ(first->Frames(true), 24u);
     chained->SetStartAfterPrevious(true);
     chained->SetStartTime(42);
     doc.ChainStartTimes();
     EXPECT_EQ(chained->start_time, 2500u);
 
-    // A chain that would end beyond the limit keeps the old start.
+    // A chain that would end beyond the limit starts at the limit, never
+    // where an earlier state of the project put it.
     first->SetStartTime(1999000);
     doc.ChainStartTimes();
-    EXPECT_EQ(chained->start_time, 2500u);
+    EXPECT_EQ(chained->start_time, 2000000u);
 
     first->SetStartAfterPrevious(true);
     doc.ChainStartTimes();

@@ -12,7 +12,9 @@
 
 #include "../animation/project_test_support.h"
 #include "animation/effect_registry.h"
+#include "animation/fx_panel.h"
 #include "animation/fx_params.h"
+#include "animation/movie_builder.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "app/docking_palette.h"
@@ -274,8 +276,57 @@ TEST_F(StartTimesTest, ATextAfterARepeatedOneStartsAfterItsFirstPlay)
     // One play of the entry, the exit and the duration; the repeats run on
     // while the next text starts, as the help says.
     EXPECT_EQ(Column(*main)[1], once);
-    EXPECT_EQ(FormatTime(first->Ms(true)), once);
+    EXPECT_EQ(FormatTime(uint32_t(StartTimeOfFrame(Doc().fps, first->Frames(true)))), once);
     const std::string help
         = qltest::ReadText(std::filesystem::path(QUILLET_SOURCE_DIR) / "resources" / "help" / "index.html");
     EXPECT_NE(help.find("Repeats do not count"), std::string::npos);
+}
+
+TEST_F(StartTimesTest, EveryAcceptedEffectValueRenewsTheChainedStarts)
+{
+    // A Matrix whose letters wait 2000 s each: the next text can start no
+    // earlier than the latest start there is, and shows that at once
+    // instead of where the Matrix's old delay put it.
+    Add(L"Rain", L"Matrix", false, 0);
+    Add(L"Next", L"Fade In", true);
+    Doc().ChainStartTimes();
+    main->RefreshPanes();
+    AppSettings::Get().auto_preview = kAutoPreviewNone;
+    ClickRow(*main, 0);
+    // The row chosen as a click on it chooses it: the text takes its effect.
+    std::unique_ptr<text_fx> matrix(Effect(L"Matrix"));
+    text_fx* row = main->GetEffectPalette().ShowItemEffect(matrix.get());
+    ASSERT_NE(row, nullptr);
+    main->OnEffectChosen(row);
+    const std::vector<std::wstring> chained = Column(*main);
+    ASSERT_EQ(chained, Chained(Doc()));
+    ASSERT_NE(chained[1], L"33:20.00");
+
+    text_fx* shown = main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->name, L"Matrix");
+    ControlRef delay = *shown->panel->delay_field.GetControlHandle();
+    ASSERT_NE(delay, nullptr);
+    ClickControl(delay);
+    SetEditSelection(delay, 0, 32767);
+    TypeText(delay, L"2000");
+    PressKey(delay, U'\t');
+    ASSERT_EQ(Doc().ItemAt(0)->Fx()->apply_delay, 2000000u);
+    EXPECT_EQ(Column(*main), (std::vector<std::wstring>{L"00:00.00", L"33:20.00"}));
+    ClickRow(*main, 1);
+    EXPECT_EQ(FieldAsColumn(*main), L"33:20.00");
+    const std::filesystem::path file = scratch / "Grüße.qlt";
+    ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+    EXPECT_EQ(Saved(file), (std::vector<std::wstring>{L"00:00.00", L"33:20.00"}));
+
+    // Reset Effect Defaults: the text takes the defaults, and the next one
+    // starts where it did before.
+    ClickRow(*main, 0);
+    ASSERT_TRUE(main->OnCommand(Code("mFxd"), nullptr));
+    EXPECT_EQ(Doc().ItemAt(0)->Fx()->apply_delay, 100u);
+    EXPECT_EQ(Column(*main), chained);
+    ClickRow(*main, 1);
+    EXPECT_EQ(FieldAsColumn(*main), chained[1]);
+    ASSERT_TRUE(main->OnCommand(Code("save"), nullptr));
+    EXPECT_EQ(Saved(file), chained);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/movie_builder.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "app/main_window.h"
@@ -352,9 +353,9 @@ TEST_F(TextPaneTest, ChainingTheFirstTextStartsItAtZero)
     EXPECT_EQ(first->start_time, 0u);
     EXPECT_EQ(Text("eSta"), L"0.00");
     EXPECT_FALSE(Enabled("eSta"));
-    // The second starts where the first ends: its effect's time and the
-    // first one's duration.
-    EXPECT_EQ(second->start_time, first->Ms(true));
+    // The second starts where the first ends: on the frame after the
+    // first one's entry, exit and duration, at the project's 12 fps.
+    EXPECT_EQ(second->start_time, uint32_t(StartTimeOfFrame(12.0, first->Frames(true))));
     EXPECT_EQ(Column(2)[0], L"00:00.00");
     Click("cChn");
     EXPECT_FALSE(first->start_after_previous);

@@ -156,10 +156,11 @@ TEST(MatrixEffect, TheNextTextStartsAfterTheFall)
     first->SetFx(new MatrixEffect);
     next->SetStartAfterPrevious(true);
     doc.ChainStartTimes();
-    // Four apply delays of 100 ms, the fall's 7250 ms and the hold.
-    EXPECT_EQ(next->start_time, 400u + 7250u + 1000u);
-    // 4 frames of delays, 87 of the fall, 12 of the hold.
+    // 4 frames of delays, 87 of the fall, 12 of the hold: the next text
+    // starts on frame 103, at 8583 ms (four apply delays of 100 ms, the
+    // fall's 7250 ms and the hold would say 8650, frame 104).
     EXPECT_EQ(first->Frames(true), 103u);
+    EXPECT_EQ(next->start_time, 8583u);
 }
 
 TEST(MatrixEffect, ClipsInTheirOrder)
