@@ -10,12 +10,17 @@
 #include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
+#include "ui/localized.h"
 
 using namespace toolbox;
 
 namespace {
 
 constexpr int32_t kRangeTitle = 10001;
+constexpr int32_t kNotANumberTitle = 10002;
+// "The value of “<field>” is not a number…", with the field's name.
+constexpr int32_t kNotANumber = 147;
+constexpr int32_t kFrameRateName = 148;
 constexpr int32_t kFormatCount = 5;
 const wchar_t* const kFormatNames[kFormatCount]
     = {L"Jpeg", L"Jpeg Import Data", L"Lossless 24 bit", L"Lossless 15 bit", L"Lossless 8 bit"};
@@ -56,6 +61,11 @@ struct DocumentPane::FieldRule {
     int64_t minimum, maximum;
     bool (*store)(DocumentPane& pane, text_data& doc);
     void (*show)(DocumentPane& pane, const text_data& doc);
+    // A decimal field: whether its text is a number at all (a field left
+    // as it was shown always is), and the string of its name for the
+    // refusal of one that is not. Null for the integer fields.
+    bool (*readable)(DocumentPane& pane) = nullptr;
+    int32_t name = 0;
 };
 
 const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
@@ -79,7 +89,8 @@ const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
             const std::wstring text = p.fps_field.GetText();
             if (text == p.shown_fps)
                 return d.SetFps(double(d.fps));
-            if (!d.SetFps(p.fps_field.GetDouble()))
+            // Text that is no number was refused before this is reached.
+            if (!d.SetFps(EditText::ParseDecimal(text).value_or(-1.0)))
                 return false;
             p.shown_fps = text;
             return true;
@@ -87,7 +98,12 @@ const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
         [](DocumentPane& p, const text_data& d) {
             p.shown_fps = FormatFps(d.fps);
             p.fps_field.SetText(p.shown_fps, true);
-        }},
+        },
+        [](DocumentPane& p) {
+            const std::wstring text = p.fps_field.GetText();
+            return text == p.shown_fps || EditText::ParseDecimal(text).has_value();
+        },
+        kFrameRateName},
     // The image size fields refuse what the stage size fields refuse.
     {"eBgw", &DocumentPane::image_width_field, kFilterDigits, true, 117, text_data::MinWidth(), text_data::MaxWidth(),
         [](DocumentPane& p, text_data& d) { return d.SetImageWidth(p.image_width_field.GetInt()); },
@@ -183,6 +199,15 @@ bool DocumentPane::Load(text_data* doc)
 
 bool DocumentPane::Apply(const FieldRule& rule, text_data& doc, bool show_alerts)
 {
+    if (rule.readable && !rule.readable(*this)) {
+        // Never read in part: once told, the field shows the value the
+        // document keeps.
+        if (show_alerts) {
+            AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(rule.name)});
+            rule.show(*this, doc);
+        }
+        return false;
+    }
     if (rule.store(*this, doc))
         return true;
     if (show_alerts)
