@@ -48,13 +48,13 @@ constexpr Takes kDelayTakes{0, kFxLongestTypedMs, true};
 // The field's value as the panel reads it back: a time in whole
 // milliseconds, an integer in 64 bits (saturating, so that more digits
 // than 32 bits hold never wrap into range), a factor as typed. A time or a
-// factor is typed with a decimal point or comma; text that is no such
-// number has no value.
+// factor is typed with a decimal point or comma, an integer with a sign and
+// digits only; text that is no such number has no value.
 std::optional<double> ValueOf(EditText& field, FxParamKind kind)
 {
     if (kind == FxParamKind::kInt) {
-        const std::wstring text = field.GetText();
-        return static_cast<double>(WideToLong(text.c_str(), 10));
+        const std::optional<int64_t> whole = field.ReadInteger();
+        return whole ? std::optional<double>(double(*whole)) : std::nullopt;
     }
     const std::optional<double> typed = field.ReadDecimal();
     if (typed && IsTime(kind))
@@ -146,6 +146,7 @@ bool FxFindRefusal(text_fx& fx, toolbox::ControlRef field, FxRefusal* refusal)
             refusal->field = control;
             refusal->label = f.label;
             refusal->not_a_number = !value;
+            refusal->whole_number = f.kind == FxParamKind::kInt;
             refusal->minimum = LimitText(f.takes.low, f.takes.seconds);
             refusal->maximum = LimitText(f.takes.high, f.takes.seconds);
             refusal->seconds = f.takes.seconds;

@@ -22,6 +22,7 @@ struct FxRefusal {
     std::wstring maximum;
     bool seconds = false; // a time, typed in seconds
     bool not_a_number = false; // the text is no number at all, in or out of range
+    bool whole_number = false; // the field takes whole numbers only
 };
 
 // Whether the row's control holds a value the row's field takes (always

@@ -350,7 +350,9 @@ void FxReadParamControls(text_fx& fx, const FxParamTable& table)
         switch (row->kind) {
         case FxParamKind::kMs:
         case FxParamKind::kMsNoUnit: FxSetParam(fx, *row, ReadDurationField(static_cast<EditText&>(*control))); break;
-        case FxParamKind::kInt: FxSetParam(fx, *row, static_cast<EditText&>(*control).GetInt()); break;
+        case FxParamKind::kInt:
+            FxSetParam(fx, *row, double(static_cast<EditText&>(*control).ReadInteger().value_or(row->default_value)));
+            break;
         case FxParamKind::kDouble:
             FxSetParam(fx, *row, static_cast<EditText&>(*control).ReadDecimal().value_or(row->default_value));
             break;

@@ -22,6 +22,7 @@ constexpr int32_t kNumberRange = 146;
 // The title and message for text that is no number: the field.
 constexpr int32_t kNotANumberTitle = 10002;
 constexpr int32_t kNotANumber = 147;
+constexpr int32_t kNotAWholeNumber = 155;
 
 bool Near(int32_t a, int32_t b, int32_t distance) { return std::abs(a - b) < distance; }
 
@@ -116,7 +117,8 @@ bool DockingPalette::RefuseValue(ControlRef field)
     // The limits in the unit the field is typed in: seconds for a time.
     const std::wstring label = refusal.label.empty() ? std::wstring(L"this field") : refusal.label;
     if (refusal.not_a_number)
-        AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {label});
+        AlertBox::ShowFormatted(
+            window, kNotANumberTitle, refusal.whole_number ? kNotAWholeNumber : kNotANumber, {label});
     else
         AlertBox::ShowFormatted(window, kRangeTitle, refusal.seconds ? kTimeRange : kNumberRange,
             {label, refusal.minimum, refusal.maximum});

@@ -26,6 +26,8 @@ constexpr int32_t kNotANumberTitle = 10002;
 // "The value of “<field>” is not a number…", with the field's name from the
 // strings below.
 constexpr int32_t kNotANumber = 147;
+// "The value of “<field>” is not a whole number…", for the integer fields.
+constexpr int32_t kNotAWholeNumber = 155;
 constexpr FourCharCode kPaneIconType = Code("iTxp");
 // A time typed in seconds becomes at most this many milliseconds before the
 // field's own range applies.
@@ -95,18 +97,23 @@ std::optional<double> ReadValue(TextPane::Format format, const std::wstring& tex
         return ms ? std::optional<double>(double(*ms)) : std::nullopt;
     }
     case TextPane::Format::kDegrees: return EditText::ParseDecimal(text);
-    default:
+    default: {
         // Base 10 in 64 bits, saturating: a number of more than 32 bits stays
-        // out of every field's range instead of wrapping into it.
-        return double(WideToLong(text.c_str(), 10));
+        // out of every field's range instead of wrapping into it. Only a
+        // sign and digits are a whole number; "2,5" is never read as 2.
+        const std::optional<int64_t> whole = EditText::ParseInteger(text);
+        return whole ? std::optional<double>(double(*whole)) : std::nullopt;
+    }
     }
 }
 
-// The name a refusal gives a decimal field, as a string number.
+// The name a refusal gives a field, as a string number.
 int32_t FieldName(const TextPane::Row& row)
 {
     static const std::pair<FourCharCode, int32_t> kNames[]
-        = {{Code("eSta"), 149}, {Code("eDur"), 150}, {Code("eRot"), 151}, {Code("eSk0"), 152}, {Code("eSk1"), 153}};
+        = {{Code("eSta"), 149}, {Code("eDur"), 150}, {Code("eRot"), 151}, {Code("eSk0"), 152}, {Code("eSk1"), 153},
+            {Code("eTxx"), 163}, {Code("eTxy"), 164}, {Code("eLed"), 165}, {Code("eTrk"), 166}, {Code("eLop"), 167},
+            {Code("eAlp"), 168}, {Code("eScx"), 169}, {Code("eScy"), 170}};
     for (const auto& [code, name] : kNames) {
         if (Code(row.code) == code)
             return name;
@@ -396,8 +403,11 @@ bool TextPane::StoreRow(const Row& row, bool alert)
     if (!read) {
         // Text that is no number is never read in part: it is refused, in
         // every field, and the field shows the value the item keeps.
-        if (alert)
-            AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(FieldName(row))});
+        if (alert) {
+            const bool whole = row.format == Format::kInteger || row.format == Format::kPercent;
+            AlertBox::ShowFormatted(
+                window, kNotANumberTitle, whole ? kNotAWholeNumber : kNotANumber, {ui::LocalizedOrKey(FieldName(row))});
+        }
         ShowRow(row);
         return false;
     }

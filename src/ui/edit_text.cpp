@@ -123,6 +123,21 @@ std::optional<TypedDecimal> SplitDecimal(const std::wstring& text)
 
 } // namespace
 
+// Whether a minus sign may be typed: only where it becomes the first
+// character, and only when no sign stays in the text beside what the typing
+// replaces.
+bool EditText::SignAllowed()
+{
+    const std::wstring text = GetText();
+    int16_t start = 0, end = 0;
+    if (GetEditSelection(control, &start, &end) != noErr)
+        start = end = int16_t(text.size());
+    if (start != 0)
+        return false;
+    const size_t kept = std::min(size_t(std::max<int16_t>(end, 0)), text.size());
+    return text.find_first_of(L"-+", kept) == std::wstring::npos;
+}
+
 bool EditText::FilterKey(char16_t c)
 {
     if (c == 10 || c == 13 || c == 3) {
@@ -136,7 +151,7 @@ bool EditText::FilterKey(char16_t c)
     switch (filter_mode) {
     case kFilterLetters: return IsLetter(c);
     case kFilterDigits: return IsDigit(c);
-    case kFilterSignedInteger: return IsDigit(c) || c == u'-';
+    case kFilterSignedInteger: return IsDigit(c) || (c == u'-' && SignAllowed());
     // A decimal point may be typed as a point or a comma. A second one is
     // let in as well: dropping the key would turn "1.234,5" into 1.2345
     // without a word, while the text as typed is refused, with the field's
@@ -231,6 +246,34 @@ std::optional<double> EditText::ParseDecimal(const std::wstring& text)
         return std::nullopt;
     }
     return number->negative ? -value : value;
+}
+
+std::optional<int64_t> EditText::ParseInteger(const std::wstring& text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && IsWideSpace(text[first]))
+        ++first;
+    while (last > first && IsWideSpace(text[last - 1]))
+        --last;
+    if (first == last)
+        return 0;
+    bool negative = false;
+    if (text[first] == L'-' || text[first] == L'+')
+        negative = text[first++] == L'-';
+    std::string digits = negative ? "-" : "";
+    for (size_t i = first; i < last; ++i) {
+        if (text[i] < L'0' || text[i] > L'9')
+            return std::nullopt;
+        digits.push_back(char(text[i]));
+    }
+    // A sign alone says no number.
+    if (first == last)
+        return std::nullopt;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return value;
 }
 
 std::optional<int64_t> EditText::SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms)

@@ -45,6 +45,9 @@ public:
     int32_t GetTextLength();
     bool SetInt(int32_t value, bool redraw);
     int32_t GetInt();
+    // The text as a whole number typed by a person (ParseInteger). None when
+    // the text is no whole number.
+    std::optional<int64_t> ReadInteger() { return ParseInteger(GetText()); }
     // Fixed-point with `precision` decimals, right-aligned in `width`
     // characters; 0 for either means not given.
     bool SetDouble(double value, int32_t width, int32_t precision, bool redraw);
@@ -73,8 +76,17 @@ public:
     // typed, so "1.13" is 1130 ms and not the 1129 a binary fraction would
     // leave; a negative time is 0. None when the text is no number.
     static std::optional<int64_t> SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms);
+    // A whole number as a person types it: an optional sign, then digits
+    // only; spaces around it do not count, and an empty text is 0 as it
+    // always was. Anything else ("2,5", "2.5", "1-2", "12abc", "-") gives
+    // none, so that the caller refuses it instead of reading its leading
+    // number. More digits than 64 bits hold stop at the largest value of
+    // that sign, which is out of every field's range.
+    static std::optional<int64_t> ParseInteger(const std::wstring& text);
 
 protected:
+    bool SignAllowed();
+
     toolbox::KeyFilterProc saved_filter;
     bool filter_saved = false;
     toolbox::EventHandlerRef key_handler;

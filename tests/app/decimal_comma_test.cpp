@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,125 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
             });
             EXPECT_EQ(told, std::vector<std::wstring>{});
             EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+        }
+    }
+}
+
+// Whole numbers in the integer fields of every kind: the Document's stage
+// width (digits only), the Text's leading (a sign and digits), an
+// effect row with the same filter (Flow In's start X) and one without a
+// filter (Up Down's distance). Typed key by key the filter decides what goes
+// in, and the minus key goes in only at the start; text that arrives whole,
+// as a paste brings it, is read only when it is a sign and digits. Whatever
+// is not is refused with the field's name and the file keeps the value
+// before; an empty field reads 0, as it always did.
+TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
+{
+    auto effect_row = [](const wchar_t* effect, const char* attribute) {
+        return [effect, attribute](DecimalCommaTest& t) -> ControlRef {
+            text_fx* fx = t.Choose(effect);
+            if (!fx || !fx->panel)
+                return nullptr;
+            for (const auto& [row, control] : FxValueControls(*fx, *fx->Params()))
+                if (row->attribute && std::string(row->attribute) == attribute)
+                    return *control->GetControlHandle();
+            return nullptr;
+        };
+    };
+    const FieldKind kinds[] = {
+        {"stage width", 1, [](DecimalCommaTest& t) { return t.Get("eWid", kDocument); }, "text_data", "width",
+            L"Stage width"},
+        {"leading", 0, [](DecimalCommaTest& t) { return t.Get("eLed", kText); }, "text_item", "leading", L"Leading"},
+        {"Flow In start X", 0, effect_row(L"Flow In", "flow_x"), "text_fx", "flow_x", L"Start X"},
+        {"Up Down distance", 0, effect_row(L"Up Down", "distance"), "text_fx", "distance", L"Distance"},
+    };
+    // Each typed text, the text each kind's field shows once it is typed
+    // (null: as typed; empty: the keys were all dropped) and what follows.
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* shown[4];
+        Outcome outcome[4];
+    };
+    const Case typed[] = {
+        {L"25", {}, {S("25"), S("25"), S("25"), S("25")}},
+        {L"-25", {L"25"}, {S("25"), S("-25"), S("-25"), S("-25")}},
+        {L"1-2", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
+        {L"--30", {L"30", L"-30", L"-30"}, {S("30"), S("-30"), S("-30"), kNoNumber}},
+        {L"-", {L""}, {kKeysRefused, kNoNumber, kNoNumber, kNoNumber}},
+        {L"12abc", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
+        {L"2,5", {L"25", L"25", L"25"}, {S("25"), S("25"), S("25"), kNoNumber}},
+        {L"99999999999999999999", {}, {kOutOfRange, kOutOfRange, kOutOfRange, kOutOfRange}},
+    };
+    // Text put into the field whole, past its key filter.
+    const Case pasted[] = {
+        {L"40", {}, {S("40"), S("40"), S("40"), S("40")}},
+        {L"+41", {}, {S("41"), S("41"), S("41"), S("41")}},
+        {L"2,5", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"2.5", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"1-2", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"12abc", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"-", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"", {}, {kOutOfRange, S("0"), S("0"), S("0")}},
+    };
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        const FieldKind& kind = kinds[k];
+        SCOPED_TRACE(kind.what);
+        TearDown();
+        SetUp();
+        main->GetTabControl().SelectTab(0, true);
+        ClickControl(Get("bAdd", kText));
+        main->GetTabControl().SelectTab(kind.tab, true);
+        const ControlRef field = kind.field(*this);
+        ASSERT_NE(field, nullptr);
+        const fs::path file = scratch / "Grüße Ganzzahl.qlt";
+        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+        const std::wstring no_number = L"Not a Number: The value of \u201C" + std::wstring(kind.name)
+            + L"\u201D is not a whole number. Type digits only, with a minus sign only at the start.";
+
+        for (const bool keys : {true, false}) {
+            for (const Case& input : keys ? std::span<const Case>(typed) : std::span<const Case>(pasted)) {
+                SCOPED_TRACE((keys ? "typed " : "pasted ") + WideToUtf8Lossy(input.text));
+                const Outcome& outcome = input.outcome[k];
+                const std::string before = Saved(file, kind.element, kind.attribute);
+                const std::wstring was = field->text;
+                ClickControl(field);
+                SetEditSelection(field, 0, 32767);
+                if (keys)
+                    TypeText(field, input.text);
+                else
+                    SetControlText(field, input.text);
+                const wchar_t* shown = input.shown[k];
+                EXPECT_EQ(field->text, !shown ? std::wstring(input.text) : *shown ? std::wstring(shown) : was);
+                std::vector<std::wstring> told = Alerts([&] {
+                    PressKey(field, U'\t');
+                    main->OnCommand(Code("save"), nullptr);
+                });
+                switch (outcome.what) {
+                case Outcome::kSaved:
+                    EXPECT_EQ(told, std::vector<std::wstring>{});
+                    EXPECT_EQ(Saved(file, kind.element, kind.attribute), outcome.saved);
+                    continue;
+                case Outcome::kOutOfRange:
+                    ASSERT_EQ(told.size(), 1u);
+                    EXPECT_TRUE(told[0].starts_with(L"Value Out of Range: ")) << WideToUtf8Lossy(told[0]);
+                    break;
+                case Outcome::kNoNumber: EXPECT_EQ(told, std::vector<std::wstring>{no_number}); break;
+                case Outcome::kKeysRefused: EXPECT_EQ(told, std::vector<std::wstring>{}); break;
+                }
+                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+                if (outcome.what == Outcome::kKeysRefused)
+                    continue;
+                // The field shows the value kept: left and saved again as it
+                // stands, it says nothing and changes nothing.
+                EXPECT_EQ(field->text, Utf8ToWide(before));
+                told = Alerts([&] {
+                    ClickControl(field);
+                    PressKey(field, U'\t');
+                    main->OnCommand(Code("save"), nullptr);
+                });
+                EXPECT_EQ(told, std::vector<std::wstring>{});
+                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+            }
         }
     }
 }

@@ -166,7 +166,7 @@ TEST_F(TextPaneQtTest, KeysPassTheFieldsFiltersAndReturnBreaksTheText)
             const char* typed;
             const wchar_t* kept;
         } cases[] = {
-            {"eTxx", "1a-2", L"1-2"},
+            {"eTxx", "1a-2", L"12"},
             {"eAlp", "1a-2", L"12"},
             {"eSta", "1.2.5-", L"1.2.5"},
             {"eDur", "2,5x", L"2,5"},
