@@ -56,7 +56,7 @@ TEST_F(EditPopupTest, KeyFilterModes)
         {5, L"", 0, 0, L"-1-.-2.", L"-1-.-2."},
         {5, L"", 0, 0, L"-0,5x", L"-0,5"},
         // signed integer, digits, letters
-        {3, L"", 0, 0, L"-4.2x-", L"-42-"},
+        {3, L"", 0, 0, L"-4.2x-", L"-42"}, // the minus key goes in only at the start
         {4, L"", 0, 0, L"-4.2x", L"42"},
         {4, L"", 0, 0, L"4,2", L"42"},
         {2, L"", 0, 0, L"a1-_B", L"aB"},
