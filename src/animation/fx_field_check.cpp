@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "animation/fx_panel.h"
 #include "animation/fx_params.h"
@@ -46,19 +47,22 @@ constexpr Takes kDelayTakes{0, kFxLongestTypedMs, true};
 
 // The field's value as the panel reads it back: a time in whole
 // milliseconds, an integer in 64 bits (saturating, so that more digits
-// than 32 bits hold never wrap into range), a factor as typed.
-double ValueOf(EditText& field, FxParamKind kind)
+// than 32 bits hold never wrap into range), a factor as typed. A time or a
+// factor is typed with a decimal point or comma, an integer with a sign and
+// digits only; text that is no such number has no value.
+std::optional<double> ValueOf(EditText& field, FxParamKind kind)
 {
-    if (IsTime(kind))
-        return std::trunc(field.GetDouble() * 1000.0);
     if (kind == FxParamKind::kInt) {
-        const std::wstring text = field.GetText();
-        return static_cast<double>(WideToLong(text.c_str(), 10));
+        const std::optional<int64_t> whole = field.ReadInteger();
+        return whole ? std::optional<double>(double(*whole)) : std::nullopt;
     }
-    return field.GetDouble();
+    const std::optional<double> typed = field.ReadDecimal();
+    if (typed && IsTime(kind))
+        return std::trunc(*typed * 1000.0);
+    return typed;
 }
 
-bool Within(double value, const Takes& t) { return value >= t.low && value <= t.high; }
+bool Within(std::optional<double> value, const Takes& t) { return value && *value >= t.low && *value <= t.high; }
 
 // A limit as the field is typed: seconds for a time, the shortest decimals
 // that give the number back otherwise.
@@ -135,11 +139,14 @@ bool FxFindRefusal(text_fx& fx, toolbox::ControlRef field, FxRefusal* refusal)
         const toolbox::ControlRef control = *f.edit->GetControlHandle();
         if (!control || (field && control != field))
             continue;
-        if (Within(ValueOf(*f.edit, f.kind), f.takes))
+        const std::optional<double> value = ValueOf(*f.edit, f.kind);
+        if (Within(value, f.takes))
             continue;
         if (refusal) {
             refusal->field = control;
             refusal->label = f.label;
+            refusal->not_a_number = !value;
+            refusal->whole_number = f.kind == FxParamKind::kInt;
             refusal->minimum = LimitText(f.takes.low, f.takes.seconds);
             refusal->maximum = LimitText(f.takes.high, f.takes.seconds);
             refusal->seconds = f.takes.seconds;

@@ -14,13 +14,15 @@ class text_fx;
 struct FxParamRow;
 
 // A field holding a value it does not take, and what it takes, in the unit
-// it is typed in.
+// it is typed in (or that it holds no number).
 struct FxRefusal {
     toolbox::ControlRef field = nullptr;
     std::wstring label; // the field's label without its colon; empty without one
     std::wstring minimum;
     std::wstring maximum;
     bool seconds = false; // a time, typed in seconds
+    bool not_a_number = false; // the text is no number at all, in or out of range
+    bool whole_number = false; // the field takes whole numbers only
 };
 
 // Whether the row's control holds a value the row's field takes (always

@@ -350,8 +350,12 @@ void FxReadParamControls(text_fx& fx, const FxParamTable& table)
         switch (row->kind) {
         case FxParamKind::kMs:
         case FxParamKind::kMsNoUnit: FxSetParam(fx, *row, ReadDurationField(static_cast<EditText&>(*control))); break;
-        case FxParamKind::kInt: FxSetParam(fx, *row, static_cast<EditText&>(*control).GetInt()); break;
-        case FxParamKind::kDouble: FxSetParam(fx, *row, static_cast<EditText&>(*control).GetDouble()); break;
+        case FxParamKind::kInt:
+            FxSetParam(fx, *row, double(static_cast<EditText&>(*control).ReadInteger().value_or(row->default_value)));
+            break;
+        case FxParamKind::kDouble:
+            FxSetParam(fx, *row, static_cast<EditText&>(*control).ReadDecimal().value_or(row->default_value));
+            break;
         case FxParamKind::kColor: FxSetParam(fx, *row, static_cast<ColorButton&>(*control).GetColor()); break;
         case FxParamKind::kBool:
             FxSetParam(fx, *row, static_cast<CheckBox&>(*control).IsChecked() != row->inverted ? 1 : 0);

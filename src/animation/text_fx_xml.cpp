@@ -54,7 +54,7 @@ uint32_t DurationFromXml(const XmlElement& value)
 
 uint32_t ReadDurationField(EditText& field)
 {
-    const double ms = std::trunc(field.GetDouble() * 1000.0);
+    const double ms = std::trunc(field.ReadDecimal().value_or(0.0) * 1000.0);
     // Durations are written back as signed 32-bit decimals.
     if (!(ms > 0))
         return 0;

@@ -18,9 +18,11 @@ XmlWriter& WriteFxAttribute(XmlWriter& writer, const wchar_t* name);
 // negative number counts as 0.
 uint32_t DurationFromXml(const XmlElement& value);
 
-// A duration in milliseconds from a field showing seconds:
-// trunc(seconds x 1000), where a negative, empty or unreadable number counts
-// as 0 and a huge one stops at the largest value the files can hold.
+// A duration in milliseconds from a field showing seconds, typed with a
+// decimal point or comma: trunc(seconds x 1000), where a negative or empty
+// number counts as 0 (as does text that is no number, which the panel
+// refuses before reading it) and a huge one stops at the largest value the
+// files can hold.
 uint32_t ReadDurationField(EditText& field);
 // Shows milliseconds as seconds with two decimals.
 void ShowDurationField(EditText& field, uint32_t ms);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "animation/text_data.h"
 #include "app/popup_dialog.h"
 #include "ui/alert_box.h"
+#include "ui/localized.h"
 
 using namespace toolbox;
 
@@ -14,6 +16,10 @@ namespace {
 
 constexpr int32_t kRangeTitle = 10001;
 constexpr int32_t kLoopCountAlert = 144;
+constexpr int32_t kNotANumberTitle = 10002;
+// "The value of “<field>” is not a number…", with the field's name.
+constexpr int32_t kNotANumber = 147;
+constexpr int32_t kPauseName = 154;
 constexpr int32_t kEndEvent = 4;
 
 // Menu items by string number; 0 is a separator.
@@ -376,6 +382,20 @@ bool ActionsPane::Commit(text_data* doc)
         return false;
     }
 
+    // A pause that is no number is never read in part: it is refused and
+    // the field shows the pause the movie keeps.
+    const std::wstring pause_text = pause_field.GetText();
+    std::optional<int64_t> pause_ms;
+    if (pause_text != shown_pause) {
+        pause_ms = EditText::SecondsTextToMilliseconds(pause_text, kMaxMilliseconds);
+        if (!pause_ms) {
+            AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(kPauseName)});
+            pause_field.SetDouble(data->pause_time / 1000.0, 0, 2, true);
+            shown_pause = pause_field.GetText();
+            return false;
+        }
+    }
+
     constexpr struct {
         RadioButton ActionsPane::*radio;
         uint32_t value;
@@ -388,9 +408,8 @@ bool ActionsPane::Commit(text_data* doc)
             break;
         }
     }
-    const std::wstring pause_text = pause_field.GetText();
-    if (pause_text != shown_pause)
-        data->SetPauseTime(int32_t(EditText::SecondsTextToMilliseconds(pause_text, kMaxMilliseconds)));
+    if (pause_ms)
+        data->SetPauseTime(int32_t(*pause_ms));
 
     constexpr struct {
         RadioButton ActionsPane::*radio;

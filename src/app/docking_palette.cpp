@@ -19,6 +19,10 @@ const Rect kControlsOrigin{10, 10, 100, 100};
 constexpr int32_t kRangeTitle = 10001;
 constexpr int32_t kTimeRange = 145;
 constexpr int32_t kNumberRange = 146;
+// The title and message for text that is no number: the field.
+constexpr int32_t kNotANumberTitle = 10002;
+constexpr int32_t kNotANumber = 147;
+constexpr int32_t kNotAWholeNumber = 155;
 
 bool Near(int32_t a, int32_t b, int32_t distance) { return std::abs(a - b) < distance; }
 
@@ -112,8 +116,12 @@ bool DockingPalette::RefuseValue(ControlRef field)
         return false;
     // The limits in the unit the field is typed in: seconds for a time.
     const std::wstring label = refusal.label.empty() ? std::wstring(L"this field") : refusal.label;
-    AlertBox::ShowFormatted(
-        window, kRangeTitle, refusal.seconds ? kTimeRange : kNumberRange, {label, refusal.minimum, refusal.maximum});
+    if (refusal.not_a_number)
+        AlertBox::ShowFormatted(
+            window, kNotANumberTitle, refusal.whole_number ? kNotAWholeNumber : kNotANumber, {label});
+    else
+        AlertBox::ShowFormatted(window, kRangeTitle, refusal.seconds ? kTimeRange : kNumberRange,
+            {label, refusal.minimum, refusal.maximum});
     // The alert may have taken the panel down with the effect it showed.
     if (shown_effect) {
         FxShowStoredValue(*shown_effect, refusal.field);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "animation/text_data.h"
@@ -10,12 +11,19 @@
 #include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
+#include "ui/localized.h"
 
 using namespace toolbox;
 
 namespace {
 
 constexpr int32_t kRangeTitle = 10001;
+constexpr int32_t kNotANumberTitle = 10002;
+// "The value of “<field>” is not a number…", with the field's name.
+constexpr int32_t kNotANumber = 147;
+// "The value of “<field>” is not a whole number…", with the field's name.
+constexpr int32_t kNotAWholeNumber = 155;
+constexpr int32_t kFrameRateName = 148;
 constexpr int32_t kFormatCount = 5;
 const wchar_t* const kFormatNames[kFormatCount]
     = {L"Jpeg", L"Jpeg Import Data", L"Lossless 24 bit", L"Lossless 15 bit", L"Lossless 8 bit"};
@@ -26,6 +34,14 @@ bool InStage(int64_t v, int64_t minimum, int64_t maximum) { return v >= minimum 
 // range; the size is then set from both fields when the other one can take
 // it, and otherwise left for the other side's own refusal, so that the alert
 // names the side that is wrong.
+// What an integer field holds, or the value kept when its text is no whole
+// number (that field is refused on its own; it never stands for part of
+// what was typed). Saturated to 32 bits as the fields always read.
+int32_t Whole(EditText& field, int64_t kept)
+{
+    return int32_t(std::clamp<int64_t>(field.ReadInteger().value_or(kept), INT32_MIN, INT32_MAX));
+}
+
 bool StoreStage(text_data& d, int64_t side, int64_t other_field, bool is_width)
 {
     const int64_t minimum = is_width ? text_data::MinWidth() : text_data::MinHeight();
@@ -56,19 +72,26 @@ struct DocumentPane::FieldRule {
     int64_t minimum, maximum;
     bool (*store)(DocumentPane& pane, text_data& doc);
     void (*show)(DocumentPane& pane, const text_data& doc);
+    // A decimal field: whether its text is a number at all (a field left
+    // as it was shown always is). Null for the integer fields, whose text
+    // must be a whole number.
+    bool (*readable)(DocumentPane& pane) = nullptr;
+    // The string of the field's name, for the refusal of text that is no
+    // number.
+    int32_t name = 0;
 };
 
 const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
     {"eWid", &DocumentPane::width_field, kFilterDigits, true, 111, text_data::MinWidth(), text_data::MaxWidth(),
         [](DocumentPane& p, text_data& d) {
-            return StoreStage(d, p.width_field.GetInt(), p.height_field.GetInt(), true);
+            return StoreStage(d, Whole(p.width_field, d.width), Whole(p.height_field, d.height), true);
         },
-        [](DocumentPane& p, const text_data& d) { p.width_field.SetInt(d.width, true); }},
+        [](DocumentPane& p, const text_data& d) { p.width_field.SetInt(d.width, true); }, nullptr, 156},
     {"eHei", &DocumentPane::height_field, kFilterDigits, true, 112, text_data::MinHeight(), text_data::MaxHeight(),
         [](DocumentPane& p, text_data& d) {
-            return StoreStage(d, p.height_field.GetInt(), p.width_field.GetInt(), false);
+            return StoreStage(d, Whole(p.height_field, d.height), Whole(p.width_field, d.width), false);
         },
-        [](DocumentPane& p, const text_data& d) { p.height_field.SetInt(d.height, true); }},
+        [](DocumentPane& p, const text_data& d) { p.height_field.SetInt(d.height, true); }, nullptr, 157},
     // A frame rate the user did not touch is given back as it is, so that
     // 12.5 never turns into the 12 of a rounded display. A stored value is
     // what the field stands for from then on: typing the earlier text again
@@ -79,7 +102,8 @@ const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
             const std::wstring text = p.fps_field.GetText();
             if (text == p.shown_fps)
                 return d.SetFps(double(d.fps));
-            if (!d.SetFps(p.fps_field.GetDouble()))
+            // Text that is no number was refused before this is reached.
+            if (!d.SetFps(EditText::ParseDecimal(text).value_or(-1.0)))
                 return false;
             p.shown_fps = text;
             return true;
@@ -87,31 +111,36 @@ const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
         [](DocumentPane& p, const text_data& d) {
             p.shown_fps = FormatFps(d.fps);
             p.fps_field.SetText(p.shown_fps, true);
-        }},
+        },
+        [](DocumentPane& p) {
+            const std::wstring text = p.fps_field.GetText();
+            return text == p.shown_fps || EditText::ParseDecimal(text).has_value();
+        },
+        kFrameRateName},
     // The image size fields refuse what the stage size fields refuse.
     {"eBgw", &DocumentPane::image_width_field, kFilterDigits, true, 117, text_data::MinWidth(), text_data::MaxWidth(),
-        [](DocumentPane& p, text_data& d) { return d.SetImageWidth(p.image_width_field.GetInt()); },
-        [](DocumentPane& p, const text_data& d) { p.image_width_field.SetInt(d.bgimage_width, true); }},
+        [](DocumentPane& p, text_data& d) { return d.SetImageWidth(Whole(p.image_width_field, d.bgimage_width)); },
+        [](DocumentPane& p, const text_data& d) { p.image_width_field.SetInt(d.bgimage_width, true); }, nullptr, 158},
     {"eBgh", &DocumentPane::image_height_field, kFilterDigits, true, 118, text_data::MinHeight(),
         text_data::MaxHeight(),
-        [](DocumentPane& p, text_data& d) { return d.SetImageHeight(p.image_height_field.GetInt()); },
-        [](DocumentPane& p, const text_data& d) { p.image_height_field.SetInt(d.bgimage_height, true); }},
+        [](DocumentPane& p, text_data& d) { return d.SetImageHeight(Whole(p.image_height_field, d.bgimage_height)); },
+        [](DocumentPane& p, const text_data& d) { p.image_height_field.SetInt(d.bgimage_height, true); }, nullptr, 159},
     {"eBgx", &DocumentPane::image_x_field, kFilterSignedInteger, false, 0, 0, 0,
         [](DocumentPane& p, text_data& d) {
-            d.SetImageX(p.image_x_field.GetInt());
+            d.SetImageX(Whole(p.image_x_field, d.bgimage_x));
             return true;
         },
-        [](DocumentPane& p, const text_data& d) { p.image_x_field.SetInt(d.bgimage_x, true); }},
+        [](DocumentPane& p, const text_data& d) { p.image_x_field.SetInt(d.bgimage_x, true); }, nullptr, 160},
     {"eBgy", &DocumentPane::image_y_field, kFilterSignedInteger, false, 0, 0, 0,
         [](DocumentPane& p, text_data& d) {
-            d.SetImageY(p.image_y_field.GetInt());
+            d.SetImageY(Whole(p.image_y_field, d.bgimage_y));
             return true;
         },
-        [](DocumentPane& p, const text_data& d) { p.image_y_field.SetInt(d.bgimage_y, true); }},
+        [](DocumentPane& p, const text_data& d) { p.image_y_field.SetInt(d.bgimage_y, true); }, nullptr, 161},
     {"eBgq", &DocumentPane::quality_field, kFilterDigits, true, 116, text_data::MinImageQuality(),
         text_data::MaxImageQuality(),
-        [](DocumentPane& p, text_data& d) { return d.SetImageQuality(p.quality_field.GetInt()); },
-        [](DocumentPane& p, const text_data& d) { p.quality_field.SetInt(d.bgimage_quality, true); }},
+        [](DocumentPane& p, text_data& d) { return d.SetImageQuality(Whole(p.quality_field, d.bgimage_quality)); },
+        [](DocumentPane& p, const text_data& d) { p.quality_field.SetInt(d.bgimage_quality, true); }, nullptr, 162},
 };
 
 DocumentPane::~DocumentPane() = default;
@@ -183,6 +212,17 @@ bool DocumentPane::Load(text_data* doc)
 
 bool DocumentPane::Apply(const FieldRule& rule, text_data& doc, bool show_alerts)
 {
+    const bool whole = !rule.readable;
+    if (whole ? !(this->*rule.field).ReadInteger() : !rule.readable(*this)) {
+        // Never read in part: once told, the field shows the value the
+        // document keeps.
+        if (show_alerts) {
+            AlertBox::ShowFormatted(
+                window, kNotANumberTitle, whole ? kNotAWholeNumber : kNotANumber, {ui::LocalizedOrKey(rule.name)});
+            rule.show(*this, doc);
+        }
+        return false;
+    }
     if (rule.store(*this, doc))
         return true;
     if (show_alerts)
@@ -295,7 +335,7 @@ void DocumentPane::OnFieldCommit(EditText* field)
         return;
     keep_focus = false;
     OnControlChanged(nullptr, field->GetControlHandle()[0]);
-    document->SetSize(width_field.GetInt(), height_field.GetInt());
+    document->SetSize(Whole(width_field, document->width), Whole(height_field, document->height));
 }
 
 bool DocumentPane::OnCommand(uint32_t command, Event*)
@@ -322,8 +362,10 @@ void DocumentPane::UpdateImageSizeFields()
     if (fit_box.IsChecked() && use_image.IsChecked()) {
         image_width_field.Disable();
         image_height_field.Disable();
-        image_width_field.SetInt(width_field.GetInt(), true);
-        image_height_field.SetInt(height_field.GetInt(), true);
+        // They follow the stage as it will be stored, never part of a
+        // stage size that is no number.
+        image_width_field.SetInt(Whole(width_field, document ? document->width : 0), true);
+        image_height_field.SetInt(Whole(height_field, document ? document->height : 0), true);
     } else {
         image_width_field.Enable(true);
         image_height_field.Enable(true);

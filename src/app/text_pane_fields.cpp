@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
@@ -13,12 +15,19 @@
 #include "app/text_pane.h"
 #include "core/wide_string.h"
 #include "ui/alert_box.h"
+#include "ui/localized.h"
 
 using namespace toolbox;
 
 namespace {
 
 constexpr int32_t kRangeTitle = 10001;
+constexpr int32_t kNotANumberTitle = 10002;
+// "The value of “<field>” is not a number…", with the field's name from the
+// strings below.
+constexpr int32_t kNotANumber = 147;
+// "The value of “<field>” is not a whole number…", for the integer fields.
+constexpr int32_t kNotAWholeNumber = 155;
 constexpr FourCharCode kPaneIconType = Code("iTxp");
 // A time typed in seconds becomes at most this many milliseconds before the
 // field's own range applies.
@@ -79,16 +88,37 @@ std::wstring SecondsLimitText(double milliseconds)
     return text;
 }
 
-double ReadValue(TextPane::Format format, const std::wstring& text)
+// The value typed into a field; none when a decimal field holds no number.
+std::optional<double> ReadValue(TextPane::Format format, const std::wstring& text)
 {
     switch (format) {
-    case TextPane::Format::kSeconds: return double(EditText::SecondsTextToMilliseconds(text, kMaxConvertedMs));
-    case TextPane::Format::kDegrees: return WideToDouble(text.c_str());
-    default:
-        // Base 10 in 64 bits, saturating: a number of more than 32 bits stays
-        // out of every field's range instead of wrapping into it.
-        return double(WideToLong(text.c_str(), 10));
+    case TextPane::Format::kSeconds: {
+        const std::optional<int64_t> ms = EditText::SecondsTextToMilliseconds(text, kMaxConvertedMs);
+        return ms ? std::optional<double>(double(*ms)) : std::nullopt;
     }
+    case TextPane::Format::kDegrees: return EditText::ParseDecimal(text);
+    default: {
+        // Base 10 in 64 bits, saturating: a number of more than 32 bits stays
+        // out of every field's range instead of wrapping into it. Only a
+        // sign and digits are a whole number; "2,5" is never read as 2.
+        const std::optional<int64_t> whole = EditText::ParseInteger(text);
+        return whole ? std::optional<double>(double(*whole)) : std::nullopt;
+    }
+    }
+}
+
+// The name a refusal gives a field, as a string number.
+int32_t FieldName(const TextPane::Row& row)
+{
+    static const std::pair<FourCharCode, int32_t> kNames[]
+        = {{Code("eSta"), 149}, {Code("eDur"), 150}, {Code("eRot"), 151}, {Code("eSk0"), 152}, {Code("eSk1"), 153},
+            {Code("eTxx"), 163}, {Code("eTxy"), 164}, {Code("eLed"), 165}, {Code("eTrk"), 166}, {Code("eLop"), 167},
+            {Code("eAlp"), 168}, {Code("eScx"), 169}, {Code("eScy"), 170}};
+    for (const auto& [code, name] : kNames) {
+        if (Code(row.code) == code)
+            return name;
+    }
+    return 0;
 }
 
 } // namespace
@@ -382,7 +412,19 @@ bool TextPane::StoreRow(const Row& row, bool alert)
     }
     // An untouched field stands for the value it was shown from; that value
     // is checked all the same, so one the field cannot take is refused.
-    const double value = untouched ? row.get(*current) : ReadValue(row.format, text);
+    const std::optional<double> read = untouched ? row.get(*current) : ReadValue(row.format, text);
+    if (!read) {
+        // Text that is no number is never read in part: it is refused, in
+        // every field, and the field shows the value the item keeps.
+        if (alert) {
+            const bool whole = row.format == Format::kInteger || row.format == Format::kPercent;
+            AlertBox::ShowFormatted(
+                window, kNotANumberTitle, whole ? kNotAWholeNumber : kNotANumber, {ui::LocalizedOrKey(FieldName(row))});
+        }
+        ShowRow(row);
+        return false;
+    }
+    const double value = *read;
     const bool in_range = value >= row.minimum && value <= row.maximum;
     if (in_range && (untouched || row.set(*current, value))) {
         was = text;

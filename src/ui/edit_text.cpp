@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cwctype>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/font.h"
@@ -79,24 +81,61 @@ namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsLetter(char16_t c) { return std::iswalpha(wint_t(c)) != 0; }
+bool IsDecimalSeparator(char16_t c) { return c == u'.' || c == u','; }
+
+// A typed decimal number taken apart into its sign and the ASCII digits
+// before and after its separator, which is all that the two readers below
+// need to build text that std::from_chars reads the same in every locale.
+struct TypedDecimal {
+    bool negative = false;
+    std::string whole;
+    std::string fraction;
+};
+
+std::optional<TypedDecimal> SplitDecimal(const std::wstring& text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && IsWideSpace(text[first]))
+        ++first;
+    while (last > first && IsWideSpace(text[last - 1]))
+        --last;
+    TypedDecimal number;
+    if (first == last)
+        return number;
+    size_t i = first;
+    if (text[i] == L'-' || text[i] == L'+')
+        number.negative = text[i++] == L'-';
+    bool separated = false;
+    for (; i < last; ++i) {
+        const wchar_t c = text[i];
+        if (c >= L'0' && c <= L'9')
+            (separated ? number.fraction : number.whole).push_back(char(c));
+        else if ((c == L'.' || c == L',') && !separated)
+            separated = true;
+        else
+            return std::nullopt;
+    }
+    // A sign or a separator alone says no number.
+    if (number.whole.empty() && number.fraction.empty())
+        return std::nullopt;
+    return number;
+}
 
 } // namespace
 
-// Whether a '.' may be typed: not when the text already has one outside the
-// selection that the typing replaces.
-bool EditText::OnePointAllowed()
+// Whether a minus sign may be typed: only where it becomes the first
+// character, and only when no sign stays in the text beside what the typing
+// replaces.
+bool EditText::SignAllowed()
 {
-    std::wstring text = GetText();
+    const std::wstring text = GetText();
     int16_t start = 0, end = 0;
-    bool have_selection = GetEditSelection(control, &start, &end) == noErr;
-    if (have_selection && end > start) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == L'.' && (int32_t(i) < start || int32_t(i) >= end))
-                return false;
-        }
-        return true;
-    }
-    return text.find(L'.') == std::wstring::npos;
+    if (GetEditSelection(control, &start, &end) != noErr)
+        start = end = int16_t(text.size());
+    if (start != 0)
+        return false;
+    const size_t kept = std::min(size_t(std::max<int16_t>(end, 0)), text.size());
+    return text.find_first_of(L"-+", kept) == std::wstring::npos;
 }
 
 bool EditText::FilterKey(char16_t c)
@@ -112,15 +151,13 @@ bool EditText::FilterKey(char16_t c)
     switch (filter_mode) {
     case kFilterLetters: return IsLetter(c);
     case kFilterDigits: return IsDigit(c);
-    case kFilterSignedInteger: return IsDigit(c) || c == u'-';
-    case kFilterUnsignedDecimal:
-        if (IsDigit(c))
-            return true;
-        return c == u'.' && OnePointAllowed();
-    case kFilterSignedDecimal:
-        if (IsDigit(c) || c == u'-')
-            return true;
-        return c == u'.' && OnePointAllowed();
+    case kFilterSignedInteger: return IsDigit(c) || (c == u'-' && SignAllowed());
+    // A decimal point may be typed as a point or a comma. A second one is
+    // let in as well: dropping the key would turn "1.234,5" into 1.2345
+    // without a word, while the text as typed is refused, with the field's
+    // name, when the field is read.
+    case kFilterUnsignedDecimal: return IsDigit(c) || IsDecimalSeparator(c);
+    case kFilterSignedDecimal: return IsDigit(c) || c == u'-' || IsDecimalSeparator(c);
     case kFilterIdentifier: {
         if (IsLetter(c) || c == u'_')
             return true;
@@ -190,32 +227,76 @@ bool EditText::SetFont(const Font& font)
     return true;
 }
 
-int64_t EditText::SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms)
+std::optional<double> EditText::ParseDecimal(const std::wstring& text)
 {
-    size_t i = 0;
-    while (i < text.size() && text[i] == L' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+'))
-        negative = text[i++] == L'-';
-    int64_t whole = 0;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
-        whole = std::min<int64_t>(whole * 10 + (text[i] - L'0'), max_ms);
-    int64_t fraction = 0;
-    int digits = 0;
-    if (i < text.size() && text[i] == L'.') {
-        for (++i; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-            if (digits < 3) {
-                fraction = fraction * 10 + (text[i] - L'0');
-                ++digits;
-            }
-        }
+    const std::optional<TypedDecimal> number = SplitDecimal(text);
+    if (!number)
+        return std::nullopt;
+    const std::string digits = (number->whole.empty() ? "0" : number->whole) + "." + number->fraction + "0";
+    double value = 0;
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a double: past its largest value, or so close
+        // to 0 that only 0 is left.
+        value
+            = number->whole.find_first_not_of('0') != std::string::npos ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (error != std::errc() || end != last) {
+        return std::nullopt;
     }
-    for (; digits < 3; ++digits)
-        fraction *= 10;
-    if (negative)
+    return number->negative ? -value : value;
+}
+
+std::optional<int64_t> EditText::ParseInteger(const std::wstring& text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && IsWideSpace(text[first]))
+        ++first;
+    while (last > first && IsWideSpace(text[last - 1]))
+        --last;
+    if (first == last)
         return 0;
-    return std::min<int64_t>(whole * 1000 + fraction, max_ms);
+    bool negative = false;
+    if (text[first] == L'-' || text[first] == L'+')
+        negative = text[first++] == L'-';
+    std::string digits = negative ? "-" : "";
+    for (size_t i = first; i < last; ++i) {
+        if (text[i] < L'0' || text[i] > L'9')
+            return std::nullopt;
+        digits.push_back(char(text[i]));
+    }
+    // A sign alone says no number.
+    if (first == last)
+        return std::nullopt;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return value;
+}
+
+std::optional<int64_t> EditText::SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms)
+{
+    const std::optional<TypedDecimal> number = SplitDecimal(text);
+    if (!number)
+        return std::nullopt;
+    if (number->negative)
+        return 0;
+    max_ms = std::max<int64_t>(max_ms, 0);
+    // More whole seconds than 64 bits hold are past any limit.
+    const size_t significant = std::min(number->whole.find_first_not_of('0'), number->whole.size());
+    const std::string_view whole = std::string_view(number->whole).substr(significant);
+    uint64_t seconds = 0;
+    if (!whole.empty() && std::from_chars(whole.data(), whole.data() + whole.size(), seconds).ec != std::errc())
+        return max_ms;
+    if (seconds > uint64_t(max_ms) / 1000)
+        return max_ms;
+    // The first three decimals are the milliseconds; the rest is cut.
+    const std::string fraction = (number->fraction + "000").substr(0, 3);
+    uint64_t milliseconds = 0;
+    std::from_chars(fraction.data(), fraction.data() + fraction.size(), milliseconds);
+    return int64_t(std::min<uint64_t>(seconds * 1000 + milliseconds, uint64_t(max_ms)));
 }
 
 std::wstring EditText::FormatDouble(double value, int32_t width, int32_t precision)

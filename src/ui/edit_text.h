@@ -2,7 +2,10 @@
 // a commit callback fired on Return, Enter and Tab.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "ui/control.h"
 
@@ -42,10 +45,16 @@ public:
     int32_t GetTextLength();
     bool SetInt(int32_t value, bool redraw);
     int32_t GetInt();
+    // The text as a whole number typed by a person (ParseInteger). None when
+    // the text is no whole number.
+    std::optional<int64_t> ReadInteger() { return ParseInteger(GetText()); }
     // Fixed-point with `precision` decimals, right-aligned in `width`
     // characters; 0 for either means not given.
     bool SetDouble(double value, int32_t width, int32_t precision, bool redraw);
     double GetDouble();
+    // The text as a decimal number typed by a person (ParseDecimal): what a
+    // field's value is read back with. None when the text is no number.
+    std::optional<double> ReadDecimal() { return ParseDecimal(GetText()); }
     // The field shows its text in the font's family and style; its size
     // stays.
     bool SetFont(const Font& font);
@@ -54,14 +63,29 @@ public:
     bool FilterKey(char16_t c);
 
     static std::wstring FormatDouble(double value, int32_t width, int32_t precision);
-    // Seconds as typed, in whole milliseconds truncated toward zero, at most
-    // `max_ms`. The decimal digits are read as typed, so "1.13" is 1130 ms and
-    // not the 1129 a binary fraction would leave; a negative time is 0 and
-    // anything after the number is ignored.
-    static int64_t SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms);
+    // A decimal number as a person types it, whatever the language: an
+    // optional sign, then digits with at most one decimal separator, a point
+    // or a comma ("2,5" is 2.5, ",5" is 0.5, "5," is 5); spaces around it do
+    // not count. An empty text is 0, as an empty field always stood for 0.
+    // Anything else ("1.234,5", "2,5,1", "-", "abc", "1e3") is no number and
+    // gives none, so that the caller can refuse it instead of reading part
+    // of it.
+    static std::optional<double> ParseDecimal(const std::wstring& text);
+    // Seconds as typed (as ParseDecimal takes them), in whole milliseconds
+    // truncated toward zero, at most `max_ms`. The decimal digits are read as
+    // typed, so "1.13" is 1130 ms and not the 1129 a binary fraction would
+    // leave; a negative time is 0. None when the text is no number.
+    static std::optional<int64_t> SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms);
+    // A whole number as a person types it: an optional sign, then digits
+    // only; spaces around it do not count, and an empty text is 0 as it
+    // always was. Anything else ("2,5", "2.5", "1-2", "12abc", "-") gives
+    // none, so that the caller refuses it instead of reading its leading
+    // number. More digits than 64 bits hold stop at the largest value of
+    // that sign, which is out of every field's range.
+    static std::optional<int64_t> ParseInteger(const std::wstring& text);
 
 protected:
-    bool OnePointAllowed();
+    bool SignAllowed();
 
     toolbox::KeyFilterProc saved_filter;
     bool filter_saved = false;

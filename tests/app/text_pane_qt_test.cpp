@@ -166,10 +166,11 @@ TEST_F(TextPaneQtTest, KeysPassTheFieldsFiltersAndReturnBreaksTheText)
             const char* typed;
             const wchar_t* kept;
         } cases[] = {
-            {"eTxx", "1a-2", L"1-2"},
+            {"eTxx", "1a-2", L"12"},
             {"eAlp", "1a-2", L"12"},
-            {"eSta", "1.2.5-", L"1.25"},
-            {"eRot", "-1.5x", L"-1.5"},
+            {"eSta", "1.2.5-", L"1.2.5"},
+            {"eDur", "2,5x", L"2,5"},
+            {"eRot", "-1,5x", L"-1,5"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.code);

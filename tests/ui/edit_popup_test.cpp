@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "core/font.h"
 #include "ui/edit_text.h"
 #include "ui/popup_menu.h"
@@ -40,17 +42,23 @@ TEST_F(EditPopupTest, KeyFilterModes)
         const wchar_t* keys;
         const wchar_t* result;
     } cases[] = {
-        // unsigned decimal: one point, no sign, no letters
-        {6, L"1.5", 3, 3, L".", L"1.5"},
-        {6, L"1.5", 0, 3, L".", L"."}, // the selected point is about to go
-        {6, L"1.5", 0, 1, L".", L"1.5"}, // a point outside the selection stays
+        // unsigned decimal: digits, points and commas, no sign, no letters; a
+        // second separator goes in too, to be refused with the whole text
+        // rather than dropped into another number
+        {6, L"1.5", 3, 3, L".", L"1.5."},
+        {6, L"1.5", 0, 3, L".", L"."},
+        {6, L"1.5", 0, 1, L".", L"..5"},
         {6, L"1.5", 3, 3, L"-a7", L"1.57"},
-        {6, L"", 0, 0, L"12.5.3", L"12.53"},
+        {6, L"", 0, 0, L"12.5.3", L"12.5.3"},
+        {6, L"", 0, 0, L"2,5", L"2,5"},
+        {6, L"", 0, 0, L"1.234,5", L"1.234,5"},
         // signed decimal: '-' anywhere and often
-        {5, L"", 0, 0, L"-1-.-2.", L"-1-.-2"},
+        {5, L"", 0, 0, L"-1-.-2.", L"-1-.-2."},
+        {5, L"", 0, 0, L"-0,5x", L"-0,5"},
         // signed integer, digits, letters
-        {3, L"", 0, 0, L"-4.2x-", L"-42-"},
+        {3, L"", 0, 0, L"-4.2x-", L"-42"}, // the minus key goes in only at the start
         {4, L"", 0, 0, L"-4.2x", L"42"},
+        {4, L"", 0, 0, L"4,2", L"42"},
         {2, L"", 0, 0, L"a1-_B", L"aB"},
         // identifier: no digit at the start
         {7, L"", 0, 0, L"1_a1", L"_a1"},
@@ -227,6 +235,44 @@ TEST_F(EditPopupTest, NumbersInAndOut)
         EXPECT_EQ(field.GetInt(), p.integer) << testing::PrintToString(std::wstring(p.text));
         EXPECT_DOUBLE_EQ(field.GetDouble(), p.decimal) << testing::PrintToString(std::wstring(p.text));
     }
+    // A number as a person types it: a point or a comma, each the decimal
+    // point.
+    const struct {
+        const wchar_t* text;
+        double decimal;
+        int64_t ms; // as seconds, at most 2000000 ms
+    } numbers[] = {
+        {L"2,5", 2.5, 2500},
+        {L"2.5", 2.5, 2500},
+        {L"0,5", 0.5, 500},
+        {L",5", 0.5, 500},
+        {L"5,", 5.0, 5000},
+        {L"12,5", 12.5, 12500},
+        {L"1,13", 1.13, 1130},
+        {L"-0,25", -0.25, 0},
+        {L"+3", 3.0, 3000},
+        {L" 7,5 ", 7.5, 7500},
+        {L"", 0.0, 0},
+        {L"0,0005", 0.0005, 0},
+        {L"99999999999999999999999,5", 99999999999999999999999.5, 2000000},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(n.text)));
+        EXPECT_EQ(EditText::ParseDecimal(n.text), n.decimal);
+        EXPECT_EQ(EditText::SecondsTextToMilliseconds(n.text, 2000000), n.ms);
+        field.SetText(n.text, false);
+        EXPECT_EQ(field.ReadDecimal(), n.decimal);
+    }
+    // What is still no number reads as none, never as a part of it.
+    for (const wchar_t* text : {L"1.234,5", L"2,5,1", L"1,2.3", L"-", L",", L"-,", L"abc", L"12abc", L"3e2", L"1 000",
+             L"--1", L"1-", L"\u0662"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        EXPECT_EQ(EditText::ParseDecimal(text), std::nullopt);
+        EXPECT_EQ(EditText::SecondsTextToMilliseconds(text, 2000000), std::nullopt);
+        field.SetText(text, false);
+        EXPECT_EQ(field.ReadDecimal(), std::nullopt);
+    }
+
     field.SetInt(-2147483647 - 1, true);
     EXPECT_EQ(field.GetText(), L"-2147483648");
     EXPECT_EQ(field.GetTextLength(), 11);

@@ -25,8 +25,8 @@ DoubleDipEffect::DoubleDipEffect()
 
 const FxParamTable* DoubleDipEffect::Params() const
 {
-    // The scale field takes digit keys only, although it shows its value
-    // with two decimals: a point can be kept or deleted but not typed.
+    // The scale shows two decimals and is typed with them, a point or a
+    // comma: digit keys alone would turn "2,5" into 25.
     static const FxParamRow rows[] = {
         SpeedRow(800, kFilterUnsignedDecimal),
         {.attribute = "scale_factor",
@@ -38,7 +38,7 @@ const FxParamTable* DoubleDipEffect::Params() const
             .label = L"Scale:",
             .label_width = 40,
             .field_width = 40,
-            .key_filter = kFilterDigits,
+            .key_filter = kFilterUnsignedDecimal,
             .typed_min = -kFxTypedFactor,
             .typed_max = kFxTypedFactor},
     };

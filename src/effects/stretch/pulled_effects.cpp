@@ -27,7 +27,8 @@ PulledEffect::PulledEffect(Way way)
 
 const FxParamTable* PulledEffect::Params() const
 {
-    // The pull takes digits only; a value from a file is held where the
+    // The pull is typed with decimals, a point or a comma (digits alone
+    // would turn "2,5" into 25); a value from a file is held where the
     // letter's width stays within a 16.16 matrix term and its offset far
     // inside 32 bits. A negative one mirrors the letter and starts it on
     // the other side.
@@ -42,7 +43,7 @@ const FxParamTable* PulledEffect::Params() const
             .label = L"Pull:",
             .label_width = 35,
             .field_width = 40,
-            .key_filter = 4},
+            .key_filter = 6},
     };
     static const FxParamTable table{.rows = rows, .default_apply_delay = 200, .default_apply = kLetter};
     return &table;

@@ -5,6 +5,7 @@
 // the value it had.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "animation/text_item.h"
 #include "core/text_encoding.h"
 #include "effects/catalogue/effect_families.h"
+#include "platform/toolbox/input.h"
 #include "ui/edit_text.h"
 
 namespace {
@@ -48,6 +50,7 @@ struct Field {
     std::wstring label;
     bool time;
     double low, high;
+    bool decimal = false; // a time or a factor, typed with decimals
 };
 
 class EffectFieldLimits : public FxPanelTest {
@@ -75,7 +78,7 @@ protected:
             return fields;
         if (fx.with_delay_row && *fx.panel->delay_field.GetControlHandle())
             fields.push_back({&fx.panel->delay_field, [&fx] { return double(fx.apply_delay); },
-                [&fx](double v) { fx.apply_delay = std::uint32_t(v); }, L"Delay", true, 0, 2000000});
+                [&fx](double v) { fx.apply_delay = std::uint32_t(v); }, L"Delay", true, 0, 2000000, true});
         const FxParamTable* table = fx.Params();
         if (!table)
             return fields;
@@ -94,7 +97,7 @@ protected:
                 high = std::min(high, 2000000.0);
             }
             fields.push_back({static_cast<EditText*>(control), [&fx, r] { return FxGetParam(fx, *r); },
-                [&fx, r](double v) { FxSetParam(fx, *r, v); }, label, time, low, high});
+                [&fx, r](double v) { FxSetParam(fx, *r, v); }, label, time, low, high, row->kind != FxParamKind::kInt});
         }
         return fields;
     }
@@ -242,4 +245,140 @@ TEST_F(EffectFieldLimits, TheRefusalsSayWhatTheFieldTakesInItsUnit)
         EXPECT_EQ(field->GetText(), shown);
         entry->RemoveControls();
     }
+}
+
+// A decimal point typed as a comma, in every time field and every decimal
+// row of every effect, entry or exit: the key goes in and the field reads
+// the number. Text that is still no number goes in as typed too, is
+// refused as no number, and the effect keeps its value.
+TEST_F(EffectFieldLimits, EveryDecimalFieldTakesACommaAndRefusesWhatIsNoNumber)
+{
+    EffectRegistry& registry = EffectRegistry::Get();
+    text_fx* fade = Named(L"Fade In");
+    ASSERT_NE(fade, nullptr);
+    int failures = 0;
+    int fields = 0;
+    auto try_fields = [&](const std::string& name, text_fx& entry, text_fx& owner) {
+        Show(entry);
+        for (Field& f : Fields(owner)) {
+            if (!f.decimal)
+                continue;
+            ++fields;
+            const std::string what = name + " \"" + WideToUtf8Lossy(f.label) + "\"";
+            auto fail = [&](const std::string& why) {
+                if (++failures <= 20)
+                    ADD_FAILURE() << what << ": " << why;
+            };
+            const toolbox::ControlRef handle = *f.edit->GetControlHandle();
+            auto type = [&](const std::wstring& text) {
+                toolbox::SetEditSelection(handle, 0, 32767);
+                toolbox::TypeText(handle, text);
+                if (f.edit->GetText() != text)
+                    fail("typed " + WideToUtf8Lossy(text) + " shows " + WideToUtf8Lossy(f.edit->GetText()));
+            };
+            type(L"1,25");
+            if (FxFindRefusal(entry, handle, nullptr))
+                fail("refuses 1,25");
+            entry.ControlsToParams();
+            if (f.stored() != (f.time ? 1250.0 : 1.25))
+                fail("reads 1,25 as " + std::to_string(f.stored()));
+            const double kept = f.stored();
+            for (const wchar_t* no_number : {L"1.234,5", L"2,5,1", L"1,2.3", L",", L"."}) {
+                type(no_number);
+                FxRefusal refusal;
+                if (!FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number || refusal.label != f.label)
+                    fail("does not refuse " + WideToUtf8Lossy(no_number) + " as no number");
+                entry.ControlsToParams();
+                if (f.stored() != kept)
+                    fail("reads " + WideToUtf8Lossy(no_number) + " as " + std::to_string(f.stored()));
+                FxShowStoredValue(entry, handle);
+                if (FxFindRefusal(entry, nullptr, nullptr))
+                    fail("still refuses after the stored value came back");
+            }
+        }
+        entry.RemoveControls();
+    };
+    for (text_fx* member : registry.Entries()) {
+        std::unique_ptr<text_fx> entry(member->Clone());
+        try_fields(WideToUtf8Lossy(member->name), *entry, *entry);
+    }
+    for (text_fx* member : registry.Exits()) {
+        std::unique_ptr<text_fx> entry(fade->Clone());
+        entry->SetOutFx(member->Clone());
+        try_fields("exit " + WideToUtf8Lossy(member->name), *entry, *entry->out_fx);
+    }
+    // Every entry effect has at least its delay.
+    EXPECT_GT(fields, 185);
+    EXPECT_EQ(failures, 0);
+}
+
+// Every integer row of every effect, entry or exit, takes a sign and digits
+// only: text that holds anything else, however it came into the field, is
+// refused as no whole number with the row's label, the effect keeps its
+// value, and the field shows it again. The minus key goes in only at the
+// start, so "1-2" typed key by key never holds a sign in its middle.
+TEST_F(EffectFieldLimits, EveryIntegerFieldRefusesWhatIsNoWholeNumber)
+{
+    EffectRegistry& registry = EffectRegistry::Get();
+    text_fx* fade = Named(L"Fade In");
+    ASSERT_NE(fade, nullptr);
+    int failures = 0;
+    int fields = 0;
+    auto try_fields = [&](const std::string& name, text_fx& entry, text_fx& owner) {
+        Show(entry);
+        for (Field& f : Fields(owner)) {
+            if (f.decimal)
+                continue;
+            ++fields;
+            const std::string what = name + " \"" + WideToUtf8Lossy(f.label) + "\"";
+            auto fail = [&](const std::string& why) {
+                if (++failures <= 20)
+                    ADD_FAILURE() << what << ": " << why;
+            };
+            const toolbox::ControlRef handle = *f.edit->GetControlHandle();
+            // A whole number the row takes is read as it stands.
+            const double taken = std::clamp(12.0, f.low, f.high);
+            toolbox::SetControlText(handle, Typed(taken));
+            if (FxFindRefusal(entry, handle, nullptr))
+                fail("refuses " + WideToUtf8Lossy(Typed(taken)));
+            entry.ControlsToParams();
+            if (f.stored() != taken)
+                fail("reads " + WideToUtf8Lossy(Typed(taken)) + " as " + std::to_string(f.stored()));
+            for (const wchar_t* no_number : {L"2,5", L"2.5", L"1-2", L"12abc", L"-", L"+", L"--5", L"1 2"}) {
+                toolbox::SetControlText(handle, no_number);
+                FxRefusal refusal;
+                if (!FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number || !refusal.whole_number
+                    || refusal.label != f.label)
+                    fail("does not refuse " + WideToUtf8Lossy(no_number) + " as no whole number");
+                entry.ControlsToParams();
+                if (f.stored() != taken)
+                    fail("reads " + WideToUtf8Lossy(no_number) + " as " + std::to_string(f.stored()));
+                FxShowStoredValue(entry, handle);
+                if (FxFindRefusal(entry, nullptr, nullptr))
+                    fail("still refuses after the stored value came back");
+            }
+            // Typed key by key, a minus after a digit never enters a field
+            // that filters its keys; one that does not is refused instead.
+            toolbox::SetEditSelection(handle, 0, 32767);
+            toolbox::TypeText(handle, L"1-2");
+            const std::wstring shown = f.edit->GetText();
+            FxRefusal refusal;
+            if (shown == L"1-2" ? !FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number
+                                : shown.find(L'-') != std::wstring::npos)
+                fail("typed 1-2 shows " + WideToUtf8Lossy(shown) + " and is not refused");
+            FxShowStoredValue(entry, handle);
+        }
+        entry.RemoveControls();
+    };
+    for (text_fx* member : registry.Entries()) {
+        std::unique_ptr<text_fx> entry(member->Clone());
+        try_fields(WideToUtf8Lossy(member->name), *entry, *entry);
+    }
+    for (text_fx* member : registry.Exits()) {
+        std::unique_ptr<text_fx> entry(fade->Clone());
+        entry->SetOutFx(member->Clone());
+        try_fields("exit " + WideToUtf8Lossy(member->name), *entry, *entry->out_fx);
+    }
+    EXPECT_GT(fields, 0);
+    EXPECT_EQ(failures, 0);
 }

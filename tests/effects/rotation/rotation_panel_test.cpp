@@ -46,11 +46,10 @@ const PanelCase kPanels[] = {
     {"Turn In From Left", Make<TurnInFromLeftEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Turn In From Right", Make<TurnInFromRightEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Multi Skew", Make<MultiSkewEffect>, TimeRow(L"Speed:", L"0.50"), 82},
-    // The speed takes digits and a point; the scale digits only, although
-    // it shows two decimals.
+    // The speed and the scale take digits and a decimal point.
     {"Double Dip", Make<DoubleDipEffect>,
         Plus(TimeRow(L"Speed:", L"0.80", kFilterUnsignedDecimal),
-            {{6003, L"Scale:", 0, 10, 82, 40, nullptr}, {6004, nullptr, kFilterDigits, 58, 82, 40, L"3.00"}}),
+            {{6003, L"Scale:", 0, 10, 82, 40, nullptr}, {6004, nullptr, kFilterUnsignedDecimal, 58, 82, 40, L"3.00"}}),
         106},
     // The check box on a row of its own.
     {"Skew", Make<SkewEffect>, Plus(TimeRow(L"Speed:", L"2.00"), {{6003, L"Clockwise", 0, 10, 82, 100, nullptr}}), 106},

@@ -357,18 +357,18 @@ const PanelCase kPanels[] = {
     {"Squeeze", Make<SqueezeEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Tilted Stretch", Make<TiltedStretchEffect>, TimeRow(L"Speed:", L"1.00"), 82},
     {"Uncompress", Make<UncompressEffect>, TimeRow(L"Speed:", L"1.00"), 82},
-    // The scale takes an unsigned decimal, the pull digits only.
+    // The scale and the pull take unsigned decimals.
     {"Frequency", Make<FrequencyEffect>,
         Plus(TimeRow(L"Speed:", L"0.20", kFilterUnsignedDecimal),
             {{6003, L"Scale:", 0, 10, 82, 40, nullptr}, {6004, nullptr, kFilterUnsignedDecimal, 58, 82, 40, L"1.00"}}),
         106},
     {"Pulled Left", Make<PulledLeftEffect>,
         Plus(TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal),
-            {{6003, L"Pull:", 0, 10, 82, 35, nullptr}, {6004, nullptr, kFilterDigits, 53, 82, 40, L"10.00"}}),
+            {{6003, L"Pull:", 0, 10, 82, 35, nullptr}, {6004, nullptr, kFilterUnsignedDecimal, 53, 82, 40, L"10.00"}}),
         106},
     {"Pulled Right", Make<PulledRightEffect>,
         Plus(TimeRow(L"Speed:", L"1.00", kFilterUnsignedDecimal),
-            {{6003, L"Pull:", 0, 10, 82, 35, nullptr}, {6004, nullptr, kFilterDigits, 53, 82, 40, L"10.00"}}),
+            {{6003, L"Pull:", 0, 10, 82, 35, nullptr}, {6004, nullptr, kFilterUnsignedDecimal, 53, 82, 40, L"10.00"}}),
         106},
     // A second time row, neither filtering its keys.
     {"Rubber", Make<RubberEffect>,

@@ -160,12 +160,14 @@ TEST_F(QtPeerTest, ClicksAndTypingReachTheSameHandlers)
         QApplication::sendEvent(field, &press);
     };
     field->setCursorPosition(4);
-    type(Qt::Key_Period, "."); // a second point is refused
+    // A second point goes in, to be refused with the whole text when the
+    // field is read; a letter does not.
+    type(Qt::Key_Period, ".");
     type(Qt::Key_5, "5");
     type(Qt::Key_A, "a");
-    EXPECT_EQ(dialog.speed.GetText(), L"1.505");
-    field->setSelection(0, 5);
-    type(Qt::Key_Period, "."); // the selected point is replaced
+    EXPECT_EQ(dialog.speed.GetText(), L"1.50.5");
+    field->setSelection(0, 6);
+    type(Qt::Key_Period, "."); // the selected text is replaced
     type(Qt::Key_2, "2");
     EXPECT_EQ(dialog.speed.GetText(), L".2");
     EXPECT_EQ(field->text(), QString(".2"));

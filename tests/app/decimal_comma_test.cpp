@@ -1,0 +1,401 @@
+// Decimal numbers typed with a comma, as a German user types them, into the
+// decimal fields of every kind: the Document's frame rate, the Text's
+// duration, the Actions' pause, an effect's time (Matrix's delay) and an
+// effect's factor (Flow In's scale). Each value is typed through the field
+// as a user types it, left with Tab and saved to a project whose name is
+// beyond ASCII; the file must hold the number typed, written with a point.
+// What is still no number is refused with a message naming the field, and
+// the file keeps the value before. Run with the process locale taken from
+// the environment, as the toolkit takes it, so that the German run of this
+// program reads German numbers.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "../animation/project_test_support.h"
+#include "animation/effect_registry.h"
+#include "animation/fx_panel.h"
+#include "animation/fx_params.h"
+#include "animation/text_fx.h"
+#include "app/docking_palette.h"
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "core/text_encoding.h"
+#include "platform/player/recording_player_host.h"
+
+using namespace toolbox;
+using apptest::AppTest;
+using apptest::FrontButton;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The process locale as the user's environment gives it, for the test's
+// life.
+class UserLocale {
+public:
+    UserLocale()
+        : saved_(std::setlocale(LC_ALL, nullptr))
+    {
+        std::setlocale(LC_ALL, "");
+    }
+    ~UserLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+
+private:
+    std::string saved_;
+};
+
+class DecimalCommaTest : public AppTest {
+public:
+    ControlRef Get(const char* code, int32_t pane)
+    {
+        FourCharCode signature = 0;
+        CodeFromText(code, signature);
+        ControlRef c = nullptr;
+        GetControlByID(*main->GetWindowRefPtr(), ControlID{signature, pane}, &c);
+        EXPECT_NE(c, nullptr) << code;
+        return c;
+    }
+    // The effect chosen in the palette for the current text, as a click on
+    // its row chooses it; the palette then shows its panel.
+    text_fx* Choose(const wchar_t* name)
+    {
+        text_fx* catalogued = nullptr;
+        for (text_fx* effect : EffectRegistry::Get().Entries())
+            if (effect->name == name)
+                catalogued = effect;
+        EXPECT_NE(catalogued, nullptr);
+        std::unique_ptr<text_fx> copy(catalogued ? catalogued->Clone() : nullptr);
+        text_fx* row = copy ? main->GetEffectPalette().ShowItemEffect(copy.get()) : nullptr;
+        EXPECT_NE(row, nullptr);
+        if (row)
+            main->OnEffectChosen(row);
+        return main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
+    }
+    // Every alert the action raises, title and message, each answered OK.
+    std::vector<std::wstring> Alerts(const std::function<void()>& action)
+    {
+        std::vector<std::wstring> seen;
+        for (int i = 0; i < 4; ++i)
+            Headless().Script([&seen] {
+                AlertInfo info;
+                if (GetAlertInfo(FrontWindow(), &info)) {
+                    seen.push_back(info.title + L": " + info.message);
+                    ClickControl(FrontButton(L"OK"));
+                }
+            });
+        action();
+        Headless().Clear();
+        return seen;
+    }
+
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
+        AppSettings::Get().auto_preview = kAutoPreviewNone;
+        main = std::make_unique<MainWindow>();
+        ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+        ShowWindow(*main->GetWindowRefPtr());
+    }
+    void TearDown() override
+    {
+        Headless().Clear();
+        main.reset();
+        SetPlayerHostFactory(nullptr);
+        Path::RemoveAppTempFolder();
+        AppTest::TearDown();
+    }
+
+    // The attribute in the start tag of the first element of that name.
+    static std::string Saved(const fs::path& file, const char* element, const char* attribute)
+    {
+        const std::string text = qltest::ReadText(file);
+        const size_t at = text.find(std::string("<") + element + " ");
+        if (at == std::string::npos)
+            return "(no element)";
+        const std::string tag = text.substr(at, text.find('>', at) - at);
+        std::smatch match;
+        if (!std::regex_search(tag, match, std::regex(std::string(" ") + attribute + "=\"([^\"]*)\"")))
+            return "(no attribute)";
+        return match[1].str();
+    }
+
+    std::unique_ptr<MainWindow> main;
+    UserLocale locale;
+};
+
+constexpr int32_t kText = MainWindow::kTextPane;
+constexpr int32_t kDocument = MainWindow::kDocumentPane;
+constexpr int32_t kActions = MainWindow::kActionsPane;
+
+// One decimal field: how to reach it once a text is added, where its value
+// is saved, and the name its refusal gives it.
+struct FieldKind {
+    const char* what;
+    int32_t tab;
+    std::function<ControlRef(DecimalCommaTest&)> field;
+    const char* element;
+    const char* attribute;
+    const wchar_t* name;
+};
+
+// What a typed text comes to in each field kind.
+struct Outcome {
+    enum What {
+        kSaved, // the file holds `saved`
+        kNoNumber, // refused as no number
+        kOutOfRange, // refused with the field's range
+        kKeysRefused, // the field's filter lets none of the keys in
+    } what;
+    const char* saved = nullptr;
+};
+Outcome S(const char* saved) { return {Outcome::kSaved, saved}; }
+constexpr Outcome kNoNumber{Outcome::kNoNumber};
+constexpr Outcome kOutOfRange{Outcome::kOutOfRange};
+constexpr Outcome kKeysRefused{Outcome::kKeysRefused};
+
+} // namespace
+
+TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTheFieldsName)
+{
+    const FieldKind kinds[] = {
+        {"frame rate", 1, [](DecimalCommaTest& t) { return t.Get("eFps", kDocument); }, "text_data", "fps",
+            L"Frame rate"},
+        {"duration", 0, [](DecimalCommaTest& t) { return t.Get("eDur", kText); }, "text_item", "duration", L"Duration"},
+        {"pause", 2,
+            [](DecimalCommaTest& t) {
+                ClickControl(t.Get("rPau", kActions));
+                return t.Get("ePau", kActions);
+            },
+            "swf_data", "pause_time", L"Pause"},
+        {"Matrix delay", 0,
+            [](DecimalCommaTest& t) {
+                text_fx* matrix = t.Choose(L"Matrix");
+                return matrix && matrix->panel ? *matrix->panel->delay_field.GetControlHandle() : nullptr;
+            },
+            "text_fx", "apply_delay", L"Delay"},
+        {"Flow In scale", 0,
+            [](DecimalCommaTest& t) -> ControlRef {
+                text_fx* flow = t.Choose(L"Flow In");
+                if (!flow || !flow->panel)
+                    return nullptr;
+                for (const auto& [row, control] : FxValueControls(*flow, *flow->Params()))
+                    if (row->attribute && std::string(row->attribute) == "flow_sx")
+                        return *control->GetControlHandle();
+                return nullptr;
+            },
+            "text_fx", "flow_sx", L"Scale X"},
+    };
+    // Typed in this order; each outcome for the kinds in the order above.
+    const struct {
+        const wchar_t* typed;
+        Outcome outcome[5];
+    } inputs[] = {
+        {L"2,5", {S("2.5"), S("2500"), S("2500"), S("2500"), S("2.5")}},
+        {L"2.5", {S("2.5"), S("2500"), S("2500"), S("2500"), S("2.5")}},
+        {L"12,5", {S("12.5"), S("12500"), S("12500"), S("12500"), S("12.5")}},
+        {L"1.234,5", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"0,5", {kOutOfRange, S("500"), S("500"), S("500"), S("0.5")}},
+        {L"2,5,1", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L",5", {kOutOfRange, S("500"), S("500"), S("500"), S("0.5")}},
+        {L"1,2.3", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"5,", {S("5"), S("5000"), S("5000"), S("5000"), S("5")}},
+        {L",", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"1,13", {S("1.13"), S("1130"), S("1130"), S("1130"), S("1.13")}},
+        {L"abc", {kKeysRefused, kKeysRefused, kKeysRefused, kNoNumber, kKeysRefused}},
+        {L"-", {kKeysRefused, kKeysRefused, kKeysRefused, kNoNumber, kKeysRefused}},
+        {L"12.5", {S("12.5"), S("12500"), S("12500"), S("12500"), S("12.5")}},
+    };
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        const FieldKind& kind = kinds[k];
+        SCOPED_TRACE(kind.what);
+        TearDown();
+        SetUp();
+        main->GetTabControl().SelectTab(0, true);
+        ClickControl(Get("bAdd", kText));
+        main->GetTabControl().SelectTab(kind.tab, true);
+        const ControlRef field = kind.field(*this);
+        ASSERT_NE(field, nullptr);
+        const fs::path file = scratch / "Grüße Komma.qlt";
+        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+        const std::wstring no_number = L"Not a Number: The value of \u201C" + std::wstring(kind.name)
+            + L"\u201D is not a number. Type digits with at most one decimal point or comma.";
+
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(WideToUtf8Lossy(input.typed));
+            const Outcome& outcome = input.outcome[k];
+            const std::string before = Saved(file, kind.element, kind.attribute);
+            const std::wstring shown = field->text;
+            // Typed over the field's text, key by key through its filter,
+            // then left with Tab and saved.
+            ClickControl(field);
+            SetEditSelection(field, 0, 32767);
+            TypeText(field, input.typed);
+            EXPECT_EQ(field->text, outcome.what == Outcome::kKeysRefused ? shown : input.typed);
+            std::vector<std::wstring> told = Alerts([&] {
+                PressKey(field, U'\t');
+                main->OnCommand(Code("save"), nullptr);
+            });
+            switch (outcome.what) {
+            case Outcome::kSaved:
+                EXPECT_EQ(told, std::vector<std::wstring>{});
+                EXPECT_EQ(Saved(file, kind.element, kind.attribute), outcome.saved);
+                break;
+            case Outcome::kOutOfRange:
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_TRUE(told[0].starts_with(L"Value Out of Range: ")) << WideToUtf8Lossy(told[0]);
+                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+                break;
+            case Outcome::kNoNumber:
+                EXPECT_EQ(told, std::vector<std::wstring>{no_number});
+                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+                break;
+            case Outcome::kKeysRefused:
+                EXPECT_EQ(told, std::vector<std::wstring>{});
+                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+                break;
+            }
+            if (outcome.what == Outcome::kSaved || outcome.what == Outcome::kKeysRefused)
+                continue;
+            // The field shows the value kept: left and saved again as it
+            // stands, it says nothing and changes nothing.
+            EXPECT_NE(field->text, input.typed);
+            told = Alerts([&] {
+                ClickControl(field);
+                PressKey(field, U'\t');
+                main->OnCommand(Code("save"), nullptr);
+            });
+            EXPECT_EQ(told, std::vector<std::wstring>{});
+            EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+        }
+    }
+}
+
+// Whole numbers in the integer fields of every kind: the Document's stage
+// width (digits only), the Text's leading (a sign and digits), an
+// effect row with the same filter (Flow In's start X) and one without a
+// filter (Up Down's distance). Typed key by key the filter decides what goes
+// in, and the minus key goes in only at the start; text that arrives whole,
+// as a paste brings it, is read only when it is a sign and digits. Whatever
+// is not is refused with the field's name and the file keeps the value
+// before; an empty field reads 0, as it always did.
+TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
+{
+    auto effect_row = [](const wchar_t* effect, const char* attribute) {
+        return [effect, attribute](DecimalCommaTest& t) -> ControlRef {
+            text_fx* fx = t.Choose(effect);
+            if (!fx || !fx->panel)
+                return nullptr;
+            for (const auto& [row, control] : FxValueControls(*fx, *fx->Params()))
+                if (row->attribute && std::string(row->attribute) == attribute)
+                    return *control->GetControlHandle();
+            return nullptr;
+        };
+    };
+    const FieldKind kinds[] = {
+        {"stage width", 1, [](DecimalCommaTest& t) { return t.Get("eWid", kDocument); }, "text_data", "width",
+            L"Stage width"},
+        {"leading", 0, [](DecimalCommaTest& t) { return t.Get("eLed", kText); }, "text_item", "leading", L"Leading"},
+        {"Flow In start X", 0, effect_row(L"Flow In", "flow_x"), "text_fx", "flow_x", L"Start X"},
+        {"Up Down distance", 0, effect_row(L"Up Down", "distance"), "text_fx", "distance", L"Distance"},
+    };
+    // Each typed text, the text each kind's field shows once it is typed
+    // (null: as typed; empty: the keys were all dropped) and what follows.
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* shown[4];
+        Outcome outcome[4];
+    };
+    const Case typed[] = {
+        {L"25", {}, {S("25"), S("25"), S("25"), S("25")}},
+        {L"-25", {L"25"}, {S("25"), S("-25"), S("-25"), S("-25")}},
+        {L"1-2", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
+        {L"--30", {L"30", L"-30", L"-30"}, {S("30"), S("-30"), S("-30"), kNoNumber}},
+        {L"-", {L""}, {kKeysRefused, kNoNumber, kNoNumber, kNoNumber}},
+        {L"12abc", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
+        {L"2,5", {L"25", L"25", L"25"}, {S("25"), S("25"), S("25"), kNoNumber}},
+        {L"99999999999999999999", {}, {kOutOfRange, kOutOfRange, kOutOfRange, kOutOfRange}},
+    };
+    // Text put into the field whole, past its key filter.
+    const Case pasted[] = {
+        {L"40", {}, {S("40"), S("40"), S("40"), S("40")}},
+        {L"+41", {}, {S("41"), S("41"), S("41"), S("41")}},
+        {L"2,5", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"2.5", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"1-2", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"12abc", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"-", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"", {}, {kOutOfRange, S("0"), S("0"), S("0")}},
+    };
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        const FieldKind& kind = kinds[k];
+        SCOPED_TRACE(kind.what);
+        TearDown();
+        SetUp();
+        main->GetTabControl().SelectTab(0, true);
+        ClickControl(Get("bAdd", kText));
+        main->GetTabControl().SelectTab(kind.tab, true);
+        const ControlRef field = kind.field(*this);
+        ASSERT_NE(field, nullptr);
+        const fs::path file = scratch / "Grüße Ganzzahl.qlt";
+        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+        const std::wstring no_number = L"Not a Number: The value of \u201C" + std::wstring(kind.name)
+            + L"\u201D is not a whole number. Type digits only, with a minus sign only at the start.";
+
+        for (const bool keys : {true, false}) {
+            for (const Case& input : keys ? std::span<const Case>(typed) : std::span<const Case>(pasted)) {
+                SCOPED_TRACE((keys ? "typed " : "pasted ") + WideToUtf8Lossy(input.text));
+                const Outcome& outcome = input.outcome[k];
+                const std::string before = Saved(file, kind.element, kind.attribute);
+                const std::wstring was = field->text;
+                ClickControl(field);
+                SetEditSelection(field, 0, 32767);
+                if (keys)
+                    TypeText(field, input.text);
+                else
+                    SetControlText(field, input.text);
+                const wchar_t* shown = input.shown[k];
+                EXPECT_EQ(field->text, !shown ? std::wstring(input.text) : *shown ? std::wstring(shown) : was);
+                std::vector<std::wstring> told = Alerts([&] {
+                    PressKey(field, U'\t');
+                    main->OnCommand(Code("save"), nullptr);
+                });
+                switch (outcome.what) {
+                case Outcome::kSaved:
+                    EXPECT_EQ(told, std::vector<std::wstring>{});
+                    EXPECT_EQ(Saved(file, kind.element, kind.attribute), outcome.saved);
+                    continue;
+                case Outcome::kOutOfRange:
+                    ASSERT_EQ(told.size(), 1u);
+                    EXPECT_TRUE(told[0].starts_with(L"Value Out of Range: ")) << WideToUtf8Lossy(told[0]);
+                    break;
+                case Outcome::kNoNumber: EXPECT_EQ(told, std::vector<std::wstring>{no_number}); break;
+                case Outcome::kKeysRefused: EXPECT_EQ(told, std::vector<std::wstring>{}); break;
+                }
+                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+                if (outcome.what == Outcome::kKeysRefused)
+                    continue;
+                // The field shows the value kept: left and saved again as it
+                // stands, it says nothing and changes nothing.
+                EXPECT_EQ(field->text, Utf8ToWide(before));
+                told = Alerts([&] {
+                    ClickControl(field);
+                    PressKey(field, U'\t');
+                    main->OnCommand(Code("save"), nullptr);
+                });
+                EXPECT_EQ(told, std::vector<std::wstring>{});
+                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+            }
+        }
+    }
+}
