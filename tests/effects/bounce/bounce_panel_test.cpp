@@ -136,8 +136,8 @@ TEST_F(BouncePanelTest, OwnRowsStandWhereTheyShould)
     }
 }
 
-// What is typed reads back into the effect; text that is no number reads
-// as 0.
+// What is typed reads back into the effect; text that is no number is
+// never read in, so the effect keeps what it had.
 struct Edit {
     const char* name;
     text_fx* (*make)();
@@ -155,7 +155,7 @@ template <class Fx, auto Member> double Value(const text_fx& fx)
 const Edit kEdits[] = {
     {"Bounce", Make<BounceEffect>, 1, L"2.25", Value<BounceEffect, &BounceEffect::speed>, 2250},
     {"Bounce", Make<BounceEffect>, 1, L"", Value<BounceEffect, &BounceEffect::speed>, 0},
-    {"Fade In", Make<FadeInEffect>, 1, L"soon", Value<FadeInEffect, &FadeInEffect::speed>, 0},
+    {"Fade In", Make<FadeInEffect>, 1, L"soon", Value<FadeInEffect, &FadeInEffect::speed>, 1000},
     {"Bounce Stretch", Make<BounceStretchEffect>, 4, L"75", Value<BounceStretchEffect, &BounceStretchEffect::distance>,
         75},
     {"Bounce Split", Make<BounceSplitEffect>, 1, L"30", Value<BounceSplitEffect, &BounceSplitEffect::drop_distance>,
