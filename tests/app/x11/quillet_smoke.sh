@@ -50,9 +50,11 @@ INSIDE
 
 # A display of our own on the first free number, which Xvfb names once it
 # accepts connections: nothing to guess, no number two runs could share and
-# no cookie to match.
+# no cookie to match. -noreset: a server that resets when its last client
+# leaves closes every connection still being set up, so the program starting
+# while a probe below disconnects would be refused the display now and then.
 mkfifo "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
 number=""
