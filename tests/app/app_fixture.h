@@ -12,15 +12,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "animation/effect_registry.h"
+#include "animation/text_fx.h"
 #include "app/app_settings.h"
 #include "app/application.h"
+#include "app/main_window.h"
 #include "core/app_services.h"
 #include "core/path.h"
 #include "core/prefs.h"
@@ -129,6 +134,77 @@ inline toolbox::ControlRef FrontButton(const std::wstring& title)
 {
     toolbox::WindowRef front = toolbox::FrontWindow();
     return front ? toolbox::FindControlByText(front, toolbox::ControlKind::PushButton, title) : nullptr;
+}
+
+// Every alert the action raises (up to four), title and message, each
+// answered OK.
+inline std::vector<std::wstring> AlertsAnsweredOK(const std::function<void()>& action)
+{
+    std::vector<std::wstring> seen;
+    for (int i = 0; i < 4; ++i)
+        toolbox::Headless().Script([&seen] {
+            toolbox::AlertInfo info;
+            if (toolbox::GetAlertInfo(toolbox::FrontWindow(), &info)) {
+                seen.push_back(info.title + L": " + info.message);
+                toolbox::ClickControl(FrontButton(L"OK"));
+            }
+        });
+    action();
+    toolbox::Headless().Clear();
+    return seen;
+}
+
+// The attribute in the start tag of the first element of that name in a
+// saved project, as written; "(no element)" or "(no attribute)" when the
+// file holds none.
+inline std::string SavedAttribute(const std::filesystem::path& file, const char* element, const char* attribute)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(std::string("<") + element + " ");
+    if (at == std::string::npos)
+        return "(no element)";
+    const std::string tag = text.substr(at, text.find('>', at) - at);
+    const std::string key = std::string(" ") + attribute + "=\"";
+    const size_t start = tag.find(key);
+    const size_t end = start == std::string::npos ? start : tag.find('"', start + key.size());
+    if (end == std::string::npos)
+        return "(no attribute)";
+    return tag.substr(start + key.size(), end - start - key.size());
+}
+
+// The main window's control of that code in the pane; a failure when none.
+inline toolbox::ControlRef MainControl(MainWindow& main, const char* code, int32_t pane)
+{
+    toolbox::FourCharCode signature = 0;
+    toolbox::CodeFromText(code, signature);
+    toolbox::ControlRef c = nullptr;
+    toolbox::GetControlByID(*main.GetWindowRefPtr(), toolbox::ControlID{signature, pane}, &c);
+    EXPECT_NE(c, nullptr) << code;
+    return c;
+}
+
+// The catalogued entry effect of that name; null when there is none.
+inline text_fx* CatalogueEntry(const wchar_t* name)
+{
+    for (text_fx* effect : EffectRegistry::Get().Entries())
+        if (effect->name == name)
+            return effect;
+    return nullptr;
+}
+
+// Chooses the catalogued entry effect for the current text as a click on its
+// row in the palette chooses it; returns the palette's row, null when none.
+inline text_fx* ChooseEffect(MainWindow& main, const wchar_t* name)
+{
+    text_fx* catalogued = CatalogueEntry(name);
+    EXPECT_NE(catalogued, nullptr);
+    std::unique_ptr<text_fx> copy(catalogued ? catalogued->Clone() : nullptr);
+    text_fx* row = copy ? main.GetEffectPalette().ShowItemEffect(copy.get()) : nullptr;
+    EXPECT_NE(row, nullptr);
+    if (row)
+        main.OnEffectChosen(row);
+    return row;
 }
 
 // The window built from the main window's layout; null when none exists.

@@ -14,13 +14,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "../animation/project_test_support.h"
-#include "animation/effect_registry.h"
 #include "animation/fx_panel.h"
 #include "animation/fx_params.h"
 #include "animation/text_fx.h"
@@ -31,8 +28,10 @@
 #include "platform/player/recording_player_host.h"
 
 using namespace toolbox;
+using apptest::AlertsAnsweredOK;
 using apptest::AppTest;
-using apptest::FrontButton;
+using apptest::ChooseEffect;
+using apptest::SavedAttribute;
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,91 +51,7 @@ private:
     std::string saved_;
 };
 
-class DecimalCommaTest : public AppTest {
-public:
-    ControlRef Get(const char* code, int32_t pane)
-    {
-        FourCharCode signature = 0;
-        CodeFromText(code, signature);
-        ControlRef c = nullptr;
-        GetControlByID(*main->GetWindowRefPtr(), ControlID{signature, pane}, &c);
-        EXPECT_NE(c, nullptr) << code;
-        return c;
-    }
-    // The effect chosen in the palette for the current text, as a click on
-    // its row chooses it; the palette then shows its panel.
-    text_fx* Choose(const wchar_t* name)
-    {
-        text_fx* catalogued = nullptr;
-        for (text_fx* effect : EffectRegistry::Get().Entries())
-            if (effect->name == name)
-                catalogued = effect;
-        EXPECT_NE(catalogued, nullptr);
-        std::unique_ptr<text_fx> copy(catalogued ? catalogued->Clone() : nullptr);
-        text_fx* row = copy ? main->GetEffectPalette().ShowItemEffect(copy.get()) : nullptr;
-        EXPECT_NE(row, nullptr);
-        if (row)
-            main->OnEffectChosen(row);
-        return main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
-    }
-    // Every alert the action raises, title and message, each answered OK.
-    std::vector<std::wstring> Alerts(const std::function<void()>& action)
-    {
-        std::vector<std::wstring> seen;
-        for (int i = 0; i < 4; ++i)
-            Headless().Script([&seen] {
-                AlertInfo info;
-                if (GetAlertInfo(FrontWindow(), &info)) {
-                    seen.push_back(info.title + L": " + info.message);
-                    ClickControl(FrontButton(L"OK"));
-                }
-            });
-        action();
-        Headless().Clear();
-        return seen;
-    }
-
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
-        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
-        AppSettings::Get().auto_preview = kAutoPreviewNone;
-        main = std::make_unique<MainWindow>();
-        ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
-        ShowWindow(*main->GetWindowRefPtr());
-    }
-    void TearDown() override
-    {
-        Headless().Clear();
-        main.reset();
-        SetPlayerHostFactory(nullptr);
-        Path::RemoveAppTempFolder();
-        AppTest::TearDown();
-    }
-
-    // The attribute in the start tag of the first element of that name.
-    static std::string Saved(const fs::path& file, const char* element, const char* attribute)
-    {
-        const std::string text = qltest::ReadText(file);
-        const size_t at = text.find(std::string("<") + element + " ");
-        if (at == std::string::npos)
-            return "(no element)";
-        const std::string tag = text.substr(at, text.find('>', at) - at);
-        std::smatch match;
-        if (!std::regex_search(tag, match, std::regex(std::string(" ") + attribute + "=\"([^\"]*)\"")))
-            return "(no attribute)";
-        return match[1].str();
-    }
-
-    std::unique_ptr<MainWindow> main;
-    UserLocale locale;
-};
-
-constexpr int32_t kText = MainWindow::kTextPane;
-constexpr int32_t kDocument = MainWindow::kDocumentPane;
-constexpr int32_t kActions = MainWindow::kActionsPane;
+class DecimalCommaTest;
 
 // One decimal field: how to reach it once a text is added, where its value
 // is saved, and the name its refusal gives it.
@@ -164,6 +79,110 @@ constexpr Outcome kNoNumber{Outcome::kNoNumber};
 constexpr Outcome kOutOfRange{Outcome::kOutOfRange};
 constexpr Outcome kKeysRefused{Outcome::kKeysRefused};
 
+constexpr int32_t kText = MainWindow::kTextPane;
+constexpr int32_t kDocument = MainWindow::kDocumentPane;
+constexpr int32_t kActions = MainWindow::kActionsPane;
+
+class DecimalCommaTest : public AppTest {
+public:
+    ControlRef Get(const char* code, int32_t pane) { return apptest::MainControl(*main, code, pane); }
+    // The effect chosen in the palette for the current text, as a click on
+    // its row chooses it; the palette then shows its panel.
+    text_fx* Choose(const wchar_t* name)
+    {
+        ChooseEffect(*main, name);
+        return main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
+    }
+    // The field of the row saved as `attribute`, in the panel of the effect
+    // chosen for the current text.
+    ControlRef EffectRow(const wchar_t* effect, const char* attribute)
+    {
+        text_fx* fx = Choose(effect);
+        if (!fx || !fx->panel)
+            return nullptr;
+        for (const auto& [row, control] : FxValueControls(*fx, *fx->Params()))
+            if (row->attribute && std::string(row->attribute) == attribute)
+                return *control->GetControlHandle();
+        return nullptr;
+    }
+
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
+        AppSettings::Get().auto_preview = kAutoPreviewNone;
+        main = std::make_unique<MainWindow>();
+        ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+        ShowWindow(*main->GetWindowRefPtr());
+    }
+    void TearDown() override
+    {
+        Headless().Clear();
+        main.reset();
+        SetPlayerHostFactory(nullptr);
+        Path::RemoveAppTempFolder();
+        AppTest::TearDown();
+    }
+
+    // A fresh start with one text and the kind's tab shown, saved to `file`;
+    // `field` is the kind's field.
+    void StartWith(const FieldKind& kind, const fs::path& file, ControlRef& field)
+    {
+        TearDown();
+        SetUp();
+        main->GetTabControl().SelectTab(0, true);
+        ClickControl(Get("bAdd", kText));
+        main->GetTabControl().SelectTab(kind.tab, true);
+        field = kind.field(*this);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+    }
+    // Leaves the field with Tab and saves; what the alerts said.
+    std::vector<std::wstring> TabAndSave(ControlRef field)
+    {
+        return AlertsAnsweredOK([&] {
+            PressKey(field, U'\t');
+            main->OnCommand(Code("save"), nullptr);
+        });
+    }
+    // What was said and saved (`before`: what the file held) is what the
+    // outcome asks.
+    static void ExpectOutcome(const Outcome& outcome, const std::vector<std::wstring>& told,
+        const std::wstring& no_number, const std::string& saved, const std::string& before)
+    {
+        switch (outcome.what) {
+        case Outcome::kSaved:
+            EXPECT_EQ(told, std::vector<std::wstring>{});
+            EXPECT_EQ(saved, outcome.saved);
+            return;
+        case Outcome::kOutOfRange:
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].starts_with(L"Value Out of Range: ")) << WideToUtf8Lossy(told[0]);
+            break;
+        case Outcome::kNoNumber: EXPECT_EQ(told, std::vector<std::wstring>{no_number}); break;
+        case Outcome::kKeysRefused: EXPECT_EQ(told, std::vector<std::wstring>{}); break;
+        }
+        EXPECT_EQ(saved, before);
+    }
+    // The field, showing the value kept, entered, left and saved again as it
+    // stands: it says nothing and changes nothing.
+    void ExpectKeptValueStands(ControlRef field, const FieldKind& kind, const fs::path& file, const std::string& before)
+    {
+        const std::vector<std::wstring> told = AlertsAnsweredOK([&] {
+            ClickControl(field);
+            PressKey(field, U'\t');
+            main->OnCommand(Code("save"), nullptr);
+        });
+        EXPECT_EQ(told, std::vector<std::wstring>{});
+        EXPECT_EQ(SavedAttribute(file, kind.element, kind.attribute), before);
+    }
+
+    std::unique_ptr<MainWindow> main;
+    UserLocale locale;
+};
+
 } // namespace
 
 TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTheFieldsName)
@@ -184,17 +203,8 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
                 return matrix && matrix->panel ? *matrix->panel->delay_field.GetControlHandle() : nullptr;
             },
             "text_fx", "apply_delay", L"Delay"},
-        {"Flow In scale", 0,
-            [](DecimalCommaTest& t) -> ControlRef {
-                text_fx* flow = t.Choose(L"Flow In");
-                if (!flow || !flow->panel)
-                    return nullptr;
-                for (const auto& [row, control] : FxValueControls(*flow, *flow->Params()))
-                    if (row->attribute && std::string(row->attribute) == "flow_sx")
-                        return *control->GetControlHandle();
-                return nullptr;
-            },
-            "text_fx", "flow_sx", L"Scale X"},
+        {"Flow In scale", 0, [](DecimalCommaTest& t) { return t.EffectRow(L"Flow In", "flow_sx"); }, "text_fx",
+            "flow_sx", L"Scale X"},
     };
     // Typed in this order; each outcome for the kinds in the order above.
     const struct {
@@ -219,22 +229,16 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
     for (size_t k = 0; k < std::size(kinds); ++k) {
         const FieldKind& kind = kinds[k];
         SCOPED_TRACE(kind.what);
-        TearDown();
-        SetUp();
-        main->GetTabControl().SelectTab(0, true);
-        ClickControl(Get("bAdd", kText));
-        main->GetTabControl().SelectTab(kind.tab, true);
-        const ControlRef field = kind.field(*this);
-        ASSERT_NE(field, nullptr);
         const fs::path file = scratch / "Grüße Komma.qlt";
-        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+        ControlRef field = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWith(kind, file, field));
         const std::wstring no_number = L"Not a Number: The value of \u201C" + std::wstring(kind.name)
             + L"\u201D is not a number. Type digits with at most one decimal point or comma.";
 
         for (const auto& input : inputs) {
             SCOPED_TRACE(WideToUtf8Lossy(input.typed));
             const Outcome& outcome = input.outcome[k];
-            const std::string before = Saved(file, kind.element, kind.attribute);
+            const std::string before = SavedAttribute(file, kind.element, kind.attribute);
             const std::wstring shown = field->text;
             // Typed over the field's text, key by key through its filter,
             // then left with Tab and saved.
@@ -242,41 +246,14 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
             SetEditSelection(field, 0, 32767);
             TypeText(field, input.typed);
             EXPECT_EQ(field->text, outcome.what == Outcome::kKeysRefused ? shown : input.typed);
-            std::vector<std::wstring> told = Alerts([&] {
-                PressKey(field, U'\t');
-                main->OnCommand(Code("save"), nullptr);
-            });
-            switch (outcome.what) {
-            case Outcome::kSaved:
-                EXPECT_EQ(told, std::vector<std::wstring>{});
-                EXPECT_EQ(Saved(file, kind.element, kind.attribute), outcome.saved);
-                break;
-            case Outcome::kOutOfRange:
-                ASSERT_EQ(told.size(), 1u);
-                EXPECT_TRUE(told[0].starts_with(L"Value Out of Range: ")) << WideToUtf8Lossy(told[0]);
-                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
-                break;
-            case Outcome::kNoNumber:
-                EXPECT_EQ(told, std::vector<std::wstring>{no_number});
-                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
-                break;
-            case Outcome::kKeysRefused:
-                EXPECT_EQ(told, std::vector<std::wstring>{});
-                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
-                break;
-            }
+            const std::vector<std::wstring> told = TabAndSave(field);
+            ASSERT_NO_FATAL_FAILURE(
+                ExpectOutcome(outcome, told, no_number, SavedAttribute(file, kind.element, kind.attribute), before));
             if (outcome.what == Outcome::kSaved || outcome.what == Outcome::kKeysRefused)
                 continue;
-            // The field shows the value kept: left and saved again as it
-            // stands, it says nothing and changes nothing.
+            // The field shows the value kept.
             EXPECT_NE(field->text, input.typed);
-            told = Alerts([&] {
-                ClickControl(field);
-                PressKey(field, U'\t');
-                main->OnCommand(Code("save"), nullptr);
-            });
-            EXPECT_EQ(told, std::vector<std::wstring>{});
-            EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+            ExpectKeptValueStands(field, kind, file, before);
         }
     }
 }
@@ -292,15 +269,7 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
 TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
 {
     auto effect_row = [](const wchar_t* effect, const char* attribute) {
-        return [effect, attribute](DecimalCommaTest& t) -> ControlRef {
-            text_fx* fx = t.Choose(effect);
-            if (!fx || !fx->panel)
-                return nullptr;
-            for (const auto& [row, control] : FxValueControls(*fx, *fx->Params()))
-                if (row->attribute && std::string(row->attribute) == attribute)
-                    return *control->GetControlHandle();
-            return nullptr;
-        };
+        return [effect, attribute](DecimalCommaTest& t) { return t.EffectRow(effect, attribute); };
     };
     const FieldKind kinds[] = {
         {"stage width", 1, [](DecimalCommaTest& t) { return t.Get("eWid", kDocument); }, "text_data", "width",
@@ -340,15 +309,9 @@ TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
     for (size_t k = 0; k < std::size(kinds); ++k) {
         const FieldKind& kind = kinds[k];
         SCOPED_TRACE(kind.what);
-        TearDown();
-        SetUp();
-        main->GetTabControl().SelectTab(0, true);
-        ClickControl(Get("bAdd", kText));
-        main->GetTabControl().SelectTab(kind.tab, true);
-        const ControlRef field = kind.field(*this);
-        ASSERT_NE(field, nullptr);
         const fs::path file = scratch / "Grüße Ganzzahl.qlt";
-        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+        ControlRef field = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWith(kind, file, field));
         const std::wstring no_number = L"Not a Number: The value of \u201C" + std::wstring(kind.name)
             + L"\u201D is not a whole number. Type digits only, with a minus sign only at the start.";
 
@@ -356,7 +319,7 @@ TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
             for (const Case& input : keys ? std::span<const Case>(typed) : std::span<const Case>(pasted)) {
                 SCOPED_TRACE((keys ? "typed " : "pasted ") + WideToUtf8Lossy(input.text));
                 const Outcome& outcome = input.outcome[k];
-                const std::string before = Saved(file, kind.element, kind.attribute);
+                const std::string before = SavedAttribute(file, kind.element, kind.attribute);
                 const std::wstring was = field->text;
                 ClickControl(field);
                 SetEditSelection(field, 0, 32767);
@@ -366,35 +329,14 @@ TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
                     SetControlText(field, input.text);
                 const wchar_t* shown = input.shown[k];
                 EXPECT_EQ(field->text, !shown ? std::wstring(input.text) : *shown ? std::wstring(shown) : was);
-                std::vector<std::wstring> told = Alerts([&] {
-                    PressKey(field, U'\t');
-                    main->OnCommand(Code("save"), nullptr);
-                });
-                switch (outcome.what) {
-                case Outcome::kSaved:
-                    EXPECT_EQ(told, std::vector<std::wstring>{});
-                    EXPECT_EQ(Saved(file, kind.element, kind.attribute), outcome.saved);
+                const std::vector<std::wstring> told = TabAndSave(field);
+                ASSERT_NO_FATAL_FAILURE(ExpectOutcome(
+                    outcome, told, no_number, SavedAttribute(file, kind.element, kind.attribute), before));
+                if (outcome.what == Outcome::kSaved || outcome.what == Outcome::kKeysRefused)
                     continue;
-                case Outcome::kOutOfRange:
-                    ASSERT_EQ(told.size(), 1u);
-                    EXPECT_TRUE(told[0].starts_with(L"Value Out of Range: ")) << WideToUtf8Lossy(told[0]);
-                    break;
-                case Outcome::kNoNumber: EXPECT_EQ(told, std::vector<std::wstring>{no_number}); break;
-                case Outcome::kKeysRefused: EXPECT_EQ(told, std::vector<std::wstring>{}); break;
-                }
-                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
-                if (outcome.what == Outcome::kKeysRefused)
-                    continue;
-                // The field shows the value kept: left and saved again as it
-                // stands, it says nothing and changes nothing.
+                // The field shows the value kept.
                 EXPECT_EQ(field->text, Utf8ToWide(before));
-                told = Alerts([&] {
-                    ClickControl(field);
-                    PressKey(field, U'\t');
-                    main->OnCommand(Code("save"), nullptr);
-                });
-                EXPECT_EQ(told, std::vector<std::wstring>{});
-                EXPECT_EQ(Saved(file, kind.element, kind.attribute), before);
+                ExpectKeptValueStands(field, kind, file, before);
             }
         }
     }

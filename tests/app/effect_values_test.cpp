@@ -23,7 +23,10 @@
 #include "platform/toolbox/file_chooser.h"
 
 using namespace toolbox;
+using apptest::AlertsAnsweredOK;
 using apptest::AppTest;
+using apptest::CatalogueEntry;
+using apptest::ChooseEffect;
 using apptest::FrontButton;
 namespace fs = std::filesystem;
 
@@ -60,42 +63,6 @@ protected:
         GetControlByID(*main->GetWindowRefPtr(), ControlID{Code(code), MainWindow::kTextPane}, &c);
         return c;
     }
-    static text_fx* Catalogued(const wchar_t* name)
-    {
-        for (text_fx* effect : EffectRegistry::Get().Entries())
-            if (effect->name == name)
-                return effect;
-        return nullptr;
-    }
-    // The effect chosen in the palette for the current text, as a click on
-    // its row chooses it.
-    text_fx* Choose(const wchar_t* name)
-    {
-        text_fx* catalogued = Catalogued(name);
-        EXPECT_NE(catalogued, nullptr);
-        std::unique_ptr<text_fx> copy(catalogued ? catalogued->Clone() : nullptr);
-        text_fx* row = copy ? main->GetEffectPalette().ShowItemEffect(copy.get()) : nullptr;
-        EXPECT_NE(row, nullptr);
-        if (row)
-            main->OnEffectChosen(row);
-        return row;
-    }
-    // Every alert the action raises, title and message, each answered OK.
-    std::vector<std::wstring> Alerts(const std::function<void()>& action)
-    {
-        std::vector<std::wstring> seen;
-        for (int i = 0; i < 4; ++i)
-            Headless().Script([&seen] {
-                AlertInfo info;
-                if (GetAlertInfo(FrontWindow(), &info)) {
-                    seen.push_back(info.title + L": " + info.message);
-                    ClickControl(FrontButton(L"OK"));
-                }
-            });
-        action();
-        Headless().Clear();
-        return seen;
-    }
     static void TypeInto(ControlRef field, const std::wstring& text)
     {
         ClickControl(field);
@@ -114,7 +81,7 @@ const wchar_t* const kDelayRange
 TEST_F(EffectValuesTest, AnEffectValueOutsideItsRangeIsRefusedWhereItIsTyped)
 {
     ClickControl(Get("bAdd"));
-    text_fx* matrix = Choose(L"Matrix");
+    text_fx* matrix = ChooseEffect(*main, L"Matrix");
     ASSERT_NE(matrix, nullptr);
     ASSERT_EQ(Properties().GetShownEffect(), matrix);
     text_item* item = Doc().ItemAt(0);
@@ -128,7 +95,7 @@ TEST_F(EffectValuesTest, AnEffectValueOutsideItsRangeIsRefusedWhereItIsTyped)
     // Left with Tab: the alert in seconds, the stored value back, the
     // focus kept.
     TypeInto(delay, L"9999");
-    EXPECT_EQ(Alerts([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{kDelayRange});
+    EXPECT_EQ(AlertsAnsweredOK([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{kDelayRange});
     EXPECT_EQ(delay->text, L"0.10");
     EXPECT_EQ(delay->owner->focus, delay);
 
@@ -139,13 +106,13 @@ TEST_F(EffectValuesTest, AnEffectValueOutsideItsRangeIsRefusedWhereItIsTyped)
         if (control->GetCommandID() == 6005)
             passes = *control->GetControlHandle();
     ASSERT_NE(passes, nullptr);
-    EXPECT_EQ(Alerts([&] { ClickControl(passes); }), std::vector<std::wstring>{kDelayRange});
+    EXPECT_EQ(AlertsAnsweredOK([&] { ClickControl(passes); }), std::vector<std::wstring>{kDelayRange});
     EXPECT_EQ(delay->text, L"0.10");
 
     // Typed and never left: the preview is not made, and says why.
     TypeInto(delay, L"9999");
     bool previewed = true;
-    EXPECT_EQ(Alerts([&] { previewed = main->PreviewAll(); }), std::vector<std::wstring>{kDelayRange});
+    EXPECT_EQ(AlertsAnsweredOK([&] { previewed = main->PreviewAll(); }), std::vector<std::wstring>{kDelayRange});
     EXPECT_FALSE(previewed);
     EXPECT_FALSE(main->GetPreviewWindow().IsVisible());
     EXPECT_EQ(item->Fx()->apply_delay, 100u);
@@ -153,33 +120,33 @@ TEST_F(EffectValuesTest, AnEffectValueOutsideItsRangeIsRefusedWhereItIsTyped)
     // A number field says its range without a unit; one it takes reaches
     // the text when it is left, and times the texts at once.
     TypeInto(passes, L"0");
-    EXPECT_EQ(Alerts([&] { PressKey(passes, U'\t'); }),
+    EXPECT_EQ(AlertsAnsweredOK([&] { PressKey(passes, U'\t'); }),
         std::vector<std::wstring>{
             L"Value Out of Range: The value of \u201CMax Passes\u201D must lie between 1 and 1000."});
     TypeInto(delay, L"2000");
-    EXPECT_EQ(Alerts([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{});
+    EXPECT_EQ(AlertsAnsweredOK([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{});
     EXPECT_EQ(item->Fx()->apply_delay, 2000000u);
     TypeInto(delay, L"0.25");
-    EXPECT_EQ(Alerts([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{});
+    EXPECT_EQ(AlertsAnsweredOK([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{});
     EXPECT_EQ(item->Fx()->apply_delay, 250u);
 
     // Nor is it saved as a preset.
     TypeInto(delay, L"9999");
     bool saved = true;
-    EXPECT_EQ(Alerts([&] { saved = main->SaveEffectAsPreset(); }), std::vector<std::wstring>{kDelayRange});
+    EXPECT_EQ(AlertsAnsweredOK([&] { saved = main->SaveEffectAsPreset(); }), std::vector<std::wstring>{kDelayRange});
     EXPECT_FALSE(saved);
     EXPECT_EQ(delay->text, L"0.25");
 
     // The refused values never reached the palette's own Matrix: the next
     // project's text starts from what was taken, nothing refused.
     TypeInto(delay, L"9999");
-    EXPECT_EQ(Alerts([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{kDelayRange});
+    EXPECT_EQ(AlertsAnsweredOK([&] { PressKey(delay, U'\t'); }), std::vector<std::wstring>{kDelayRange});
     Headless().Script([] { ClickControl(FrontButton(L"Don't Save")); });
     main->OnCommand(Code("new "), nullptr);
     Headless().Clear();
     ASSERT_EQ(Doc().ItemCount(), 0);
     ClickControl(Get("bAdd"));
-    Choose(L"Matrix");
+    ChooseEffect(*main, L"Matrix");
     ASSERT_NE(Doc().ItemAt(0), nullptr);
     EXPECT_EQ(Doc().ItemAt(0)->Fx()->apply_delay, 250u);
 }
@@ -199,7 +166,7 @@ TEST_F(EffectValuesTest, APreviewExportOrPublishThatFailsSaysWhy)
             [](text_data& doc) {
                 auto* item = new text_item();
                 item->SetText(L"Grüße");
-                text_fx* flow = Catalogued(L"Flow In")->Clone();
+                text_fx* flow = CatalogueEntry(L"Flow In")->Clone();
                 for (const FxParamRow& row : *flow->Params())
                     if (row.attribute && std::string(row.attribute) == "flow_x")
                         FxSetParam(*flow, row, 200000000);
@@ -268,7 +235,7 @@ TEST_F(EffectValuesTest, APreviewExportOrPublishThatFailsSaysWhy)
             SCOPED_TRACE(way.how);
             if (std::string(way.how) == "export an FLA document" && !c.fla_fails)
                 continue;
-            const std::vector<std::wstring> alerts = Alerts(way.act);
+            const std::vector<std::wstring> alerts = AlertsAnsweredOK(way.act);
             ASSERT_EQ(alerts.size(), 1u);
             EXPECT_TRUE(alerts[0].starts_with(way.alert)) << WideToUtf8Lossy(alerts[0]);
             EXPECT_NE(alerts[0].find(c.why), std::wstring::npos) << WideToUtf8Lossy(alerts[0]);

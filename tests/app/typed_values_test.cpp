@@ -7,17 +7,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "../animation/project_test_support.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "core/text_encoding.h"
 
 using namespace toolbox;
 using apptest::AppTest;
+using apptest::SavedAttribute;
 
 namespace {
 
@@ -38,15 +37,7 @@ struct FieldCase {
 
 class TypedValuesTest : public AppTest {
 public:
-    ControlRef Get(const char* code, int32_t pane)
-    {
-        FourCharCode signature = 0;
-        CodeFromText(code, signature);
-        ControlRef c = nullptr;
-        GetControlByID(*main->GetWindowRefPtr(), ControlID{signature, pane}, &c);
-        EXPECT_NE(c, nullptr) << code;
-        return c;
-    }
+    ControlRef Get(const char* code, int32_t pane) { return apptest::MainControl(*main, code, pane); }
     void Click(const char* code, int32_t pane) { ClickControl(Get(code, pane)); }
 
 protected:
@@ -73,20 +64,6 @@ protected:
         TypeText(c, text);
         PressKey(c, U'\t');
     }
-    // The attribute in the start tag of the first element of that name.
-    static std::string Saved(const std::filesystem::path& file, const char* element, const char* attribute)
-    {
-        const std::string text = qltest::ReadText(file);
-        const size_t at = text.find(std::string("<") + element + " ");
-        if (at == std::string::npos)
-            return "(no element)";
-        const std::string tag = text.substr(at, text.find('>', at) - at);
-        std::smatch match;
-        if (!std::regex_search(tag, match, std::regex(std::string(" ") + attribute + "=\"([^\"]*)\"")))
-            return "(no attribute)";
-        return match[1].str();
-    }
-
     std::unique_ptr<MainWindow> main;
 };
 
@@ -162,7 +139,7 @@ TEST_F(TypedValuesTest, EveryValueTypedIsSavedEvenOneTheFieldShowedBefore)
                 typed += WideToUtf8Lossy(value.typed) + " ";
             }
             ASSERT_TRUE(main->OnCommand(Code("save"), nullptr));
-            EXPECT_EQ(Saved(file, field.element, field.attribute), step.back().saved) << "typed " << typed;
+            EXPECT_EQ(SavedAttribute(file, field.element, field.attribute), step.back().saved) << "typed " << typed;
         }
     }
 }

@@ -55,6 +55,8 @@ struct Field {
 
 class EffectFieldLimits : public FxPanelTest {
 protected:
+    using Fail = std::function<void(const std::string&)>;
+
     void SetUp() override
     {
         FxPanelTest::SetUp();
@@ -119,61 +121,108 @@ protected:
         return built;
     }
 
-    // Every field of `owner` (the entry itself or its exit) shown in the
-    // entry's panel; the failures counted, the first ones told.
-    void TryFields(const std::string& name, text_fx& entry, text_fx& owner, int& failures)
+    // One field of `owner` (the entry itself or its exit) shown in the
+    // entry's panel: its ends taken and built, just past them refused.
+    void TryRange(Field& f, text_fx& entry, text_fx& owner, const Fail& fail)
     {
-        Show(entry);
-        for (Field& f : Fields(owner)) {
-            const std::string what = name + " \"" + WideToUtf8Lossy(f.label) + "\"";
-            const toolbox::ControlRef handle = *f.edit->GetControlHandle();
-            const double unit = f.time ? 1000.0 : 1.0;
-            const double kept = f.stored();
-            auto fail = [&](const std::string& why) {
-                if (++failures <= 20)
-                    ADD_FAILURE() << what << ": " << why;
-            };
-            for (const double end : {f.low, f.high}) {
-                f.edit->SetText(Typed(end / unit), false);
-                if (FxFindRefusal(entry, handle, nullptr))
-                    fail("refuses " + WideToUtf8Lossy(f.edit->GetText()));
-                entry.ControlsToParams();
-                if (f.stored() != end)
-                    fail("reads " + WideToUtf8Lossy(f.edit->GetText()) + " as " + std::to_string(f.stored()));
-                std::wstring error;
-                // The longest time at the slowest frame rate: what a movie
-                // holds most of.
-                if (!Build(entry, f.time ? 1.0f : 12.0f, error) && (!f.time || error.empty()))
-                    fail("a movie at " + WideToUtf8Lossy(f.edit->GetText()) + " fails: " + WideToUtf8Lossy(error));
-            }
-            // The owner shows its values again (the entry's own would make
-            // its exit's rows anew).
-            f.store(kept);
-            owner.ParamsToControls();
-            // Just past each end: refused, saying both ends in the field's
-            // unit, and the value stays.
-            const double step = f.time ? 10.0 : 1.0;
-            for (const double past : {f.low - step, f.high + step}) {
-                f.edit->SetText(Typed(past / unit), false);
-                FxRefusal refusal;
-                if (!FxFindRefusal(entry, handle, &refusal)) {
-                    fail("takes " + WideToUtf8Lossy(f.edit->GetText()));
-                    continue;
-                }
-                if (refusal.field != handle || refusal.label != f.label || refusal.seconds != f.time
-                    || refusal.minimum != Typed(f.low / unit) || refusal.maximum != Typed(f.high / unit))
-                    fail("refuses " + WideToUtf8Lossy(f.edit->GetText()) + " saying " + WideToUtf8Lossy(refusal.label)
-                        + " " + WideToUtf8Lossy(refusal.minimum) + " to " + WideToUtf8Lossy(refusal.maximum));
-                entry.ControlsToParams();
-                if (f.stored() != kept)
-                    fail("stores the refused " + WideToUtf8Lossy(f.edit->GetText()));
-                // The field shows the stored value again.
-                FxShowStoredValue(entry, handle);
-                if (FxFindRefusal(entry, nullptr, nullptr))
-                    fail("still refuses after the stored value came back");
-            }
+        const toolbox::ControlRef handle = *f.edit->GetControlHandle();
+        const double unit = f.time ? 1000.0 : 1.0;
+        const double kept = f.stored();
+        for (const double end : {f.low, f.high}) {
+            f.edit->SetText(Typed(end / unit), false);
+            if (FxFindRefusal(entry, handle, nullptr))
+                fail("refuses " + WideToUtf8Lossy(f.edit->GetText()));
+            entry.ControlsToParams();
+            if (f.stored() != end)
+                fail("reads " + WideToUtf8Lossy(f.edit->GetText()) + " as " + std::to_string(f.stored()));
+            std::wstring error;
+            // The longest time at the slowest frame rate: what a movie
+            // holds most of.
+            if (!Build(entry, f.time ? 1.0f : 12.0f, error) && (!f.time || error.empty()))
+                fail("a movie at " + WideToUtf8Lossy(f.edit->GetText()) + " fails: " + WideToUtf8Lossy(error));
         }
-        entry.RemoveControls();
+        // The owner shows its values again (the entry's own would make
+        // its exit's rows anew).
+        f.store(kept);
+        owner.ParamsToControls();
+        // Just past each end: refused, saying both ends in the field's
+        // unit, and the value stays.
+        const double step = f.time ? 10.0 : 1.0;
+        for (const double past : {f.low - step, f.high + step}) {
+            f.edit->SetText(Typed(past / unit), false);
+            FxRefusal refusal;
+            if (!FxFindRefusal(entry, handle, &refusal)) {
+                fail("takes " + WideToUtf8Lossy(f.edit->GetText()));
+                continue;
+            }
+            if (refusal.field != handle || refusal.label != f.label || refusal.seconds != f.time
+                || refusal.minimum != Typed(f.low / unit) || refusal.maximum != Typed(f.high / unit))
+                fail("refuses " + WideToUtf8Lossy(f.edit->GetText()) + " saying " + WideToUtf8Lossy(refusal.label) + " "
+                    + WideToUtf8Lossy(refusal.minimum) + " to " + WideToUtf8Lossy(refusal.maximum));
+            entry.ControlsToParams();
+            if (f.stored() != kept)
+                fail("stores the refused " + WideToUtf8Lossy(f.edit->GetText()));
+            // The field shows the stored value again.
+            FxShowStoredValue(entry, handle);
+            if (FxFindRefusal(entry, nullptr, nullptr))
+                fail("still refuses after the stored value came back");
+        }
+    }
+
+    // Every typed field of every effect shown in its entry's panel: each
+    // entry effect's own, then each exit's after Fade In. `check` gets the
+    // field, the entry whose panel shows it, the effect that owns it and a
+    // reporter that counts a failure and tells the first ones. Returns the
+    // failures.
+    int ForEveryField(const std::function<void(Field&, text_fx& entry, text_fx& owner, const Fail&)>& check)
+    {
+        int failures = 0;
+        auto try_fields = [&](const std::string& name, text_fx& entry, text_fx& owner) {
+            Show(entry);
+            for (Field& f : Fields(owner)) {
+                const std::string what = name + " \"" + WideToUtf8Lossy(f.label) + "\"";
+                check(f, entry, owner, [&](const std::string& why) {
+                    if (++failures <= 20)
+                        ADD_FAILURE() << what << ": " << why;
+                });
+            }
+            entry.RemoveControls();
+        };
+        EffectRegistry& registry = EffectRegistry::Get();
+        for (text_fx* member : registry.Entries()) {
+            std::unique_ptr<text_fx> entry(member->Clone());
+            try_fields(WideToUtf8Lossy(member->name), *entry, *entry);
+        }
+        text_fx* fade = Named(L"Fade In");
+        if (!fade) {
+            ADD_FAILURE() << "no Fade In";
+            return failures + 1;
+        }
+        for (text_fx* member : registry.Exits()) {
+            std::unique_ptr<text_fx> entry(fade->Clone());
+            entry->SetOutFx(member->Clone());
+            try_fields("exit " + WideToUtf8Lossy(member->name), *entry, *entry->out_fx);
+        }
+        return failures;
+    }
+
+    // Once `text` is in the field: refused as no number (as no whole number
+    // where `whole`) under the field's label, read as no change to the
+    // stored `kept`, and nothing refused once the stored value shows again.
+    static void ExpectRefusedAsNoNumber(
+        text_fx& entry, const Field& f, const wchar_t* text, bool whole, double kept, const Fail& fail)
+    {
+        const toolbox::ControlRef handle = *f.edit->GetControlHandle();
+        FxRefusal refusal;
+        if (!FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number || (whole && !refusal.whole_number)
+            || refusal.label != f.label)
+            fail("does not refuse " + WideToUtf8Lossy(text) + (whole ? " as no whole number" : " as no number"));
+        entry.ControlsToParams();
+        if (f.stored() != kept)
+            fail("reads " + WideToUtf8Lossy(text) + " as " + std::to_string(f.stored()));
+        FxShowStoredValue(entry, handle);
+        if (FxFindRefusal(entry, nullptr, nullptr))
+            fail("still refuses after the stored value came back");
     }
 
     FxScratch scratch;
@@ -186,18 +235,9 @@ TEST_F(EffectFieldLimits, EveryFieldTakesItsRangeBuildsAndRefusesWhatLiesPast)
     EffectRegistry& registry = EffectRegistry::Get();
     ASSERT_GT(registry.Entries().size(), 50u);
     ASSERT_GT(registry.Exits().size(), 20u);
-    int failures = 0;
-    for (text_fx* member : registry.Entries()) {
-        std::unique_ptr<text_fx> entry(member->Clone());
-        TryFields(WideToUtf8Lossy(member->name), *entry, *entry, failures);
-    }
-    text_fx* fade = Named(L"Fade In");
-    ASSERT_NE(fade, nullptr);
-    for (text_fx* member : registry.Exits()) {
-        std::unique_ptr<text_fx> entry(fade->Clone());
-        entry->SetOutFx(member->Clone());
-        TryFields("exit " + WideToUtf8Lossy(member->name), *entry, *entry->out_fx, failures);
-    }
+    ASSERT_NE(Named(L"Fade In"), nullptr);
+    const int failures = ForEveryField(
+        [this](Field& f, text_fx& entry, text_fx& owner, const Fail& fail) { TryRange(f, entry, owner, fail); });
     EXPECT_EQ(failures, 0);
 }
 
@@ -253,60 +293,31 @@ TEST_F(EffectFieldLimits, TheRefusalsSayWhatTheFieldTakesInItsUnit)
 // refused as no number, and the effect keeps its value.
 TEST_F(EffectFieldLimits, EveryDecimalFieldTakesACommaAndRefusesWhatIsNoNumber)
 {
-    EffectRegistry& registry = EffectRegistry::Get();
-    text_fx* fade = Named(L"Fade In");
-    ASSERT_NE(fade, nullptr);
-    int failures = 0;
+    ASSERT_NE(Named(L"Fade In"), nullptr);
     int fields = 0;
-    auto try_fields = [&](const std::string& name, text_fx& entry, text_fx& owner) {
-        Show(entry);
-        for (Field& f : Fields(owner)) {
-            if (!f.decimal)
-                continue;
-            ++fields;
-            const std::string what = name + " \"" + WideToUtf8Lossy(f.label) + "\"";
-            auto fail = [&](const std::string& why) {
-                if (++failures <= 20)
-                    ADD_FAILURE() << what << ": " << why;
-            };
-            const toolbox::ControlRef handle = *f.edit->GetControlHandle();
-            auto type = [&](const std::wstring& text) {
-                toolbox::SetEditSelection(handle, 0, 32767);
-                toolbox::TypeText(handle, text);
-                if (f.edit->GetText() != text)
-                    fail("typed " + WideToUtf8Lossy(text) + " shows " + WideToUtf8Lossy(f.edit->GetText()));
-            };
-            type(L"1,25");
-            if (FxFindRefusal(entry, handle, nullptr))
-                fail("refuses 1,25");
-            entry.ControlsToParams();
-            if (f.stored() != (f.time ? 1250.0 : 1.25))
-                fail("reads 1,25 as " + std::to_string(f.stored()));
-            const double kept = f.stored();
-            for (const wchar_t* no_number : {L"1.234,5", L"2,5,1", L"1,2.3", L",", L"."}) {
-                type(no_number);
-                FxRefusal refusal;
-                if (!FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number || refusal.label != f.label)
-                    fail("does not refuse " + WideToUtf8Lossy(no_number) + " as no number");
-                entry.ControlsToParams();
-                if (f.stored() != kept)
-                    fail("reads " + WideToUtf8Lossy(no_number) + " as " + std::to_string(f.stored()));
-                FxShowStoredValue(entry, handle);
-                if (FxFindRefusal(entry, nullptr, nullptr))
-                    fail("still refuses after the stored value came back");
-            }
+    const int failures = ForEveryField([&](Field& f, text_fx& entry, text_fx&, const Fail& fail) {
+        if (!f.decimal)
+            return;
+        ++fields;
+        const toolbox::ControlRef handle = *f.edit->GetControlHandle();
+        auto type = [&](const std::wstring& text) {
+            toolbox::SetEditSelection(handle, 0, 32767);
+            toolbox::TypeText(handle, text);
+            if (f.edit->GetText() != text)
+                fail("typed " + WideToUtf8Lossy(text) + " shows " + WideToUtf8Lossy(f.edit->GetText()));
+        };
+        type(L"1,25");
+        if (FxFindRefusal(entry, handle, nullptr))
+            fail("refuses 1,25");
+        entry.ControlsToParams();
+        if (f.stored() != (f.time ? 1250.0 : 1.25))
+            fail("reads 1,25 as " + std::to_string(f.stored()));
+        const double kept = f.stored();
+        for (const wchar_t* no_number : {L"1.234,5", L"2,5,1", L"1,2.3", L",", L"."}) {
+            type(no_number);
+            ExpectRefusedAsNoNumber(entry, f, no_number, false, kept, fail);
         }
-        entry.RemoveControls();
-    };
-    for (text_fx* member : registry.Entries()) {
-        std::unique_ptr<text_fx> entry(member->Clone());
-        try_fields(WideToUtf8Lossy(member->name), *entry, *entry);
-    }
-    for (text_fx* member : registry.Exits()) {
-        std::unique_ptr<text_fx> entry(fade->Clone());
-        entry->SetOutFx(member->Clone());
-        try_fields("exit " + WideToUtf8Lossy(member->name), *entry, *entry->out_fx);
-    }
+    });
     // Every entry effect has at least its delay.
     EXPECT_GT(fields, 185);
     EXPECT_EQ(failures, 0);
@@ -319,66 +330,36 @@ TEST_F(EffectFieldLimits, EveryDecimalFieldTakesACommaAndRefusesWhatIsNoNumber)
 // start, so "1-2" typed key by key never holds a sign in its middle.
 TEST_F(EffectFieldLimits, EveryIntegerFieldRefusesWhatIsNoWholeNumber)
 {
-    EffectRegistry& registry = EffectRegistry::Get();
-    text_fx* fade = Named(L"Fade In");
-    ASSERT_NE(fade, nullptr);
-    int failures = 0;
+    ASSERT_NE(Named(L"Fade In"), nullptr);
     int fields = 0;
-    auto try_fields = [&](const std::string& name, text_fx& entry, text_fx& owner) {
-        Show(entry);
-        for (Field& f : Fields(owner)) {
-            if (f.decimal)
-                continue;
-            ++fields;
-            const std::string what = name + " \"" + WideToUtf8Lossy(f.label) + "\"";
-            auto fail = [&](const std::string& why) {
-                if (++failures <= 20)
-                    ADD_FAILURE() << what << ": " << why;
-            };
-            const toolbox::ControlRef handle = *f.edit->GetControlHandle();
-            // A whole number the row takes is read as it stands.
-            const double taken = std::clamp(12.0, f.low, f.high);
-            toolbox::SetControlText(handle, Typed(taken));
-            if (FxFindRefusal(entry, handle, nullptr))
-                fail("refuses " + WideToUtf8Lossy(Typed(taken)));
-            entry.ControlsToParams();
-            if (f.stored() != taken)
-                fail("reads " + WideToUtf8Lossy(Typed(taken)) + " as " + std::to_string(f.stored()));
-            for (const wchar_t* no_number : {L"2,5", L"2.5", L"1-2", L"12abc", L"-", L"+", L"--5", L"1 2"}) {
-                toolbox::SetControlText(handle, no_number);
-                FxRefusal refusal;
-                if (!FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number || !refusal.whole_number
-                    || refusal.label != f.label)
-                    fail("does not refuse " + WideToUtf8Lossy(no_number) + " as no whole number");
-                entry.ControlsToParams();
-                if (f.stored() != taken)
-                    fail("reads " + WideToUtf8Lossy(no_number) + " as " + std::to_string(f.stored()));
-                FxShowStoredValue(entry, handle);
-                if (FxFindRefusal(entry, nullptr, nullptr))
-                    fail("still refuses after the stored value came back");
-            }
-            // Typed key by key, a minus after a digit never enters a field
-            // that filters its keys; one that does not is refused instead.
-            toolbox::SetEditSelection(handle, 0, 32767);
-            toolbox::TypeText(handle, L"1-2");
-            const std::wstring shown = f.edit->GetText();
-            FxRefusal refusal;
-            if (shown == L"1-2" ? !FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number
-                                : shown.find(L'-') != std::wstring::npos)
-                fail("typed 1-2 shows " + WideToUtf8Lossy(shown) + " and is not refused");
-            FxShowStoredValue(entry, handle);
+    const int failures = ForEveryField([&](Field& f, text_fx& entry, text_fx&, const Fail& fail) {
+        if (f.decimal)
+            return;
+        ++fields;
+        const toolbox::ControlRef handle = *f.edit->GetControlHandle();
+        // A whole number the row takes is read as it stands.
+        const double taken = std::clamp(12.0, f.low, f.high);
+        toolbox::SetControlText(handle, Typed(taken));
+        if (FxFindRefusal(entry, handle, nullptr))
+            fail("refuses " + WideToUtf8Lossy(Typed(taken)));
+        entry.ControlsToParams();
+        if (f.stored() != taken)
+            fail("reads " + WideToUtf8Lossy(Typed(taken)) + " as " + std::to_string(f.stored()));
+        for (const wchar_t* no_number : {L"2,5", L"2.5", L"1-2", L"12abc", L"-", L"+", L"--5", L"1 2"}) {
+            toolbox::SetControlText(handle, no_number);
+            ExpectRefusedAsNoNumber(entry, f, no_number, true, taken, fail);
         }
-        entry.RemoveControls();
-    };
-    for (text_fx* member : registry.Entries()) {
-        std::unique_ptr<text_fx> entry(member->Clone());
-        try_fields(WideToUtf8Lossy(member->name), *entry, *entry);
-    }
-    for (text_fx* member : registry.Exits()) {
-        std::unique_ptr<text_fx> entry(fade->Clone());
-        entry->SetOutFx(member->Clone());
-        try_fields("exit " + WideToUtf8Lossy(member->name), *entry, *entry->out_fx);
-    }
+        // Typed key by key, a minus after a digit never enters a field
+        // that filters its keys; one that does not is refused instead.
+        toolbox::SetEditSelection(handle, 0, 32767);
+        toolbox::TypeText(handle, L"1-2");
+        const std::wstring shown = f.edit->GetText();
+        FxRefusal refusal;
+        if (shown == L"1-2" ? !FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number
+                            : shown.find(L'-') != std::wstring::npos)
+            fail("typed 1-2 shows " + WideToUtf8Lossy(shown) + " and is not refused");
+        FxShowStoredValue(entry, handle);
+    });
     EXPECT_GT(fields, 0);
     EXPECT_EQ(failures, 0);
 }
