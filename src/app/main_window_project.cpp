@@ -125,9 +125,7 @@ std::wstring ProjectBaseName(const Path& path)
 {
     static const std::wstring kProjectExtension = L".qlt";
     std::wstring name = path.GetFileName();
-    const bool ends = name.size() > kProjectExtension.size()
-        && CompareNoCase(name.c_str() + name.size() - kProjectExtension.size(), kProjectExtension.c_str()) == 0;
-    if (ends)
+    if (HasExtensionNoCase(name, kProjectExtension))
         name.erase(name.size() - kProjectExtension.size());
     return name;
 }

@@ -23,6 +23,7 @@
 #include "core/file_ops.h"
 #include "core/path.h"
 #include "core/text_encoding.h"
+#include "core/user_dirs.h"
 
 namespace {
 
@@ -165,13 +166,8 @@ std::string Digits(unsigned long long n)
 // else ~/.local/state/quillet); empty when there is no home.
 std::string StateFolder()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/')
-        return std::string(state) + "/quillet";
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/')
-        return std::string();
-    return std::string(home) + "/.local/state/quillet";
+    const std::string state = XdgBaseFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? state : state + "/quillet";
 }
 
 // The key, read only from a plain file of the user's that nobody else may

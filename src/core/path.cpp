@@ -134,13 +134,7 @@ void RemoveLeftTempFolders(const std::string& parent, const std::string& prefix)
 
 std::wstring EnvFolder(const char* variable, const char* homeFallback)
 {
-    const char* value = std::getenv(variable);
-    if (value && value[0] == '/')
-        return Utf8ToWide(value);
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/')
-        return std::wstring();
-    return Utf8ToWide(home) + L"/" + Utf8ToWide(homeFallback);
+    return Utf8ToWide(XdgBaseFolder(variable, homeFallback));
 }
 
 std::wstring ExecutableFolder()

@@ -118,6 +118,17 @@ std::string UserDirFromFile(const std::string& name)
     return found;
 }
 
+std::string XdgBaseFolder(const char* variable, const char* home_fallback)
+{
+    const char* value = std::getenv(variable);
+    if (IsAbsolute(value))
+        return value;
+    const char* home = std::getenv("HOME");
+    if (!IsAbsolute(home))
+        return std::string();
+    return std::string(home) + "/" + home_fallback;
+}
+
 std::string HomeFolder()
 {
     const std::string home = FromEnvironment("HOME");

@@ -16,6 +16,11 @@ std::string UserDirFromFile(const std::string& name);
 // neither is known.
 std::string HomeFolder();
 
+// A base folder of the user's as the environment names it: $<variable>
+// (XDG_CACHE_HOME, XDG_STATE_HOME …) when it is absolute, else
+// $HOME/<home_fallback> when $HOME is; empty when neither is.
+std::string XdgBaseFolder(const char* variable, const char* home_fallback);
+
 // The user's Documents folder as `xdg-user-dir DOCUMENTS` names it (an
 // absolute XDG_DOCUMENTS_DIR in the environment first, then the desktop's
 // list), when it is a folder; else home.

@@ -240,6 +240,12 @@ int CompareNoCase(const wchar_t* a, const wchar_t* b)
     }
 }
 
+bool HasExtensionNoCase(const std::wstring& name, const std::wstring& extension)
+{
+    return name.size() > extension.size()
+        && CompareNoCase(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0;
+}
+
 bool IsWideSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
 std::wstring TrimWhitespace(const wchar_t* text)

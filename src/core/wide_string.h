@@ -90,6 +90,9 @@ bool LoadLocalizedString(WString& out, std::int32_t id);
 // -1, 0 or 1 at the first difference after lower-casing (a fixed mapping that
 // does not follow the process locale); null counts as empty.
 int CompareNoCase(const wchar_t* a, const wchar_t* b);
+// Whether the name ends in the extension (".app", ".qlt") in any mix of
+// capitals, after at least one character of its own.
+bool HasExtensionNoCase(const std::wstring& name, const std::wstring& extension);
 wchar_t ToLowerWide(wchar_t c);
 bool IsWideSpace(wchar_t c); // space, tab, LF, VT, FF, CR
 std::wstring TrimWhitespace(const wchar_t* text);

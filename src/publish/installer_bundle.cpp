@@ -429,9 +429,7 @@ std::wstring InstallerBundleName(const std::wstring& name)
 {
     static const std::wstring kBundleExtension = L".app";
     // Any mix of capitals counts, as the Finder takes it.
-    const bool ends = name.size() > kBundleExtension.size()
-        && CompareNoCase(name.c_str() + name.size() - kBundleExtension.size(), kBundleExtension.c_str()) == 0;
-    return ends ? name : name + kBundleExtension;
+    return HasExtensionNoCase(name, kBundleExtension) ? name : name + kBundleExtension;
 }
 
 bool BuildInstaller(screen_saver& settings, const Path& output, const SaverBuildOptions& options, std::wstring* failure)

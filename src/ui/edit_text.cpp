@@ -108,9 +108,9 @@ std::optional<TypedDecimal> SplitDecimal(const std::wstring& text)
     bool separated = false;
     for (; i < last; ++i) {
         const wchar_t c = text[i];
-        if (c >= L'0' && c <= L'9')
+        if (IsDigit(char16_t(c)))
             (separated ? number.fraction : number.whole).push_back(char(c));
-        else if ((c == L'.' || c == L',') && !separated)
+        else if (IsDecimalSeparator(char16_t(c)) && !separated)
             separated = true;
         else
             return std::nullopt;
