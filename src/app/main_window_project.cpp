@@ -437,6 +437,11 @@ bool MainWindow::HoldsUserEdits()
     };
     if (toolbox::HoldsUserEdits(window, differs))
         return true;
+    // The effect's properties reach the project only through the text the
+    // pane shows; without one they are the palette's settings, which the
+    // next text added takes.
+    if (!text_pane.GetCurrentItem())
+        return false;
     DockingPalette& properties = effect_palette.GetPropertiesPalette();
     return toolbox::HoldsUserEdits(
         *properties.GetWindowRefPtr(), [&properties](ControlRef control) { return properties.ShowsChange(control); });

@@ -539,6 +539,74 @@ TEST_F(ModifiedMarkTest, ANumberTypedInAnotherSpellingIsNoChangeToTheMarkOrToQui
     }
 }
 
+// Changes made in the effect's properties while no text is shown are the
+// palette's settings for the next text added: they mark nothing and Quit
+// asks nothing, and the next text added takes them.
+TEST_F(ModifiedMarkTest, PaletteEditsWithNoTextShownMarkNothingAndTheNextTextTakesThem)
+{
+    const fs::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    auto shown = [this]() -> text_fx* { return main->GetEffectPalette().GetPropertiesPalette().GetShownEffect(); };
+    struct Edit {
+        const char* what;
+        std::function<void()> act;
+        const char* attribute; // of the added text's effect
+        const char* saved;
+    };
+    auto delay = [shown](bool leave) {
+        ASSERT_TRUE(shown() && shown()->panel);
+        ControlRef field = *shown()->panel->delay_field.GetControlHandle();
+        ClickControl(field);
+        SetEditSelection(field, 0, 32767);
+        TypeText(field, L"0,55");
+        if (leave)
+            PressKey(field, U'\t');
+    };
+    const Edit edits[] = {
+        {"a delay typed and left", [&] { delay(true); }, "apply_delay", "550"},
+        {"a delay typed", [&] { delay(false); }, "apply_delay", "550"},
+        {"a pop-up item chosen",
+            [&] {
+                ASSERT_TRUE(shown() && shown()->panel);
+                ChoosePopupItem(*shown()->panel->display_popup.GetControlHandle(), 2);
+            },
+            "display", "right_to_left"},
+    };
+    for (const Edit& edit : edits) {
+        for (const bool add : {false, true}) {
+            SCOPED_TRACE(std::string(edit.what) + (add ? ", then a text added" : ", then Quit"));
+            main.reset();
+            Headless().Clear();
+            Fresh();
+            ASSERT_TRUE(LoadMenuBar());
+            NewWindow();
+            ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+            Command("mFxp");
+            // A text shown, then a new project: the palette keeps showing
+            // that text's effect, and no text is selected.
+            ClickRow(0);
+            Command("new ");
+            ASSERT_EQ(main->GetTextPane().GetCurrentItem(), nullptr);
+            edit.act();
+            EXPECT_FALSE(IsWindowModified(Window()));
+            if (add) {
+                Click("bAdd");
+                EXPECT_TRUE(IsWindowModified(Window()));
+                ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+                EXPECT_EQ(apptest::SavedAttribute(file, "text_fx", edit.attribute), edit.saved);
+                continue;
+            }
+            int questions = 0;
+            Headless().Script([&questions] {
+                ++questions;
+                ClickControl(FrontButton(L"Cancel"));
+            });
+            Command("quit");
+            EXPECT_EQ(questions, 0);
+            Headless().Clear();
+        }
+    }
+}
+
 // A new window starts unmarked, and the mark goes with the title it is
 // shown in: the title itself never carries it.
 TEST_F(ModifiedMarkTest, ANewWindowIsUnmarkedAndTheTitleTextStaysItsOwn)
