@@ -108,27 +108,36 @@ double FxGetParam(text_fx& fx, const FxParamRow& row)
     return 0;
 }
 
+double FxStoredValue(const FxParamRow& row, double value)
+{
+    // Colours keep every bit they are given; the other kinds stay in range.
+    const double v = row.kind == FxParamKind::kColor ? value : Clamp(row, value);
+    switch (row.field.type) {
+    case FxFieldRef::kI32: return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+    case FxFieldRef::kU32: return static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0));
+    case FxFieldRef::kF64: return v;
+    case FxFieldRef::kF32:
+        return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    case FxFieldRef::kBool: return v != 0 ? 1 : 0;
+    case FxFieldRef::kU8: return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+    }
+    return v;
+}
+
 void FxSetParam(text_fx& fx, const FxParamRow& row, double value)
 {
     void* p = row.field.get ? row.field.get(fx) : nullptr;
     if (!p)
         return;
-    // Colours keep every bit they are given; the other kinds stay in range.
-    const double v = row.kind == FxParamKind::kColor ? value : Clamp(row, value);
+    // The stored value is one the member's type holds exactly.
+    const double v = FxStoredValue(row, value);
     switch (row.field.type) {
-    case FxFieldRef::kI32:
-        *static_cast<std::int32_t*>(p) = static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-        break;
-    case FxFieldRef::kU32:
-        *static_cast<std::uint32_t*>(p) = static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0));
-        break;
+    case FxFieldRef::kI32: *static_cast<std::int32_t*>(p) = static_cast<std::int32_t>(v); break;
+    case FxFieldRef::kU32: *static_cast<std::uint32_t*>(p) = static_cast<std::uint32_t>(v); break;
     case FxFieldRef::kF64: *static_cast<double*>(p) = v; break;
-    case FxFieldRef::kF32:
-        *static_cast<float*>(p)
-            = static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-        break;
+    case FxFieldRef::kF32: *static_cast<float*>(p) = static_cast<float>(v); break;
     case FxFieldRef::kBool: *static_cast<bool*>(p) = v != 0; break;
-    case FxFieldRef::kU8: *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0)); break;
+    case FxFieldRef::kU8: *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(v); break;
     }
 }
 
@@ -342,26 +351,25 @@ void FxShowParams(text_fx& fx, const FxParamTable& table)
         FxShowParam(fx, *row, *control);
 }
 
+double FxReadControl(const FxParamRow& row, Control& control)
+{
+    switch (row.kind) {
+    case FxParamKind::kMs:
+    case FxParamKind::kMsNoUnit: return ReadDurationField(static_cast<EditText&>(control));
+    case FxParamKind::kInt: return double(static_cast<EditText&>(control).ReadInteger().value_or(row.default_value));
+    case FxParamKind::kDouble: return static_cast<EditText&>(control).ReadDecimal().value_or(row.default_value);
+    case FxParamKind::kColor: return static_cast<ColorButton&>(control).GetColor();
+    case FxParamKind::kBool: return static_cast<CheckBox&>(control).IsChecked() != row.inverted ? 1 : 0;
+    case FxParamKind::kPopup: return static_cast<PopupMenu&>(control).GetSelected();
+    }
+    return row.default_value;
+}
+
 void FxReadParamControls(text_fx& fx, const FxParamTable& table)
 {
     for (const auto& [row, control] : FxValueControls(fx, table)) {
-        if (!FxFieldTakes(*row, *control))
-            continue;
-        switch (row->kind) {
-        case FxParamKind::kMs:
-        case FxParamKind::kMsNoUnit: FxSetParam(fx, *row, ReadDurationField(static_cast<EditText&>(*control))); break;
-        case FxParamKind::kInt:
-            FxSetParam(fx, *row, double(static_cast<EditText&>(*control).ReadInteger().value_or(row->default_value)));
-            break;
-        case FxParamKind::kDouble:
-            FxSetParam(fx, *row, static_cast<EditText&>(*control).ReadDecimal().value_or(row->default_value));
-            break;
-        case FxParamKind::kColor: FxSetParam(fx, *row, static_cast<ColorButton&>(*control).GetColor()); break;
-        case FxParamKind::kBool:
-            FxSetParam(fx, *row, static_cast<CheckBox&>(*control).IsChecked() != row->inverted ? 1 : 0);
-            break;
-        case FxParamKind::kPopup: FxSetParam(fx, *row, static_cast<PopupMenu&>(*control).GetSelected()); break;
-        }
+        if (FxFieldTakes(*row, *control))
+            FxSetParam(fx, *row, FxReadControl(*row, *control));
     }
 }
 

@@ -269,6 +269,8 @@ void FxCopyParams(text_fx& target, const text_fx& source, const FxParamTable& ta
 // its range; a NaN keeps the default).
 double FxGetParam(text_fx& fx, const FxParamRow& row);
 void FxSetParam(text_fx& fx, const FxParamRow& row, double value);
+// The value FxSetParam stores for the given one, as FxGetParam reads it.
+double FxStoredValue(const FxParamRow& row, double value);
 
 // XML: each saved row as '" name="' and its value, in table order.
 void FxWriteParams(text_fx& fx, XmlWriter& writer, const FxParamTable& table);
@@ -286,6 +288,9 @@ void FxShowParam(text_fx& fx, const FxParamRow& row, Control& control);
 // Reads the fields back; a field holding a value it does not take (see
 // FxFieldTakes) leaves its row's value as it was.
 void FxReadParamControls(text_fx& fx, const FxParamTable& table);
+// The value reading the row's control back gives, before it is stored (a
+// field it takes).
+double FxReadControl(const FxParamRow& row, Control& control);
 void FxDestroyParamControls(text_fx& fx);
 // Each shown row and the control that holds its value, in the panel's order.
 std::vector<std::pair<const FxParamRow*, Control*>> FxValueControls(text_fx& fx, const FxParamTable& table);

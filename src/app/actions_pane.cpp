@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -99,6 +100,34 @@ const ActionsPane::EventFields ActionsPane::kEvents[] = {
         &swf_data::SetMovieEndAction, &swf_data::SetMovieEndTargetType, &swf_data::SetMovieEndTarget,
         &swf_data::SetMovieEndUrl, &swf_data::SetMovieEndTargetExpression, &swf_data::SetMovieEndUrlExpression},
 };
+
+struct ActionsPane::Choice {
+    RadioButton ActionsPane::*radio;
+    uint32_t value;
+};
+
+const ActionsPane::Choice ActionsPane::kStartChoices[] = {
+    {&ActionsPane::play_automatically, kStartPlayAutomatically},
+    {&ActionsPane::play_after_pause, kStartPlayAfterPause},
+    {&ActionsPane::stop_on_first_frame, kStartStopOnFirstFrame},
+    {nullptr, 0},
+};
+
+const ActionsPane::Choice ActionsPane::kLoopChoices[] = {
+    {&ActionsPane::play_once, kMovieLoopNone},
+    {&ActionsPane::loop_times, kMovieLoopTimes},
+    {&ActionsPane::loop_forever, kMovieLoopForever},
+    {nullptr, 0},
+};
+
+std::optional<uint32_t> ActionsPane::Chosen(const Choice* group)
+{
+    for (const Choice* c = group; c->radio; ++c) {
+        if ((this->*c->radio).IsChecked())
+            return c->value;
+    }
+    return std::nullopt;
+}
 
 struct ActionsPane::CommandRule {
     const char code[5];
@@ -396,32 +425,12 @@ bool ActionsPane::Commit(text_data* doc)
         }
     }
 
-    constexpr struct {
-        RadioButton ActionsPane::*radio;
-        uint32_t value;
-    } kStarts[] = {{&ActionsPane::play_automatically, kStartPlayAutomatically},
-        {&ActionsPane::play_after_pause, kStartPlayAfterPause},
-        {&ActionsPane::stop_on_first_frame, kStartStopOnFirstFrame}};
-    for (const auto& s : kStarts) {
-        if ((this->*s.radio).IsChecked()) {
-            data->SetMovieStartAction(s.value);
-            break;
-        }
-    }
+    if (const std::optional<uint32_t> start = Chosen(kStartChoices))
+        data->SetMovieStartAction(*start);
     if (pause_ms)
         data->SetPauseTime(int32_t(*pause_ms));
-
-    constexpr struct {
-        RadioButton ActionsPane::*radio;
-        uint32_t value;
-    } kLoops[] = {{&ActionsPane::play_once, kMovieLoopNone}, {&ActionsPane::loop_times, kMovieLoopTimes},
-        {&ActionsPane::loop_forever, kMovieLoopForever}};
-    for (const auto& l : kLoops) {
-        if ((this->*l.radio).IsChecked()) {
-            data->SetLoop(l.value);
-            break;
-        }
-    }
+    if (const std::optional<uint32_t> loop = Chosen(kLoopChoices))
+        data->SetLoop(*loop);
     data->SetLoopCount(loop_count);
 
     const int32_t event = event_menu.GetSelected();
@@ -433,6 +442,68 @@ bool ActionsPane::Commit(text_data* doc)
     shown_pause = pause_text;
     shown_loop = loop_text;
     return true;
+}
+
+bool ActionsPane::RowChanges(ActionRow& row, const EventFields& f, const swf_data& data)
+{
+    swf_data stored = data;
+    StoreRow(row, f, stored);
+    return stored.*f.action != data.*f.action || stored.*f.target_type != data.*f.target_type
+        || stored.*f.target != data.*f.target || stored.*f.url != data.*f.url
+        || stored.*f.target_expression != data.*f.target_expression
+        || stored.*f.url_expression != data.*f.url_expression;
+}
+
+std::optional<bool> ActionsPane::ShowsChange(ControlRef control)
+{
+    if (!control)
+        return std::nullopt;
+    auto is = [control](Control& c) { return c.GetControlHandle()[0] == control; };
+    auto in = [&](const Choice* group) {
+        for (const Choice* c = group; c->radio; ++c) {
+            if (is(this->*c->radio))
+                return true;
+        }
+        return false;
+    };
+    auto in_row = [&](ActionRow& row) {
+        Control* controls[] = {&row.action, &row.target_menu, &row.target_field, &row.target_expression, &row.url_field,
+            &row.url_expression};
+        return std::any_of(std::begin(controls), std::end(controls), [&](Control* c) { return is(*c); });
+    };
+    const swf_data* data = Data();
+    if (in(kStartChoices)) {
+        const std::optional<uint32_t> start = Chosen(kStartChoices);
+        return data && start && *start != data->movie_start_action;
+    }
+    if (in(kLoopChoices)) {
+        const std::optional<uint32_t> loop = Chosen(kLoopChoices);
+        return data && loop && *loop != data->loop;
+    }
+    if (is(pause_field)) {
+        // A field left as shown stands for the pause as it is.
+        const std::wstring text = pause_field.GetText();
+        if (!data || text == shown_pause)
+            return false;
+        const std::optional<int64_t> ms = EditText::SecondsTextToMilliseconds(text, kMaxMilliseconds);
+        return !ms || int32_t(*ms) != data->pause_time;
+    }
+    if (is(loop_field)) {
+        const std::wstring text = loop_field.GetText();
+        int32_t count = 0;
+        if (!data || text == shown_loop)
+            return false;
+        return !ParseLoopCount(text, &count) || count != data->loop_count;
+    }
+    // Choosing which mouse event the row shows stores nothing by itself.
+    if (is(event_menu))
+        return false;
+    if (in_row(mouse_row))
+        return data && shown_event >= kClick && shown_event <= kOut
+            && RowChanges(mouse_row, kEvents[shown_event], *data);
+    if (in_row(end_row))
+        return data && RowChanges(end_row, kEvents[kEndEvent], *data);
+    return std::nullopt;
 }
 
 void ActionsPane::EditPopup(const EventFields& f)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/buttons.h"
@@ -40,6 +41,10 @@ public:
     void EditEndPopup();
 
     int32_t GetShownEvent() const { return shown_event; }
+    // Whether the control of this pane shows something else than the
+    // document keeps, so that a commit would change the document; none for
+    // a control that is not the pane's.
+    std::optional<bool> ShowsChange(toolbox::ControlRef control);
 
     // The controls of one URL action.
     struct ActionRow {
@@ -57,8 +62,18 @@ public:
 protected:
     struct EventFields;
     struct CommandRule;
+    // A radio button of a group and the value it stands for; a group ends
+    // with a null button.
+    struct Choice;
     static const EventFields kEvents[];
     static const CommandRule kCommandRules[];
+    static const Choice kStartChoices[];
+    static const Choice kLoopChoices[];
+
+    // The value of the group's checked button; none when none is checked.
+    std::optional<uint32_t> Chosen(const Choice* group);
+    // Whether storing the row into the record would change the action.
+    bool RowChanges(ActionRow& row, const EventFields& fields, const swf_data& data);
 
     void SelectStartAction(uint32_t code);
     void SelectLoopMode(uint32_t code);

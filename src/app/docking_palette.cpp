@@ -132,6 +132,11 @@ bool DockingPalette::RefuseValue(ControlRef field)
 
 bool DockingPalette::AcceptsShownValues() { return !RefuseValue(nullptr); }
 
+bool DockingPalette::ShowsChange(ControlRef control)
+{
+    return !shown_effect || FxControlShowsChange(*shown_effect, control).value_or(true);
+}
+
 bool DockingPalette::OnControlChanged(ControlRef, ControlRef previous)
 {
     if (!shown_effect || !previous)

@@ -66,6 +66,9 @@ public:
     // Whether every field of the shown effect holds a value it takes; at
     // the first that does not, its alert, the stored value and the focus.
     bool AcceptsShownValues();
+    // Whether the control shows something else than the shown effect keeps
+    // (true for a control it cannot tell of).
+    bool ShowsChange(toolbox::ControlRef control);
     // Called after the user changed something in the shown effect's panel
     // and left it with a value the panel takes.
     void SetEditedHandler(std::function<void()> handler) { edited_handler = std::move(handler); }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "animation/text_data.h"
@@ -79,6 +81,8 @@ struct DocumentPane::FieldRule {
     // The string of the field's name, for the refusal of text that is no
     // number.
     int32_t name = 0;
+    // What an integer field stands for in the document.
+    int32_t text_data::*kept = nullptr;
 };
 
 const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
@@ -86,12 +90,14 @@ const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
         [](DocumentPane& p, text_data& d) {
             return StoreStage(d, Whole(p.width_field, d.width), Whole(p.height_field, d.height), true);
         },
-        [](DocumentPane& p, const text_data& d) { p.width_field.SetInt(d.width, true); }, nullptr, 156},
+        [](DocumentPane& p, const text_data& d) { p.width_field.SetInt(d.width, true); }, nullptr, 156,
+        &text_data::width},
     {"eHei", &DocumentPane::height_field, kFilterDigits, true, 112, text_data::MinHeight(), text_data::MaxHeight(),
         [](DocumentPane& p, text_data& d) {
             return StoreStage(d, Whole(p.height_field, d.height), Whole(p.width_field, d.width), false);
         },
-        [](DocumentPane& p, const text_data& d) { p.height_field.SetInt(d.height, true); }, nullptr, 157},
+        [](DocumentPane& p, const text_data& d) { p.height_field.SetInt(d.height, true); }, nullptr, 157,
+        &text_data::height},
     // A frame rate the user did not touch is given back as it is, so that
     // 12.5 never turns into the 12 of a rounded display. A stored value is
     // what the field stands for from then on: typing the earlier text again
@@ -120,27 +126,32 @@ const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
     // The image size fields refuse what the stage size fields refuse.
     {"eBgw", &DocumentPane::image_width_field, kFilterDigits, true, 117, text_data::MinWidth(), text_data::MaxWidth(),
         [](DocumentPane& p, text_data& d) { return d.SetImageWidth(Whole(p.image_width_field, d.bgimage_width)); },
-        [](DocumentPane& p, const text_data& d) { p.image_width_field.SetInt(d.bgimage_width, true); }, nullptr, 158},
+        [](DocumentPane& p, const text_data& d) { p.image_width_field.SetInt(d.bgimage_width, true); }, nullptr, 158,
+        &text_data::bgimage_width},
     {"eBgh", &DocumentPane::image_height_field, kFilterDigits, true, 118, text_data::MinHeight(),
         text_data::MaxHeight(),
         [](DocumentPane& p, text_data& d) { return d.SetImageHeight(Whole(p.image_height_field, d.bgimage_height)); },
-        [](DocumentPane& p, const text_data& d) { p.image_height_field.SetInt(d.bgimage_height, true); }, nullptr, 159},
+        [](DocumentPane& p, const text_data& d) { p.image_height_field.SetInt(d.bgimage_height, true); }, nullptr, 159,
+        &text_data::bgimage_height},
     {"eBgx", &DocumentPane::image_x_field, kFilterSignedInteger, false, 0, 0, 0,
         [](DocumentPane& p, text_data& d) {
             d.SetImageX(Whole(p.image_x_field, d.bgimage_x));
             return true;
         },
-        [](DocumentPane& p, const text_data& d) { p.image_x_field.SetInt(d.bgimage_x, true); }, nullptr, 160},
+        [](DocumentPane& p, const text_data& d) { p.image_x_field.SetInt(d.bgimage_x, true); }, nullptr, 160,
+        &text_data::bgimage_x},
     {"eBgy", &DocumentPane::image_y_field, kFilterSignedInteger, false, 0, 0, 0,
         [](DocumentPane& p, text_data& d) {
             d.SetImageY(Whole(p.image_y_field, d.bgimage_y));
             return true;
         },
-        [](DocumentPane& p, const text_data& d) { p.image_y_field.SetInt(d.bgimage_y, true); }, nullptr, 161},
+        [](DocumentPane& p, const text_data& d) { p.image_y_field.SetInt(d.bgimage_y, true); }, nullptr, 161,
+        &text_data::bgimage_y},
     {"eBgq", &DocumentPane::quality_field, kFilterDigits, true, 116, text_data::MinImageQuality(),
         text_data::MaxImageQuality(),
         [](DocumentPane& p, text_data& d) { return d.SetImageQuality(Whole(p.quality_field, d.bgimage_quality)); },
-        [](DocumentPane& p, const text_data& d) { p.quality_field.SetInt(d.bgimage_quality, true); }, nullptr, 162},
+        [](DocumentPane& p, const text_data& d) { p.quality_field.SetInt(d.bgimage_quality, true); }, nullptr, 162,
+        &text_data::bgimage_quality},
 };
 
 DocumentPane::~DocumentPane() = default;
@@ -273,11 +284,10 @@ bool DocumentPane::Commit(text_data* doc, bool show_alerts)
 
     // Only a file that is there now is kept; a folder, a device or a file
     // deleted since it was chosen turns the image off instead of failing.
-    target.SetImageUse(use_image.IsChecked());
-    if (!image_path.IsEmpty() && image_path.IsRegularFile())
+    const bool image_there = ImageThere();
+    target.SetImageUse(use_image.IsChecked() && image_there);
+    if (image_there)
         target.SetImageSource(image_path);
-    else
-        target.SetImageUse(false);
     target.SetImageTile(tile_box.IsChecked());
 
     for (const char* code : {"eBgw", "eBgh", "eBgx", "eBgy", "eBgq"}) {
@@ -290,6 +300,60 @@ bool DocumentPane::Commit(text_data* doc, bool show_alerts)
     if (format >= 0)
         target.SetImageFormat(uint32_t(format));
     return finish(true);
+}
+
+bool DocumentPane::FieldChanges(const FieldRule& rule, const text_data& doc)
+{
+    EditText& field = this->*rule.field;
+    if (rule.readable) {
+        // The frame rate: a text left as shown stands for the rate as it is.
+        const std::wstring text = field.GetText();
+        if (text == shown_fps)
+            return false;
+        const std::optional<double> fps = EditText::ParseDecimal(text);
+        return !fps || !(*fps >= text_data::MinFps() && *fps <= text_data::MaxFps()) || float(*fps) != doc.fps;
+    }
+    const std::optional<int64_t> value = field.ReadInteger();
+    // What the field refuses is no value the document keeps.
+    if (!value || (rule.checked && (*value < rule.minimum || *value > rule.maximum)))
+        return true;
+    return std::clamp<int64_t>(*value, INT32_MIN, INT32_MAX) != doc.*rule.kept;
+}
+
+bool DocumentPane::ImageThere() const { return !image_path.IsEmpty() && image_path.IsRegularFile(); }
+
+std::optional<bool> DocumentPane::ShowsChange(ControlRef control)
+{
+    if (!control)
+        return std::nullopt;
+    const text_data* doc = document;
+    if (const FieldRule* rule = RuleOf(control))
+        return doc && FieldChanges(*rule, *doc);
+    auto is = [control](Control& c) { return c.GetControlHandle()[0] == control; };
+    static constexpr struct {
+        CheckBox DocumentPane::*box;
+        bool text_data::*kept;
+    } kBoxes[] = {
+        {&DocumentPane::compress_box, &text_data::compress},
+        {&DocumentPane::protect_box, &text_data::protect},
+        {&DocumentPane::pad_box, &text_data::pad_main_timeline},
+        {&DocumentPane::tile_box, &text_data::bgimage_tile},
+        {&DocumentPane::fit_box, &text_data::bgimage_scaletofit},
+        {&DocumentPane::adjust_shift_box, &text_data::bgimage_adjust_bitmap_shift},
+    };
+    for (const auto& b : kBoxes) {
+        if (is(this->*b.box))
+            return doc && (this->*b.box).IsChecked() != doc->*b.kept;
+    }
+    if (is(use_image))
+        return doc && (use_image.IsChecked() && ImageThere()) != doc->bgimage_use;
+    if (is(color_button))
+        return doc && color_button.GetColor() != doc->bgcolor;
+    if (is(format_menu)) {
+        const int32_t format = format_menu.GetSelected();
+        return doc && format >= 0 && uint32_t(format) != doc->bgimage_format;
+    }
+    return std::nullopt;
 }
 
 const DocumentPane::FieldRule* DocumentPane::RuleOf(ControlRef control)

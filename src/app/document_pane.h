@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,10 @@ public:
     void BrowseImage();
 
     const Path& GetImagePath() const { return image_path; }
+    // Whether the control of this pane shows something else than the
+    // document keeps, so that a commit would change the document; none for
+    // a control that is not the pane's.
+    std::optional<bool> ShowsChange(toolbox::ControlRef control);
 
 protected:
     struct FieldRule;
@@ -61,6 +66,12 @@ protected:
     // Stores a checked field's value into `doc`; false when refused, after
     // the alert when asked.
     bool Apply(const FieldRule& rule, text_data& doc, bool show_alerts);
+    // Whether the field holds another value than the document keeps, or
+    // one it refuses.
+    bool FieldChanges(const FieldRule& rule, const text_data& doc);
+    // Whether the chosen background image is a file that is there: only
+    // such a file is kept, and the image is in use only with one.
+    bool ImageThere() const;
     // The frame rate as the field shows it: its decimals only when it has
     // any.
     static std::wstring FormatFps(float fps);

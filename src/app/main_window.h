@@ -149,8 +149,9 @@ public:
     // The title's mark of unsaved changes follows the project after each
     // input of the user: shown while the project differs from what was
     // last opened, saved or made new (IsModified), or while a pane or the
-    // effect's properties hold something the user changed that has not
-    // reached the project yet.
+    // effect's properties hold something the user changed that the project
+    // does not keep yet (HoldsUserEdits): only what a save would write, so
+    // that the mark and the quit question agree.
     void UpdateModifiedMark();
     // The document back to a new one, untitled.
     void ResetDocument();
@@ -281,8 +282,10 @@ private:
     // The project's bytes as Save would write them; empty when they could
     // not be had.
     std::string ProjectSnapshot();
-    // Whether a control of this window or of the effect's properties holds
-    // something the user changed that has not reached the project.
+    // Whether a control of this window, or of the effect's properties while
+    // a text is shown to take them, holds something the user changed that
+    // differs from what the project keeps: a commit would change the
+    // project.
     bool HoldsUserEdits();
     // What those controls show now has reached the project.
     void SettleUserEdits();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 #include "animation/text_item.h"
@@ -422,8 +423,28 @@ void MainWindow::MarkClean()
 
 bool MainWindow::HoldsUserEdits()
 {
-    return toolbox::HoldsUserEdits(window)
-        || toolbox::HoldsUserEdits(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
+    // A control the user changed holds an edit only while it shows
+    // something else than the project keeps: a number typed again in
+    // another spelling, a radio button chosen back, or a value the project
+    // has taken in (the field now showing another text's own) holds none.
+    const auto differs = [this](ControlRef control) {
+        std::optional<bool> change = text_pane.ShowsChange(control);
+        if (!change)
+            change = document_pane.ShowsChange(control);
+        if (!change)
+            change = actions_pane.ShowsChange(control);
+        return change.value_or(true);
+    };
+    if (toolbox::HoldsUserEdits(window, differs))
+        return true;
+    // The effect's properties reach the project only through the text the
+    // pane shows; without one they are the palette's settings, which the
+    // next text added takes.
+    if (!text_pane.GetCurrentItem())
+        return false;
+    DockingPalette& properties = effect_palette.GetPropertiesPalette();
+    return toolbox::HoldsUserEdits(
+        *properties.GetWindowRefPtr(), [&properties](ControlRef control) { return properties.ShowsChange(control); });
 }
 
 void MainWindow::SettleUserEdits()

@@ -275,7 +275,13 @@ void TextPane::RemoveItem()
 void TextPane::MoveUp()
 {
     const int32_t selected = list.GetSelected();
-    if (selected < 0 || !document || !document->MoveItemUp(selected))
+    if (selected < 1 || !document || selected >= document->ItemCount())
+        return;
+    // What the fields show goes with the text, as when another row is
+    // clicked; a refused value has shown its alert and the text moves all
+    // the same.
+    CommitItem();
+    if (!document->MoveItemUp(selected))
         return;
     current = nullptr;
     RebuildList();
@@ -286,7 +292,10 @@ void TextPane::MoveUp()
 void TextPane::MoveDown()
 {
     const int32_t selected = list.GetSelected();
-    if (selected < 0 || !document || !document->MoveItemDown(selected))
+    if (selected < 0 || !document || selected + 1 >= document->ItemCount())
+        return;
+    CommitItem();
+    if (!document->MoveItemDown(selected))
         return;
     current = nullptr;
     RebuildList();

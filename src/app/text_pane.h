@@ -140,6 +140,10 @@ public:
     static void OnFontChanged(Font* font, void* pane);
 
     text_item* GetCurrentItem() const { return current; }
+    // Whether the control of this pane shows something else than the
+    // current text keeps, so that a commit would change the text (nothing
+    // shown: no change); none for a control that is not the pane's.
+    std::optional<bool> ShowsChange(toolbox::ControlRef control);
     ListView& GetList() { return list; }
 
     // A group of radio buttons of which one is checked, each standing for
@@ -170,9 +174,28 @@ protected:
     bool StoreFontAndColor();
     // False when the effect's properties hold a value they refuse.
     bool StoreEffect();
+    // Whether a commit stores the field at all: the angles of the mode that
+    // is not chosen stay as they are.
+    bool Stored(const Row& row);
+    // What storing a numeric field would give the current item.
+    struct Reading {
+        enum Kind : uint8_t {
+            kKeep, // nothing: the field is as shown, or holds what it cannot take and has no alert
+            kStore, // the value goes in
+            kNoNumber, // refused: the text is no number
+            kRefused, // refused: beyond what the field takes
+        } kind;
+        double value = 0;
+    };
+    Reading ReadRow(const Row& row);
     // Stores one field; false when its value is refused (after the alert
     // when `alert` is set).
     bool StoreRow(const Row& row, bool alert);
+    // Whether storing the field would change the current item.
+    bool RowChanges(const Row& row);
+    // The value a radio group stands for; `none` when no button is checked.
+    uint32_t ChosenAlign(std::span<const Choice> group, uint32_t none);
+    uint32_t ChosenRotateType();
     // Shows the item's value in the field, remembering the text shown.
     void ShowRow(const Row& row);
     bool RowEnabled(const Row& row);

@@ -1,10 +1,12 @@
 // The property fields of the Text tab: how each shows the current item's
 // value, reads it back, checks it and stores it.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -391,29 +393,48 @@ void TextPane::RefuseRow(const Row& row)
     }
 }
 
+bool TextPane::Stored(const Row& row)
+{
+    // The angles of the mode that is not chosen stay as they are.
+    return !(row.enable == Enable::kWhenRotating && !rotate_button.IsChecked())
+        && !(row.enable == Enable::kWhenSkewing && !skew_button.IsChecked());
+}
+
+TextPane::Reading TextPane::ReadRow(const Row& row)
+{
+    const std::wstring text = FieldOf(row).GetText();
+    const std::optional<std::wstring>& was = shown[IndexOf(row)];
+    const bool untouched = was && *was == text;
+    // An untouched field stands for the value it was shown from; that value
+    // is checked all the same, so one the field cannot take is refused.
+    const std::optional<double> read = untouched ? row.get(*current) : ReadValue(row.format, text);
+    if (!read)
+        return {Reading::kNoNumber};
+    if (*read >= row.minimum && *read <= row.maximum)
+        return {untouched ? Reading::kKeep : Reading::kStore, *read};
+    // Fields without an alert take no value beyond what they can hold and
+    // keep the one they have.
+    return {row.alert == 0 ? Reading::kKeep : Reading::kRefused};
+}
+
 bool TextPane::StoreRow(const Row& row, bool alert)
 {
-    if (!current)
-        return true;
-    // The angles of the mode that is not chosen stay as they are.
-    if ((row.enable == Enable::kWhenRotating && !rotate_button.IsChecked())
-        || (row.enable == Enable::kWhenSkewing && !skew_button.IsChecked()))
+    if (!current || !Stored(row))
         return true;
     const std::wstring text = FieldOf(row).GetText();
     std::optional<std::wstring>& was = shown[IndexOf(row)];
-    const bool untouched = was && *was == text;
     // Once stored, the text in the field stands for the item's value: typing
     // the text shown before is a change again, not a field left alone.
     if (row.format == Format::kText) {
-        if (!untouched)
+        if (!was || *was != text)
             current->SetText(text);
         was = text;
         return true;
     }
-    // An untouched field stands for the value it was shown from; that value
-    // is checked all the same, so one the field cannot take is refused.
-    const std::optional<double> read = untouched ? row.get(*current) : ReadValue(row.format, text);
-    if (!read) {
+    const Reading reading = ReadRow(row);
+    switch (reading.kind) {
+    case Reading::kKeep: return true;
+    case Reading::kNoNumber:
         // Text that is no number is never read in part: it is refused, in
         // every field, and the field shows the value the item keeps.
         if (alert) {
@@ -423,20 +444,73 @@ bool TextPane::StoreRow(const Row& row, bool alert)
         }
         ShowRow(row);
         return false;
+    case Reading::kStore:
+        if (row.set(*current, reading.value)) {
+            was = text;
+            return true;
+        }
+        if (row.alert == 0)
+            return true;
+        break;
+    case Reading::kRefused: break;
     }
-    const double value = *read;
-    const bool in_range = value >= row.minimum && value <= row.maximum;
-    if (in_range && (untouched || row.set(*current, value))) {
-        was = text;
-        return true;
-    }
-    // Fields without an alert take no value beyond what they can hold and
-    // keep the one they have.
-    if (row.alert == 0)
-        return true;
     if (alert)
         RefuseRow(row);
     return false;
+}
+
+bool TextPane::RowChanges(const Row& row)
+{
+    if (!current || !Stored(row))
+        return false;
+    if (row.format == Format::kText) {
+        const std::optional<std::wstring>& was = shown[IndexOf(row)];
+        const std::wstring text = FieldOf(row).GetText();
+        return !(was && *was == text) && text != current->text;
+    }
+    const Reading reading = ReadRow(row);
+    // A value the field refuses is no value the item keeps.
+    if (reading.kind != Reading::kStore)
+        return reading.kind != Reading::kKeep;
+    // The rotation turns both axes.
+    return reading.value != row.get(*current)
+        || (row.field == &TextPane::rotation_field && reading.value != current->skew1);
+}
+
+std::optional<bool> TextPane::ShowsChange(ControlRef control)
+{
+    if (!control)
+        return std::nullopt;
+    auto is = [control](Control& c) { return *c.GetControlHandle() == control; };
+    auto in = [&](std::span<const Choice> group) {
+        return std::any_of(group.begin(), group.end(), [&](const Choice& c) { return is(this->*c.button); });
+    };
+    for (const Row& row : Rows()) {
+        if (row.field && is(FieldOf(row)))
+            return RowChanges(row);
+    }
+    const text_item* item = current;
+    if (in(HAlignChoices()) || in(VAlignChoices()) || is(align_box))
+        return item
+            && (ChosenAlign(HAlignChoices(), kAlignLeft) != item->halign
+                || ChosenAlign(VAlignChoices(), kAlignTop) != item->valign
+                || align_box.IsChecked() != item->align_to_doc);
+    if (in(RotateChoices()))
+        return item && ChosenRotateType() != item->rotate_type;
+    if (in(LoopChoices())) {
+        const std::optional<uint32_t> loop = CheckedValue(LoopChoices());
+        return item && loop && *loop != item->loop;
+    }
+    if (is(chain_box))
+        return item && chain_box.IsChecked() != item->start_after_previous;
+    if (is(font_button)) {
+        const Font& font = *font_button.GetFont();
+        const Font& kept = item ? item->style.font : font;
+        return !font.IsSameFace(kept) || font.GetSize() != kept.GetSize() || font.GetName() != kept.GetName();
+    }
+    if (is(color_button))
+        return item && color_button.GetColor() != item->style.colour;
+    return std::nullopt;
 }
 
 bool TextPane::CommitItem()
@@ -450,17 +524,24 @@ bool TextPane::CommitItem()
     return true;
 }
 
+uint32_t TextPane::ChosenAlign(std::span<const Choice> group, uint32_t none)
+{
+    return CheckedValue(group).value_or(none);
+}
+
+uint32_t TextPane::ChosenRotateType() { return skew_button.IsChecked() ? kRotateSkew : kRotateNormal; }
+
 bool TextPane::StoreAlignment()
 {
-    current->SetHAlign(CheckedValue(HAlignChoices()).value_or(kAlignLeft));
-    current->SetVAlign(CheckedValue(VAlignChoices()).value_or(kAlignTop));
+    current->SetHAlign(ChosenAlign(HAlignChoices(), kAlignLeft));
+    current->SetVAlign(ChosenAlign(VAlignChoices(), kAlignTop));
     current->SetAlignToDoc(align_box.IsChecked());
     return true;
 }
 
 bool TextPane::StoreRotateType()
 {
-    current->SetRotateType(skew_button.IsChecked() ? kRotateSkew : kRotateNormal);
+    current->SetRotateType(ChosenRotateType());
     return true;
 }
 

@@ -154,6 +154,18 @@ inline std::vector<std::wstring> AlertsAnsweredOK(const std::function<void()>& a
     return seen;
 }
 
+// The attribute in a start tag as written; "(no attribute)" when the tag
+// holds none.
+inline std::string TagAttribute(const std::string& tag, const char* attribute)
+{
+    const std::string key = std::string(" ") + attribute + "=\"";
+    const size_t start = tag.find(key);
+    const size_t end = start == std::string::npos ? start : tag.find('"', start + key.size());
+    if (end == std::string::npos)
+        return "(no attribute)";
+    return tag.substr(start + key.size(), end - start - key.size());
+}
+
 // The attribute in the start tag of the first element of that name in a
 // saved project, as written; "(no element)" or "(no attribute)" when the
 // file holds none.
@@ -164,13 +176,7 @@ inline std::string SavedAttribute(const std::filesystem::path& file, const char*
     const size_t at = text.find(std::string("<") + element + " ");
     if (at == std::string::npos)
         return "(no element)";
-    const std::string tag = text.substr(at, text.find('>', at) - at);
-    const std::string key = std::string(" ") + attribute + "=\"";
-    const size_t start = tag.find(key);
-    const size_t end = start == std::string::npos ? start : tag.find('"', start + key.size());
-    if (end == std::string::npos)
-        return "(no attribute)";
-    return tag.substr(start + key.size(), end - start - key.size());
+    return TagAttribute(text.substr(at, text.find('>', at) - at), attribute);
 }
 
 // The main window's control of that code in the pane; a failure when none.

@@ -6,16 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "animation/fx_params.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "app/effects_list.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
+#include "core/text_encoding.h"
 #include "platform/player/recording_player_host.h"
 #include "platform/toolbox/file_chooser.h"
 #include "ui/menu.h"
@@ -382,6 +386,26 @@ TEST_F(ModifiedMarkTest, OnlyWhatASaveWouldWriteMarksTheProjectAndMakesQuitAsk)
                 Tab("eTxt");
             },
             false},
+        {"an alignment chosen, then chosen back",
+            [&] {
+                ClickRow(0);
+                Click("bCnh");
+                Click("bLft");
+            },
+            false},
+        {"the movie's loop chosen, then chosen back",
+            [&] {
+                ShowTab(3);
+                Click("rLoo", MainWindow::kActionsPane);
+                Click("rOnc", MainWindow::kActionsPane);
+            },
+            false},
+        {"another mouse event shown in the Actions tab",
+            [&] {
+                ShowTab(3);
+                ChoosePopupItem(Get("mClk", MainWindow::kActionsPane), 3);
+            },
+            false},
         {"a duration typed in range",
             [&] {
                 ClickRow(0);
@@ -413,6 +437,174 @@ TEST_F(ModifiedMarkTest, OnlyWhatASaveWouldWriteMarksTheProjectAndMakesQuitAsk)
     }
     SetPlayerHostFactory(nullptr);
     Path::RemoveAppTempFolder();
+}
+
+// A number typed again in another spelling (a comma, a trailing zero) is
+// the number the project keeps, in every decimal field: the title stays
+// unmarked and Quit asks nothing while the field holds it, once it is left
+// and once another text is selected. Another number marks the project and
+// makes Quit ask at each of these moments.
+TEST_F(ModifiedMarkTest, ANumberTypedInAnotherSpellingIsNoChangeToTheMarkOrToQuit)
+{
+    // The example with a rotated first text, a skewed second one and a
+    // pause before the movie plays, so that every decimal field is offered.
+    std::string project;
+    {
+        std::ifstream in(welcome, std::ios::binary);
+        project.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto replace = [&project](const std::string& from, const std::string& to) {
+        const size_t at = project.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        project.replace(at, from.size(), to);
+    };
+    replace("skew0=\"0\" skew1=\"0\"", "skew0=\"30.5\" skew1=\"30.5\"");
+    replace("rotate_type=\"normal\" skew0=\"0\" skew1=\"0\"", "rotate_type=\"skew\" skew0=\"12.5\" skew1=\"-7.5\"");
+    replace("movie_start_action=\"play_automatically\" pause_time=\"0\"",
+        "movie_start_action=\"play_after_pause\" pause_time=\"1500\"");
+    const fs::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    std::ofstream(file, std::ios::binary) << project;
+
+    auto effect_field = [this](const char* attribute) -> ControlRef {
+        text_fx* shown = main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
+        if (!shown || !shown->panel)
+            return nullptr;
+        if (!attribute)
+            return *shown->panel->delay_field.GetControlHandle();
+        for (const auto& [row, control] : FxValueControls(*shown, *shown->Params()))
+            if (row->attribute && std::string(row->attribute) == attribute)
+                return *control->GetControlHandle();
+        return nullptr;
+    };
+    struct Field {
+        const char* what;
+        int32_t tab; // 1 Text, 2 Document, 3 Actions
+        int row; // the text selected first
+        std::function<ControlRef()> field;
+        // Two spellings of the value the project keeps, then another value.
+        const wchar_t* typed[3];
+    };
+    constexpr int32_t kText = MainWindow::kTextPane;
+    const Field fields[] = {
+        {"start", 1, 1, [&] { return Get("eSta", kText); }, {L"1,5", L"1.500", L"1,6"}},
+        {"duration", 1, 0, [&] { return Get("eDur", kText); }, {L"2,5", L"2.500", L"2,6"}},
+        {"rotation", 1, 0, [&] { return Get("eRot", kText); }, {L"30,5", L"30.50", L"30,6"}},
+        {"skew 0", 1, 1, [&] { return Get("eSk0", kText); }, {L"12,5", L"12.50", L"12,6"}},
+        {"skew 1", 1, 1, [&] { return Get("eSk1", kText); }, {L"-7,5", L"-7.50", L"-7,6"}},
+        {"frame rate", 2, 0, [&] { return Get("eFps", MainWindow::kDocumentPane); }, {L"12,0", L"12.00", L"12,5"}},
+        {"pause", 3, 0, [&] { return Get("ePau", MainWindow::kActionsPane); }, {L"1,5", L"1.500", L"1,6"}},
+        {"the effect's delay", 1, 0, [&] { return effect_field(nullptr); }, {L"0,2", L"0.200", L"0,3"}},
+        {"the effect's speed", 1, 0, [&] { return effect_field("speed"); }, {L"1,5", L"1.500", L"1,6"}},
+    };
+    const char* const moments[] = {"typed", "left with Tab", "left, then another text selected"};
+    for (const Field& field : fields) {
+        for (int value = 0; value < 3; ++value) {
+            for (int moment = 0; moment < 3; ++moment) {
+                SCOPED_TRACE(
+                    std::string(field.what) + " " + WideToUtf8Lossy(field.typed[value]) + ", " + moments[moment]);
+                // Quit ends the session: every case starts afresh.
+                main.reset();
+                Headless().Clear();
+                Fresh();
+                ASSERT_TRUE(LoadMenuBar());
+                NewWindow();
+                ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+                Command("mFxp");
+                ClickRow(field.row);
+                ShowTab(field.tab);
+                ControlRef c = field.field();
+                ASSERT_NE(c, nullptr);
+                ClickControl(c);
+                SetEditSelection(c, 0, 32767);
+                TypeText(c, field.typed[value]);
+                if (moment >= 1)
+                    PressKey(c, U'\t');
+                if (moment >= 2) {
+                    ShowTab(1);
+                    ClickRow(1 - field.row);
+                }
+                const bool changed = value == 2;
+                EXPECT_EQ(Headless().Pending(), 0u);
+                EXPECT_EQ(IsWindowModified(Window()), changed);
+                int questions = 0;
+                Headless().Script([&questions] {
+                    ++questions;
+                    ClickControl(FrontButton(L"Cancel"));
+                });
+                Command("quit");
+                EXPECT_EQ(questions, changed ? 1 : 0);
+                Headless().Clear();
+            }
+        }
+    }
+}
+
+// Changes made in the effect's properties while no text is shown are the
+// palette's settings for the next text added: they mark nothing and Quit
+// asks nothing, and the next text added takes them.
+TEST_F(ModifiedMarkTest, PaletteEditsWithNoTextShownMarkNothingAndTheNextTextTakesThem)
+{
+    const fs::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    auto shown = [this]() -> text_fx* { return main->GetEffectPalette().GetPropertiesPalette().GetShownEffect(); };
+    struct Edit {
+        const char* what;
+        std::function<void()> act;
+        const char* attribute; // of the added text's effect
+        const char* saved;
+    };
+    auto delay = [shown](bool leave) {
+        ASSERT_TRUE(shown() && shown()->panel);
+        ControlRef field = *shown()->panel->delay_field.GetControlHandle();
+        ClickControl(field);
+        SetEditSelection(field, 0, 32767);
+        TypeText(field, L"0,55");
+        if (leave)
+            PressKey(field, U'\t');
+    };
+    const Edit edits[] = {
+        {"a delay typed and left", [&] { delay(true); }, "apply_delay", "550"},
+        {"a delay typed", [&] { delay(false); }, "apply_delay", "550"},
+        {"a pop-up item chosen",
+            [&] {
+                ASSERT_TRUE(shown() && shown()->panel);
+                ChoosePopupItem(*shown()->panel->display_popup.GetControlHandle(), 2);
+            },
+            "display", "right_to_left"},
+    };
+    for (const Edit& edit : edits) {
+        for (const bool add : {false, true}) {
+            SCOPED_TRACE(std::string(edit.what) + (add ? ", then a text added" : ", then Quit"));
+            main.reset();
+            Headless().Clear();
+            Fresh();
+            ASSERT_TRUE(LoadMenuBar());
+            NewWindow();
+            ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+            Command("mFxp");
+            // A text shown, then a new project: the palette keeps showing
+            // that text's effect, and no text is selected.
+            ClickRow(0);
+            Command("new ");
+            ASSERT_EQ(main->GetTextPane().GetCurrentItem(), nullptr);
+            edit.act();
+            EXPECT_FALSE(IsWindowModified(Window()));
+            if (add) {
+                Click("bAdd");
+                EXPECT_TRUE(IsWindowModified(Window()));
+                ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+                EXPECT_EQ(apptest::SavedAttribute(file, "text_fx", edit.attribute), edit.saved);
+                continue;
+            }
+            int questions = 0;
+            Headless().Script([&questions] {
+                ++questions;
+                ClickControl(FrontButton(L"Cancel"));
+            });
+            Command("quit");
+            EXPECT_EQ(questions, 0);
+            Headless().Clear();
+        }
+    }
 }
 
 // A new window starts unmarked, and the mark goes with the title it is

@@ -15,7 +15,9 @@
 #include "animation/text_item.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
+#include "core/text_encoding.h"
 #include "platform/toolbox/file_chooser.h"
+#include "test_paths.h"
 #include "ui/alert_box.h"
 
 using namespace toolbox;
@@ -173,6 +175,75 @@ TEST_F(TextPaneTest, TheListAndItsCommands)
             EXPECT_EQ(control->active, shown) << code;
         }
         EXPECT_TRUE(Enabled("bAdd"));
+    }
+}
+
+// A command that moves, adds or removes a text first keeps what the
+// controls show, as a click on another row does: each kind of control is
+// changed on the middle text of three, each command follows, and the saved
+// file holds the change on that text and nowhere else.
+TEST_F(TextPaneTest, AListCommandKeepsWhatTheControlsShow)
+{
+    const std::filesystem::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    const std::string middle = "Styled text in motion";
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+        bool effect; // the attribute is the text's effect's
+        const char* attribute;
+        const char* before;
+        const char* after;
+    };
+    const Change changes[] = {
+        {"a check box", [&] { Click("cAld"); }, false, "align_to_doc", "false", "true"},
+        {"a radio button", [&] { Click("rFvr"); }, false, "loop", "none", "forever"},
+        {"a pop-up of the effect's properties",
+            [&] {
+                text_fx* shown = main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
+                ASSERT_TRUE(shown && shown->panel);
+                ChoosePopupItem(*shown->panel->display_popup.GetControlHandle(), 2);
+            },
+            true, "display", "left_to_right", "right_to_left"},
+        {"a field stored only by a commit", [&] { Type("eScx", L"150"); }, false, "scale_x", "100", "150"},
+    };
+    const struct {
+        const char* what;
+        const char (&code)[5];
+    } commands[] = {{"Move Up", "bTup"}, {"Move Down", "bTdw"}, {"Add", "bAdd"}, {"Remove", "bRmv"}};
+    for (const Change& change : changes) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(change.what) + ", then " + command.what);
+            std::filesystem::copy_file(
+                std::filesystem::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt", file,
+                std::filesystem::copy_options::overwrite_existing);
+            ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+            ClickRow(1);
+            change.act();
+            Click(command.code);
+            ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+
+            std::ifstream in(file, std::ios::binary);
+            const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            int middles = 0, texts = 0;
+            for (size_t at = saved.find("<text_item "); at != std::string::npos;
+                 at = saved.find("<text_item ", at + 1)) {
+                const std::string item = saved.substr(at, saved.find('>', at) - at);
+                const size_t fx_at = saved.find("<text_fx ", at);
+                const std::string fx = saved.substr(fx_at, saved.find('>', fx_at) - fx_at);
+                // A text added has its own values.
+                if (apptest::TagAttribute(item, "txt") == "New")
+                    continue;
+                const bool changed = apptest::TagAttribute(item, "txt") == middle;
+                middles += changed;
+                ++texts;
+                EXPECT_EQ(apptest::TagAttribute(change.effect ? fx : item, change.attribute),
+                    changed ? change.after : change.before)
+                    << apptest::TagAttribute(item, "txt");
+            }
+            const bool removed = std::string(command.what) == "Remove";
+            EXPECT_EQ(middles, removed ? 0 : 1);
+            EXPECT_EQ(texts, removed ? 2 : 3);
+        }
     }
 }
 

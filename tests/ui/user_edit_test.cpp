@@ -1,5 +1,6 @@
 // What counts as the user's edit of a window, the observers told after each
 // input, and the title's mark of unsaved changes, on the headless toolbox.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,14 +158,19 @@ TEST_F(UserEditTest, ObserversAreToldOnceTheOutermostInputEnds)
 // A window holds an edit while a control the user changed shows something
 // else than before the user's first change: a field typed into and then put
 // back, as a refused value is, holds none; what the program sets holds
-// none; settling forgets what was held.
+// none; settling forgets what was held. The window's owner may judge a
+// changed control to show what it keeps all the same.
 TEST_F(UserEditTest, AWindowHoldsAnEditOnlyWhileAChangedControlShowsSomethingElse)
 {
     struct Case {
         const char* what;
         void (*act)(Controls&);
         bool held;
+        // The owner's judgement of a changed control; none: not asked.
+        bool (*differs)(ControlRef) = nullptr;
     };
+    auto reads_same = [](ControlRef) { return false; };
+    auto reads_other = [](ControlRef) { return true; };
     const Case cases[] = {
         {"a key typed into a field", [](Controls& c) { PressKey(c.field, U'3'); }, true},
         {"a field typed into, then put back by the program",
@@ -221,6 +227,18 @@ TEST_F(UserEditTest, AWindowHoldsAnEditOnlyWhileAChangedControlShowsSomethingEls
                 DisposeControl(c.field);
             },
             false},
+        {"a field typed into that its owner reads as what it keeps", [](Controls& c) { TypeText(c.field, L"12.0"); },
+            false, reads_same},
+        {"a field typed into that its owner reads as another value", [](Controls& c) { TypeText(c.field, L"13"); },
+            true, reads_other},
+        {"a field the program set that its owner reads as another value",
+            [](Controls& c) { SetControlText(c.field, L"13"); }, false, reads_other},
+        {"a change noted, whatever the owner finds in the controls",
+            [](Controls& c) {
+                TypeText(c.field, L"12.0");
+                NoteUserEdit(c.window);
+            },
+            true, reads_same},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -233,7 +251,7 @@ TEST_F(UserEditTest, AWindowHoldsAnEditOnlyWhileAChangedControlShowsSomethingEls
         PressKey(other.field, U'5');
         SetEditSelection(c.field, 0, 32767);
         k.act(c);
-        EXPECT_EQ(HoldsUserEdits(c.window), k.held);
+        EXPECT_EQ(HoldsUserEdits(c.window, k.differs ? std::function<bool(ControlRef)>(k.differs) : nullptr), k.held);
         EXPECT_TRUE(HoldsUserEdits(other.window));
     }
 }

@@ -94,15 +94,16 @@ void NoteUserEdit(WindowRef window)
     S().noted_edits.insert(window);
 }
 
-bool HoldsUserEdits(WindowRef window)
+bool HoldsUserEdits(WindowRef window, const std::function<bool(ControlRef)>& differs)
 {
     if (!Live(window))
         return false;
     if (S().noted_edits.contains(window))
         return true;
     const auto& bases = S().edit_bases;
-    return std::any_of(bases.begin(), bases.end(), [window](const auto& base) {
-        return Live(base.first) && base.first->owner == window && ShownBy(base.first).state != base.second;
+    return std::any_of(bases.begin(), bases.end(), [window, &differs](const auto& base) {
+        return Live(base.first) && base.first->owner == window && ShownBy(base.first).state != base.second
+            && (!differs || differs(base.first));
     });
 }
 

@@ -4,6 +4,7 @@
 // in, its window and the application, then the standard behaviour.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/toolbox/toolbox.h"
@@ -59,8 +60,12 @@ void NoteUserEdit(WindowRef window);
 // control that shows something else than it showed before the user first
 // changed it, or a change noted (NoteUserEdit). A field typed into and then
 // shown as it was (a refused value put back) holds none; what the program
-// sets in a control the user never changed is none either.
-bool HoldsUserEdits(WindowRef window);
+// sets in a control the user never changed is none either. When `differs`
+// is given, such a control holds an edit only while it answers true for
+// it: the window's owner, who knows what the control stands for, finds
+// that it shows something else than the owner keeps (a number typed again
+// in another spelling is the same number).
+bool HoldsUserEdits(WindowRef window, const std::function<bool(ControlRef)>& differs = nullptr);
 // What every control of the window shows now counts as unedited: the
 // window's owner has taken in whatever the user changed.
 void SettleUserEdits(WindowRef window);
