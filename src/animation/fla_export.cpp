@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "animation/build_refusals.h"
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
@@ -238,18 +239,38 @@ std::int32_t BuildFlaEndActions(text_data& doc, std::int32_t E, FlaSymbol* mainS
     return 1;
 }
 
-std::int32_t PlaceItemFla(
-    text_data& doc, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline, std::int64_t start)
+std::int32_t PlaceItemFla(text_data& doc, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline,
+    std::int64_t start, std::wstring* error)
 {
+    auto refuse = [error](const std::wstring& why) -> std::int32_t {
+        if (error)
+            *error = why;
+        return -1;
+    };
     text_item* item = doc.ItemAt(index);
     if (!item)
         return 0;
     item->index = static_cast<std::uint32_t>(index);
     if (!item->effect)
         return 0;
+    // The same refusals as the movie's: a chain past the latest start, an
+    // item the timeline's 16-bit spans cannot hold.
+    if (std::wstring why = ChainRefusal(doc, index); !why.empty())
+        return refuse(why);
+    // Counted at the document's whole-number rate, as the item's symbol is.
+    const FxStage stage{.frame_rate = static_cast<double>(fla->frame_rate),
+        .width = fla->Width(FlaDocument::kTwips),
+        .height = fla->Height(FlaDocument::kTwips)};
     const std::uint16_t symbolId = item->effect->BuildItemFla(item, fla);
+    // An item whose effect could not be built would be missing from the
+    // document while the export reported success; the SWF build fails too.
+    if (item->effect->BuildFailed())
+        return refuse(ItemBuildRefusal(doc, index, stage, MeasureItem(*item, stage, start)));
     if (symbolId == 0 || !timeline)
         return 0;
+    const ItemSpan span = MeasureItem(*item, stage, start);
+    if (std::wstring why = ItemLengthRefusal(doc, index, stage, span); !why.empty())
+        return refuse(why);
     FlaLayer* layer = timeline->AddLayer();
     const std::wstring name = ItemName(index);
     layer->SetName(name);
@@ -279,20 +300,11 @@ std::int32_t PlaceItemFla(
     k->AppendScript(L"\tfxloop = 0;");
     k->AppendScript(L"\tgotoAndPlay(1);");
     k->AppendScript(L"}");
-    // Counted at the document's whole-number rate, as the item's symbol was.
-    const std::int64_t n = item->Frames(true,
-        {.frame_rate = static_cast<double>(fla->frame_rate),
-            .width = fla->Width(FlaDocument::kTwips),
-            .height = fla->Height(FlaDocument::kTwips)});
-    std::int64_t total = n;
-    if (item->loop == kItemLoopTimes)
-        total = (std::int64_t{item->loop_count} + 1) * (n + 1);
-    if (n > 0)
-        k->SetDuration(Span(total));
-    const std::int64_t end = std::min<std::int64_t>(total + start, kMaxFrame);
+    if (span.once > 0)
+        k->SetDuration(Span(span.total));
     if (!item->FadesOut())
-        doc.item_end_frames[k] = static_cast<int>(end);
-    return static_cast<std::int32_t>(end);
+        doc.item_end_frames[k] = static_cast<int>(span.end);
+    return static_cast<std::int32_t>(span.end);
 }
 
 namespace {
@@ -386,12 +398,13 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
         .height = fla->Height(FlaDocument::kTwips)});
     std::int32_t E = 0;
     for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
-        E = std::max(E, PlaceItemFla(doc, fla.get(), i, main->timeline.get(), starts[static_cast<std::size_t>(i)]));
-        // An item whose effect could not be built would be missing from the
-        // document while the export reported success; the SWF build fails too.
+        std::wstring error;
+        const std::int32_t end
+            = PlaceItemFla(doc, fla.get(), i, main->timeline.get(), starts[static_cast<std::size_t>(i)], &error);
+        if (end < 0)
+            return refuse(error);
+        E = std::max(E, end);
         const text_item* item = doc.ItemAt(i);
-        if (item && item->effect && !item->effect->build_error.empty())
-            return refuse(item->effect->build_error);
         if (item && item->effect && !FitsClassReferences(*fla, --to_come))
             return refuse(WriterReason());
     }

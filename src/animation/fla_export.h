@@ -24,9 +24,10 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(
     text_data& document, std::int32_t flaVersion, std::wstring* why = nullptr);
 
 // The item's layer in the main symbol, the item placed on frame `start`;
-// returns its end frame, 0 when nothing was placed.
-std::int32_t PlaceItemFla(
-    text_data& document, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline, std::int64_t start);
+// returns its end frame, 0 when nothing was placed, or -1 when the document
+// cannot hold the item (error says why).
+std::int32_t PlaceItemFla(text_data& document, FlaDocument* fla, std::int32_t index, FlaTimeline* timeline,
+    std::int64_t start, std::wstring* error = nullptr);
 // 0, 1 or 2 start frames on the page's timeline.
 std::int32_t BuildFlaStartActions(text_data& document, FlaTimeline* pageTimeline);
 std::uint16_t BuildFlaBackground(text_data& document, FlaDocument* fla);

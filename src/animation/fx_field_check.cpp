@@ -78,14 +78,6 @@ std::wstring LimitText(double value, bool seconds)
     return std::wstring(digits.data(), end);
 }
 
-std::wstring LabelText(const wchar_t* label)
-{
-    std::wstring text = label ? label : L"";
-    while (!text.empty() && (text.back() == L':' || text.back() == L' '))
-        text.pop_back();
-    return text;
-}
-
 // One typed field of a panel: its control, what it takes, how its value is
 // read and how the stored value is shown again.
 struct TypedField {
@@ -112,7 +104,7 @@ void CollectFields(text_fx& fx, std::vector<TypedField>& fields)
                 continue;
             const FxParamRow* r = row;
             Control* c = control;
-            fields.push_back({static_cast<EditText*>(control), TakesOf(*row), row->kind, LabelText(row->label),
+            fields.push_back({static_cast<EditText*>(control), TakesOf(*row), row->kind, FxLabelText(row->label),
                 [&fx, r, c] { FxShowParam(fx, *r, *c); }});
         }
     }
@@ -121,6 +113,14 @@ void CollectFields(text_fx& fx, std::vector<TypedField>& fields)
 }
 
 } // namespace
+
+std::wstring FxLabelText(const wchar_t* label)
+{
+    std::wstring text = label ? label : L"";
+    while (!text.empty() && (text.back() == L':' || text.back() == L' '))
+        text.pop_back();
+    return text;
+}
 
 bool FxFieldTakes(const FxParamRow& row, Control& control)
 {

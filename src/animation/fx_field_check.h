@@ -26,6 +26,9 @@ struct FxRefusal {
     bool whole_number = false; // the field takes whole numbers only
 };
 
+// A field's label as messages name it: without its colon ("Speed:" is
+// "Speed").
+std::wstring FxLabelText(const wchar_t* label);
 // Whether the row's control holds a value the row's field takes (always
 // for a row whose value is not typed).
 bool FxFieldTakes(const FxParamRow& row, Control& control);

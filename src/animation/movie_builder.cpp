@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "animation/build_refusals.h"
 #include "animation/font_registry.h"
 #include "animation/movie_actions.h"
 #include "animation/movie_background.h"
@@ -42,15 +43,6 @@ void Fail(SwfBuildResult* result, const std::wstring& message)
 
 std::wstring ItemName(std::int32_t index) { return L"FX_" + IntToWideString(index); }
 
-// 4294967295 as "4,294,967,295".
-std::wstring GroupedDigits(std::uint64_t n)
-{
-    std::wstring digits = IntToWideString(static_cast<std::int64_t>(n));
-    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, L',');
-    return digits;
-}
-
 // The message of a movie too long for its length field (or the limit a
 // caller set): one that grew past it while the item at index was built
 // (index < 0: after the items), or one that was sure to pass it once the
@@ -63,17 +55,9 @@ std::wstring TooLongMessage(text_data& doc, std::int32_t index, std::uint64_t li
         message += L"the 4 GiB (4,294,967,295 bytes) that a movie's length field can hold";
     else
         message += L"the " + GroupedDigits(limit) + L" bytes it may have";
-    const text_item* item = index >= 0 ? doc.ItemAt(index) : nullptr;
-    if (!item)
+    if (!doc.ItemAt(index))
         return message + L".";
-    constexpr std::size_t kWords = 24;
-    std::wstring words = item->text.substr(0, kWords);
-    for (wchar_t& c : words)
-        if (c == L'\r' || c == L'\n' || c == L'\t')
-            c = L' ';
-    if (item->text.size() > kWords)
-        words += L"\u2026";
-    const std::wstring text = L"text " + IntToWideString(index + 1) + L" (\u201C" + words + L"\u201D)";
+    const std::wstring text = TextTitle(doc, index, false);
     if (sure)
         return message + L"; by " + text + L" it was sure to pass that length.";
     return message + L"; it passed that length at " + text + L".";
@@ -127,6 +111,11 @@ std::int64_t StartTimeOfFrame(double rate, std::int64_t frame)
 std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t index, DefineSpriteTag* mainSprite,
     std::int32_t* startOffset, std::uint16_t* ids, std::uint16_t* depths, bool timed, std::wstring* error)
 {
+    auto refuse = [error](const std::wstring& why) -> std::int64_t {
+        if (error)
+            *error = why;
+        return -1;
+    };
     text_item* item = doc.ItemAt(index);
     if (!item)
         return 0;
@@ -134,6 +123,15 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
     text_fx* fx = item->effect.get();
     if (!fx)
         return 0;
+    // A chain that passes the latest start leaves the text at that start,
+    // over the texts before it: the movie is refused, not made so.
+    if (timed)
+        if (std::wstring why = ChainRefusal(doc, index); !why.empty())
+            return refuse(why);
+    const std::int32_t offset = startOffset ? *startOffset : 0;
+    const std::int64_t start = timed ? StartFrameOf(writer.FrameRate(), item->start_time, offset) : offset;
+    const FxStage stage{.frame_rate = writer.FrameRate(), .width = writer.Width(), .height = writer.Height()};
+
     const std::uint16_t spriteId = fx->BuildItemSwf(item, &writer, ids, depths);
     // The item's sprite is written: where its units were placed is needed no
     // more, and a large project would otherwise hold it for every item until
@@ -141,18 +139,17 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
     fx->ClearPlacedUnits();
     if (fx->out_fx)
         fx->out_fx->ClearPlacedUnits();
-    if (spriteId == 0 && fx->BuildFailed()) {
-        if (error)
-            *error = fx->build_error;
-        return -1;
-    }
+    if (spriteId == 0 && fx->BuildFailed())
+        return refuse(ItemBuildRefusal(doc, index, stage, MeasureItem(*item, stage, start)));
     if (spriteId == 0 || !mainSprite)
         return 0;
-    if (*depths == 65535) {
-        if (error)
-            *error = L"The movie has more placements than the 65535 depths of a movie.";
-        return -1;
-    }
+    if (*depths == 65535)
+        return refuse(L"The movie has more placements than the 65535 depths of a movie.");
+    // Its start, its passes and the end actions after it must fit in the
+    // main sprite's 16-bit frame count.
+    const ItemSpan span = MeasureItem(*item, stage, start);
+    if (std::wstring why = ItemLengthRefusal(doc, index, stage, span); !why.empty())
+        return refuse(why);
 
     auto place = std::make_unique<PlaceObject2Tag>();
     place->SetCharacterId(spriteId);
@@ -163,11 +160,8 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
     // The rotation terms carry the scale, as in every other placement.
     auto matrix = text_fx::MakeSwfMatrix(swfunits::PixelsToTwips(item->x), swfunits::PixelsToTwips(item->y),
         item->scale_x / 100.0, item->scale_y / 100.0, angles.angle0, angles.angle1);
-    if (!matrix->Fits()) {
-        if (error)
-            *error = L"An item's scale or rotation is larger than a movie can hold.";
-        return -1;
-    }
+    if (!matrix->Fits())
+        return refuse(ItemScaleRefusal(doc, index));
     place->SetMatrix(std::move(matrix));
     const std::wstring name = ItemName(index);
     PlaceObject2::SetName(*place, name);
@@ -176,19 +170,8 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
         cx->SetAlpha(item->alpha / 255.0);
         place->SetColorTransform(std::move(cx));
     }
-
-    const std::int32_t offset = startOffset ? *startOffset : 0;
-    const std::int64_t start = timed ? StartFrameOf(writer.FrameRate(), item->start_time, offset) : offset;
-    if (start > kMaxFrame) {
-        if (error)
-            *error = L"An item starts beyond the 65535 frames a movie can hold.";
-        return -1;
-    }
-    if (!mainSprite->AddTag(std::move(place), static_cast<std::int32_t>(start))) {
-        if (error)
-            *error = L"An item starts beyond the 65535 frames a movie can hold.";
-        return -1;
-    }
+    if (!mainSprite->AddTag(std::move(place), static_cast<std::int32_t>(start)))
+        return refuse(L"An item starts beyond the 65535 frames a movie can hold.");
 
     // Each time the main sprite enters the frame, the item restarts its own
     // animation.
@@ -201,18 +184,7 @@ std::int64_t PlaceItemSprite(text_data& doc, SwfFileWriter& writer, std::int32_t
     restart->AddAction(std::make_unique<ActionPlay>());
     restart->AddAction(std::make_unique<ActionSetTarget>(std::wstring()));
     mainSprite->AddTag(std::move(restart), static_cast<std::int32_t>(start));
-
-    std::int64_t n
-        = item->Frames(true, {.frame_rate = writer.FrameRate(), .width = writer.Width(), .height = writer.Height()});
-    if (item->loop == kItemLoopTimes)
-        n = (std::int64_t{item->loop_count} + 1) * (n + 1);
-    const std::int64_t end = start + n;
-    if (end > kMaxFrame) {
-        if (error)
-            *error = L"An item ends beyond the 65535 frames a movie can hold.";
-        return -1;
-    }
-    return end;
+    return span.end;
 }
 
 bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, bool enlargeStage, SwfBuildResult* result)

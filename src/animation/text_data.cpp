@@ -172,27 +172,27 @@ bool text_data::MoveItemUp(std::int64_t index)
 
 void text_data::ChainStartTimes()
 {
-    if (items.empty())
-        return;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // A previous item that ends beyond the latest start puts this one
+        // there: never a start of some earlier state of the project, and
+        // the build says why the movie cannot hold it.
+        if (items[i]->start_after_previous)
+            items[i]->SetStartTime(std::min(ChainedStartTime(i), kMaxTimeMs));
+    }
+}
+
+std::int64_t text_data::ChainedStartTime(std::size_t index) const
+{
+    if (index == 0 || index >= items.size())
+        return 0;
     // Counted in the movie's frames, not in the effects' milliseconds: each
     // effect rounds its own times to frames, and the sum of the rounded
-    // times is what the movie plays.
+    // times is what the movie plays. Added in 64 bits.
     const double rate = fps;
-    const FxStage stage{.frame_rate = rate, .width = width * 20, .height = height * 20};
-    std::int64_t previous_start = 0;
-    const text_item* previous = nullptr;
-    for (const auto& item : items) {
-        if (item->start_after_previous) {
-            // Added in 64 bits. A previous item that ends beyond the latest
-            // start puts this one there: never a start of some earlier
-            // state of the project, and the build says why the movie
-            // cannot hold it.
-            const std::int64_t frame = previous ? previous_start + previous->Frames(true, stage) : 0;
-            item->SetStartTime(std::min(StartTimeOfFrame(rate, frame), kMaxTimeMs));
-        }
-        previous_start = StartFrameOf(rate, item->start_time);
-        previous = item.get();
-    }
+    const text_item& previous = *items[index - 1];
+    const std::int64_t frame = StartFrameOf(rate, previous.start_time)
+        + previous.Frames(true, {.frame_rate = rate, .width = width * 20, .height = height * 20});
+    return StartTimeOfFrame(rate, frame);
 }
 
 std::vector<std::int64_t> text_data::StartFrames(const FxStage& stage) const

@@ -87,6 +87,11 @@ public:
     // their start time becomes that frame's time, or the latest start time
     // when that frame's is later.
     void ChainStartTimes();
+    // The start time, in milliseconds, of the frame after the last one the
+    // item before `index` plays once, however late: what ChainStartTimes
+    // gives the item when it is no later than the latest start time. 0 for
+    // the first item.
+    std::int64_t ChainedStartTime(std::size_t index) const;
     // The main-timeline frame each item starts on in a movie of the stage
     // and rate given: its start time's frame, or, after the previous item,
     // that item's start frame plus the frames it plays once (its entry, its

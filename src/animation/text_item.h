@@ -46,6 +46,10 @@ public:
     static constexpr double MaxStartTime() { return 2000000.0; }
     static constexpr double MinDuration() { return 0.0; }
     static constexpr double MaxDuration() { return 2000000.0; }
+    // The most repeats a movie can ever hold, however short the text: each
+    // pass lasts the text's frames and one more, a frame at the least, and
+    // the last must end where a text can end (build_refusals.h).
+    static constexpr std::uint32_t MaxLoopCount() { return 65532; }
     static constexpr std::int32_t MinFontSize() { return 1; }
     static constexpr std::int32_t MaxFontSize() { return 1000; }
 

@@ -30,6 +30,8 @@ constexpr int32_t kNotANumberTitle = 10002;
 constexpr int32_t kNotANumber = 147;
 // "The value of “<field>” is not a whole number…", for the integer fields.
 constexpr int32_t kNotAWholeNumber = 155;
+// "The loop count must be between %d and %d.", the Actions tab's message.
+constexpr int32_t kLoopCountAlert = 144;
 constexpr FourCharCode kPaneIconType = Code("iTxp");
 // A time typed in seconds becomes at most this many milliseconds before the
 // field's own range applies.
@@ -185,7 +187,7 @@ std::span<const TextPane::Row> TextPane::Rows()
                 i.SetLoopCount(uint32_t(v));
                 return true;
             },
-            0, 0, double(UINT32_MAX), E::kWhenRepeating, L::kIgnored, false},
+            kLoopCountAlert, 0, double(text_item::MaxLoopCount()), E::kWhenRepeating, L::kIgnored, false},
         {"", nullptr, &TextPane::StoreFontAndColor},
         {"eAlp", &TextPane::alpha_field, nullptr, kFilterDigits, true, F::kInteger,
             [](const text_item& i) { return double(i.alpha); },
@@ -405,6 +407,11 @@ TextPane::Reading TextPane::ReadRow(const Row& row)
     const std::wstring text = FieldOf(row).GetText();
     const std::optional<std::wstring>& was = shown[IndexOf(row)];
     const bool untouched = was && *was == text;
+    // A loop count read from a project is the build's to refuse, naming the
+    // text, when the text is built to repeat: only a count typed here is
+    // held to what a movie can ever repeat.
+    if (untouched && &row == &RowFor("eLop"))
+        return {Reading::kKeep};
     // An untouched field stands for the value it was shown from; that value
     // is checked all the same, so one the field cannot take is refused.
     const std::optional<double> read = untouched ? row.get(*current) : ReadValue(row.format, text);

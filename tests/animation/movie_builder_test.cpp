@@ -360,15 +360,15 @@ TEST_F(MovieBuilder, ACompressedMovieIsBuiltInBoundedMemory)
     ASSERT_TRUE(Build(tiny, "tiny-plain.swf")) << last_error;
     EXPECT_TRUE(InflatesToThePlainMovie(dir / "tiny.swf", dir / "tiny-plain.swf"));
 
-    // Each item of 1,500 letters adds about 99,000 bytes.
+    // Each item of 1,500 letters adds about 99,000 bytes. They all start at
+    // once: one after the other, they would pass the latest start.
     constexpr int kLargeItems = 2040;
     text_data large;
     std::wstring line;
     while (line.size() < 1500)
         line += L"Lines of letters, long and longer ";
     for (int i = 0; i < kLargeItems; ++i)
-        AddItem(large, line + std::to_wstring(i), 0)->SetStartAfterPrevious(true);
-    large.ChainStartTimes();
+        AddItem(large, line + std::to_wstring(i), 0);
     const long plainPeak = BuildInLimitedChild(large, dir.At("large-plain.swf"), false, kAddressSpace);
     const long packedPeak = BuildInLimitedChild(large, dir.At("large.swf"), true, kAddressSpace);
     ASSERT_GT(plainPeak, 0);

@@ -3,6 +3,14 @@
 // target rules, and projects with values outside the menus.
 #include "pane_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "animation/fla_export.h"
+#include "animation/movie_builder.h"
+#include "animation/text_item.h"
+
 using namespace toolbox;
 using apptest::FrontButton;
 using apptest::PaneTest;
@@ -319,4 +327,30 @@ TEST_F(ActionsPaneTest, ValuesOutsideTheMenusShowTheirNearestItem)
     EXPECT_EQ(d.loop_count, -5);
     EXPECT_EQ(d.pause_time, -1000);
     EXPECT_EQ(d.click_action, kUrlActionClickTag);
+}
+
+TEST_F(ActionsPaneTest, TheMostRepeatsTheFieldTakesMakeAMovieOfTheLongestText)
+{
+    // The movie counts its passes as it plays: however many it repeats, it
+    // is built, with the longest text a movie holds, as SWF and as FLA.
+    ClickControl(A("rLoo"));
+    Put(A("eLoo"), L"2147483647");
+    ASSERT_TRUE(Commit());
+    ASSERT_EQ(Data().loop_count, 2147483647);
+    auto* item = new text_item();
+    item->SetText(L"Grüße");
+    ASSERT_TRUE(item->SetDuration(2000000));
+    Doc().InsertItem(item, 0);
+    const std::filesystem::path movie = scratch / "Grüße.swf";
+    SwfBuildResult built;
+    ASSERT_TRUE(BuildSwfMovie(Doc(), Path(Utf8ToWide(movie.string())), -1, false, &built))
+        << WideToUtf8Lossy(built.error);
+    std::ifstream in(movie, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find(std::string("2147483647", 11)), std::string::npos);
+    for (const int version : {5, 7}) {
+        std::wstring why;
+        EXPECT_TRUE(ExportFla(Doc(), Path(Utf8ToWide((scratch / "Grüße.fla").string())), version, &why))
+            << version << " " << WideToUtf8Lossy(why);
+    }
 }

@@ -5,6 +5,7 @@
 // whose movie cannot be made says why.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -153,7 +154,7 @@ TEST_F(EffectValuesTest, AnEffectValueOutsideItsRangeIsRefusedWhereItIsTyped)
 
 // A project whose movie cannot be made, as a file from elsewhere or a long
 // duration at a fast frame rate brings it: every way of making the movie
-// says why.
+// says why, naming the text and the value that makes it too long.
 TEST_F(EffectValuesTest, APreviewExportOrPublishThatFailsSaysWhy)
 {
     const struct {
@@ -161,6 +162,9 @@ TEST_F(EffectValuesTest, APreviewExportOrPublishThatFailsSaysWhy)
         std::function<void(text_data&)> make;
         const wchar_t* why;
         bool fla_fails; // an FLA document holds places of 32 bits
+        // How the reason begins: the text it names.
+        const wchar_t* text = nullptr;
+        bool alone_fails = true; // the first text, previewed alone
     } cases[] = {
         {"a place too far for a movie",
             [](text_data& doc) {
@@ -183,6 +187,40 @@ TEST_F(EffectValuesTest, APreviewExportOrPublishThatFailsSaysWhy)
                 doc.InsertItem(item, 0);
             },
             L"65535 frames", true},
+        {"a Matrix whose letters wait 2000 s each",
+            [](text_data& doc) {
+                auto* item = new text_item();
+                item->SetText(L"Grüße");
+                item->SetFx(CatalogueEntry(L"Matrix")->Clone());
+                item->Fx()->apply_delay = 2000000;
+                doc.InsertItem(item, 0);
+            },
+            L" Its effect \u201CMatrix\u201D has a \u201CDelay\u201D of 2000.00 seconds.", true,
+            L"Text 1 (\u201CGrüße\u201D) would end on frame "},
+        {"a text a project sets to repeat 4294967295 times",
+            [](text_data& doc) {
+                auto* item = new text_item();
+                item->SetText(L"Grüße");
+                item->SetLoop(kItemLoopTimes);
+                item->SetLoopCount(4294967295u);
+                doc.InsertItem(item, 0);
+            },
+            L" It repeats 4294967295 times.", true, L"Text 1 (\u201CGrüße\u201D) would end on frame "},
+        {"a text chained past the latest start",
+            [](text_data& doc) {
+                auto* first = new text_item();
+                first->SetText(L"Grüße");
+                first->SetStartTime(1990000);
+                first->SetDuration(29800);
+                doc.InsertItem(first, 0);
+                auto* next = new text_item();
+                next->SetText(L"Zweite");
+                next->SetStartAfterPrevious(true);
+                doc.InsertItem(next, 1);
+                doc.ChainStartTimes();
+            },
+            L"that text ends at 2020.50 seconds, and no text can start later than 2000.00 seconds.", true,
+            L"Text 2 (\u201CZweite\u201D) cannot start after text 1 (\u201CGrüße\u201D): ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,10 +273,14 @@ TEST_F(EffectValuesTest, APreviewExportOrPublishThatFailsSaysWhy)
             SCOPED_TRACE(way.how);
             if (std::string(way.how) == "export an FLA document" && !c.fla_fails)
                 continue;
+            if (std::string(way.how) == "preview of the text" && !c.alone_fails)
+                continue;
             const std::vector<std::wstring> alerts = AlertsAnsweredOK(way.act);
             ASSERT_EQ(alerts.size(), 1u);
             EXPECT_TRUE(alerts[0].starts_with(way.alert)) << WideToUtf8Lossy(alerts[0]);
             EXPECT_NE(alerts[0].find(c.why), std::wstring::npos) << WideToUtf8Lossy(alerts[0]);
+            if (c.text)
+                EXPECT_TRUE(alerts[0].substr(std::wcslen(way.alert)).starts_with(c.text)) << WideToUtf8Lossy(alerts[0]);
             EXPECT_FALSE(main->GetPreviewWindow().IsVisible());
             EXPECT_TRUE(fs::is_empty(folder));
             EXPECT_FALSE(fs::exists(scratch / "film.swf"));

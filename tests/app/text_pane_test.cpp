@@ -390,26 +390,51 @@ TEST_F(TextPaneTest, ValuesStoredOnlyAtTheCommitTakeWhatTheyCanHold)
     text_item* item = Add(L"a");
     main->RefreshPanes();
     ClickRow(0);
-    // Loop counts and scales have no alert: a number beyond what they hold
-    // leaves the value as it was, one within goes in.
-    Click("rLop");
-    Type("eLop", L"99999999999");
+    // Scales have no alert: a number beyond what they hold leaves the value
+    // as it was, one within goes in.
     Type("eScx", L"99999999999");
     Type("eScy", L"250");
     Type("eAlp", L"128");
     ASSERT_TRUE(Pane().CommitAll(&Doc()));
-    EXPECT_EQ(item->loop, kItemLoopTimes);
-    EXPECT_EQ(item->loop_count, 1u);
     EXPECT_EQ(item->scale_x, 100.0);
     EXPECT_EQ(item->scale_y, 250.0);
     EXPECT_EQ(item->alpha, 128u);
     // The commit shows the item again.
-    EXPECT_EQ(Text("eLop"), L"1");
     EXPECT_EQ(Text("eScx"), L"100");
-    Type("eLop", L"4294967295");
+}
+
+TEST_F(TextPaneTest, ARepeatCountNoMovieCanHoldIsRefusedWhereItIsTyped)
+{
+    text_item* item = Add(L"a");
+    text_item* read = Add(L"b");
+    read->SetLoop(kItemLoopTimes);
+    read->SetLoopCount(4294967295u);
+    main->RefreshPanes();
+    ClickRow(0);
+    Click("rLop");
+    // A count past what the field holds, past what a text can repeat, or
+    // one repeat more than a movie can ever hold: the field says so.
+    for (const wchar_t* typed : {L"99999999999", L"4294967295", L"65533"}) {
+        SCOPED_TRACE(WideToUtf8Lossy(typed));
+        Type("eLop", typed);
+        std::wstring told;
+        AnswerAlert(&told);
+        EXPECT_FALSE(Pane().CommitAll(&Doc()));
+        EXPECT_EQ(told, L"Value Out of Range: The loop count must be between 0 and 65532.");
+        EXPECT_EQ(item->loop_count, 1u);
+    }
+    Type("eLop", L"65532");
     ASSERT_TRUE(Pane().CommitAll(&Doc()));
-    EXPECT_EQ(item->loop_count, 4294967295u);
+    EXPECT_EQ(item->loop, kItemLoopTimes);
+    EXPECT_EQ(item->loop_count, 65532u);
+    EXPECT_EQ(Text("eLop"), L"65532");
+
+    // A count a project brings stays as it is: whether a movie holds it is
+    // the build's to say, naming the text.
+    ClickRow(1);
     EXPECT_EQ(Text("eLop"), L"4294967295");
+    ASSERT_TRUE(Pane().CommitAll(&Doc()));
+    EXPECT_EQ(read->loop_count, 4294967295u);
 }
 
 TEST_F(TextPaneTest, ChainingTheFirstTextStartsItAtZero)

@@ -122,7 +122,11 @@ TEST_F(BuildTarget, EveryEffectLetsGoOfTheMovieWriterWhenTheBuildFails)
     MakeLastTooLong(doc);
     SwfBuildResult result;
     ASSERT_FALSE(BuildSwfMovie(doc, File("too long.swf"), -1, false, &result, SwfBuildOptions{}));
-    EXPECT_EQ(result.error, L"An item lasts more than 65535 frames.");
+    // The refusal names the text and the value that makes it too long.
+    EXPECT_TRUE(result.error.starts_with(
+        L"Text " + std::to_wstring(doc.ItemCount()) + L" (\u201CTwo lines of text\u201D) would end on frame "))
+        << WideToUtf8Lossy(result.error);
+    EXPECT_TRUE(result.error.ends_with(L" Its duration is 2000.00 seconds.")) << WideToUtf8Lossy(result.error);
     ExpectLetGo(doc);
 }
 
