@@ -1,7 +1,6 @@
 #include "app/actions_pane.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@ constexpr int32_t kNotANumberTitle = 10002;
 // "The value of “<field>” is not a number…", with the field's name.
 constexpr int32_t kNotANumber = 147;
 constexpr int32_t kPauseName = 154;
+constexpr int32_t kLoopCountName = 199;
 constexpr int32_t kEndEvent = 4;
 
 // Menu items by string number; 0 is a separator.
@@ -32,23 +32,11 @@ constexpr int32_t kTargetItems[] = {133, 0, 134, 0, 129, 130, 131, 132};
 
 constexpr int32_t kMaxMilliseconds = 2147483647;
 
-// The loop count as typed; false when it is no count a movie can carry.
+// The loop count as typed, a whole number (text that is none was refused
+// before); false when it is no count a movie can carry.
 bool ParseLoopCount(const std::wstring& text, int32_t* count)
 {
-    std::string narrow;
-    for (wchar_t c : text) {
-        if (c == L' ' && narrow.empty())
-            continue;
-        if (c > 0x7F)
-            break;
-        narrow.push_back(char(c));
-    }
-    int64_t value = 0;
-    auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-    if (error == std::errc::result_out_of_range)
-        return false;
-    if (error != std::errc())
-        value = 0; // no digits: as the field's own reading gives
+    const int64_t value = EditText::ParseInteger(text).value_or(-1);
     if (value < 0 || value > ActionsPane::kMaxLoopCount)
         return false;
     *count = int32_t(value);
@@ -406,6 +394,12 @@ bool ActionsPane::Commit(text_data* doc)
     // Checked first, so that a refusal leaves the document as it was.
     int32_t loop_count = data->loop_count;
     const std::wstring loop_text = loop_field.GetText();
+    // A count that is no whole number ("2,5") is refused, never read as 25
+    // or 2, and the field shows the count the movie keeps.
+    if (loop_text != shown_loop && !loop_field.ReadIntegerOrRefuse(window, kLoopCountName, data->loop_count)) {
+        shown_loop = loop_field.GetText();
+        return false;
+    }
     if (loop_text != shown_loop && !ParseLoopCount(loop_text, &loop_count)) {
         AlertBox::ShowFormatted(window, kRangeTitle, kLoopCountAlert, {int64_t(0), kMaxLoopCount});
         return false;

@@ -1,5 +1,8 @@
 #include "app/popup_dialog.h"
 
+#include <iterator>
+#include <optional>
+
 #include "ui/nib_file.h"
 
 using namespace toolbox;
@@ -10,6 +13,7 @@ struct NumberField {
     const char code[5];
     EditText PopupDialog::*field;
     int32_t popup_data::*value;
+    int32_t name; // the string of the field's name, for a refusal
 };
 
 struct Switch {
@@ -23,10 +27,10 @@ struct Switch {
 // The tables live in the class's scope so that they reach its controls.
 struct PopupDialogTables {
     static constexpr NumberField kNumbers[] = {
-        {"ePow", &PopupDialog::width_field, &popup_data::width},
-        {"ePoh", &PopupDialog::height_field, &popup_data::height},
-        {"ePox", &PopupDialog::x_field, &popup_data::x},
-        {"ePoy", &PopupDialog::y_field, &popup_data::y},
+        {"ePow", &PopupDialog::width_field, &popup_data::width, 194},
+        {"ePoh", &PopupDialog::height_field, &popup_data::height, 195},
+        {"ePox", &PopupDialog::x_field, &popup_data::x, 196},
+        {"ePoy", &PopupDialog::y_field, &popup_data::y, 197},
     };
     static constexpr Switch kSwitches[] = {
         {"cRes", &PopupDialog::resizable_box, &popup_data::resizable},
@@ -63,22 +67,36 @@ void PopupDialog::LoadControls()
         (this->*s.box).SetChecked(popup->*s.value, true);
 }
 
-void PopupDialog::SaveControls()
+bool PopupDialog::SaveControls()
 {
     if (!popup)
-        return;
-    // No checks: whatever the fields yield is what the user asked for.
-    for (const NumberField& n : PopupDialogTables::kNumbers)
-        popup->*n.value = (this->*n.field).GetInt();
+        return true;
+    // Any whole number is what the user asked for; text that is no whole
+    // number ("2,5", "12abc") is refused rather than read in part. Every
+    // field is read before any is stored, so a refusal changes nothing.
+    int32_t numbers[std::size(PopupDialogTables::kNumbers)] = {};
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        const NumberField& n = PopupDialogTables::kNumbers[i];
+        EditText& field = this->*n.field;
+        const std::optional<int32_t> number = field.ReadIntegerOrRefuse(window, n.name, popup->*n.value);
+        if (!number) {
+            field.TakeFocus();
+            return false;
+        }
+        numbers[i] = *number;
+    }
+    for (size_t i = 0; i < std::size(numbers); ++i)
+        popup->*PopupDialogTables::kNumbers[i].value = numbers[i];
     for (const Switch& s : PopupDialogTables::kSwitches)
         popup->*s.value = (this->*s.box).IsChecked();
+    return true;
 }
 
 bool PopupDialog::OnCommand(uint32_t command, Event*)
 {
     if (command == Code("ok  ")) {
-        SaveControls();
-        EndDialog(int32_t(command));
+        if (SaveControls())
+            EndDialog(int32_t(command));
         return true;
     }
     if (command == Code("not!")) {

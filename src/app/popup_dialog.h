@@ -26,7 +26,9 @@ public:
 protected:
     friend struct PopupDialogTables;
     void LoadControls();
-    void SaveControls();
+    // False, with the record untouched, when a number field holds no whole
+    // number: the user has been told, and the field shows the kept value.
+    bool SaveControls();
 
     popup_data* popup = nullptr;
     EditText width_field;

@@ -7,6 +7,10 @@ using toolbox::Code;
 
 namespace {
 
+// The strings of the size fields' names, for a refusal.
+constexpr int32_t kWidthName = 190;
+constexpr int32_t kHeightName = 191;
+
 constexpr int32_t kMatchMovie = 0;
 constexpr int32_t kPercent = 2;
 constexpr int32_t kPixelsText = 8203;
@@ -77,6 +81,7 @@ bool PublishHtmlPage::OnCommand(uint32_t command, toolbox::Event*)
 
 void PublishHtmlPage::Load(publish_data* settings)
 {
+    loaded = settings;
     const html_swf& html = settings->html;
     movie_width = html.orig_width;
     movie_height = html.orig_height;
@@ -102,6 +107,15 @@ void PublishHtmlPage::UpdateDimensions()
     width_field.Enable(kind != kMatchMovie);
     height_field.Enable(kind != kMatchMovie);
     unit_text.SetText(ui::LocalizedOrKey(kind == kPercent ? kPercentText : kPixelsText), true);
+}
+
+bool PublishHtmlPage::Validate()
+{
+    if (!loaded)
+        return true;
+    const html_swf& html = loaded->html;
+    return width_field.ReadIntegerOrRefuse(window, kWidthName, html.width)
+        && height_field.ReadIntegerOrRefuse(window, kHeightName, html.height);
 }
 
 void PublishHtmlPage::Commit(publish_data* settings)

@@ -19,6 +19,9 @@ public:
     bool OnCommand(uint32_t command, toolbox::Event* event) override;
 
     void Load(publish_data* settings) override;
+    // The width and height must be whole numbers; text that is not is
+    // refused and the field shows the stored size again.
+    bool Validate() override;
     void Commit(publish_data* settings) override;
     void UpdateDimensions();
 
@@ -33,4 +36,5 @@ private:
     std::array<PopupMenu, 5> menus; // quality, window mode, page and movie alignment, scale
     int32_t movie_width = 0;
     int32_t movie_height = 0;
+    publish_data* loaded = nullptr; // the settings shown, for a refusal
 };

@@ -6,6 +6,10 @@ using toolbox::Code;
 
 namespace {
 
+// The strings of the size fields' names, for a refusal.
+constexpr int32_t kWidthName = 192;
+constexpr int32_t kHeightName = 193;
+
 struct MenuRow {
     uint32_t code;
     int32_t first_text, count;
@@ -59,6 +63,7 @@ bool PublishQuickTimePage::OnCommand(uint32_t command, toolbox::Event*)
 
 void PublishQuickTimePage::Load(publish_data* settings)
 {
+    loaded = settings;
     const quicktime_swf& movie = settings->quicktime;
     movie_width = movie.swf_width;
     movie_height = movie.swf_height;
@@ -81,6 +86,15 @@ void PublishQuickTimePage::UpdateDimensions()
     }
     width_field.Enable(!match);
     height_field.Enable(!match);
+}
+
+bool PublishQuickTimePage::Validate()
+{
+    if (!loaded)
+        return true;
+    const quicktime_swf& movie = loaded->quicktime;
+    return width_field.ReadIntegerOrRefuse(window, kWidthName, movie.width)
+        && height_field.ReadIntegerOrRefuse(window, kHeightName, movie.height);
 }
 
 void PublishQuickTimePage::Commit(publish_data* settings)

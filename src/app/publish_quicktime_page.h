@@ -17,6 +17,9 @@ public:
     bool OnCommand(uint32_t command, toolbox::Event* event) override;
 
     void Load(publish_data* settings) override;
+    // The width and height must be whole numbers; text that is not is
+    // refused and the field shows the stored size again.
+    bool Validate() override;
     void Commit(publish_data* settings) override;
     void UpdateDimensions();
 
@@ -28,4 +31,5 @@ private:
     std::array<CheckBox, 4> flag_boxes; // loop, paused, flatten, uncompressed
     int32_t movie_width = 0;
     int32_t movie_height = 0;
+    publish_data* loaded = nullptr; // the settings shown, for a refusal
 };

@@ -13,6 +13,8 @@
 #include "core/font.h"
 #include "core/wide_string.h"
 #include "platform/toolbox/input.h"
+#include "ui/alert_box.h"
+#include "ui/localized.h"
 
 using namespace toolbox;
 
@@ -150,8 +152,11 @@ bool EditText::FilterKey(char16_t c)
         return true;
     switch (filter_mode) {
     case kFilterLetters: return IsLetter(c);
-    case kFilterDigits: return IsDigit(c);
-    case kFilterSignedInteger: return IsDigit(c) || (c == u'-' && SignAllowed());
+    // A whole-number field lets a point or a comma in as well: dropping it
+    // would turn "2,5" into 25 without a word, while the text as typed is
+    // refused, with the field's name, when the field is read.
+    case kFilterDigits: return IsDigit(c) || IsDecimalSeparator(c);
+    case kFilterSignedInteger: return IsDigit(c) || IsDecimalSeparator(c) || (c == u'-' && SignAllowed());
     // A decimal point may be typed as a point or a comma. A second one is
     // let in as well: dropping the key would turn "1.234,5" into 1.2345
     // without a word, while the text as typed is refused, with the field's
@@ -210,6 +215,18 @@ bool EditText::SetInt(int32_t value, bool redraw)
 }
 
 int32_t EditText::GetInt() { return ParseWideInt(GetText().c_str(), nullptr); }
+
+std::optional<int32_t> EditText::ReadIntegerOrRefuse(WindowRef parent, int32_t name, int32_t kept)
+{
+    // "Not a Number" and "The value of “<field>” is not a whole number…".
+    constexpr int32_t kNotANumberTitle = 10002;
+    constexpr int32_t kNotAWholeNumber = 155;
+    if (const std::optional<int64_t> whole = ReadInteger())
+        return int32_t(std::clamp<int64_t>(*whole, INT32_MIN, INT32_MAX));
+    AlertBox::ShowFormatted(parent, kNotANumberTitle, kNotAWholeNumber, {ui::LocalizedOrKey(name)});
+    SetInt(kept, true);
+    return std::nullopt;
+}
 
 bool EditText::SetDouble(double value, int32_t width, int32_t precision, bool redraw)
 {

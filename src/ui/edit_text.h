@@ -48,6 +48,12 @@ public:
     // The text as a whole number typed by a person (ParseInteger). None when
     // the text is no whole number.
     std::optional<int64_t> ReadInteger() { return ParseInteger(GetText()); }
+    // The text as a whole number, saturated to 32 bits as GetInt reads it.
+    // Text that is no whole number is refused: an alert on `parent` says so
+    // with the field's name (the localized string `name`), the field shows
+    // `kept` again and none is returned, so that what was typed is never
+    // read in part.
+    std::optional<int32_t> ReadIntegerOrRefuse(toolbox::WindowRef parent, int32_t name, int32_t kept);
     // Fixed-point with `precision` decimals, right-aligned in `width`
     // characters; 0 for either means not given.
     bool SetDouble(double value, int32_t width, int32_t precision, bool redraw);

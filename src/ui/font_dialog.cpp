@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "core/text_encoding.h"
 #include "platform/fonts/font_list.h"
@@ -226,10 +227,20 @@ void FontDialog::SizeChosen()
         size_field.SetText(item.text, true);
 }
 
-void FontDialog::Apply()
+bool FontDialog::Apply()
 {
     if (!font)
-        return;
+        return true;
+    // The size is read first: one that is no whole number ("2,5") is
+    // refused with nothing applied, never read as the 25 it would make
+    // without its comma.
+    constexpr int32_t kSizeName = 198;
+    const int32_t kept = int32_t(std::min<uint32_t>(font->GetSize(), INT32_MAX));
+    const std::optional<int32_t> size = size_field.ReadIntegerOrRefuse(window, kSizeName, kept);
+    if (!size) {
+        size_field.TakeFocus();
+        return false;
+    }
     int32_t row = family_list.GetSelected();
     // With no family chosen the face stays; only the size applies.
     if (row >= 0 && size_t(row) < families.size()) {
@@ -241,9 +252,9 @@ void FontDialog::Apply()
         font->SetFamily(entry.family);
         font->SetStyle(style);
     }
-    int32_t size = size_field.GetInt();
-    if (size > 0)
-        font->SetSize(uint32_t(size));
+    if (*size > 0)
+        font->SetSize(uint32_t(*size));
+    return true;
 }
 
 void FontDialog::Remember()
@@ -266,7 +277,8 @@ bool FontDialog::OnClose()
 bool FontDialog::OnCommand(uint32_t command, toolbox::Event*)
 {
     if (command == Code("ok  ")) {
-        Apply();
+        if (!Apply())
+            return true;
         Remember();
         return EndDialog(int32_t(Code("ok  ")));
     }

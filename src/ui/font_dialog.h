@@ -70,7 +70,9 @@ protected:
     void FamilyChosen();
     void TypefaceChosen();
     void SizeChosen();
-    void Apply();
+    // False, with the font untouched, when the size is no whole number: the
+    // user has been told, and the field shows the font's size again.
+    bool Apply();
     void Remember();
 
     Font* font = nullptr; // not owned

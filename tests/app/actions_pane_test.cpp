@@ -253,8 +253,8 @@ TEST_F(ActionsPaneTest, PopupDialogLoadsTheRecordAndStoresItOnlyOnOk)
         const wchar_t* shown;
         const wchar_t* typed;
     } fields[] = {
-        {"ePow", L"320", L"abc"}, // no number: what the field's reading yields
-        {"ePoh", L"200", L"12abc"},
+        {"ePow", L"320", L""}, // empty: 0, as an empty field always read
+        {"ePoh", L"200", L"+12"},
         {"ePox", L"-40", L"-7"},
         {"ePoy", L"12", L"99999999999"},
     };

@@ -12,7 +12,9 @@
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +23,7 @@
 #include "animation/fx_panel.h"
 #include "animation/fx_params.h"
 #include "animation/text_fx.h"
+#include "animation/text_item.h"
 #include "app/docking_palette.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
@@ -31,6 +34,7 @@ using namespace toolbox;
 using apptest::AlertsAnsweredOK;
 using apptest::AppTest;
 using apptest::ChooseEffect;
+using apptest::FrontButton;
 using apptest::SavedAttribute;
 namespace fs = std::filesystem;
 
@@ -86,6 +90,7 @@ constexpr int32_t kActions = MainWindow::kActionsPane;
 class DecimalCommaTest : public AppTest {
 public:
     ControlRef Get(const char* code, int32_t pane) { return apptest::MainControl(*main, code, pane); }
+    MainWindow& Main() { return *main; }
     // The effect chosen in the palette for the current text, as a click on
     // its row chooses it; the palette then shows its panel.
     text_fx* Choose(const wchar_t* name)
@@ -262,7 +267,8 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
 // width (digits only), the Text's leading (a sign and digits), an
 // effect row with the same filter (Flow In's start X) and one without a
 // filter (Up Down's distance). Typed key by key the filter decides what goes
-// in, and the minus key goes in only at the start; text that arrives whole,
+// in: the minus key goes in only at the start, a point or a comma goes in
+// to be refused with the rest, never dropped; text that arrives whole,
 // as a paste brings it, is read only when it is a sign and digits. Whatever
 // is not is refused with the field's name and the file keeps the value
 // before; an empty field reads 0, as it always did.
@@ -292,7 +298,7 @@ TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
         {L"--30", {L"30", L"-30", L"-30"}, {S("30"), S("-30"), S("-30"), kNoNumber}},
         {L"-", {L""}, {kKeysRefused, kNoNumber, kNoNumber, kNoNumber}},
         {L"12abc", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
-        {L"2,5", {L"25", L"25", L"25"}, {S("25"), S("25"), S("25"), kNoNumber}},
+        {L"2,5", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"99999999999999999999", {}, {kOutOfRange, kOutOfRange, kOutOfRange, kOutOfRange}},
     };
     // Text put into the field whole, past its key filter.
@@ -339,5 +345,218 @@ TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
                 ExpectKeptValueStands(field, kind, file, before);
             }
         }
+    }
+}
+
+namespace {
+
+// The whole-number refusal of the field of that name, as the user reads it.
+std::wstring NotAWholeNumber(const std::wstring& name)
+{
+    return L"Not a Number: The value of \u201C" + name
+        + L"\u201D is not a whole number. Type digits only, with a minus sign only at the start.";
+}
+
+std::string FileBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A point or a comma typed into any whole-number field of the main window
+// (every integer field of the Document and Text tabs and the Actions tab's
+// loop count) goes in as typed and is refused with the field's name, when
+// the field is left or at the latest when the project is saved; the field
+// then shows the value kept, and the file keeps it too: "2,5" never becomes
+// 25, nor "1.000" 1000.
+TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
+{
+    // What the user does first so that the field takes keys.
+    using Prepare = std::function<void(DecimalCommaTest&)>;
+    const Prepare nothing = [](DecimalCommaTest&) {};
+    const auto tick = [](const char* code, int32_t pane, bool on) {
+        return [code, pane, on](DecimalCommaTest& t) {
+            if ((GetControlValue(t.Get(code, pane)) == 1) != on)
+                ClickControl(t.Get(code, pane));
+        };
+    };
+    const Prepare image = [tick](DecimalCommaTest& t) {
+        tick("cBgi", kDocument, true)(t);
+        tick("cFit", kDocument, false)(t);
+    };
+    const struct {
+        const char* code;
+        int32_t tab, pane;
+        const wchar_t* name;
+        Prepare prepare;
+    } fields[] = {
+        {"eWid", 1, kDocument, L"Stage width", nothing},
+        {"eHei", 1, kDocument, L"Stage height", nothing},
+        {"eBgw", 1, kDocument, L"Image width", image},
+        {"eBgh", 1, kDocument, L"Image height", image},
+        {"eBgx", 1, kDocument, L"Image X", image},
+        {"eBgy", 1, kDocument, L"Image Y", image},
+        {"eBgq", 1, kDocument, L"Image quality", image},
+        {"eTxx", 0, kText, L"X position", tick("cAld", kText, false)},
+        {"eTxy", 0, kText, L"Y position", tick("cAld", kText, false)},
+        {"eLed", 0, kText, L"Leading", nothing},
+        {"eTrk", 0, kText, L"Tracking", nothing},
+        {"eLop", 0, kText, L"Loop count", tick("rLop", kText, true)},
+        {"eAlp", 0, kText, L"Alpha", nothing},
+        {"eScx", 0, kText, L"Scale X", nothing},
+        {"eScy", 0, kText, L"Scale Y", nothing},
+        {"eLoo", 2, kActions, L"Movie loop count", tick("rLoo", kActions, true)},
+    };
+    const fs::path file = scratch / "Grüße Trenner.qlt";
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.code);
+        const FieldKind kind{
+            f.code, f.tab, [&f](DecimalCommaTest& t) { return t.Get(f.code, f.pane); }, "", "", f.name};
+        ControlRef field = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWith(kind, file, field));
+        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000"}) {
+            SCOPED_TRACE(WideToUtf8Lossy(typed));
+            f.prepare(*this);
+            ASSERT_TRUE(field->active);
+            ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+            const std::string before = FileBytes(file);
+            const std::wstring shown = field->text;
+            ClickControl(field);
+            SetEditSelection(field, 0, 32767);
+            TypeText(field, typed);
+            EXPECT_EQ(field->text, typed);
+            EXPECT_EQ(TabAndSave(field), std::vector<std::wstring>{NotAWholeNumber(f.name)});
+            EXPECT_EQ(field->text, shown);
+            // Saved as it stands, the project is the one before.
+            EXPECT_EQ(AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }), std::vector<std::wstring>{});
+            EXPECT_TRUE(FileBytes(file) == before) << "the saved project changed";
+        }
+    }
+}
+
+// The same in the dialogs' whole-number fields: the pop-up window's size and
+// place, the HTML page's and the QuickTime movie's size, and the font's size.
+// Typed key by key, "2,5" goes in as typed; OK then refuses it with the
+// field's name, the dialog stays open with the field showing the value
+// kept, and Cancel leaves that value. A whole number typed in its place is
+// taken.
+TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
+{
+    using Step = std::function<void(DecimalCommaTest&)>;
+    const Step popup = [](DecimalCommaTest& t) {
+        t.Main().GetTabControl().SelectTab(2, true);
+        ChoosePopupItem(t.Get("mAc2", kActions), 2); // Get URL
+        ChoosePopupItem(t.Get("mTg2", kActions), 3); // in a pop-up window
+        ClickControl(t.Get("bTg2", kActions));
+    };
+    const Step publish = [](DecimalCommaTest& t) { t.Main().OnCommand(Code("mPbs"), nullptr); };
+    const Step font = [](DecimalCommaTest& t) { ClickControl(t.Get("bFnt", kText)); };
+    // Inside the publish dialog: the tab shown and its size fields enabled.
+    const auto publish_tab = [](int32_t tab, const std::function<void()>& enable) {
+        return [tab, enable] {
+            ControlRef tabs = nullptr;
+            GetControlByID(FrontWindow(), ControlID{Code("tbPb"), 0}, &tabs);
+            SetControlValue(tabs, tab + 1);
+            ClickControl(tabs);
+            enable();
+        };
+    };
+    const auto front = [](const char* code, int32_t number) {
+        FourCharCode signature = 0;
+        CodeFromText(code, signature);
+        ControlRef c = nullptr;
+        GetControlByID(FrontWindow(), ControlID{signature, number}, &c);
+        return c;
+    };
+    const std::function<void()> pixels
+        = publish_tab(1, [front] { ChoosePopupItem(front("mHdm", 9001), 2); }); // "Pixels"
+    const std::function<void()> own_size = publish_tab(2, [front] {
+        if (GetControlValue(front("cMam", 9002)) == 1)
+            ClickControl(front("cMam", 9002));
+    });
+    const std::function<void()> none = [] {};
+    const struct {
+        const char* code;
+        int32_t number;
+        const wchar_t* name;
+        Step open;
+        std::function<void()> prepare;
+        std::function<int64_t(DecimalCommaTest&)> stored;
+    } fields[] = {
+        {"ePow", 2005, L"Popup window width", popup, none,
+            [](DecimalCommaTest& t) { return t.Main().GetDocument().swf_data.end_popup.width; }},
+        {"ePoh", 2005, L"Popup window height", popup, none,
+            [](DecimalCommaTest& t) { return t.Main().GetDocument().swf_data.end_popup.height; }},
+        {"ePox", 2005, L"Popup window left", popup, none,
+            [](DecimalCommaTest& t) { return t.Main().GetDocument().swf_data.end_popup.x; }},
+        {"ePoy", 2005, L"Popup window top", popup, none,
+            [](DecimalCommaTest& t) { return t.Main().GetDocument().swf_data.end_popup.y; }},
+        {"eWid", 9001, L"HTML width", publish, pixels,
+            [](DecimalCommaTest& t) { return t.Main().GetPublishSettings().html.width; }},
+        {"eHei", 9001, L"HTML height", publish, pixels,
+            [](DecimalCommaTest& t) { return t.Main().GetPublishSettings().html.height; }},
+        {"eWid", 9002, L"QuickTime width", publish, own_size,
+            [](DecimalCommaTest& t) { return t.Main().GetPublishSettings().quicktime.width; }},
+        {"eHei", 9002, L"QuickTime height", publish, own_size,
+            [](DecimalCommaTest& t) { return t.Main().GetPublishSettings().quicktime.height; }},
+        {"eSiz", 0, L"Font size", font, none,
+            [](DecimalCommaTest& t) {
+                // The font chosen reaches the text when the pane is read.
+                EXPECT_TRUE(t.Main().CommitPanes());
+                return int64_t(t.Main().GetTextPane().GetCurrentItem()->style.font.GetSize());
+            }},
+    };
+    const FieldKind text_tab{"font", 0, [](DecimalCommaTest& t) { return t.Get("bFnt", kText); }, "", "", L""};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(WideToUtf8Lossy(f.name));
+        ControlRef button = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWith(text_tab, scratch / "Grüße Dialog.qlt", button));
+        // Types the text into the field as the user does, then presses OK.
+        auto type_and_ok = [&](const wchar_t* typed) {
+            Headless().Script([&f, &front, typed] {
+                f.prepare();
+                ControlRef field = front(f.code, f.number);
+                ASSERT_NE(field, nullptr);
+                ClickControl(field);
+                SetEditSelection(field, 0, 32767);
+                TypeText(field, typed);
+                EXPECT_EQ(field->text, typed);
+                ClickControl(FrontButton(L"OK"));
+            });
+        };
+        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000"}) {
+            SCOPED_TRACE(WideToUtf8Lossy(typed));
+            const int64_t kept = f.stored(*this);
+            std::vector<std::wstring> told;
+            std::wstring shown_after;
+            type_and_ok(typed);
+            Headless().Script([&told] {
+                AlertInfo info;
+                if (GetAlertInfo(FrontWindow(), &info)) {
+                    told.push_back(info.title + L": " + info.message);
+                    ClickControl(FrontButton(L"OK"));
+                }
+            });
+            Headless().Script([&] {
+                // Still open, on the value kept.
+                ControlRef field = front(f.code, f.number);
+                ASSERT_NE(field, nullptr);
+                shown_after = field->text;
+                ClickControl(FrontButton(L"Cancel"));
+            });
+            f.open(*this);
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+            EXPECT_EQ(told, std::vector<std::wstring>{NotAWholeNumber(f.name)});
+            EXPECT_EQ(shown_after, std::to_wstring(kept));
+            EXPECT_EQ(f.stored(*this), kept);
+        }
+        type_and_ok(L"40");
+        f.open(*this);
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+        EXPECT_EQ(f.stored(*this), 40);
     }
 }

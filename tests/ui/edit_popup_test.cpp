@@ -55,10 +55,13 @@ TEST_F(EditPopupTest, KeyFilterModes)
         // signed decimal: '-' anywhere and often
         {5, L"", 0, 0, L"-1-.-2.", L"-1-.-2."},
         {5, L"", 0, 0, L"-0,5x", L"-0,5"},
-        // signed integer, digits, letters
-        {3, L"", 0, 0, L"-4.2x-", L"-42"}, // the minus key goes in only at the start
-        {4, L"", 0, 0, L"-4.2x", L"42"},
-        {4, L"", 0, 0, L"4,2", L"42"},
+        // signed integer, digits, letters; a whole-number field lets the
+        // separators in, so that "4,2" is refused as typed and never
+        // becomes 42
+        {3, L"", 0, 0, L"-4.2x-", L"-4.2"}, // the minus key goes in only at the start
+        {3, L"", 0, 0, L"-1.000", L"-1.000"},
+        {4, L"", 0, 0, L"-4.2x", L"4.2"},
+        {4, L"", 0, 0, L"4,2", L"4,2"},
         {2, L"", 0, 0, L"a1-_B", L"aB"},
         // identifier: no digit at the start
         {7, L"", 0, 0, L"1_a1", L"_a1"},

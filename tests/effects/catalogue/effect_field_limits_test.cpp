@@ -327,7 +327,8 @@ TEST_F(EffectFieldLimits, EveryDecimalFieldTakesACommaAndRefusesWhatIsNoNumber)
 // only: text that holds anything else, however it came into the field, is
 // refused as no whole number with the row's label, the effect keeps its
 // value, and the field shows it again. The minus key goes in only at the
-// start, so "1-2" typed key by key never holds a sign in its middle.
+// start, so "1-2" typed key by key never holds a sign in its middle; a
+// point or a comma goes in, to be refused.
 TEST_F(EffectFieldLimits, EveryIntegerFieldRefusesWhatIsNoWholeNumber)
 {
     ASSERT_NE(Named(L"Fade In"), nullptr);
@@ -348,6 +349,15 @@ TEST_F(EffectFieldLimits, EveryIntegerFieldRefusesWhatIsNoWholeNumber)
         for (const wchar_t* no_number : {L"2,5", L"2.5", L"1-2", L"12abc", L"-", L"+", L"--5", L"1 2"}) {
             toolbox::SetControlText(handle, no_number);
             ExpectRefusedAsNoNumber(entry, f, no_number, true, taken, fail);
+        }
+        // Typed key by key, a point or a comma goes in, whatever the row's
+        // filter, and is refused with the rest: "2,5" never becomes 25.
+        for (const wchar_t* separated : {L"2,5", L"2.5", L"1.000"}) {
+            toolbox::SetEditSelection(handle, 0, 32767);
+            toolbox::TypeText(handle, separated);
+            if (f.edit->GetText() != separated)
+                fail("typed " + WideToUtf8Lossy(separated) + " shows " + WideToUtf8Lossy(f.edit->GetText()));
+            ExpectRefusedAsNoNumber(entry, f, separated, true, taken, fail);
         }
         // Typed key by key, a minus after a digit never enters a field
         // that filters its keys; one that does not is refused instead.
