@@ -103,10 +103,17 @@ bool EffectRegistry::AddEffect(text_fx* effect) { return InsertSorted(effect, Fx
 
 text_fx* EffectRegistry::FindByName(const std::wstring& name, FxList list)
 {
-    for (text_fx* member : List(list))
-        if (EqualNoCase(member->name, name))
+    // Names are unique only as written: a preset may take an effect's name
+    // in other letter case ("zoom in" beside "Zoom In"), and the one named
+    // exactly is the one the element was written from.
+    text_fx* other_case = nullptr;
+    for (text_fx* member : List(list)) {
+        if (member->name == name)
             return member;
-    return nullptr;
+        if (!other_case && EqualNoCase(member->name, name))
+            other_case = member;
+    }
+    return other_case;
 }
 
 text_fx* EffectRegistry::ReadEffect(const XmlElement& element, bool exit)
@@ -144,23 +151,33 @@ text_fx* EffectRegistry::EffectAt(int32_t index, bool clone, FxList which)
 
 text_fx* EffectRegistry::FindByAlias(const text_fx& templ, bool make_clone)
 {
-    for (text_fx* member : entry_list) {
-        if (CompareEffectNames(member->alias, templ.alias) != 0)
+    // Presets share their built-in's alias and may sort before it. The
+    // built-in itself is the one a file without alias re-parameterises and
+    // the one a new preset is cloned from, so that no preset takes its row
+    // or its values; a preset stands in only where no built-in has the alias.
+    text_fx* member = nullptr;
+    for (text_fx* candidate : entry_list) {
+        if (CompareEffectNames(candidate->alias, templ.alias) != 0)
             continue;
-        if (!make_clone)
-            return member;
-        std::unique_ptr<text_fx> clone(member->Clone());
-        if (!clone)
-            return nullptr;
-        clone->SetName(templ.name, false);
-        clone->is_preset = 1;
-        // A refused clone would belong to nobody: a preset of that name is
-        // already in the list, so this one adds nothing.
-        if (!InsertSorted(clone.get(), FxList::kEntry))
-            return nullptr;
-        return clone.release();
+        if (!candidate->is_preset) {
+            member = candidate;
+            break;
+        }
+        if (!member)
+            member = candidate;
     }
-    return nullptr;
+    if (!member || !make_clone)
+        return member;
+    std::unique_ptr<text_fx> clone(member->Clone());
+    if (!clone)
+        return nullptr;
+    clone->SetName(templ.name, false);
+    clone->is_preset = 1;
+    // A refused clone would belong to nobody: a preset of that name is
+    // already in the list, so this one adds nothing.
+    if (!InsertSorted(clone.get(), FxList::kEntry))
+        return nullptr;
+    return clone.release();
 }
 
 text_fx* EffectRegistry::LoadPresets(const Path& path)

@@ -64,8 +64,9 @@ public:
     // A preset the user saved: inserted into the entry list.
     bool AddEffect(text_fx* effect);
 
-    // A new clone of the member the element names (its "name", matched without
-    // regard to ASCII case), read from the element; null when none matches.
+    // A new clone of the member the element names (its "name": the member
+    // of exactly that name, else the first that matches without regard to
+    // ASCII case), read from the element; null when none matches.
     // An element whose named preset is not loaded falls back to the built-in
     // effect its "alias" names, keeping the element's parameters.
     text_fx* ReadEffect(const XmlElement& element, bool exit);
@@ -75,9 +76,11 @@ public:
     text_fx* EffectAt(int32_t index, bool clone, FxList list);
     text_fx* OutEffectAt(int32_t index, bool clone) { return EffectAt(index, clone, FxList::kExit); }
 
-    // The first entry whose alias equals the template's. With make_clone a new
-    // preset clone named as the template is inserted and returned; when the
-    // list refuses it (the name is taken) it is deleted and null comes back.
+    // The built-in entry whose alias equals the template's (the first preset
+    // with it when no built-in has it), never a preset that merely sorts
+    // before its built-in. With make_clone a new preset clone named as the
+    // template is inserted and returned; when the list refuses it (the name
+    // is taken) it is deleted and null comes back.
     text_fx* FindByAlias(const text_fx& templ, bool make_clone);
 
     // Reads one preset file: a file with "alias" adds a preset clone, one

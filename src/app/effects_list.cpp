@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 
@@ -170,10 +171,8 @@ text_fx* EffectsList::GetEffect(TreeItemHandle row) const
     return data ? data->Effect() : nullptr;
 }
 
-TreeItemHandle EffectsList::FindEffect(const text_fx* effect, TreeItemHandle parent) const
+TreeItemHandle EffectsList::FindRow(TreeItemHandle parent, const std::function<bool(const text_fx&)>& matches) const
 {
-    if (!effect)
-        return nullptr;
     // An explicit stack keeps a deep tree from deepening the call stack.
     std::vector<TreeItemHandle> pending;
     for (TreeItemHandle child = GetFirstChild(parent); child; child = GetNextSibling(child))
@@ -183,7 +182,7 @@ TreeItemHandle EffectsList::FindEffect(const text_fx* effect, TreeItemHandle par
         TreeItemHandle row = pending.back();
         pending.pop_back();
         const text_fx* candidate = GetEffect(row);
-        if (candidate && CompareEffectNamesNoCase(candidate->name, effect->name) == 0)
+        if (candidate && matches(*candidate))
             return row;
         std::vector<TreeItemHandle> children;
         for (TreeItemHandle child = GetFirstChild(row); child; child = GetNextSibling(child))
@@ -193,13 +192,35 @@ TreeItemHandle EffectsList::FindEffect(const text_fx* effect, TreeItemHandle par
     return nullptr;
 }
 
+TreeItemHandle EffectsList::FindEffect(const text_fx* effect, TreeItemHandle parent) const
+{
+    if (!effect)
+        return nullptr;
+    return FindRow(parent,
+        [effect](const text_fx& candidate) { return CompareEffectNamesNoCase(candidate.name, effect->name) == 0; });
+}
+
 text_fx* EffectsList::SelectEffect(const text_fx* effect)
 {
-    TreeItemHandle row = FindEffect(effect, nullptr);
+    if (!effect)
+        return nullptr;
+    // Values of another class of effect would be read as this one's, so a
+    // row of that name made by another effect is not the item's. A preset
+    // may carry an effect's name in other letter case ("zoom in" beside
+    // "Zoom In"): the row named exactly as the item's effect comes first.
+    const auto named = [effect](bool exactly) {
+        return [effect, exactly](const text_fx& candidate) {
+            if (typeid(candidate) != typeid(*effect))
+                return false;
+            return exactly ? candidate.name == effect->name
+                           : CompareEffectNamesNoCase(candidate.name, effect->name) == 0;
+        };
+    };
+    TreeItemHandle row = FindRow(nullptr, named(true));
+    if (!row)
+        row = FindRow(nullptr, named(false));
     text_fx* target = GetEffect(row);
-    // Values of another class of effect would be read as this one's: a row
-    // of that name made by another effect is not the item's preset.
-    if (!target || typeid(*target) != typeid(*effect))
+    if (!target)
         return nullptr;
     if (target != effect) {
         // The row keeps what makes it this preset: its name as the catalogue

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,8 +56,10 @@ public:
     // first effect row whose effect has the given effect's name, ignoring
     // case.
     TreeItemHandle FindEffect(const text_fx* effect, TreeItemHandle parent) const;
-    // Finds the row, gives its effect the given effect's values and selects
-    // it without telling the listeners; the row's effect, or null.
+    // Finds the row of an effect of the same class, the one named exactly as
+    // the given effect first, else the first whose name matches ignoring
+    // case; gives its effect the given effect's values and selects it
+    // without telling the listeners. The row's effect, or null.
     text_fx* SelectEffect(const text_fx* effect);
 
     // Folders before effects; then names, ignoring case.
@@ -67,6 +70,10 @@ public:
     EffectsListRow* RowDataForKey(uint32_t key) const;
 
 private:
+    // Depth-first from the parent's children: the first effect row whose
+    // effect matches.
+    TreeItemHandle FindRow(TreeItemHandle parent, const std::function<bool(const text_fx&)>& matches) const;
+
     CallbackSet listener_set;
     bool telling = false; // the listeners are at work
     std::optional<uint32_t> pending; // a row selected meanwhile

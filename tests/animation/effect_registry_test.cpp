@@ -8,6 +8,7 @@
 #include "animation/none_effect.h"
 #include "animation/none_out_effect.h"
 #include "animation/remove_effect.h"
+#include "core/text_encoding.h"
 #include "core/xml_document.h"
 #include "fx_file_support.h"
 #include "fx_test_effects.h"
@@ -259,6 +260,50 @@ TEST_F(EffectRegistryTest, PresetFilesAddClonesOrChangeTheirBuiltIn)
     EXPECT_EQ(registry().LoadPresets(FxScratch::AsPath(scratch.File("missing.fx"))), nullptr);
     EXPECT_EQ(registry().LoadPresets(FxScratch::AsPath(scratch.root)), nullptr);
     EXPECT_EQ(registry().Entries().size(), 7u);
+}
+
+// A preset may sort before its built-in or take another effect's name in
+// other letter case: the built-in stays the one its own file changes and
+// new presets are cloned from, and every name reads back as its member.
+TEST_F(EffectRegistryTest, PresetsNamedAroundABuiltInTakeNeitherItsPlaceNorItsName)
+{
+    RegisterFamily();
+    text_fx* const fade_in = registry().Entries()[3];
+    auto load = [&](const std::string& file, const std::string& element) {
+        const std::string native = scratch.File("Grüße/" + file);
+        WriteWhole(native, "<xml version=\"1.0\" encoding=\"UTF-8\">\n" + element + "\n</xml>\n");
+        return registry().LoadPresets(Path(Utf8ToWide(native)));
+    };
+    text_fx* early = load("my_Early.fx", R"(<text_fx name="Early" alias="Fade In" apply_delay="1" speed="11" />)");
+    text_fx* lower = load("my_fade in.fx", R"(<text_fx name="fade in" alias="Zoom In" apply_delay="2" />)");
+    ASSERT_NE(early, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(load("Fade In.fx", R"(<text_fx name="Fade In" apply_delay="77" speed="900" />)"), fade_in);
+    EXPECT_EQ(fade_in->apply_delay, 77u);
+    EXPECT_EQ(early->apply_delay, 1u);
+    EXPECT_EQ(static_cast<SpeedEffect*>(early)->speed, 11u);
+    // What a new preset's file leaves out is the built-in's, not the
+    // earlier preset's.
+    text_fx* later = load("my_Later.fx", R"(<text_fx name="Later" alias="Fade In" apply_delay="3" />)");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(static_cast<SpeedEffect*>(later)->speed, 900u);
+
+    struct Case {
+        const char* element;
+        const text_fx* member;
+    } cases[] = {
+        {R"(<text_fx name="Fade In" />)", fade_in},
+        {R"(<text_fx name="fade in" alias="Zoom In" />)", lower},
+        {R"(<text_fx name="FADE IN" />)", fade_in}, // no exact name: the first in list order
+        {R"(<text_fx name="early" />)", early},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<text_fx> read(ReadFrom(c.element, false));
+        ASSERT_NE(read, nullptr) << c.element;
+        EXPECT_EQ(read->name, c.member->name) << c.element;
+        EXPECT_EQ(typeid(*read), typeid(*c.member)) << c.element;
+        EXPECT_EQ(read->apply_delay, c.member->apply_delay) << c.element;
+    }
 }
 
 TEST_F(EffectRegistryTest, PresetTreeLoadsFilesInNameOrderThenSubFolders)

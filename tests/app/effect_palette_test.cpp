@@ -21,6 +21,8 @@
 #include "app/main_window.h"
 #include "app/save_new_effect_dialog.h"
 #include "app_fixture.h"
+#include "core/xml_document.h"
+#include "effects/catalogue/effect_families.h"
 #include "platform/player/recording_player_host.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/input.h"
@@ -272,6 +274,128 @@ TEST_F(EffectPaletteTest, TheInstalledTreeHoldsEveryEntryEffectOnce)
     EXPECT_NE(RowNamed(tree, L"Bounce"), nullptr);
     EXPECT_TRUE(fs::exists(staged / "FX" / "Bounce" / "Bounce.fx"));
     EXPECT_TRUE(fs::exists(staged / "FX" / "[None].fx"));
+}
+
+// Presets are one more row each whatever their names: before or after their
+// own effect's name, equal to it or to another effect's name in another
+// case (an exact name is taken and refused), beyond ASCII. After a restart
+// every built-in keeps its row and its values, every preset has its own,
+// and a text using any of them shows that row.
+TEST_F(EffectPaletteTest, PresetsOfAnyNameAddRowsAndHideNoBuiltInAcrossARestart)
+{
+    const fs::path staged = fs::path(QUILLET_BINARY_DIR) / "share" / "quillet";
+    apptest::ScopedEnv real("QUILLET_RESOURCE_DIR", staged.string());
+    const fs::path data = scratch / "Grüße Daten";
+    apptest::ScopedEnv data_home("XDG_DATA_HOME", data.string());
+    const fs::path user = data / "quillet" / "FX";
+    Fresh();
+
+    struct Saved {
+        const wchar_t* effect; // the built-in the preset is made from
+        const wchar_t* name;
+        const wchar_t* delay; // typed before saving
+        uint32_t ms;
+    };
+    const Saved saved[] = {
+        {L"Zoom In", L"Leer", L"1.1", 1100}, // before its effect's name
+        {L"Zoom In", L"Zoomig", L"1.2", 1200}, // after it
+        {L"Zoom In", L"zoom in", L"1.3", 1300}, // its own name in small letters
+        {L"Bounce", L"Abend", L"1.4", 1400}, // before it, its file read after the effect's
+        {L"Bounce", L"drop", L"1.5", 1500}, // another effect's name, small
+        {L"Wave", L"Äbend", L"1.6", 1600}, // after every built-in
+    };
+    // Rows found by their effect's exact name.
+    auto row_of = [](EffectsList& tree, const std::wstring& name) -> TreeItemHandle {
+        Rows(tree);
+        for (const TreeList::Row& row : tree.ShownRows())
+            if (const text_fx* effect = tree.GetEffect(row.item); effect && effect->name == name)
+                return row.item;
+        return nullptr;
+    };
+    {
+        auto main = Open();
+        EffectPalette& palette = main->GetEffectPalette();
+        AppSettings::Get().auto_preview = kAutoPreviewNone;
+        for (const Saved& s : saved) {
+            SCOPED_TRACE(WideToUtf8Lossy(s.name));
+            Click(palette.GetTree(), row_of(palette.GetTree(), s.effect));
+            ASSERT_NE(palette.GetCurrentEffect(), nullptr);
+            palette.GetCurrentEffect()->panel->delay_field.SetText(s.delay, false);
+            AnswerSaveDialog(s.name);
+            EXPECT_TRUE(main->SaveEffectAsPreset());
+        }
+    }
+    // Files written by hand under names the catalogue holds: refused, and
+    // the built-ins keep their own values.
+    WritePreset(user / "Bounce" / "my_Zoom In.fx", "Zoom In", "Zoom In", 2000);
+    WritePreset(user / "Cyber" / "my_Bounce.fx", "Bounce", "Wave", 2100);
+
+    toolbox::Reset();
+    ResetNibRef();
+    EffectRegistry::Get().Reset();
+    auto main = Open();
+    EffectPalette& palette = main->GetEffectPalette();
+    EffectsList& tree = palette.GetTree();
+    AppSettings::Get().auto_preview = kAutoPreviewNone;
+
+    // The built-ins as the program makes them.
+    EffectRegistry defaults;
+    UseEffectFamilies(defaults);
+    defaults.RegisterAll();
+    std::map<std::wstring, const text_fx*> built_in;
+    for (const text_fx* effect : defaults.Entries())
+        built_in[effect->name] = effect;
+
+    const auto& entries = EffectRegistry::Get().Entries();
+    ASSERT_EQ(entries.size(), built_in.size() + std::size(saved));
+    std::map<const text_fx*, int> rows;
+    Rows(tree);
+    for (const TreeList::Row& row : tree.ShownRows())
+        if (const text_fx* effect = tree.GetEffect(row.item))
+            ++rows[effect];
+    EXPECT_EQ(rows.size(), entries.size());
+    const size_t count = entries.size() + EffectRegistry::Get().Exits().size();
+    EXPECT_EQ(palette.GetEffectCount(), int(count));
+    EXPECT_EQ((*palette.GetWindowRefPtr())->title, L"Effects: " + std::to_wstring(count));
+    for (const text_fx* effect : entries) {
+        SCOPED_TRACE(WideToUtf8Lossy(effect->name));
+        EXPECT_EQ(rows[effect], 1);
+        if (!effect->is_preset) {
+            ASSERT_EQ(built_in.count(effect->name), 1u);
+            EXPECT_EQ(effect->apply_delay, built_in[effect->name]->apply_delay);
+        }
+        // A text using the effect opens its row with its values.
+        std::unique_ptr<text_fx> text_effect(effect->Clone());
+        EXPECT_TRUE(main->ShowEffectInPalette(text_effect.get()));
+        EXPECT_EQ(palette.GetCurrentEffect(), effect);
+        EXPECT_EQ(palette.GetPropertiesPalette().GetShownEffect(), effect);
+    }
+
+    for (const Saved& s : saved) {
+        SCOPED_TRACE(WideToUtf8Lossy(s.name));
+        TreeItemHandle row = row_of(tree, s.name);
+        ASSERT_NE(row, nullptr);
+        text_fx* preset = tree.GetEffect(row);
+        EXPECT_EQ(typeid(*preset), typeid(*built_in.at(s.effect)));
+        EXPECT_EQ(preset->alias, s.effect);
+        EXPECT_EQ(preset->apply_delay, s.ms);
+        Click(tree, row);
+        EXPECT_EQ(palette.GetPropertiesPalette().GetShownEffect(), preset);
+        EXPECT_EQ(preset->panel->delay_field.GetText(), std::wstring(s.delay) + L"0");
+
+        // A project's text names the preset as its file does, and reads back
+        // as that preset.
+        XmlDocument document;
+        XmlElement root, element;
+        XmlChildren children;
+        ASSERT_TRUE(document.Open(preset->preset_path));
+        ASSERT_TRUE(document.GetRoot(root) && root.GetChildren(children) && children.At(0, element));
+        std::unique_ptr<text_fx> read(EffectRegistry::Get().ReadEffect(element, false));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->name, s.name);
+        EXPECT_EQ(typeid(*read), typeid(*preset));
+        EXPECT_EQ(read->apply_delay, s.ms);
+    }
 }
 
 TEST_F(EffectPaletteTest, ChoosingRowsAppliesAndPreviewsAsTheSettingSays)
