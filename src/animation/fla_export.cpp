@@ -300,7 +300,7 @@ namespace {
 // Every item with an effect adds at least one library symbol of its own to
 // those the document holds (the main symbol, the button, the background
 // picture, the letters of every font, the items built so far). When those
-// alone number more classes than a one-byte class reference can name, the
+// alone number more classes than a class reference can name, the
 // document cannot be written: it is refused at once, before any further item
 // is built, with the writer's own reason.
 // What the writers noted the document cannot hold, as a sentence.
@@ -316,11 +316,10 @@ bool FitsClassReferences(const FlaDocument& fla, std::size_t items_to_come)
 {
     const std::uint32_t index
         = FlaColorDefIndex(fla.symbols.size() + items_to_come, fla.bitmaps.size(), fla.sounds.size());
-    if (index <= 0xFF)
+    if (index <= kFlaMaxClassIndex)
         return true;
     ResetFlaWriterStatus();
-    FlaClassIndexByte(index);
-    return false;
+    return CheckFlaClassIndex(index);
 }
 
 std::size_t ItemsWithEffect(const text_data& doc)

@@ -268,22 +268,22 @@ TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing)
     EXPECT_EQ(names, std::vector<std::string>{"old.fla"});
 }
 
-TEST_F(FlaExport, TooManyItemsForAOneByteClassReferenceAreRefusedBeforeAnyBuild)
+TEST_F(FlaExport, TooManyItemsForAClassReferenceAreRefusedBeforeAnyBuild)
 {
     // Each item's own symbol, the main symbol, the letter and glyph symbols
-    // of the font and the document's three classes: 252 items number 258
-    // classes, more than a one-byte class reference can name, and the export
-    // refuses them with the writer's reason, leaving no file. A few items
-    // still export.
+    // of the font and the document's three classes: 32761 items number 32767
+    // classes, more than a class reference can name, and the export refuses
+    // them with the writer's reason, leaving no file. 300 items, past what
+    // one byte could name, still export.
     text_data fits, over;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 300; ++i)
         AddItem(fits, L"a", 0);
-    for (int i = 0; i < 252; ++i)
+    for (int i = 0; i < 32761; ++i)
         AddItem(over, L"a", 0);
     for (int version : {5, 7}) {
         EXPECT_TRUE(ExportFla(fits, dir.At("fits.fla"), version)) << version;
         EXPECT_FALSE(ExportFla(over, dir.At("over.fla"), version)) << version;
-        EXPECT_NE(FlaWriterError().find("one-byte class reference"), std::string::npos) << FlaWriterError();
+        EXPECT_NE(FlaWriterError().find("for a class reference"), std::string::npos) << FlaWriterError();
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "over.fla"));
     // Refused before anything was built: no item's effect ran.
@@ -316,13 +316,13 @@ TEST_F(FlaExport, ItemsWhoseEffectsAddSeveralSymbolsStopTheBuildOnceOverTheLimit
     }
     ASSERT_NE(several, nullptr) << "no effect adds more than one symbol per item";
     // The most items a first count of one symbol each lets through.
-    const int items = 252 - base;
-    ASSERT_GT(base + per * items + 3, 255);
+    const int items = 32763 - base;
+    ASSERT_GT(base + per * items + 3, 32766);
     text_data doc;
     for (int i = 0; i < items; ++i)
         AddItem(doc, L"a", 0)->SetFx(several->Clone());
     EXPECT_FALSE(ExportFla(doc, dir.At("over.fla"), 7));
-    EXPECT_NE(FlaWriterError().find("one-byte class reference"), std::string::npos) << FlaWriterError();
+    EXPECT_NE(FlaWriterError().find("for a class reference"), std::string::npos) << FlaWriterError();
     EXPECT_FALSE(std::filesystem::exists(dir / "over.fla"));
     EXPECT_EQ(doc.ItemAt(0)->effect->build_item.text, L"a");
     EXPECT_EQ(doc.ItemAt(items - 1)->effect->build_item.text, L"");
