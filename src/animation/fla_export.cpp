@@ -65,6 +65,35 @@ std::wstring Quoted(const std::wstring& text)
 
 std::wstring ItemName(std::int32_t index) { return L"FX_" + IntToWideString(index); }
 
+struct TwipsPoint {
+    std::int64_t x = 0, y = 0;
+};
+
+// Where the background symbol's instance places the picture, in twips. The
+// picture's rectangle is drawn at its own corner, in half twips; a corner
+// beyond the 16 bits of an edge record is drawn at the symbol's origin
+// instead, and the instance carries the picture to its place.
+TwipsPoint BackgroundPlacement(const text_data& doc)
+{
+    const std::int64_t x = std::int64_t{doc.bgimage_x} * 40, y = std::int64_t{doc.bgimage_y} * 40;
+    if (x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX)
+        return {};
+    return {std::int64_t{doc.bgimage_x} * 20, std::int64_t{doc.bgimage_y} * 20};
+}
+
+// The instance's place is a 32-bit twip count: a picture placed farther out
+// than that cannot be written.
+std::wstring BackgroundPlacementFault(const text_data& doc)
+{
+    constexpr std::int64_t limit = INT32_MAX / 20;
+    const std::pair<const wchar_t*, std::int32_t> sides[] = {{L"X", doc.bgimage_x}, {L"Y", doc.bgimage_y}};
+    for (const auto& [name, pixels] : sides)
+        if (pixels < -limit || pixels > limit)
+            return L"The background image's " + std::wstring(name) + L" position of " + IntToWideString(pixels)
+                + L" px lies beyond the " + IntToWideString(limit) + L" px an FLA document can place a picture at.";
+    return {};
+}
+
 } // namespace
 
 std::int32_t BuildFlaStartActions(text_data& doc, FlaTimeline* page)
@@ -125,8 +154,12 @@ std::uint16_t BuildFlaBackground(text_data& doc, FlaDocument* fla)
     auto* matrix = new FlaMatrix();
     matrix->scale_x = swfunits::ToFixed16(static_cast<double>(doc.bgimage_width) / w0 * 20.0);
     matrix->scale_y = swfunits::ToFixed16(static_cast<double>(doc.bgimage_height) / h0 * 20.0);
-    matrix->translate_x = swfunits::PixelsToTwips(doc.bgimage_x);
-    matrix->translate_y = swfunits::PixelsToTwips(doc.bgimage_y);
+    // The bitmap starts at the rectangle's corner, wherever the instance puts
+    // the symbol.
+    const TwipsPoint at = BackgroundPlacement(doc);
+    const std::int64_t x = std::int64_t{doc.bgimage_x} * 20 - at.x, y = std::int64_t{doc.bgimage_y} * 20 - at.y;
+    matrix->translate_x = static_cast<std::int32_t>(x);
+    matrix->translate_y = static_cast<std::int32_t>(y);
     fill->SetMatrix(matrix);
     // Shape coordinates are in half twips.
     std::int32_t W = doc.bgimage_width * 40, H = doc.bgimage_height * 40;
@@ -134,7 +167,7 @@ std::uint16_t BuildFlaBackground(text_data& doc, FlaDocument* fla)
         W = doc.width * 40;
         H = doc.height * 40;
     }
-    shape->AddRectangle(doc.bgimage_x * 40, doc.bgimage_y * 40, W, H, fill, nullptr);
+    shape->AddRectangle(static_cast<std::int32_t>(2 * x), static_cast<std::int32_t>(2 * y), W, H, fill, nullptr);
     k->SetShape(shape);
     return id;
 }
@@ -312,7 +345,7 @@ namespace {
 // Every item with an effect adds at least one library symbol of its own to
 // those the document holds (the main symbol, the button, the background
 // picture, the letters of every font, the items built so far). When those
-// alone number more classes than a one-byte class reference can name, the
+// alone number more classes than a class reference can name, the
 // document cannot be written: it is refused at once, before any further item
 // is built, with the writer's own reason.
 // What the writers noted the document cannot hold, as a sentence.
@@ -328,11 +361,10 @@ bool FitsClassReferences(const FlaDocument& fla, std::size_t items_to_come)
 {
     const std::uint32_t index
         = FlaColorDefIndex(fla.symbols.size() + items_to_come, fla.bitmaps.size(), fla.sounds.size());
-    if (index <= 0xFF)
+    if (index <= kFlaMaxClassIndex)
         return true;
     ResetFlaWriterStatus();
-    FlaClassIndexByte(index);
-    return false;
+    return CheckFlaClassIndex(index);
 }
 
 std::size_t ItemsWithEffect(const text_data& doc)
@@ -376,6 +408,8 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     std::uint16_t backgroundId = 0;
     FlaLayer* backgroundLayer = nullptr;
     if (doc.bgimage_use) {
+        if (const std::wstring fault = BackgroundPlacementFault(doc); !fault.empty())
+            return refuse(fault);
         backgroundId = BuildFlaBackground(doc, fla.get());
         backgroundLayer = main->timeline->AddLayer();
         backgroundLayer->SetName(L"Background Image");
@@ -422,7 +456,11 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     BuildFlaEndActions(doc, E, main);
     if (backgroundLayer) {
         FlaKeyframe* k = backgroundLayer->AddKeyframe();
-        k->AddInstance()->symbol_id = backgroundId;
+        FlaInstance* picture = k->AddInstance();
+        picture->symbol_id = backgroundId;
+        const TwipsPoint at = BackgroundPlacement(doc);
+        picture->SetX(static_cast<std::int32_t>(at.x));
+        picture->SetY(static_cast<std::int32_t>(at.y));
         k->SetDuration(Span(E));
     }
 

@@ -1,5 +1,7 @@
 #include "fla/fla_class_tags.h"
 
+#include <algorithm>
+
 FlaClassCounters flaClassCounters;
 std::uint32_t leadingEmptyLayers = 0;
 bool layerContentSeen = false;
@@ -17,6 +19,16 @@ constexpr std::uint32_t kFrameClassOffset = 5;
 constexpr std::uint32_t kElementClassOffset = 7;
 } // namespace
 
+std::uint32_t WriteFlaClassIndex(FlaArchive& archive, std::uint32_t index)
+{
+    const std::uint32_t before = archive.Size();
+    // Past the largest index the writer has already refused the stream; the
+    // largest one stands in until the file is dropped, never a word that
+    // would read as another tag.
+    archive.WriteU16(static_cast<std::uint16_t>(0x8000 + std::min(index, kFlaMaxClassIndex)));
+    return archive.Size() - before;
+}
+
 FlaPageTag::~FlaPageTag() { delete layer_tag; }
 
 std::uint32_t FlaPageTag::Write(FlaArchive& archive)
@@ -30,7 +42,7 @@ std::uint32_t FlaPageTag::Write(FlaArchive& archive)
     return archive.Size() - before;
 }
 
-std::uint32_t FlaObjectTag::WriteTag(FlaArchive& archive, std::uint8_t index_base, const wchar_t* class_name,
+std::uint32_t FlaObjectTag::WriteTag(FlaArchive& archive, std::uint32_t index_base, const wchar_t* class_name,
     std::uint32_t class_offset, std::uint32_t& counter)
 {
     const std::uint32_t before = archive.Size();
@@ -39,31 +51,29 @@ std::uint32_t FlaObjectTag::WriteTag(FlaArchive& archive, std::uint8_t index_bas
         archive.WriteU16(0x0001); // schema
         archive.WriteString(class_name);
     } else {
-        // 0x8000 | class index, little-endian; the index base is one byte,
-        // so the index always fits the 15 bits.
-        archive.WriteU16(static_cast<std::uint16_t>(0x8000 | (index_base + class_offset)));
+        WriteFlaClassIndex(archive, index_base + class_offset);
     }
     archive.WriteU16(0x0001);
     ++counter;
     return archive.Size() - before;
 }
 
-std::uint32_t FlaFrameTag::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaFrameTag::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     return WriteTag(archive, index_base, L"CPicFrame", kFrameClassOffset, flaClassCounters.frame);
 }
 
-std::uint32_t FlaSpriteTag::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaSpriteTag::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     return WriteTag(archive, index_base, L"CPicSprite", kElementClassOffset, flaClassCounters.sprite);
 }
 
-std::uint32_t FlaTextTag::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaTextTag::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     return WriteTag(archive, index_base, L"CPicText", kElementClassOffset, flaClassCounters.text);
 }
 
-std::uint32_t FlaButtonTag::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaButtonTag::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     return WriteTag(archive, index_base, L"CPicButton", kElementClassOffset, flaClassCounters.button);
 }

@@ -35,6 +35,14 @@ extern std::uint32_t nextLayerNumber;
 
 class FlaLayerTag;
 
+// A back reference is the little-endian word 0x8000 + the class's index in
+// the stream's map, so for an index below 256 it is the index byte followed
+// by 80. The word 0xFFFF announces a new class and 0x7FFF a longer form that
+// these streams do not use: 0x7FFE is the largest index a reference can
+// name, and a writer checks an index against it before writing.
+constexpr std::uint32_t kFlaMaxClassIndex = 0x7FFE;
+std::uint32_t WriteFlaClassIndex(FlaArchive& archive, std::uint32_t index);
+
 // Writes the tag that opens every "Page %d" and "Symbol %d" stream.
 class FlaPageTag {
 public:
@@ -53,44 +61,44 @@ public:
 class FlaObjectTag {
 public:
     virtual ~FlaObjectTag() = default;
-    virtual std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) = 0;
+    virtual std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) = 0;
 
 protected:
-    static std::uint32_t WriteTag(FlaArchive& archive, std::uint8_t index_base, const wchar_t* class_name,
+    static std::uint32_t WriteTag(FlaArchive& archive, std::uint32_t index_base, const wchar_t* class_name,
         std::uint32_t class_offset, std::uint32_t& counter);
 };
 
 class FlaFrameTag : public FlaObjectTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 class FlaSpriteTag : public FlaObjectTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 class FlaTextTag : public FlaObjectTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 class FlaButtonTag : public FlaObjectTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 // The FLA writers supply "CPicLayer" and "CPicBitmap".
 class FlaLayerTag {
 public:
     virtual ~FlaLayerTag() = default;
-    virtual std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) = 0;
+    virtual std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) = 0;
 };
 
 class FlaBitmapTag {
 public:
     virtual ~FlaBitmapTag() = default;
-    virtual std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) = 0;
+    virtual std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) = 0;
 };
 
 std::uint32_t WriteColorDefClassName(FlaArchive& archive);

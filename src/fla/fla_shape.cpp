@@ -1,7 +1,9 @@
 #include "fla/fla_shape.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 #include "core/app_services.h"
 #include "core/file_ops.h"
@@ -139,13 +141,27 @@ void FlaShape::AddRectangle(
     first->MoveTo(x, y);
     first->SetLineStyle(1);
     first->SetFillStyle(1, 1);
-    first->SetAnchor(w, 0);
     edges.emplace_back(first);
-    const std::int32_t anchors[3][2] = {{0, h}, {-w, 0}, {0, -h}};
-    for (const auto& a : anchors) {
-        auto* edge = new FlaStraightEdge;
-        edge->SetAnchor(a[0], a[1]);
-        edges.emplace_back(edge);
+    // An edge stores its run in 16 bits: a side longer than that is drawn as
+    // several edges of (nearly) equal length, which add up to the side.
+    const std::int64_t sides[4][2] = {{w, 0}, {0, h}, {-std::int64_t{w}, 0}, {0, -std::int64_t{h}}};
+    FlaEdge* edge = first;
+    for (const auto& side : sides) {
+        const std::int64_t length = std::max(std::abs(side[0]), std::abs(side[1]));
+        const std::int64_t pieces = std::max<std::int64_t>(1, (length + INT16_MAX - 1) / INT16_MAX);
+        // Piece k runs from k to k + 1 parts of the side, each end rounded toward
+        // zero.
+        auto run = [pieces](std::int64_t v, std::int64_t k) {
+            return static_cast<std::int32_t>(v * (k + 1) / pieces - v * k / pieces);
+        };
+        for (std::int64_t k = 0; k < pieces; ++k) {
+            if (!edge) {
+                edge = new FlaStraightEdge;
+                edges.emplace_back(edge);
+            }
+            edge->SetAnchor(run(side[0], k), run(side[1], k));
+            edge = nullptr;
+        }
     }
 }
 

@@ -89,6 +89,8 @@ public:
     std::uint32_t AddFillStyle(FlaFillStyle* style);
     std::uint32_t AddLineStyle(FlaLineStyle* style);
 
+    // The outline from the corner (x, y) across, down, back and up; a side
+    // longer than an edge can hold is drawn as several edges.
     void AddRectangle(
         std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, FlaFillStyle* fill, FlaLineStyle* line);
     void AddSolidRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t colour);

@@ -37,7 +37,7 @@ std::uint32_t FlaLayer::SerialiseKeyframes(FlaArchive& archive)
 {
     const std::uint32_t before = archive.Size();
     for (const auto& keyframe : keyframes) {
-        FlaFrameTag().Write(archive, static_cast<std::uint8_t>(leadingEmptyLayers));
+        FlaFrameTag().Write(archive, leadingEmptyLayers);
         keyframe->Serialise(archive);
     }
     return archive.Size() - before;

@@ -11,21 +11,21 @@ void ResetTimelineClassState()
 }
 
 namespace {
-std::uint8_t IndexBase(std::uint32_t base, std::uint32_t written_count, std::uint32_t offset)
+std::uint32_t IndexBase(std::uint32_t base, std::uint32_t written_count, std::uint32_t offset)
 {
     // The first object of a class names it in full and needs no index.
     if (written_count > 0)
-        FlaClassIndexByte(base + offset);
-    return static_cast<std::uint8_t>(base);
+        CheckFlaClassIndex(base + offset);
+    return base;
 }
 } // namespace
 
-std::uint8_t FlaElementIndexBase(std::uint32_t base, std::uint32_t written_count)
+std::uint32_t FlaElementIndexBase(std::uint32_t base, std::uint32_t written_count)
 {
     return IndexBase(base, written_count, 7);
 }
 
-std::uint8_t FlaFrameIndexBase(std::uint32_t base, std::uint32_t written_count)
+std::uint32_t FlaFrameIndexBase(std::uint32_t base, std::uint32_t written_count)
 {
     return IndexBase(base, written_count, 5);
 }

@@ -10,10 +10,10 @@
 void ResetTimelineClassState();
 
 // The index base of an element class tag. A later tag of the class refers
-// to base + 7, which must fit the one-byte reference.
-std::uint8_t FlaElementIndexBase(std::uint32_t base, std::uint32_t written_count);
+// to base + 7, which a class reference must be able to name.
+std::uint32_t FlaElementIndexBase(std::uint32_t base, std::uint32_t written_count);
 // The same for "CPicFrame" (base + 5).
-std::uint8_t FlaFrameIndexBase(std::uint32_t base, std::uint32_t written_count);
+std::uint32_t FlaFrameIndexBase(std::uint32_t base, std::uint32_t written_count);
 
 // Elements and keyframes are counted in the stream's class map only while
 // no keyframe with elements has been written; both generations do it alike.

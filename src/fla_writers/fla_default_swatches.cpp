@@ -297,12 +297,6 @@ constexpr std::uint8_t kClosing8Tail[121] = {
     0x00,
 };
 
-void WriteClassReference(FlaArchive& archive, std::uint8_t class_index)
-{
-    archive.WriteU8(class_index);
-    archive.WriteU8(0x80);
-}
-
 // Everything of the solid swatch's 13-byte body after its first four
 // bytes (03, red, green, blue).
 void WriteSolidBodyTail(FlaArchive& archive, const FlaSwatchColour& swatch)
@@ -315,12 +309,12 @@ void WriteSolidBodyTail(FlaArchive& archive, const FlaSwatchColour& swatch)
     archive.WriteU16(swatch.luminance);
 }
 
-void WriteSwatchTables(FlaArchive& archive, std::uint8_t class_index)
+void WriteSwatchTables(FlaArchive& archive, std::uint32_t class_index)
 {
     WriteSolidBodyTail(archive, FlaSolidSwatch(1));
     for (int number = 2; number <= kFlaSolidSwatchCount; ++number) {
         const FlaSwatchColour swatch = FlaSolidSwatch(number);
-        WriteClassReference(archive, class_index);
+        WriteFlaClassReference(archive, class_index);
         archive.WriteU8(0x03);
         archive.WriteU8(swatch.red);
         archive.WriteU8(swatch.green);
@@ -330,7 +324,7 @@ void WriteSwatchTables(FlaArchive& archive, std::uint8_t class_index)
     archive.WriteU8(0x00);
     archive.WriteU16(7);
     for (const Gradient& gradient : kGradients) {
-        WriteClassReference(archive, class_index);
+        WriteFlaClassReference(archive, class_index);
         archive.WriteU8(0x03);
         archive.WriteU32(PackRgba(0, 0, 0, 0xFF));
         archive.WriteU8(gradient.kind);
@@ -397,7 +391,7 @@ std::uint32_t WriteSwatchClassName(FlaArchive& archive)
     return archive.Size() - before;
 }
 
-std::uint32_t WriteDefaultSwatches5(FlaArchive& archive, std::uint8_t class_index, std::uint8_t document_flag)
+std::uint32_t WriteDefaultSwatches5(FlaArchive& archive, std::uint32_t class_index, std::uint8_t document_flag)
 {
     const std::uint32_t before = archive.Size();
     WriteSwatchTables(archive, class_index);
@@ -405,7 +399,7 @@ std::uint32_t WriteDefaultSwatches5(FlaArchive& archive, std::uint8_t class_inde
     return archive.Size() - before;
 }
 
-std::uint32_t WriteDefaultSwatches8(FlaArchive& archive, std::uint8_t class_index, std::uint8_t document_flag)
+std::uint32_t WriteDefaultSwatches8(FlaArchive& archive, std::uint32_t class_index, std::uint8_t document_flag)
 {
     const std::uint32_t before = archive.Size();
     WriteSwatchTables(archive, class_index);

@@ -27,5 +27,5 @@ std::uint32_t WriteSwatchClassName(FlaArchive& archive);
 
 // The rest of the block, from the fifth byte of swatch 1 to the end of the
 // stream; each generation has its own closing settings.
-std::uint32_t WriteDefaultSwatches5(FlaArchive& archive, std::uint8_t class_index, std::uint8_t document_flag);
-std::uint32_t WriteDefaultSwatches8(FlaArchive& archive, std::uint8_t class_index, std::uint8_t document_flag);
+std::uint32_t WriteDefaultSwatches5(FlaArchive& archive, std::uint32_t class_index, std::uint8_t document_flag);
+std::uint32_t WriteDefaultSwatches8(FlaArchive& archive, std::uint32_t class_index, std::uint8_t document_flag);

@@ -172,7 +172,7 @@ std::uint32_t FlaPageName5::SerialiseContents(FlaDocument& document, FlaArchive&
 
     WriteSwatchBlockStart(archive);
     WriteSwatchClassName(archive);
-    WriteDefaultSwatches5(archive, FlaClassIndexByte(FlaColorDefIndex(symbols, bitmaps, sounds)), kDocumentFlag);
+    WriteDefaultSwatches5(archive, FlaColorDefIndex(symbols, bitmaps, sounds), kDocumentFlag);
     return archive.Size() - before;
 }
 

@@ -787,7 +787,7 @@ std::uint32_t FlaPageName8::SerialiseContents(FlaDocument& document, FlaArchive&
 
     document.Serialise(archive);
     WriteSwatchClassName(archive);
-    WriteDefaultSwatches8(archive, FlaClassIndexByte(FlaColorDefIndex(symbols, bitmaps, sounds)), kDocumentFlag);
+    WriteDefaultSwatches8(archive, FlaColorDefIndex(symbols, bitmaps, sounds), kDocumentFlag);
     return archive.Size() - before;
 }
 

@@ -1,5 +1,6 @@
 #include "fla_writers/fla_entry_records.h"
 
+#include "fla/fla_class_tags.h"
 #include "fla_writers/fla_writer_status.h"
 
 void WriteFlaZeros(FlaArchive& archive, int count)
@@ -17,8 +18,8 @@ void WriteFlaNewClass(FlaArchive& archive, const wchar_t* name)
 
 void WriteFlaClassReference(FlaArchive& archive, std::uint32_t index)
 {
-    archive.WriteU8(FlaClassIndexByte(index));
-    archive.WriteU8(0x80);
+    CheckFlaClassIndex(index);
+    WriteFlaClassIndex(archive, index);
 }
 
 std::uint32_t FlaColorDefIndex(std::size_t symbols, std::size_t bitmaps, std::size_t sounds)

@@ -9,7 +9,8 @@
 void WriteFlaZeros(FlaArchive& archive, int count);
 // FF FF, schema 1, the class name.
 void WriteFlaNewClass(FlaArchive& archive, const wchar_t* name);
-// The class index in one byte, then 80; an index past 255 refuses the export.
+// The word 0x8000 + the class index; an index no reference can name refuses
+// the export.
 void WriteFlaClassReference(FlaArchive& archive, std::uint32_t index);
 // The class index of "CColorDef" in a "Contents" stream: after the page's
 // classes, the symbols, and each media class with its objects.

@@ -136,7 +136,7 @@ std::uint32_t FlaInstance5::Serialise(FlaArchive& archive)
     return archive.Size() - before;
 }
 
-std::uint32_t FlaLayerTag5::Write(FlaArchive& archive, std::uint8_t)
+std::uint32_t FlaLayerTag5::Write(FlaArchive& archive, std::uint32_t)
 {
     const std::uint32_t before = archive.Size();
     if (flaClassCounters.layer == 0) {
@@ -149,14 +149,13 @@ std::uint32_t FlaLayerTag5::Write(FlaArchive& archive, std::uint8_t)
     return archive.Size() - before;
 }
 
-std::uint32_t FlaBitmapTag5::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaBitmapTag5::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     const std::uint32_t before = archive.Size();
     if (flaClassCounters.bitmap == 0) {
         WriteFlaNewClass(archive, L"CPicBitmap");
     } else {
-        archive.WriteU8(static_cast<std::uint8_t>(index_base + 7));
-        archive.WriteU8(0x80);
+        WriteFlaClassReference(archive, index_base + 7);
     }
     FlaWriteBytes(archive, {0x01, 0x00});
     ++flaClassCounters.bitmap;

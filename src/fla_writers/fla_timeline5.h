@@ -43,10 +43,10 @@ public:
 
 class FlaLayerTag5 : public FlaLayerTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 class FlaBitmapTag5 : public FlaBitmapTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };

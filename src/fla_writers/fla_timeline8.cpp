@@ -11,22 +11,21 @@
 
 namespace {
 
-std::uint32_t WriteTag8(FlaArchive& archive, const wchar_t* name, std::uint32_t& counter, std::uint8_t reference,
+std::uint32_t WriteTag8(FlaArchive& archive, const wchar_t* name, std::uint32_t& counter, std::uint32_t reference,
     std::initializer_list<std::uint8_t> trailing)
 {
     const std::uint32_t before = archive.Size();
     if (counter == 0) {
         WriteFlaNewClass(archive, name);
     } else {
-        archive.WriteU8(reference);
-        archive.WriteU8(0x80);
+        WriteFlaClassReference(archive, reference);
     }
     FlaWriteBytes(archive, trailing);
     ++counter;
     return archive.Size() - before;
 }
 
-std::uint8_t ElementReference(std::uint8_t index_base) { return static_cast<std::uint8_t>(index_base + 7); }
+std::uint32_t ElementReference(std::uint32_t index_base) { return index_base + 7; }
 
 } // namespace
 
@@ -39,27 +38,27 @@ std::uint32_t FlaPageTag8::Write(FlaArchive& archive)
     return archive.Size() - before;
 }
 
-std::uint32_t FlaLayerTag8::Write(FlaArchive& archive, std::uint8_t)
+std::uint32_t FlaLayerTag8::Write(FlaArchive& archive, std::uint32_t)
 {
     return WriteTag8(archive, L"CPicLayer", flaClassCounters.layer, 0x03, {0x02, 0x00});
 }
 
-std::uint32_t FlaSpriteTag8::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaSpriteTag8::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     return WriteTag8(archive, L"CPicSprite", flaClassCounters.sprite, ElementReference(index_base), {0x02});
 }
 
-std::uint32_t FlaTextTag8::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaTextTag8::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     return WriteTag8(archive, L"CPicText", flaClassCounters.text, ElementReference(index_base), {0x01});
 }
 
-std::uint32_t FlaButtonTag8::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaButtonTag8::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     return WriteTag8(archive, L"CPicButton", flaClassCounters.button, ElementReference(index_base), {0x02});
 }
 
-std::uint32_t FlaBitmapTag8::Write(FlaArchive& archive, std::uint8_t index_base)
+std::uint32_t FlaBitmapTag8::Write(FlaArchive& archive, std::uint32_t index_base)
 {
     return WriteTag8(archive, L"CPicBitmap", flaClassCounters.bitmap, ElementReference(index_base), {0x02});
 }

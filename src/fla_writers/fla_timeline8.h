@@ -58,25 +58,25 @@ public:
 // ends with its own trailing bytes.
 class FlaLayerTag8 : public FlaLayerTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 class FlaSpriteTag8 : public FlaSpriteTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 class FlaTextTag8 : public FlaTextTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 class FlaButtonTag8 : public FlaButtonTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };
 
 class FlaBitmapTag8 : public FlaBitmapTag {
 public:
-    std::uint32_t Write(FlaArchive& archive, std::uint8_t index_base) override;
+    std::uint32_t Write(FlaArchive& archive, std::uint32_t index_base) override;
 };

@@ -1,5 +1,7 @@
 #include "fla_writers/fla_writer_status.h"
 
+#include "fla/fla_class_tags.h"
+
 namespace {
 bool failed = false;
 std::string error;
@@ -23,9 +25,11 @@ void ResetFlaWriterStatus()
     error.clear();
 }
 
-std::uint8_t FlaClassIndexByte(std::uint32_t index)
+bool CheckFlaClassIndex(std::uint32_t index)
 {
-    if (index > 0xFF)
-        FlaWriterFail("too many classes and objects in one stream for a one-byte class reference");
-    return static_cast<std::uint8_t>(index);
+    if (index <= kFlaMaxClassIndex)
+        return true;
+    FlaWriterFail("too many classes and objects in one stream for a class reference, which names at most "
+        + std::to_string(kFlaMaxClassIndex));
+    return false;
 }

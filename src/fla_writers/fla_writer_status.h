@@ -1,8 +1,8 @@
 // Why an export was refused. The record writers keep their byte-count
-// results, so a value that the file format cannot hold (a class index past
-// one byte, a script or text too long for its length field) is noted here
-// instead; the writer checks it before anything reaches the disk and then
-// drops the whole file rather than write a wrapped value.
+// results, so a value that the file format cannot hold (a class index no
+// reference can name, a script or text too long for its length field) is
+// noted here instead; the writer checks it before anything reaches the disk
+// and then drops the whole file rather than write a wrapped value.
 #pragma once
 
 #include <string>
@@ -17,7 +17,6 @@ void ResetFlaWriterStatus();
 
 #include <cstdint>
 
-// A class index for a one-byte class reference. An index past 255 cannot
-// be referred to in these streams: the export is refused and the low byte
-// stands in until the writer drops the file.
-std::uint8_t FlaClassIndexByte(std::uint32_t index);
+// Whether a class reference can name this index (kFlaMaxClassIndex); when
+// it cannot, the export is refused.
+bool CheckFlaClassIndex(std::uint32_t index);

@@ -11,6 +11,9 @@
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
+#include "core/jpeg_bitmap.h"
+#include "core/path.h"
+#include "core/text_encoding.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
 #include "fla/fla_script.h"
@@ -243,6 +246,87 @@ TEST_F(FlaExport, CompoundFileReadByOlefile)
     EXPECT_FALSE(ExportFla(doc, dir.At("no-such-folder/x.fla"), 7));
 }
 
+// The background picture and the hit area of the mouse actions are drawn in
+// half twips, whose edge records hold 16 bits: a side past 819 pixels is
+// drawn as several edges, and a picture whose corner lies past that is drawn
+// from its symbol's origin and placed by its instance. Read back by olefile,
+// the edges of each rectangle add up to its size, and the picture lies where
+// the project puts it.
+TEST_F(FlaExport, PicturesAndHitAreasOfEveryStageSize)
+{
+    std::vector<std::uint8_t> px(64 * 36 * 3, 90);
+    JpegBitmap jpeg;
+    ASSERT_TRUE(jpeg.Encode(64, 36, 24, px.data()));
+    qltest::WriteAll(
+        dir / "Grüße.jpg", std::string(reinterpret_cast<const char*>(jpeg.GetPixels()), jpeg.GetEncodedLength()));
+    struct Case {
+        int width, height; // the stage, and the picture scaled to fit it
+        int x, y;
+        int edges; // of each rectangle
+        int move_x, move_y; // the picture's corner in its symbol, half twips
+        int place_x, place_y; // its instance, twips
+    };
+    const Case cases[] = {
+        // Small enough for four edges at the picture's own corner, as ever.
+        {640, 480, 10, 20, 4, 400, 800, 0, 0},
+        {1280, 720, 0, 0, 6, 0, 0, 0, 0},
+        {1280, 720, 900, 900, 6, 0, 0, 18000, 18000},
+        {2000, 2000, 0, 0, 12, 0, 0, 0, 0},
+        {2000, 2000, 900, 900, 12, 0, 0, 18000, 18000},
+    };
+    for (const Case& c : cases) {
+        text_data doc;
+        ASSERT_TRUE(doc.SetSize(c.width, c.height));
+        doc.SetImageUse(true);
+        doc.SetImageSource(Path(Utf8ToWide((dir / "Grüße.jpg").string())));
+        doc.SetImageX(c.x);
+        doc.SetImageY(c.y);
+        doc.swf_data.SetMouseClickAction(kUrlActionGetUrl);
+        doc.swf_data.SetMouseClickUrl(L"https://example.com/");
+        AddItem(doc, L"Hi", 0);
+        for (int version : {5, 7}) {
+            const std::string trace = std::to_string(c.width) + "x" + std::to_string(c.height) + " at "
+                + std::to_string(c.x) + "," + std::to_string(c.y) + " version " + std::to_string(version);
+            SCOPED_TRACE(trace);
+            std::wstring why;
+            ASSERT_TRUE(ExportFla(doc, dir.At("stage.fla"), version, &why)) << WideToUtf8Lossy(why);
+            const auto run = qltest::Run(dir,
+                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/fla_shapes.py",
+                    (dir / "stage.fla").string()});
+            ASSERT_EQ(run.status, 0) << run.out;
+            // The main symbol, then the picture's symbol, then the button's.
+            const int w = 40 * c.width, h = 40 * c.height;
+            const std::string picture = "Symbol 2 shape " + std::to_string(c.edges) + " " + std::to_string(c.move_x)
+                + " " + std::to_string(c.move_y) + " " + std::to_string(w) + " " + std::to_string(h) + " "
+                + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(c.move_x / 2) + " "
+                + std::to_string(c.move_y / 2) + "\n";
+            EXPECT_NE(run.out.find(picture), std::string::npos) << picture << run.out;
+            const std::string placed = "Symbol 1 sprite " + std::to_string(c.place_x) + " " + std::to_string(c.place_y)
+                + " " + std::to_string(c.place_x) + " " + std::to_string(c.place_y) + " 2\n";
+            EXPECT_NE(run.out.find(placed), std::string::npos) << placed << run.out;
+            const std::string hit = "Symbol 3 shape " + std::to_string(c.edges) + " 0 0 " + std::to_string(w) + " "
+                + std::to_string(h) + " " + std::to_string(w) + " " + std::to_string(h) + " 0 0\n";
+            EXPECT_NE(run.out.find(hit), std::string::npos) << hit << run.out;
+        }
+    }
+}
+
+// A picture placed farther out than a twip count of 32 bits reaches is
+// refused with its position, not moved or wrapped.
+TEST_F(FlaExport, APictureBeyondEveryPlaceIsRefused)
+{
+    text_data doc;
+    doc.SetImageUse(true);
+    doc.SetImageX(-200000000);
+    std::wstring why;
+    EXPECT_EQ(BuildFlaDocument(doc, 7, &why), nullptr);
+    EXPECT_NE(why.find(L"X position of -200000000 px"), std::wstring::npos) << WideToUtf8Lossy(why);
+    EXPECT_FALSE(ExportFla(doc, dir.At("far.fla"), 5));
+    EXPECT_FALSE(std::filesystem::exists(dir / "far.fla"));
+    doc.SetImageX(107374182);
+    EXPECT_NE(BuildFlaDocument(doc, 7), nullptr);
+}
+
 TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing)
 {
     // One letter symbol per size and one glyph symbol per character and size:
@@ -268,22 +352,22 @@ TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing)
     EXPECT_EQ(names, std::vector<std::string>{"old.fla"});
 }
 
-TEST_F(FlaExport, TooManyItemsForAOneByteClassReferenceAreRefusedBeforeAnyBuild)
+TEST_F(FlaExport, TooManyItemsForAClassReferenceAreRefusedBeforeAnyBuild)
 {
     // Each item's own symbol, the main symbol, the letter and glyph symbols
-    // of the font and the document's three classes: 252 items number 258
-    // classes, more than a one-byte class reference can name, and the export
-    // refuses them with the writer's reason, leaving no file. A few items
-    // still export.
+    // of the font and the document's three classes: 32761 items number 32767
+    // classes, more than a class reference can name, and the export refuses
+    // them with the writer's reason, leaving no file. 300 items, past what
+    // one byte could name, still export.
     text_data fits, over;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 300; ++i)
         AddItem(fits, L"a", 0);
-    for (int i = 0; i < 252; ++i)
+    for (int i = 0; i < 32761; ++i)
         AddItem(over, L"a", 0);
     for (int version : {5, 7}) {
         EXPECT_TRUE(ExportFla(fits, dir.At("fits.fla"), version)) << version;
         EXPECT_FALSE(ExportFla(over, dir.At("over.fla"), version)) << version;
-        EXPECT_NE(FlaWriterError().find("one-byte class reference"), std::string::npos) << FlaWriterError();
+        EXPECT_NE(FlaWriterError().find("for a class reference"), std::string::npos) << FlaWriterError();
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "over.fla"));
     // Refused before anything was built: no item's effect ran.
@@ -316,13 +400,13 @@ TEST_F(FlaExport, ItemsWhoseEffectsAddSeveralSymbolsStopTheBuildOnceOverTheLimit
     }
     ASSERT_NE(several, nullptr) << "no effect adds more than one symbol per item";
     // The most items a first count of one symbol each lets through.
-    const int items = 252 - base;
-    ASSERT_GT(base + per * items + 3, 255);
+    const int items = 32763 - base;
+    ASSERT_GT(base + per * items + 3, 32766);
     text_data doc;
     for (int i = 0; i < items; ++i)
         AddItem(doc, L"a", 0)->SetFx(several->Clone());
     EXPECT_FALSE(ExportFla(doc, dir.At("over.fla"), 7));
-    EXPECT_NE(FlaWriterError().find("one-byte class reference"), std::string::npos) << FlaWriterError();
+    EXPECT_NE(FlaWriterError().find("for a class reference"), std::string::npos) << FlaWriterError();
     EXPECT_FALSE(std::filesystem::exists(dir / "over.fla"));
     EXPECT_EQ(doc.ItemAt(0)->effect->build_item.text, L"a");
     EXPECT_EQ(doc.ItemAt(items - 1)->effect->build_item.text, L"");

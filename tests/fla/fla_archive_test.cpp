@@ -117,6 +117,21 @@ TEST_F(FlaClassTagTest, FirstObjectNamesItsClassLaterOnesReferBack)
     EXPECT_EQ(Flushed(color), test::Cat({test::Hex("09 00"), test::Ascii("CColorDef")}));
 }
 
+// A back reference is the word 0x8000 + index: past index 255 its high
+// byte carries the rest.
+TEST_F(FlaClassTagTest, BackReferencesPastOneByte)
+{
+    FlaArchive archive;
+    FlaTextTag().Write(archive, 300);
+    FlaTextTag().Write(archive, 300);
+    FlaFrameTag().Write(archive, 251);
+    FlaFrameTag().Write(archive, 251);
+    EXPECT_EQ(Flushed(archive),
+        test::Cat(
+            {test::Hex("FF FF 01 00 08 00"), test::Ascii("CPicText"), test::Hex("01 00 33 81 01 00 FF FF 01 00 09 00"),
+                test::Ascii("CPicFrame"), test::Hex("01 00 00 81 01 00")}));
+}
+
 TEST_F(FlaClassTagTest, ButtonsCountForTheWholeExportOtherClassesPerStream)
 {
     FlaArchive first;

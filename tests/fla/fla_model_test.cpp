@@ -259,6 +259,15 @@ TEST_F(FlaModelTest, ShapeRecords)
             Hex("04 00 00 00 01 00 00 00 00 FF 40 00 00 00 14 00 00 00 00 00 00 00 00 00 00 00 14 00"
                 "FD FF FF FF 04 00 00 00 03 00 01 00 00 00 00 00 14 00 00 00 00 00"
                 "F3 01 00 01 F9 FF 09 00 02 00 00 00 30 00 00 02 00 30 FE FF 00 00 30 00 00 FE FF")},
+        // Sides of 40000 and 80000 half twips, past the 16 bits of an edge:
+        // two and three edges each, adding up to the side.
+        {"rectangle with long sides",
+            [](FlaShape& s) { s.AddRectangle(0, 0, 40000, 80000, new FlaFillStyle(FlaFillStyle::kSolid), nullptr); },
+            Hex("0A 00 00 00 01 00 00 00 00 FF 00 00 01 00 00 00 00 00 14 00 00 00 00 00"
+                "F3 01 00 01 00 00 00 00 20 4E 00 00 30 20 4E 00 00"
+                "30 00 00 2A 68 30 00 00 2B 68 30 00 00 2B 68"
+                "30 E0 B1 00 00 30 E0 B1 00 00"
+                "30 00 00 D6 97 30 00 00 D5 97 30 00 00 D5 97")},
         {"gradient fill without matrix or gradient",
             [](FlaShape& s) { s.AddFillStyle(new FlaFillStyle(FlaFillStyle::kLinearGradient)); },
             test::Cat({Hex("00 00 00 00 01 00 00 00 00 FF 10 00"), Hex(kIdentityMatrix), Hex("00 00 00")})},

@@ -339,10 +339,10 @@ TEST_F(Generation8Test, LibraryListsSymbolsLastToFirst)
 TEST_F(Generation8Test, UnrepresentableClassIndexRefusesTheExport)
 {
     FlaDocument8 doc;
-    for (int i = 0; i < 252; ++i)
+    for (int i = 0; i < 32763; ++i)
         doc.AddSymbol();
     Contents8(doc);
-    EXPECT_FALSE(FlaWriterFailed()); // the swatch class is 255
+    EXPECT_FALSE(FlaWriterFailed()); // the swatch class is 0x7FFE
     doc.AddSymbol();
     Contents8(doc);
     EXPECT_TRUE(FlaWriterFailed());

@@ -1,6 +1,7 @@
 // Record primitives, the swatch table and the publish profile, checked
 // against bytes written out by hand.
 #include "fla_writers/fla_default_swatches.h"
+#include "fla_writers/fla_entry_records.h"
 #include "fla_writers/fla_publish_profile.h"
 #include "fla_writers/fla_script_text.h"
 #include "fla_writers/fla_unicode.h"
@@ -144,12 +145,36 @@ TEST_F(RecordsTest, ScriptsTooLongRefuseTheExport)
     }
 }
 
-TEST_F(RecordsTest, ClassIndexPastOneByteRefusesTheExport)
+// A class reference is the little-endian word 0x8000 + index: the index
+// byte and 80 below 256, and the high byte grows from there on.
+TEST_F(RecordsTest, ClassReferencesCarryTheirHighByte)
 {
-    EXPECT_EQ(FlaClassIndexByte(255), 255);
+    const std::pair<std::uint32_t, const char*> cases[]
+        = {{1, "01 80"}, {255, "FF 80"}, {256, "00 81"}, {300, "2C 81"}, {0x7FFE, "FE FF"}};
+    for (const auto& [index, hex] : cases) {
+        FlaArchive archive;
+        WriteFlaClassReference(archive, index);
+        EXPECT_EQ(Take(archive), Hex(hex)) << index;
+    }
     EXPECT_FALSE(FlaWriterFailed());
-    FlaClassIndexByte(256);
+    // 0x7FFF would make the word FF FF, the mark of a new class.
+    FlaArchive archive;
+    WriteFlaClassReference(archive, 0x7FFF);
     EXPECT_TRUE(FlaWriterFailed());
+    EXPECT_NE(FlaWriterError().find("class reference"), std::string::npos) << FlaWriterError();
+    EXPECT_EQ(Take(archive), Hex("FE FF"));
+}
+
+TEST_F(RecordsTest, SwatchReferencesPastOneByte)
+{
+    FlaArchive archive;
+    WriteDefaultSwatches5(archive, 300, 1);
+    const Bytes bytes = Take(archive);
+    // Swatch 1's last nine bytes, then swatch 2 behind its reference.
+    EXPECT_EQ(Bytes(bytes.begin() + 9, bytes.begin() + 16), Hex("2C 81 03 00 00 00 FF"));
+    const std::size_t gradients = 9 + 251 * 15;
+    EXPECT_EQ(Bytes(bytes.begin() + gradients, bytes.begin() + gradients + 5), Hex("00 07 00 2C 81"));
+    EXPECT_FALSE(FlaWriterFailed());
 }
 
 TEST_F(RecordsTest, SolidSwatchTellingRows)

@@ -3,6 +3,7 @@
 // is walked for its class references.
 #include "core/app_services.h"
 #include "core/path.h"
+#include "core/text_encoding.h"
 #include "fla_writers/fla_document5.h"
 #include "fla_writers/fla_document8.h"
 #include "test_paths.h"
@@ -105,7 +106,7 @@ bool Export(int generation, const Fixture& fixture, const test::ScratchFolder& f
     ResetFlaCounters();
     std::unique_ptr<FlaDocument> doc = NewDocument(generation);
     fixture.fill(*doc, folder);
-    const Path path((folder.Path() / file).wstring());
+    const Path path(Utf8ToWide((folder.Path() / file).string()));
     if (generation == 2) {
         FlaWriter8 writer;
         if (!writer.Open(path, true) || !writer.Write(*doc))
@@ -224,6 +225,53 @@ TEST_P(WholeFileTest, SymbolsAndInstancesReferToTheirClasses)
     EXPECT_EQ(letter.classes, (std::vector<std::string>{"CPicPage", "CPicLayer", "CPicFrame", "CPicText"}));
 }
 
+// Past 255 classes and objects in a stream, a class reference carries its
+// high byte: 300 symbols and two bitmaps put "CColorDef" at index 306 of
+// "Contents", and 300 empty layers put the page's frames and texts past 300.
+// Every reference names the class its object needs.
+TEST_P(WholeFileTest, ClassReferencesPastOneByteResolve)
+{
+    const int generation = GetParam();
+    const Fixture many = {"many",
+        [](FlaDocument& doc, const test::ScratchFolder&) {
+            for (int i = 0; i < 300; ++i)
+                doc.AddSymbol();
+            for (int i = 0; i < 2; ++i) {
+                FlaBitmap* bitmap = doc.AddBitmap();
+                bitmap->has_image_bytes = true;
+                bitmap->image_bytes = {0x01};
+                bitmap->SetPath(L"");
+            }
+            FlaTimeline& page = *doc.Page(0)->timeline;
+            for (int i = 0; i < 300; ++i)
+                page.AddLayer();
+            FlaLayer* layer = page.AddLayer();
+            layer->AddKeyframe()->AddText()->SetText(L"a");
+            FlaKeyframe* second = layer->AddKeyframe();
+            second->AddText()->SetText(L"b");
+            second->AddText()->SetText(L"c");
+        },
+        {}};
+    test::ScratchFolder folder;
+    ASSERT_TRUE(Export(generation, many, folder, "Grüße.fla"));
+    const std::string file = (folder / "Grüße.fla").string();
+    const test::RunResult contents = test::Run({"/usr/bin/python3",
+        std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/fla_contents.py", file, std::to_string(generation)});
+    ASSERT_EQ(contents.status, 0) << contents.out;
+    EXPECT_NE(contents.out.find("class 303 CMediaBits\n"), std::string::npos) << contents.out;
+    EXPECT_NE(contents.out.find("class 306 CColorDef\n"), std::string::npos) << contents.out;
+    // 300 symbols, one bitmap after the first, 251 swatches and 7 gradients.
+    EXPECT_NE(contents.out.find("references 559\n"), std::string::npos) << contents.out;
+
+    const test::RunResult page = test::Run({"gsf", "cat", file, "Page 1"});
+    ASSERT_EQ(page.status, 0);
+    const WalkResult walk = WalkTimelineStream(test::Bytes(page.out.begin(), page.out.end()), generation);
+    ASSERT_TRUE(walk.ok) << walk.error;
+    EXPECT_EQ(walk.classes, (std::vector<std::string>{"CPicPage", "CPicLayer", "CPicFrame", "CPicText"}));
+    EXPECT_EQ(std::count(walk.tags.begin(), walk.tags.end(), "CPicFrame"), 2);
+    EXPECT_EQ(std::count(walk.tags.begin(), walk.tags.end(), "CPicText"), 3);
+}
+
 TEST_P(WholeFileTest, TwoExportsGiveTheSameBytes)
 {
     const int generation = GetParam();
@@ -249,8 +297,8 @@ TEST_P(WholeFileTest, RefusedDocumentLeavesTheOldFile)
         SCOPED_TRACE(name);
         ResetFlaCounters();
         std::unique_ptr<FlaDocument> doc = NewDocument(generation);
-        for (int i = 0; i < 300; ++i)
-            doc->AddSymbol();
+        // A keyframe of 65536 frames, which its span cannot count.
+        doc->Page(0)->timeline->AddLayer()->AddKeyframe()->SetDuration(0xFFFF);
         const Path path((folder.Path() / name).wstring());
         std::unique_ptr<FlaFile> writer;
         bool written;

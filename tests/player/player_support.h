@@ -20,6 +20,7 @@
 
 #include "animation/text_data.h"
 #include "core/path.h"
+#include "core/text_encoding.h"
 #include "core/xml_document.h"
 #include "player_client.h"
 
@@ -100,11 +101,12 @@ inline bool HasErrors(const std::string& log)
         || log.find("[pageerror]") != std::string::npos;
 }
 
-// Reads the project document of a .qlt file into doc.
+// Reads the project document of a .qlt file into doc; the file's name may
+// hold any letter.
 inline bool ReadProject(const fs::path& file, text_data& doc)
 {
     XmlDocument xml;
-    if (!xml.Open(Path(file.wstring())))
+    if (!xml.Open(Path(Utf8ToWide(file.string()))))
         return false;
     XmlElement root;
     XmlChildren top, children;

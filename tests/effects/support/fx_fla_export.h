@@ -14,6 +14,7 @@
 
 #include "animation/fla_export.h"
 #include "core/path.h"
+#include "core/text_encoding.h"
 #include "fla/fla_document.h"
 #include "fx_movie_replay.h"
 #include "fx_player_support.h"
@@ -58,7 +59,7 @@ protected:
     void ExpectExportListed(text_data& doc, const std::string& stem, int version)
     {
         const auto file = dir.path / (stem + std::to_string(version) + ".fla");
-        ASSERT_TRUE(ExportFla(doc, Path(file.wstring()), version));
+        ASSERT_TRUE(ExportFla(doc, Path(Utf8ToWide(file.string())), version));
         const auto listing = dir.path / "listing.txt";
         ASSERT_EQ(RunProgram({"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py",
                                  file.string()},
