@@ -1,12 +1,15 @@
 #include "ui/font_dialog.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/text_encoding.h"
 #include "platform/fonts/font_list.h"
 #include "platform/fonts/font_system.h"
+#include "platform/toolbox/input.h"
 
 using toolbox::Code;
 using toolbox::Rect;
@@ -149,6 +152,14 @@ bool FontDialog::OnInit()
     AddColumn(family_list, 300);
     AddColumn(typeface_list, 300);
     AddColumn(size_list, 82);
+    // The keyboard reads the three columns one after the other, then the
+    // buttons beside them.
+    std::vector<toolbox::ControlRef> order;
+    for (Control* c : std::initializer_list<Control*>{&family_field, &family_list, &typeface_field, &typeface_list,
+             &size_field, &size_list, &ok_button, &apply_button, &cancel_button})
+        if (*c->GetControlHandle())
+            order.push_back(*c->GetControlHandle());
+    toolbox::SetKeyboardOrder(window, order);
 
     family_list.AddListener([this](const ListItem*) { FamilyChosen(); });
     typeface_list.AddListener([this](const ListItem*) { TypefaceChosen(); });

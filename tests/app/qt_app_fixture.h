@@ -9,7 +9,9 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -50,6 +52,35 @@ protected:
         toolbox::SetFileChooser(nullptr);
         session.reset();
         AppTest::TearDown();
+    }
+    // Makes the window the active one, as a click on its title bar does.
+    static bool Activate(QWidget* window)
+    {
+        window->activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
+            QApplication::processEvents();
+        return QApplication::activeWindow() == window;
+    }
+    // A key as the user types it in the active window: to its focused
+    // widget, or to the window when nothing in it has the focus.
+    static void Type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
+        QApplication::processEvents();
+    }
+    // Runs the step once a shown window satisfies the test.
+    static void When(std::function<bool(toolbox::WindowRef)> test, std::function<void(toolbox::WindowRef)> step)
+    {
+        QTimer::singleShot(0, qApp, [test = std::move(test), step = std::move(step)]() mutable {
+            for (toolbox::WindowRef w : toolbox::Windows()) {
+                if (toolbox::IsWindowVisible(w) && test(w)) {
+                    step(w);
+                    return;
+                }
+            }
+            When(std::move(test), std::move(step));
+        });
     }
     // Runs `step` once the event loop runs and the main window is up.
     static void Later(std::function<void()> step)

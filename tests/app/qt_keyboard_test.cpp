@@ -56,35 +56,6 @@ protected:
         return project;
     }
     static Path PathOf(const fs::path& file) { return Path(Utf8ToWide(file.string())); }
-    // Makes the window the active one, as a click on its title bar does.
-    static bool Activate(QWidget* window)
-    {
-        window->activateWindow();
-        for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
-            QApplication::processEvents();
-        return QApplication::activeWindow() == window;
-    }
-    // A key as the user types it in the active window: to its focused
-    // widget, or to the window when nothing in it has the focus.
-    static void Type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
-        QApplication::processEvents();
-    }
-    // Runs the step once a shown window satisfies the test.
-    static void When(std::function<bool(WindowRef)> test, std::function<void(WindowRef)> step)
-    {
-        QTimer::singleShot(0, qApp, [test = std::move(test), step = std::move(step)]() mutable {
-            for (WindowRef w : Windows()) {
-                if (IsWindowVisible(w) && test(w)) {
-                    step(w);
-                    return;
-                }
-            }
-            When(std::move(test), std::move(step));
-        });
-    }
 };
 
 struct Key {
@@ -247,8 +218,9 @@ Seen Look(qtpeer::Session& session, WindowRef w)
 }
 
 // The Save, Cancel and Don't Save alert: the default button has the focus
-// as it shows, Tab walks the buttons (never the texts), the focused button
-// alone carries the ring, and Space answers with the button marked.
+// as it shows, Tab walks the buttons from left to right (never the texts),
+// the focused button alone carries the ring, and Space answers with the
+// button marked.
 TEST_F(QtKeyboardTest, AnAlertsFocusedButtonIsMarkedAndSpacePressesIt)
 {
     std::vector<Seen> seen;
@@ -271,13 +243,13 @@ TEST_F(QtKeyboardTest, AnAlertsFocusedButtonIsMarkedAndSpacePressesIt)
     });
     RunApplication({});
     ASSERT_EQ(seen.size(), 4u);
-    const char* expected[] = {"Save", "Cancel", "Don't Save", "Don't Save"};
+    const char* expected[] = {"Save", "Don't Save", "Cancel", "Cancel"};
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "after " << i << " Tab");
         EXPECT_EQ(seen[i].focused, expected[i]);
         EXPECT_EQ(seen[i].ringed, std::vector<std::string>{expected[i]});
     }
-    EXPECT_EQ(answer, kAlertNo);
+    EXPECT_EQ(answer, kAlertCancel);
 }
 
 // The Replace question in both its forms: Replace has the focus and the

@@ -136,7 +136,7 @@ TEST_F(QtProjectRunTest, AProjectNamedAtStartExportsPlaysAndIsOfferedAtTheNextSt
         QMenuBar* bar = session->WindowPeer(MainWindowRef())->findChild<QMenuBar*>();
         if (bar) {
             for (QAction* menu : bar->actions()) {
-                if (menu->text() != QStringLiteral("File"))
+                if (menu->iconText() != QStringLiteral("File"))
                     continue;
                 for (QAction* item : menu->menu()->actions())
                     if (item->menu())

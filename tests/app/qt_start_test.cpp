@@ -47,7 +47,7 @@ TEST_F(QtStartTest, TheMainWindowCarriesTheMenuBarAndCtrlQAsksTheQuitQuestion)
         auto* bar = peer->findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);
         for (QAction* menu : bar->actions())
-            menus << menu->text();
+            menus << menu->iconText(); // as shown, without the mark of the letter for Alt
         if (!bar->actions().isEmpty()) {
             for (QAction* item : bar->actions().front()->menu()->actions()) {
                 if (item->text() == QStringLiteral("Quit Quillet"))

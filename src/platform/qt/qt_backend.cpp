@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTimer>
@@ -56,7 +57,31 @@ struct SyncGuard {
     ~SyncGuard() { g_syncing = saved; }
 };
 
+// Why the toolbox moves the keyboard focus, for the peer that takes it: a
+// field reached by Tab selects its text, and the focus is marked.
+Qt::FocusReason g_focus_reason = Qt::OtherFocusReason;
+
+struct FocusReasonGuard {
+    Qt::FocusReason saved = g_focus_reason;
+    explicit FocusReasonGuard(Qt::FocusReason reason) { g_focus_reason = reason; }
+    ~FocusReasonGuard() { g_focus_reason = saved; }
+};
+
 QString ToQ(const std::wstring& text) { return QString::fromStdWString(text); }
+
+// A text a menu shows as it is: Qt takes an "&" for the mark of the letter
+// that chooses an item or opens a menu with Alt.
+QString MenuText(const std::wstring& text) { return ToQ(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// A menu's title with its letter for Alt marked.
+QString MarkedTitle(MenuRef menu)
+{
+    const std::wstring& title = menu->title;
+    if (menu->mnemonic < 0 || size_t(menu->mnemonic) >= title.size())
+        return MenuText(title);
+    const size_t at = size_t(menu->mnemonic);
+    return MenuText(title.substr(0, at)) + QLatin1Char('&') + MenuText(title.substr(at));
+}
 
 QColor ToQColor(const RGBColor& c) { return QColor::fromRgba64(c.red, c.green, c.blue); }
 
@@ -96,6 +121,36 @@ protected:
     void nextCheckState() override { }
 };
 
+// A radio button: the arrow keys walk its group, which the toolbox knows.
+class RadioPeer : public StateButton<QRadioButton> {
+public:
+    RadioPeer(ControlRef control, QWidget* parent)
+        : StateButton<QRadioButton>(parent)
+        , control_(control)
+    {
+        setAutoExclusive(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        char32_t arrow = 0;
+        switch (e->key()) {
+        case Qt::Key_Left: arrow = 28; break;
+        case Qt::Key_Right: arrow = 29; break;
+        case Qt::Key_Up: arrow = 30; break;
+        case Qt::Key_Down: arrow = 31; break;
+        default: break;
+        }
+        if (arrow == 0 || (e->modifiers() & ~Qt::KeypadModifier) || g_syncing
+            || PressKey(control_, arrow) == eventNotHandledErr)
+            StateButton<QRadioButton>::keyPressEvent(e);
+    }
+
+private:
+    ControlRef control_;
+};
+
 class FieldPeer : public QLineEdit {
 public:
     FieldPeer(ControlRef control, QWidget* parent)
@@ -110,19 +165,16 @@ public:
         });
     }
 
-protected:
-    bool event(QEvent* e) override
+    // Tells the toolbox the field's selection as it is now, for a key that
+    // acts at the selection.
+    void TellSelection()
     {
-        if (e->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(e);
-            if (key->key() == Qt::Key_Tab) {
-                Press(U'\t', kTabKeyCode);
-                return true;
-            }
-        }
-        return QLineEdit::event(e);
+        int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        int end = hasSelectedText() ? start + int(selectedText().size()) : start;
+        SetEditSelection(control_, int16_t(start), int16_t(end));
     }
 
+protected:
     // A click in the field is a hit of the control, as on any other one.
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -167,9 +219,7 @@ private:
     {
         QPointer<FieldPeer> self(this);
         ControlRef c = control_;
-        int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        int end = hasSelectedText() ? start + int(selectedText().size()) : start;
-        SetEditSelection(c, int16_t(start), int16_t(end));
+        TellSelection();
         WindowRef owner = c->owner;
         SetFocus(owner, c);
         PressKey(c, ch, key_code);
@@ -285,19 +335,6 @@ public:
     }
 
 protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) {
-            // Tab moves on to the next field, as in a single line.
-            ControlRef c = control_;
-            WindowRef owner = c->owner;
-            SetFocus(owner, c);
-            PressKey(c, U'\t', kTabKeyCode);
-            return true;
-        }
-        return QPlainTextEdit::event(e);
-    }
-
     void keyPressEvent(QKeyEvent* e) override
     {
         if (!(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && control_->key_filter) {
@@ -357,11 +394,31 @@ public:
             bar_ = new QMenuBar(this);
             bar_->setNativeMenuBar(false);
             bar_->show();
+            // F10 opens the menu bar, from every window of the program but
+            // not past a modal one, as on the desktop.
+            auto* open = new QShortcut(QKeySequence(Qt::Key_F10), bar_);
+            open->setContext(Qt::ApplicationShortcut);
+            QObject::connect(open, &QShortcut::activated, bar_, [this] { OpenBar(); });
         } else {
             delete bar_;
             bar_ = nullptr;
         }
         return bar_;
+    }
+
+    // The control whose peer is the widget or holds it; null for a widget of
+    // no control of this window.
+    ControlRef ControlOf(QWidget* widget) const
+    {
+        if (!IsValidWindow(window_))
+            return nullptr;
+        for (QWidget* w = widget; w && w != this && !w->isWindow(); w = w->parentWidget()) {
+            for (auto& c : window_->controls) {
+                if (c->peer == w)
+                    return c.get();
+            }
+        }
+        return nullptr;
     }
 
     // The peer's own geometry for the content rectangle of the toolbox.
@@ -378,6 +435,27 @@ protected:
         e->ignore();
         if (!g_syncing && IsValidWindow(window_))
             ClickCloseBox(window_);
+    }
+    // The focus moves on in the toolbox's keyboard order, not in the order
+    // the peers were made: Tab from a window with nothing focused, the
+    // arrows on a button, a focused control that hides.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!IsValidWindow(window_))
+            return QWidget::focusNextPrevChild(next);
+        ControlRef to = NextKeyboardFocus(window_, ControlOf(QApplication::focusWidget()), next);
+        auto* target = to ? static_cast<QWidget*>(to->peer) : nullptr;
+        if (!target || !target->isVisible() || !target->isEnabled())
+            return QWidget::focusNextPrevChild(next);
+        // While peers follow the state (a pane that hides) the toolbox's
+        // focus is the state's own business.
+        const bool tell = !g_syncing;
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (tell) {
+            SyncGuard guard;
+            SetFocus(window_, to);
+        }
+        return true;
     }
     // A press or release that no control took reaches the window, at its
     // global position, as the toolbox's mouse events carry it.
@@ -438,6 +516,20 @@ protected:
     }
 
 private:
+    void OpenBar()
+    {
+        if (!bar_)
+            return;
+        activateWindow();
+        raise();
+        for (QAction* menu : bar_->actions()) {
+            if (menu->isEnabled() && menu->isVisible()) {
+                bar_->setActiveAction(menu);
+                return;
+            }
+        }
+    }
+
     void Arrange()
     {
         const int bar = BarHeight();
@@ -449,6 +541,47 @@ private:
     WindowRef window_;
     QWidget* content_;
     QMenuBar* bar_ = nullptr;
+};
+
+// Tab and Shift+Tab on a control go through the toolbox, as a field's keys
+// do: the control hears the key first (a field stores its value, or keeps
+// the focus when the value is refused), then the focus moves on in the
+// window's keyboard order, and the peer that has it now shows it.
+void PressTab(ControlRef c, bool backward)
+{
+    FocusReasonGuard reason(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (auto* field = dynamic_cast<FieldPeer*>(static_cast<QWidget*>(c->peer)))
+        field->TellSelection();
+    WindowRef owner = c->owner;
+    SetFocus(owner, c);
+    PressKey(c, U'\t', kTabKeyCode, backward ? kShiftKeyModifier : 0);
+    if (IsValidWindow(owner) && owner->focus && owner->focus->peer) {
+        auto* to = static_cast<QWidget*>(owner->focus->peer);
+        if (!to->hasFocus())
+            to->setFocus(g_focus_reason);
+    }
+}
+
+// Takes Tab and Shift+Tab before the focused widget does (Qt would move the
+// focus in the order the peers were made).
+class TabKeys : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || g_syncing)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* window = widget ? dynamic_cast<WindowPeer*>(widget->window()) : nullptr;
+        ControlRef c = window ? window->ControlOf(widget) : nullptr;
+        if (!c || !TakesKeyboardFocus(c))
+            return false;
+        PressTab(c, key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
 };
 
 // A label whose text wraps at word boundaries (an alert's texts): the box
@@ -669,7 +802,7 @@ public:
             return;
         auto* peer = static_cast<QWidget*>(w->focus->peer);
         if (!peer->hasFocus())
-            peer->setFocus(Qt::OtherFocusReason);
+            peer->setFocus(g_focus_reason);
     }
     void MenuChanged(MenuRef menu) override
     {
@@ -784,7 +917,7 @@ private:
         QMenuBar* bar = peer->SetHasBar(true);
         bar->clear();
         for (MenuRef menu : MenuBarMenus()) {
-            QMenu* shown = bar->addMenu(ToQ(menu->title));
+            QMenu* shown = bar->addMenu(MarkedTitle(menu));
             menus_[menu] = shown;
             FillMenu(menu, shown);
         }
@@ -813,7 +946,7 @@ private:
                 shown->addMenu(sub)->setEnabled(item.enabled && item.submenu->enabled);
                 continue;
             }
-            QAction* action = shown->addAction(ToQ(item.text));
+            QAction* action = shown->addAction(MenuText(item.text));
             action->setEnabled(item.enabled);
             action->setShortcut(ShortcutOf(item));
             // The menu bar's keys work from every window of the program (the
@@ -841,10 +974,10 @@ private:
         for (const auto& [parent, shown] : menus_) {
             for (const MenuItem& item : parent->items) {
                 if (item.submenu == menu)
-                    return ToQ(item.text);
+                    return MenuText(item.text);
             }
         }
-        return ToQ(menu->title);
+        return MarkedTitle(menu);
     }
 
     void Choose(MenuRef menu, int32_t item)
@@ -887,7 +1020,7 @@ private:
             const MenuItem& item = menu->items[size_t(i)];
             if (actions[i]->isSeparator())
                 continue;
-            actions[i]->setText(ToQ(item.text));
+            actions[i]->setText(MenuText(item.text));
             actions[i]->setEnabled(item.enabled);
             actions[i]->setShortcut(ShortcutOf(item));
         }
@@ -1087,8 +1220,7 @@ private:
             break;
         }
         case ControlKind::RadioButton: {
-            auto* b = new StateButton<QRadioButton>(parent);
-            b->setAutoExclusive(false);
+            auto* b = new RadioPeer(c, parent);
             QObject::connect(b, &QAbstractButton::clicked, b, [c] { ClickControl(c); });
             peer = b;
             break;
@@ -1343,6 +1475,7 @@ struct Session::Impl {
     QtRunner runner;
     QtColorChooser chooser;
     QtFileChooser files; // installs itself
+    TabKeys tab_keys;
     std::vector<QMetaObject::Connection> screens;
 };
 
@@ -1376,6 +1509,7 @@ Session::Session()
     SetBackend(&impl_->backend);
     SetRunner(&impl_->runner);
     SetColorChooser(&impl_->chooser);
+    QCoreApplication::instance()->installEventFilter(&impl_->tab_keys);
     TellScreens();
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     impl_->screens = {QObject::connect(app, &QGuiApplication::screenAdded, app, [] { TellScreens(); }),
@@ -1387,6 +1521,7 @@ Session::Session()
 
 Session::~Session()
 {
+    QCoreApplication::instance()->removeEventFilter(&impl_->tab_keys);
     for (auto& connection : impl_->screens)
         QObject::disconnect(connection);
     impl_->backend.RestoreCursor();

@@ -445,6 +445,9 @@ public:
     {
         panel_->setFrameShape(QFrame::StyledPanel);
         bar_->setExpanding(false);
+        // The keyboard's focus on the control is on its row of tabs, where
+        // the arrows choose a tab.
+        setFocusProxy(bar_);
         connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
             if (syncing_ || index < 0)
                 return;

@@ -214,22 +214,29 @@ uint32_t KeyCodeFor(char32_t c)
     }
 }
 
-// The next edit field of the window after `from`, in creation order, that can
-// take the focus.
-ControlRef NextField(WindowRef window, ControlRef from)
+// The button of the radio group next to `from` (or before it), round the
+// group's end, in keyboard order; null when the group has no other button
+// the keyboard reaches.
+ControlRef NextInRadioGroup(ControlRef from, bool forward)
 {
-    std::vector<ControlRef> fields;
-    for (auto& c : window->controls) {
-        if (c->kind == ControlKind::EditText && c->active && IsControlVisible(c.get()))
-            fields.push_back(c.get());
-    }
-    if (fields.empty())
+    if (from->radio_group.empty())
         return nullptr;
-    auto it = std::find(fields.begin(), fields.end(), from);
-    if (it == fields.end() || ++it == fields.end())
-        return fields.front();
-    return *it;
+    std::vector<ControlRef> group;
+    for (ControlRef c : KeyboardOrder(from->owner)) {
+        if (c->kind == ControlKind::RadioButton && c->radio_group == from->radio_group
+            && (c == from || TakesKeyboardFocus(c)))
+            group.push_back(c);
+    }
+    auto at = std::find(group.begin(), group.end(), from);
+    if (group.size() < 2 || at == group.end())
+        return nullptr;
+    const auto n = std::ptrdiff_t(group.size());
+    const std::ptrdiff_t i = at - group.begin();
+    return group[size_t(((forward ? i + 1 : i - 1) % n + n) % n)];
 }
+
+// Left, right, up and down as the characters a key-down carries.
+constexpr char32_t kLeftArrow = 28, kRightArrow = 29, kUpArrow = 30, kDownArrow = 31;
 
 // What a single-line field does with a key that its filter let through.
 void EditField(ControlRef c, char32_t ch)
@@ -282,7 +289,7 @@ void EditField(ControlRef c, char32_t ch)
 
 } // namespace
 
-OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code)
+OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code, uint32_t modifiers)
 {
     UserInput input(control);
     if (!Live(control))
@@ -295,17 +302,30 @@ OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code)
     key.control = control;
     key.character = character;
     key.key_code = key_code;
+    key.modifiers = modifiers;
     OSStatus status = SendEventToControl(control, key);
     if (status != eventNotHandledErr || !Live(control))
         return status;
     // The standard handling of the key.
     if (key_code == kTabKeyCode) {
-        ControlRef next = NextField(control->owner, control);
+        ControlRef next = NextKeyboardFocus(control->owner, control, !(modifiers & kShiftKeyModifier));
         if (next) {
             SetFocus(control->owner, next);
-            SetEditSelection(next, 0, 32767);
+            // A field reached by Tab is typed over, as the desktop's are.
+            if (next->kind == ControlKind::EditText)
+                SetEditSelection(next, 0, 32767);
         }
         return noErr;
+    }
+    // The arrows walk a group of radio buttons; leaving the chosen button
+    // chooses the one reached, as a click would.
+    if (control->kind == ControlKind::RadioButton && character >= kLeftArrow && character <= kDownArrow) {
+        ControlRef next = NextInRadioGroup(control, character == kRightArrow || character == kDownArrow);
+        if (!next)
+            return eventNotHandledErr;
+        const bool choose = control->value != 0;
+        SetFocus(control->owner, next);
+        return choose ? ClickControl(next) : noErr;
     }
     // A line of text has no use for Return or Escape: they answer the
     // dialog, as they do anywhere else in it. A field of several lines

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/toolbox/toolbox.h"
 
@@ -21,9 +22,12 @@ OSStatus ClickBrowserItem(ControlRef control, uint32_t id);
 // The user picks item number `item` (from 1) of a pop-up button.
 OSStatus ChoosePopupItem(ControlRef control, int32_t item);
 // A key pressed in a control (normally the focused edit field): the raw
-// key-down event first; when no handler takes it, the standard text input
-// (key filter, then editing at the selection; Tab moves the focus).
-OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code = 0);
+// key-down event first; when no handler takes it, the standard handling:
+// Tab moves the focus to the next control of the keyboard order (with
+// kShiftKeyModifier to the one before), an arrow key on a radio button to
+// the next or previous button of its group, and a field takes the key
+// (key filter, then editing at the selection).
+OSStatus PressKey(ControlRef control, char32_t character, uint32_t key_code = 0, uint32_t modifiers = 0);
 OSStatus TypeText(ControlRef control, const std::wstring& text);
 // The user's edit of a field's whole text made without keys (a paste, a
 // drop): the text is set as the user's change.
@@ -46,6 +50,26 @@ OSStatus ResizeWindowTo(WindowRef window, int16_t width, int16_t height);
 OSStatus MouseInWindow(WindowRef window, uint32_t kind, Point where, uint32_t modifiers, uint16_t button);
 OSStatus DropOnWindow(WindowRef window, Drag& drag);
 OSStatus SetFocus(WindowRef window, ControlRef control);
+
+// The controls of the window the keyboard can reach (fields, buttons, boxes,
+// pop-ups, lists and tab controls), shown or not, in the order Tab walks
+// them: reading order, top to bottom and left to right, the controls
+// embedded in another read as one block at its place; the controls the
+// window's own order places (tab_order) take the places of those controls
+// among them, in that order.
+std::vector<ControlRef> KeyboardOrder(WindowRef window);
+// Whether the keyboard reaches the control now: it is of such a kind, and
+// it and every control it is embedded in are shown, active and not empty.
+bool TakesKeyboardFocus(ControlRef control);
+// The control Tab (forward) or Shift+Tab moves the focus to from `from`,
+// round the end of the order; from a control outside the order (or none)
+// the first or the last. `from` itself when nothing else takes the focus,
+// null when nothing does.
+ControlRef NextKeyboardFocus(WindowRef window, ControlRef from, bool forward);
+// The window's own keyboard order, for controls made in code: the controls
+// given walk in that order (see KeyboardOrder); it takes the place of any
+// order the window had.
+OSStatus SetKeyboardOrder(WindowRef window, const std::vector<ControlRef>& order);
 
 // How often the user's input changed what a control of the window holds:
 // typing or pasting into a field, toggling a check box, choosing a radio

@@ -37,6 +37,7 @@ MenuRef ApplicationMenu()
     }
     MenuRef menu = nullptr;
     NewMenu(0, L"Quillet", &menu);
+    menu->mnemonic = 0; // Alt+Q
     AppendMenuItem(menu, L"About Quillet", 0, Code("abou"));
     AppendMenuItem(menu, L"", kMenuItemAttrSeparator, 0);
     AppendMenuItem(menu, L"Preferences\u2026", 0, Code("pref"));

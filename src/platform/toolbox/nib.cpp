@@ -53,11 +53,12 @@ pugi::xml_node Property(pugi::xml_node widget, const char* name)
     return {};
 }
 
-// A tab page's title is an attribute of the page, not a property.
-std::string TitleAttribute(pugi::xml_node widget)
+// A tab page's title and a radio button's group are attributes of the
+// widget, not properties.
+std::string StringAttribute(pugi::xml_node widget, const char* name)
 {
     for (pugi::xml_node a : widget.children("attribute")) {
-        if (std::string(a.attribute("name").value()) == "title")
+        if (std::string(a.attribute("name").value()) == name)
             return a.child("string").text().get();
     }
     return {};
@@ -167,7 +168,7 @@ struct Loader {
                 h = std::max(0L, embedder->bounds.bottom - embedder->bounds.top - kTabRowHeight);
             }
             Rect bounds{Clamp16(oy + y), Clamp16(ox + x), Clamp16(oy + y + h), Clamp16(ox + x + w)};
-            std::string text = tab_page ? TitleAttribute(child)
+            std::string text = tab_page ? StringAttribute(child, "title")
                                         : StringProperty(child, kind == ControlKind::GroupBox ? "title" : "text");
             ControlRef c = nullptr;
             if (CreateControl(window, kind, bounds, WideFromUtf8(text), &c) != noErr)
@@ -188,6 +189,8 @@ struct Loader {
                 c->auto_toggle = true;
             if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton)
                 c->value = BoolProperty(child, "checked", false) ? 1 : 0;
+            if (kind == ControlKind::RadioButton)
+                c->radio_group = StringAttribute(child, "buttonGroup");
             // A check box that its window inverts itself opts out.
             if (kind == ControlKind::CheckBox && !BoolProperty(child, "autoToggle", true))
                 c->auto_toggle = false;
@@ -224,6 +227,30 @@ struct Loader {
         return true;
     }
 };
+
+// The layout's own keyboard order: the controls it names, by their object
+// names, in its order. A name that is not the name of exactly one control
+// places nothing.
+void ApplyTabStops(pugi::xml_node tabstops, WindowRef window)
+{
+    int32_t place = 0;
+    size_t count = 0;
+    for (pugi::xml_node stop : tabstops.children("tabstop")) {
+        if (++count > kMaxControls)
+            break;
+        const std::string name = stop.text().get();
+        ControlRef named = nullptr;
+        int matches = 0;
+        for (auto& c : window->controls) {
+            if (c->name == name) {
+                named = c.get();
+                ++matches;
+            }
+        }
+        if (matches == 1 && named->tab_order == 0)
+            named->tab_order = ++place;
+    }
+}
 
 WindowClass ClassOf(pugi::xml_node top)
 {
@@ -309,6 +336,23 @@ void ApplyShortcut(MenuRef menu, int32_t item, const std::string& shortcut)
     SetMenuItemCommandKey(menu, item, false, uint16_t(wide[0]));
 }
 
+// A menu title as the layout writes it: "&" before the letter that opens
+// the menu with Alt, "&&" for an "&" of the title itself.
+std::wstring UnmarkedTitle(const std::wstring& marked, int32_t* mnemonic)
+{
+    std::wstring title;
+    *mnemonic = -1;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i] == L'&' && i + 1 < marked.size()) {
+            ++i;
+            if (marked[i] != L'&' && *mnemonic < 0)
+                *mnemonic = int32_t(title.size());
+        }
+        title.push_back(marked[i]);
+    }
+    return title;
+}
+
 OSStatus BuildMenuBar(const pugi::xml_node top)
 {
     pugi::xml_node bar;
@@ -324,7 +368,10 @@ OSStatus BuildMenuBar(const pugi::xml_node top)
         if (std::string(m.attribute("class").value()) != "QMenu")
             continue;
         MenuRef menu = nullptr;
-        NewMenu(Clamp16(NumberProperty(m, "menuId", 0)), WideFromUtf8(StringProperty(m, "title")), &menu);
+        int32_t mnemonic = -1;
+        const std::wstring title = UnmarkedTitle(WideFromUtf8(StringProperty(m, "title")), &mnemonic);
+        NewMenu(Clamp16(NumberProperty(m, "menuId", 0)), title, &menu);
+        menu->mnemonic = mnemonic;
         for (pugi::xml_node add : m.children("addaction")) {
             if (++count > kMaxControls)
                 break;
@@ -433,6 +480,7 @@ OSStatus CreateWindowFromLayout(const std::string& xml, WindowRef* out)
         DisposeWindow(window);
         return errNibMissing;
     }
+    ApplyTabStops(doc.child("ui").child("tabstops"), window);
     if (out)
         *out = window;
     return noErr;

@@ -79,6 +79,9 @@ struct MenuItem {
 struct MenuData {
     int16_t id = 0;
     std::wstring title;
+    // The position in the title of the letter that opens the menu with Alt
+    // (shown underlined); -1 for none.
+    int32_t mnemonic = -1;
     std::vector<MenuItem> items;
     bool enabled = true;
     void* peer = nullptr;
@@ -115,6 +118,7 @@ struct Event {
     uint32_t hot_key_id = 0;
 };
 
+constexpr uint32_t kShiftKeyModifier = 0x0200;
 constexpr uint32_t kControlKeyModifier = 0x1000;
 constexpr uint32_t kTabKeyCode = 48;
 
@@ -214,6 +218,11 @@ struct ControlData {
     bool multiline = false; // edit fields: Return and Enter insert line breaks
     bool wraps = false; // labels: the text wraps at word boundaries
     MenuRef menu = nullptr; // pop-up buttons
+    // Radio buttons: the group the arrow keys move in; empty for none.
+    std::string radio_group;
+    // The place the window's own keyboard order gives the control (from 1);
+    // 0: it takes its place by reading order (KeyboardOrder, input.h).
+    int32_t tab_order = 0;
     bool owns_menu = false; // a layout's pop-up owns the menu it was given
     int16_t selection_start = 0, selection_end = 0; // edit fields, in characters
     KeyFilterProc key_filter;

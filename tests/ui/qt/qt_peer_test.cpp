@@ -231,7 +231,7 @@ TEST_F(QtPeerTest, TheMenuBarSitsAboveTheContentAndFollowsTheMenus)
     ASSERT_NE(bar, nullptr);
     QStringList titles;
     for (QAction* menu : bar->actions())
-        titles << menu->text();
+        titles << menu->iconText(); // as shown, without the mark of the letter for Alt
     EXPECT_EQ(titles, (QStringList{"Quillet", "File", "Edit", "Movie"}));
     // The content keeps its size and its controls their coordinates.
     EXPECT_EQ(window->height(), 180 + bar->height());
