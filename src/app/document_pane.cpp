@@ -32,10 +32,6 @@ const wchar_t* const kFormatNames[kFormatCount]
 
 bool InStage(int64_t v, int64_t minimum, int64_t maximum) { return v >= minimum && v <= maximum; }
 
-// One side of the stage. A project can arrive with the other side out of
-// range; the size is then set from both fields when the other one can take
-// it, and otherwise left for the other side's own refusal, so that the alert
-// names the side that is wrong.
 // What an integer field holds, or the value kept when its text is no whole
 // number (that field is refused on its own; it never stands for part of
 // what was typed). Saturated to 32 bits as the fields always read.
@@ -44,20 +40,37 @@ int32_t Whole(EditText& field, int64_t kept)
     return int32_t(std::clamp<int64_t>(field.ReadInteger().value_or(kept), INT32_MIN, INT32_MAX));
 }
 
-bool StoreStage(text_data& d, int64_t side, int64_t other_field, bool is_width)
+// Gives the stage the size; the one told of a resize hears of it first,
+// while the old size still holds. A size the stage already has changes
+// nothing and tells no one.
+bool SetStage(text_data& d, int64_t width, int64_t height, const std::function<void()>& resizing)
+{
+    const bool changes = InStage(width, text_data::MinWidth(), text_data::MaxWidth())
+        && InStage(height, text_data::MinHeight(), text_data::MaxHeight()) && (width != d.width || height != d.height);
+    if (changes && resizing)
+        resizing();
+    return d.SetSize(width, height);
+}
+
+// One side of the stage. A project can arrive with the other side out of
+// range; the size is then set from both fields when the other one can take
+// it, and otherwise left for the other side's own refusal, so that the alert
+// names the side that is wrong.
+bool StoreStage(text_data& d, int64_t side, int64_t other_field, bool is_width, const std::function<void()>& resizing)
 {
     const int64_t minimum = is_width ? text_data::MinWidth() : text_data::MinHeight();
     const int64_t maximum = is_width ? text_data::MaxWidth() : text_data::MaxHeight();
     if (!InStage(side, minimum, maximum))
         return false;
-    const int64_t other = is_width ? d.height : d.width;
+    int64_t other = is_width ? d.height : d.width;
     const int64_t other_minimum = is_width ? text_data::MinHeight() : text_data::MinWidth();
     const int64_t other_maximum = is_width ? text_data::MaxHeight() : text_data::MaxWidth();
-    if (InStage(other, other_minimum, other_maximum))
-        return is_width ? d.SetWidth(side) : d.SetHeight(side);
-    if (InStage(other_field, other_minimum, other_maximum))
-        return is_width ? d.SetSize(side, other_field) : d.SetSize(other_field, side);
-    return true;
+    if (!InStage(other, other_minimum, other_maximum)) {
+        if (!InStage(other_field, other_minimum, other_maximum))
+            return true;
+        other = other_field;
+    }
+    return is_width ? SetStage(d, side, other, resizing) : SetStage(d, other, side, resizing);
 }
 
 } // namespace
@@ -88,13 +101,15 @@ struct DocumentPane::FieldRule {
 const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
     {"eWid", &DocumentPane::width_field, kFilterDigits, true, 111, text_data::MinWidth(), text_data::MaxWidth(),
         [](DocumentPane& p, text_data& d) {
-            return StoreStage(d, Whole(p.width_field, d.width), Whole(p.height_field, d.height), true);
+            return StoreStage(
+                d, Whole(p.width_field, d.width), Whole(p.height_field, d.height), true, p.resizing_handler);
         },
         [](DocumentPane& p, const text_data& d) { p.width_field.SetInt(d.width, true); }, nullptr, 156,
         &text_data::width},
     {"eHei", &DocumentPane::height_field, kFilterDigits, true, 112, text_data::MinHeight(), text_data::MaxHeight(),
         [](DocumentPane& p, text_data& d) {
-            return StoreStage(d, Whole(p.height_field, d.height), Whole(p.width_field, d.width), false);
+            return StoreStage(
+                d, Whole(p.height_field, d.height), Whole(p.width_field, d.width), false, p.resizing_handler);
         },
         [](DocumentPane& p, const text_data& d) { p.height_field.SetInt(d.height, true); }, nullptr, 157,
         &text_data::height},
@@ -399,7 +414,7 @@ void DocumentPane::OnFieldCommit(EditText* field)
         return;
     keep_focus = false;
     OnControlChanged(nullptr, field->GetControlHandle()[0]);
-    document->SetSize(Whole(width_field, document->width), Whole(height_field, document->height));
+    SetStage(*document, Whole(width_field, document->width), Whole(height_field, document->height), resizing_handler);
 }
 
 bool DocumentPane::OnCommand(uint32_t command, Event*)

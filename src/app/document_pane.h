@@ -46,6 +46,9 @@ public:
     // Called each time a field the user left has been stored (a new frame
     // rate changes when the texts start).
     void SetStoredHandler(std::function<void()> handler) { stored_handler = std::move(handler); }
+    // Called before a field gives the stage another size, which shows the
+    // texts again from the document.
+    void SetResizingHandler(std::function<void()> handler) { resizing_handler = std::move(handler); }
     void UpdateImageSizeFields();
     void UpdateImageControls();
     void SetImagePathLabel(const Path* path);
@@ -78,6 +81,7 @@ protected:
 
     text_data* document = nullptr;
     std::function<void()> stored_handler;
+    std::function<void()> resizing_handler;
     Path image_path;
     std::wstring shown_fps;
 

@@ -113,6 +113,16 @@ bool MainWindow::OnInit()
     RefreshPanes();
     document.after_resize.Add(this, &MainWindow::DocumentResized);
     document_pane.SetStoredHandler([this] { text_pane.Retime(); });
+    // A new stage size shows the texts again from the document: what the
+    // Text pane's controls hold goes into its text first, as a click on
+    // another row stores it, and while the old size still holds, so that a
+    // text just aligned to the stage is then placed on the new one. A
+    // refused value has shown its alert; the stage takes its size all the
+    // same.
+    document_pane.SetResizingHandler([this] {
+        if (text_pane.CommitItem())
+            text_pane.Retime();
+    });
 
     GetBounds(layout.window);
     GetControlBounds(*tab_control.GetControlHandle(), &layout.tab);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "app/main_window.h"
+#include "app/prefs_dialog.h"
 #include "app_fixture.h"
 #include "core/text_encoding.h"
+#include "platform/player/recording_player_host.h"
 #include "platform/toolbox/file_chooser.h"
 #include "test_paths.h"
 #include "ui/alert_box.h"
@@ -31,6 +34,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        BeforeWindow();
         main = std::make_unique<MainWindow>();
         ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
     }
@@ -40,6 +44,8 @@ protected:
         main.reset();
         AppTest::TearDown();
     }
+    // What a fixture sets up on the fresh start before the window opens.
+    virtual void BeforeWindow() { }
 
     TextPane& Pane() { return main->GetTextPane(); }
     text_data& Doc() { return main->GetDocument(); }
@@ -99,8 +105,88 @@ protected:
         return cells;
     }
 
+    // A command that may follow a change the controls show but the text has
+    // not taken yet.
+    struct Following {
+        const char* what;
+        std::function<void()> run;
+        bool removes = false; // the changed text goes
+        bool replaces_effect = false; // the text takes another effect, or its effect's defaults
+    };
+    // Each kind of control is changed on the middle text of three, each
+    // command follows, and the saved file holds the change on that text and
+    // nowhere else.
+    void ExpectEachChangeKept(std::span<const Following> commands);
+
     std::unique_ptr<MainWindow> main;
 };
+
+void TextPaneTest::ExpectEachChangeKept(std::span<const Following> commands)
+{
+    const std::filesystem::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    const std::string middle = "Styled text in motion";
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+        bool effect; // the attribute is the text's effect's
+        const char* attribute;
+        const char* before;
+        const char* after;
+    };
+    const Change changes[] = {
+        {"a check box", [&] { Click("cAld"); }, false, "align_to_doc", "false", "true"},
+        {"a radio button", [&] { Click("rFvr"); }, false, "loop", "none", "forever"},
+        {"a pop-up of the effect's properties",
+            [&] {
+                text_fx* shown = main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
+                ASSERT_TRUE(shown && shown->panel);
+                ChoosePopupItem(*shown->panel->display_popup.GetControlHandle(), 2);
+            },
+            true, "display", "left_to_right", "right_to_left"},
+        {"a field stored only by a commit", [&] { Type("eScx", L"150"); }, false, "scale_x", "100", "150"},
+    };
+    for (const Change& change : changes) {
+        for (const Following& command : commands) {
+            SCOPED_TRACE(std::string(change.what) + ", then " + command.what);
+            std::filesystem::copy_file(
+                std::filesystem::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt", file,
+                std::filesystem::copy_options::overwrite_existing);
+            ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+            main->GetTabControl().SelectTab(0, true);
+            ClickRow(1);
+            change.act();
+            command.run();
+            // Every answer a command was given has been asked for.
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+            ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+
+            std::ifstream in(file, std::ios::binary);
+            const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            int middles = 0, texts = 0;
+            for (size_t at = saved.find("<text_item "); at != std::string::npos;
+                 at = saved.find("<text_item ", at + 1)) {
+                const std::string item = saved.substr(at, saved.find('>', at) - at);
+                const size_t fx_at = saved.find("<text_fx ", at);
+                const std::string fx = saved.substr(fx_at, saved.find('>', fx_at) - fx_at);
+                // A text added has its own values.
+                if (apptest::TagAttribute(item, "txt") == "New")
+                    continue;
+                const bool changed = apptest::TagAttribute(item, "txt") == middle;
+                middles += changed;
+                ++texts;
+                // Another effect, or the defaults, replace what the effect's
+                // controls showed; the text's own values stay.
+                const bool kept = changed && !(change.effect && command.replaces_effect);
+                EXPECT_EQ(apptest::TagAttribute(change.effect ? fx : item, change.attribute),
+                    kept ? change.after : change.before)
+                    << apptest::TagAttribute(item, "txt");
+            }
+            EXPECT_EQ(middles, command.removes ? 0 : 1);
+            EXPECT_EQ(texts, command.removes ? 2 : 3);
+        }
+    }
+}
 
 const wchar_t* const kXRange = L"Value Out of Range: The X position must lie between -5000 and 5000 pixels.";
 // The times are typed in seconds, and the alerts speak in seconds.
@@ -179,72 +265,150 @@ TEST_F(TextPaneTest, TheListAndItsCommands)
 }
 
 // A command that moves, adds or removes a text first keeps what the
-// controls show, as a click on another row does: each kind of control is
-// changed on the middle text of three, each command follows, and the saved
-// file holds the change on that text and nowhere else.
+// controls show, as a click on another row does.
 TEST_F(TextPaneTest, AListCommandKeepsWhatTheControlsShow)
 {
-    const std::filesystem::path file = scratch / "Gr\u00fc\u00dfe.qlt";
-    const std::string middle = "Styled text in motion";
-    struct Change {
-        const char* what;
-        std::function<void()> act;
-        bool effect; // the attribute is the text's effect's
-        const char* attribute;
-        const char* before;
-        const char* after;
+    const Following commands[] = {
+        {"Move Up", [&] { Click("bTup"); }},
+        {"Move Down", [&] { Click("bTdw"); }},
+        {"Add", [&] { Click("bAdd"); }},
+        {"Remove", [&] { Click("bRmv"); }, true},
     };
-    const Change changes[] = {
-        {"a check box", [&] { Click("cAld"); }, false, "align_to_doc", "false", "true"},
-        {"a radio button", [&] { Click("rFvr"); }, false, "loop", "none", "forever"},
-        {"a pop-up of the effect's properties",
-            [&] {
-                text_fx* shown = main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
-                ASSERT_TRUE(shown && shown->panel);
-                ChoosePopupItem(*shown->panel->display_popup.GetControlHandle(), 2);
-            },
-            true, "display", "left_to_right", "right_to_left"},
-        {"a field stored only by a commit", [&] { Type("eScx", L"150"); }, false, "scale_x", "100", "150"},
-    };
-    const struct {
-        const char* what;
-        const char (&code)[5];
-    } commands[] = {{"Move Up", "bTup"}, {"Move Down", "bTdw"}, {"Add", "bAdd"}, {"Remove", "bRmv"}};
-    for (const Change& change : changes) {
-        for (const auto& command : commands) {
-            SCOPED_TRACE(std::string(change.what) + ", then " + command.what);
-            std::filesystem::copy_file(
-                std::filesystem::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt", file,
-                std::filesystem::copy_options::overwrite_existing);
-            ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
-            ClickRow(1);
-            change.act();
-            Click(command.code);
-            ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+    ExpectEachChangeKept(commands);
+}
 
-            std::ifstream in(file, std::ios::binary);
-            const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            int middles = 0, texts = 0;
-            for (size_t at = saved.find("<text_item "); at != std::string::npos;
-                 at = saved.find("<text_item ", at + 1)) {
-                const std::string item = saved.substr(at, saved.find('>', at) - at);
-                const size_t fx_at = saved.find("<text_fx ", at);
-                const std::string fx = saved.substr(fx_at, saved.find('>', fx_at) - fx_at);
-                // A text added has its own values.
-                if (apptest::TagAttribute(item, "txt") == "New")
-                    continue;
-                const bool changed = apptest::TagAttribute(item, "txt") == middle;
-                middles += changed;
-                ++texts;
-                EXPECT_EQ(apptest::TagAttribute(change.effect ? fx : item, change.attribute),
-                    changed ? change.after : change.before)
-                    << apptest::TagAttribute(item, "txt");
-            }
-            const bool removed = std::string(command.what) == "Remove";
-            EXPECT_EQ(middles, removed ? 0 : 1);
-            EXPECT_EQ(texts, removed ? 2 : 3);
-        }
+// The commands that show the texts again, give the text another effect or
+// read the panes, on a main window whose previews play in a recording player.
+class TextPaneCommandTest : public TextPaneTest {
+protected:
+    void BeforeWindow() override
+    {
+        ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+        ScriptedChooser().Clear();
+        SetPlayerHostFactory([] { return std::make_unique<RecordingPlayerHost>(); });
+        // An effect chosen builds nothing: the text alone must keep the change.
+        AppSettings::Get().auto_preview = kAutoPreviewNone;
     }
+    void TearDown() override
+    {
+        ScriptedChooser().Clear();
+        TextPaneTest::TearDown();
+        SetPlayerHostFactory(nullptr);
+        Path::RemoveAppTempFolder();
+    }
+    // Clicks into the field of another tab, types over its text and ends it
+    // with the key.
+    void TypeElsewhere(int tab, const char* code, int32_t pane, const std::wstring& text, char32_t key)
+    {
+        main->GetTabControl().SelectTab(tab, true);
+        ControlRef field = apptest::MainControl(*main, code, pane);
+        ClickControl(field);
+        SetEditSelection(field, 0, 32767);
+        TypeText(field, text);
+        PressKey(field, key);
+    }
+    void Send(const char (&command)[5]) { SendCommand(*main->GetWindowRefPtr(), Code(command)); }
+    // A step that presses the button of that code in the front window.
+    static std::function<void()> Press(const char* code, int32_t dialog)
+    {
+        return [code, dialog] {
+            FourCharCode signature = 0;
+            CodeFromText(code, signature);
+            ControlRef button = nullptr;
+            GetControlByID(FrontWindow(), ControlID{signature, dialog}, &button);
+            ASSERT_NE(button, nullptr) << code;
+            ClickControl(button);
+        };
+    }
+};
+
+// Every other command or event that may follow such a change keeps it as a
+// click on another row does: the stage resized from the Document tab shows
+// the texts again, an effect chosen or reset replaces only the effect, and
+// the builds, dialogs and questions read the panes first.
+TEST_F(TextPaneCommandTest, EveryCommandKeepsWhatTheControlsShow)
+{
+    const std::filesystem::path out = scratch / "Ausgabe \u00fc";
+    int presets = 0;
+    // An empty folder for the outputs of one command.
+    auto fresh_output = [&] {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+    };
+    auto export_to = [&](const char* name, const char(&command)[5]) {
+        fresh_output();
+        ScriptedChooser().Script([&out, name](const FileChooserRequest&, FileChooserReply* reply) {
+            reply->items = {out};
+            reply->save_name = Utf8ToWide(name);
+            return OSStatus(noErr);
+        });
+        Headless().Script([] { ClickControl(FrontButton(L"OK")); }); // the note that names the file
+        Send(command);
+        EXPECT_TRUE(std::filesystem::exists(out / name));
+    };
+    const Following commands[] = {
+        {"a stage width typed, then Tab", [&] { TypeElsewhere(1, "eWid", 1001, L"500", U'\t'); }},
+        {"a stage height typed, then Return", [&] { TypeElsewhere(1, "eHei", 1001, L"300", U'\r'); }},
+        {"a frame rate typed, then Tab", [&] { TypeElsewhere(1, "eFps", 1001, L"24", U'\t'); }},
+        {"a movie loop chosen in the Actions tab",
+            [&] {
+                main->GetTabControl().SelectTab(2, true);
+                ClickControl(apptest::MainControl(*main, "rFvr", 1002));
+            }},
+        {"a duration typed, then Tab",
+            [&] {
+                Type("eDur", L"4");
+                Tab("eDur");
+            }},
+        {"an effect chosen in the palette", [&] { apptest::ChooseEffect(*main, L"Matrix"); }, false, true},
+        {"Reset Effect Defaults", [&] { Send("mFxd"); }, false, true},
+        {"Save Effect as Preset",
+            [&] {
+                // A name the catalogue does not hold yet.
+                Headless().Script([name = L"Gr\u00fc\u00dfe " + std::to_wstring(++presets)] {
+                    ControlRef field = nullptr;
+                    GetControlByID(FrontWindow(), ControlID{Code("eNam"), 2004}, &field);
+                    ASSERT_NE(field, nullptr);
+                    SetControlText(field, name);
+                });
+                Headless().Script(Press("ok  ", 2004));
+                Send("mFxs");
+            }},
+        {"Preview of the text", [&] { Click("bPvt"); }},
+        {"Preview of every text", [&] { Click("bPva"); }},
+        {"Export SWF", [&] { export_to("Gr\u00fc\u00dfe.swf", "mExs"); }},
+        {"Export FLA", [&] { export_to("Gr\u00fc\u00dfe.fla", "mExf"); }},
+        {"Publish",
+            [&] {
+                fresh_output();
+                publish_data& settings = main->GetPublishSettings();
+                settings.SetOutputFolder(Path(Utf8ToWide(out.string())));
+                settings.SetPublishSwf(true);
+                Send("mPub");
+                EXPECT_FALSE(std::filesystem::is_empty(out));
+            }},
+        {"Publish Settings, cancelled",
+            [&] {
+                Headless().Script(Press("not!", 0));
+                Send("mPbs");
+            }},
+        {"Preferences, confirmed",
+            [&] {
+                Headless().Script(Press("ok  ", PrefsDialog::kDialogNumber));
+                Send("pref");
+            }},
+        {"New, cancelled at its question",
+            [&] {
+                Headless().Script([] { ClickControl(FrontButton(L"Cancel")); });
+                Send("new ");
+            }},
+        {"Quit, cancelled at its question",
+            [&] {
+                Headless().Script([] { ClickControl(FrontButton(L"Cancel")); });
+                Send("quit");
+            }},
+    };
+    ExpectEachChangeKept(commands);
 }
 
 TEST_F(TextPaneTest, TheCellsShowTheFirstLineTheEffectAndTheStartTime)
