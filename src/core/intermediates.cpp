@@ -94,8 +94,8 @@ struct Identity {
     bool born = false; // false: the file system keeps no birth times
     long long bornSeconds = 0;
     unsigned long long bornNanoseconds = 0;
-    // Without a birth time, what a file of ours was when it was noted: a
-    // new file given the freed inode number is written at another moment.
+    // What a file of ours was when it was noted: a new file given the freed
+    // inode number, or one written into since, differs in them.
     unsigned long long size = 0;
     long long modifiedSeconds = 0;
     unsigned long long modifiedNanoseconds = 0;
@@ -702,22 +702,27 @@ bool BornSince(const struct statx& sx, const Entry& entry)
         && !Before(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec, entry.recorded.tv_sec, entry.recorded.tv_nsec);
 }
 
-// Whether an identity recorded and the item seen now are the same. Without
-// birth times an inode number could have been given to a new file at the
-// name: a name with a random part of our own making tells, and a file
-// noted once it was whole (a run's movie) is the one noted while its size
-// and modification time are still those noted. A new file given the freed
-// number is written at another moment, and a change to the old one moves
-// its time.
+// Whether an identity recorded and the item seen now are the same. An
+// inode number is given to the next file made once its item is gone: the
+// birth time tells, where the file system keeps one. A name a person may
+// write to as well (a run's movie "name__.swf") is the program's only while
+// the file is still what was noted once it was whole: cp, cp -p and >> keep
+// the inode and its birth time, but never the size and the modification
+// time together. A name with a random part of our own making is one no
+// person writes to, and a folder of ours is noted empty and filled later:
+// there the birth time alone tells, and without birth times the inode
+// number alone, as no new item is given such a name.
 bool SameItem(const Identity& recorded, const Identity& now, bool randomName)
 {
-    if (recorded.device != now.device || recorded.inode != now.inode)
+    if (recorded.device != now.device || recorded.inode != now.inode || recorded.born != now.born)
         return false;
-    if (recorded.born)
-        return now.born && recorded.bornSeconds == now.bornSeconds && recorded.bornNanoseconds == now.bornNanoseconds;
-    if (now.born)
+    if (recorded.born && (recorded.bornSeconds != now.bornSeconds || recorded.bornNanoseconds != now.bornNanoseconds))
         return false;
-    return randomName
+    // The very file made empty, still empty, holds nothing anyone could
+    // lose, whatever its time says: a build that writes into it opens it
+    // emptied first, which moves the time.
+    const bool stillEmpty = recorded.born && recorded.size == 0 && now.size == 0;
+    return randomName || stillEmpty
         || (recorded.size == now.size && recorded.modifiedSeconds == now.modifiedSeconds
             && recorded.modifiedNanoseconds == now.modifiedNanoseconds);
 }

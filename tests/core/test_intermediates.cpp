@@ -987,51 +987,107 @@ TEST_F(StartTest, OnlyTheNamesTheProgramMakesAreRemoved)
     }
 }
 
-// Where the file system keeps no birth times, a run's movie the program
-// noted is still known for its own while its size and modification time are
-// those noted; a new file at its name (taking the freed inode number as
-// often as not) or the movie written to since is kept.
-TEST_F(StartTest, WithoutBirthTimesARunsMovieIsKnownByWhatItWasWhenNoted)
+namespace {
+
+// Waits until the file system stamps a file later than the time given, so
+// that what is written next is not stamped within the same tick.
+void PassTheClock(const std::string& folder, const statx_timestamp& time)
 {
-    SetNoBirthTimesForTests(true);
-    const std::string out = home_ + "/Ausgabe";
+    const std::string probe = folder + "/.uhr";
+    for (struct statx now = Statx(folder); now.stx_mtime.tv_sec < time.tv_sec
+         || (now.stx_mtime.tv_sec == time.tv_sec && now.stx_mtime.tv_nsec <= time.tv_nsec);
+         now = Statx(probe))
+        Touch(probe, "");
+    ::unlink(probe.c_str());
+}
+
+} // namespace
+
+// A run's movie the program noted is its own only while it is still what
+// was noted once it was whole, with birth times and without: a new file at
+// its name (taking the freed inode number as often as not), or the user's
+// own file written into that name with cp, cp -p or >> (which keep the
+// inode and its birth time) is kept, even one of the movie's size or with
+// its modification time.
+TEST_F(StartTest, ARunsMovieIsOursOnlyWhileItIsWhatWasNoted)
+{
+    const std::string out = home_ + "/Ausgabe", mine = home_ + "/Grüße";
     fs::create_directories(out);
+    const std::string movie = "the run's movie";
+    const auto cp = [&](const std::vector<std::string>& options, const std::string& contents) {
+        return [&, options, contents](const std::string& item) {
+            Touch(mine, contents);
+            std::vector<std::string> args = {"cp"};
+            args.insert(args.end(), options.begin(), options.end());
+            args.insert(args.end(), {mine, item});
+            EXPECT_EQ(RunProgram(args), 0);
+        };
+    };
     struct Case {
-        const char* name;
+        const char* what;
         std::function<void(const std::string&)> after; // what happens to it after the kill
+        bool sameFile; // written into the file itself
         bool removed;
     };
     const std::vector<Case> cases = {
-        {"Untitled__.swf", [](const std::string&) {}, true},
-        {"Untitled__3.swf",
-            [](const std::string& item) {
+        {"left as it was", [](const std::string&) {}, true, true},
+        {"a new file at its name",
+            [&](const std::string& item) {
                 ::unlink(item.c_str());
                 Touch(item, "someone else's");
             },
-            false},
-        {"Untitled__4.swf",
+            false, false},
+        {"a new file of its size at its name",
+            [&](const std::string& item) {
+                ::unlink(item.c_str());
+                Touch(item, std::string(movie.size(), 'x'));
+            },
+            false, false},
+        {">>",
             [](const std::string& item) {
                 const int fd = ::open(item.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
                 (void)!::write(fd, " and more", 9);
                 ::close(fd);
             },
-            false},
+            true, false},
+        {"cp", cp({}, "the user's own movie"), true, false},
+        {"cp of a file of its size", cp({}, std::string(movie.size(), 'x')), true, false},
+        {"cp -p", cp({"-p"}, "the user's own movie"), true, false},
+        {"cp -p of a file with its modification time",
+            [&](const std::string& item) {
+                Touch(mine, "the user's own movie");
+                const struct statx was = Statx(item);
+                const timespec times[2]
+                    = {{was.stx_atime.tv_sec, was.stx_atime.tv_nsec}, {was.stx_mtime.tv_sec, was.stx_mtime.tv_nsec}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, mine.c_str(), times, 0), 0);
+                EXPECT_EQ(RunProgram({"cp", "-p", mine, item}), 0);
+            },
+            true, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string item = out + "/" + c.name;
-        const pid_t pid = StartChild([&] {
-            RecordIntermediate(item, false);
-            Touch(item, "the run's movie");
-            IntermediateMade(item);
-            return true;
-        });
-        ASSERT_GT(pid, 0);
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        c.after(item);
-        ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
-        EXPECT_EQ(fs::exists(item), !c.removed);
+    for (bool birthTimes : {true, false}) {
+        SetNoBirthTimesForTests(!birthTimes);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (birthTimes ? ", with birth times" : ", without birth times"));
+            const std::string item = out + "/Untitled__.swf";
+            const pid_t pid = StartChild([&] {
+                RecordIntermediate(item, false);
+                Touch(item, movie);
+                IntermediateMade(item);
+                return true;
+            });
+            ASSERT_GT(pid, 0);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            const ino_t inode = Statx(item).stx_ino;
+            PassTheClock(out, Statx(item).stx_mtime);
+            c.after(item);
+            if (c.sameFile) {
+                ASSERT_EQ(Statx(item).stx_ino, inode) << "written into the same file";
+            }
+            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
+            EXPECT_EQ(fs::exists(item), !c.removed);
+            ::unlink(item.c_str());
+        }
     }
 }
 

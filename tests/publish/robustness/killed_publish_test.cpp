@@ -336,28 +336,32 @@ TEST_F(KilledPublishTest, OutputsFromTheRunsOwnMovieKilledThroughoutARun)
     KillThroughoutARun("every output but the SWF movie");
 }
 
-// The run's own movie written as the application writes it: an empty file
-// takes the name, and the built movie, written beside it, replaces it. A
-// run killed at every step up to the projectors' first (the empty file's
-// and the built movie's steps among them) leaves nothing after the next
-// start, the outputs of the run before untouched.
+// The run's own movie as the application writes it: an empty file takes
+// the name, and the built movie, written beside it, replaces it; or written
+// into the empty file itself. A run killed at every step up to the
+// projectors' first (the empty file's and the built movie's steps among
+// them) leaves nothing after the next start, the outputs of the run before
+// untouched.
 TEST_F(KilledPublishTest, TheRunsOwnMovieKilledWhileItIsMadeLeavesNothing)
 {
     withMovie_ = false;
-    atomicBuild_ = true;
-    ASSERT_TRUE(PublishEverything());
-    const std::map<std::string, std::string> made = Contents();
-    for (int k = 1; k <= 12; ++k) {
-        for (bool after : {false, true}) {
-            SCOPED_TRACE(std::string("killed ") + (after ? "after" : "before") + " change " + std::to_string(k));
-            const int killed = PublishInChild(k, after);
-            if (killed == -2)
-                GTEST_SKIP() << "this system does not let a test follow or filter its child's system calls";
-            ASSERT_EQ(killed, -1);
-            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
-            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
-            int lost = 0, corrupt = 0;
-            Compare(made, lost, corrupt);
+    for (bool atomic : {true, false}) {
+        atomicBuild_ = atomic;
+        ASSERT_TRUE(PublishEverything());
+        const std::map<std::string, std::string> made = Contents();
+        for (int k = 1; k <= 16; ++k) {
+            for (bool after : {false, true}) {
+                SCOPED_TRACE(std::string(atomic ? "written beside it" : "written into the empty file") + ", killed "
+                    + (after ? "after" : "before") + " change " + std::to_string(k));
+                const int killed = PublishInChild(k, after);
+                if (killed == -2)
+                    GTEST_SKIP() << "this system does not let a test follow or filter its child's system calls";
+                ASSERT_EQ(killed, -1);
+                ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
+                EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+                int lost = 0, corrupt = 0;
+                Compare(made, lost, corrupt);
+            }
         }
     }
 }
