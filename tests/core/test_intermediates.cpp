@@ -483,8 +483,8 @@ TEST_F(StartTest, ForgedRecordsRemoveNothing)
 // What the start clears never reaches into another file system: a tmpfs,
 // or a bind mount that shows the user's own folder, mounted inside the
 // private folder of a process that is gone or inside a hidden folder it
-// recorded, stays with all it holds, and the folders that hold it stay
-// until it is unmounted.
+// recorded, or at a private folder's name itself, stays with all it holds,
+// and the folders that hold it stay until it is unmounted.
 TEST_F(StartTest, AFileSystemMountedInsideWhatIsClearedIsKept)
 {
     const std::string out = home_ + "/Ausgabe", documents = home_ + "/Dokumente";
@@ -523,10 +523,24 @@ TEST_F(StartTest, AFileSystemMountedInsideWhatIsClearedIsKept)
             EXPECT_EQ(ReadNative(hidden + "/Grüße/kept too"), "in the hidden folder");
             EXPECT_EQ(ReadNative(documents + "/Grüße.txt"), "the user's");
         }
-        // Unmounted, the private folder left is cleared at the next start
+        const std::string mountedAt = runtime_ + "/_quillet-M0unt1", shown = home_ + "/Privat";
+        fs::create_directories(shown);
+        ::chmod(shown.c_str(), 0700);
+        ASSERT_EQ(::mkdir(mountedAt.c_str(), 0700), 0);
+        {
+            ScopedMount atTheName(mountedAt, bind ? shown : std::string());
+            for (const char* name : {"eins", "zwei", "drei", "vier"})
+                Touch(mountedAt + "/" + name, "at the name");
+            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
+            for (const char* name : {"eins", "zwei", "drei", "vier"})
+                EXPECT_EQ(ReadNative(mountedAt + "/" + name), "at the name") << name;
+        }
+        // Unmounted, the private folders left are cleared at the next start
         // after all.
         ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
         EXPECT_FALSE(fs::exists(privateFolder));
+        EXPECT_FALSE(fs::exists(mountedAt));
+        fs::remove_all(shown);
         EXPECT_EQ(ReadNative(documents + "/Grüße.txt"), "the user's");
         fs::remove_all(hidden);
         fs::remove(documents + "/kept");
