@@ -971,6 +971,9 @@ TEST_F(StartTest, OnlyTheNamesTheProgramMakesAreRemoved)
         {".saver-build-abcdef", true, false},
         {".saver-build-ABC123", true, false},
         {".saver-build-Ab3xQz9", true, false},
+        {".saver-build-AbcDef", true, false},
+        {".saver-build-Ab3x-z", true, false},
+        {".config.Ab3x.z", true, false},
         {"..Ab3xQz", true, false},
     };
     std::vector<RecordLine> lines;
@@ -1132,37 +1135,65 @@ TEST_F(StartTest, AnUnsealedRecordIsNotReadWhole)
 
 // A "._" sidecar goes with its own hidden item, or, once the item is gone,
 // only when it is the very sidecar the program noted making; any other file
-// of a sidecar's name stays, whatever it holds.
+// of a sidecar's name stays, whatever it holds, and so does another user's.
 TEST_F(StartTest, ASidecarGoesOnlyWhenItIsProvablyOurs)
 {
     const std::string out = home_ + "/Ausgabe";
     fs::create_directories(out);
     const pid_t pid = StartChild([&] {
-        std::string made[3];
+        std::string made[4];
         for (std::string& folder : made)
             if (!MakeHiddenFolder(out, ".saver-build-", &folder))
                 return false;
-        for (int i = 0; i < 2; ++i) {
+        for (int i : {0, 1, 3}) {
             ForkRef fork;
             if (!fork.SetPath(Path(Utf8ToWide(made[i]))) || !SetHasBundle(fork))
                 return false;
         }
         // The first one put in place, its sidecar not yet; the second left
-        // whole; the last one gone, and a file of its sidecar's name made
-        // by someone else.
+        // whole; the third gone, and a file of its sidecar's name made by
+        // someone else; the last left whole, its sidecar now another user's.
         if (::rename(made[0].c_str(), (out + "/Ünïcode.saver").c_str()) != 0 || ::rmdir(made[2].c_str()) != 0)
             return false;
         Touch(out + "/._" + made[2].substr(out.size() + 1), "someone else's");
-        return true;
+        return ::chown((out + "/._" + made[3].substr(out.size() + 1)).c_str(), 4242, 4242) == 0;
     });
     ASSERT_GT(pid, 0);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    ASSERT_EQ(Names(out).size(), 5u);
+    ASSERT_EQ(Names(out).size(), 7u);
     ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
     const std::vector<std::string> left = Names(out);
-    ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].rfind("._.saver-build-", 0), 0u);
-    EXPECT_EQ(ReadNative(out + "/" + left[0]), "someone else's");
-    EXPECT_EQ(left[1], "Ünïcode.saver");
+    ASSERT_EQ(left.size(), 3u);
+    std::map<std::string, std::string> sidecars; // by what they hold or who owns them
+    for (const std::string& name : {left[0], left[1]}) {
+        EXPECT_EQ(name.rfind("._.saver-build-", 0), 0u) << name;
+        sidecars[Statx(out + "/" + name).stx_uid == 4242 ? "another user's" : ReadNative(out + "/" + name)] = name;
+    }
+    EXPECT_EQ(sidecars.count("someone else's"), 1u);
+    EXPECT_EQ(sidecars.count("another user's"), 1u);
+    EXPECT_EQ(left[2], "Ünïcode.saver");
+}
+
+// What is still unfinished when the program quits (a run's movie, a hidden
+// build folder) goes with its private folder: the record goes too, so no
+// later start could find it.
+TEST_F(StartTest, WhatIsUnfinishedAtQuitGoesWithThePrivateFolder)
+{
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(out);
+    ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+    Path own;
+    ASSERT_TRUE(own.MakeTempPath(L"x", true));
+    const std::string privateFolder = WideToUtf8Lossy(own.GetParent(false));
+    RecordIntermediate(out + "/Grüße__.swf", false);
+    Touch(out + "/Grüße__.swf", "the run's movie");
+    IntermediateMade(out + "/Grüße__.swf");
+    std::string folder;
+    ASSERT_TRUE(MakeHiddenFolder(out, ".saver-build-", &folder));
+    Touch(folder + "/Info.plist", "half a bundle");
+    Touch(out + "/Grüße.swf", "an output");
+    Path::RemoveAppTempFolder(); // quit
+    EXPECT_EQ(Names(out), std::vector<std::string>{"Grüße.swf"});
+    EXPECT_FALSE(fs::exists(privateFolder));
 }
