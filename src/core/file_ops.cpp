@@ -346,6 +346,17 @@ bool OnOtherFileSystem(const struct statx& folder, const struct statx& inside)
     return std::find(points.begin(), points.end(), item) != points.end();
 }
 
+// Whether the folder (at the descriptor dir, or the name in it) is another
+// file system's mount point: what is mounted there is not the folder's to
+// clear, however it came to stand at a name of ours. Its ".." is the
+// folder that holds the mount point, on the mount the folder belongs to.
+bool IsMountPoint(int dir, const std::string& name, const struct statx& folder)
+{
+    struct statx parent;
+    const std::string up = name.empty() ? std::string("..") : name + "/..";
+    return !MountStat(dir, up.c_str(), parent) || OnOtherFileSystem(parent, folder);
+}
+
 int DeleteTree(const std::string& folder, int depth)
 {
     if (depth > 2048)
@@ -355,6 +366,8 @@ int DeleteTree(const std::string& folder, int depth)
         return ErrnoToFileError(errno);
     if (!S_ISDIR(st.stx_mode))
         return kFileNotADirectory;
+    if (depth == 0 && IsMountPoint(AT_FDCWD, folder, st))
+        return kFileBusy;
     // Locked folders get their owner's rights back so their contents can go.
     ::chmod(folder.c_str(), (st.stx_mode & 07777) | S_IRWXU);
     DIR* dir = ::opendir(folder.c_str());
@@ -367,6 +380,7 @@ int DeleteTree(const std::string& folder, int depth)
         names.emplace_back(e->d_name);
     }
     ::closedir(dir);
+    bool busy = false;
     for (const std::string& name : names) {
         const std::string child = folder + "/" + name;
         struct statx cs;
@@ -374,16 +388,17 @@ int DeleteTree(const std::string& folder, int depth)
             continue;
         if (S_ISDIR(cs.stx_mode)) {
             // Another file system mounted inside stays as it is, and so
-            // does the folder that holds it: it is not empty.
-            if (OnOtherFileSystem(st, cs))
-                return kFileBusy;
-            const int err = DeleteTree(child, depth + 1);
-            if (err != kFileOk)
+            // do the folders that hold it; the rest goes all the same.
+            const int err = OnOtherFileSystem(st, cs) ? kFileBusy : DeleteTree(child, depth + 1);
+            busy = busy || err == kFileBusy;
+            if (err != kFileOk && err != kFileBusy)
                 return err;
         } else if (::unlink(child.c_str()) != 0 && errno != ENOENT) {
             return ErrnoToFileError(errno);
         }
     }
+    if (busy)
+        return kFileBusy;
     if (::rmdir(folder.c_str()) != 0)
         return ErrnoToFileError(errno);
     return kFileOk;
@@ -1035,6 +1050,10 @@ bool EmptyFolderAt(int folder, int depth)
 {
     struct statx st;
     if (depth > kMostEmptyDepth || !MountStat(folder, "", st) || !S_ISDIR(st.stx_mode))
+        return false;
+    // The folders inside are judged on the way down; the one it starts
+    // from must be on the mount of the folder that holds it.
+    if (depth == 0 && IsMountPoint(folder, std::string(), st))
         return false;
     ::fchmod(folder, (st.stx_mode & 07777) | S_IRWXU);
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

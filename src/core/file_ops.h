@@ -130,13 +130,15 @@ int CopyObjectTree(const Path& source, const Path& destinationFolder, int duplic
 // Deletes a folder and everything inside it (locked items included);
 // symbolic links are removed, never followed, and another file system
 // mounted inside is never entered: it stays with the folders that hold it,
-// and the result is kFileBusy.
+// everything else goes, and the result is kFileBusy. A folder that is
+// itself a mount point is left as it is (kFileBusy).
 int DeleteFolderTree(const Path& folder);
 // Removes everything in the folder open at the descriptor, through
 // descriptors, so a link met on the way is removed, never followed; locked
 // folders get their owner's rights back first. Another file system mounted
 // inside (a disk, a tmpfs, a bind mount) is left as it is, with the folders
-// that hold it. True when the folder was emptied.
+// that hold it; a folder that is itself a mount point is not emptied at
+// all. True when the folder was emptied.
 bool EmptyFolderAt(int folder);
 // For tests where nothing can be mounted: the folder now at the path counts
 // as another file system's mount point in the two deletions above, besides

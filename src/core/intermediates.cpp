@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 
 #include "core/file_ops.h"
 #include "core/path.h"
+#include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "core/user_dirs.h"
 
@@ -70,6 +74,8 @@ constexpr long long kClockSlackSeconds = 1;
 constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kSealBytes = 32;
 constexpr char kKeyName[] = "record-key";
+// Where a key that cannot be trusted is put out of the way.
+constexpr char kSpoiledKeyName[] = "record-key.untrusted";
 // The prefixes of the hidden items the program makes, besides "." and the
 // name of the item a hidden file is written for, followed by ".".
 constexpr const char* kHiddenPrefixes[] = {".saver-build-", ".installer-", ".quillet-tmp-", ".replaced-"};
@@ -88,8 +94,8 @@ struct Identity {
     bool born = false; // false: the file system keeps no birth times
     long long bornSeconds = 0;
     unsigned long long bornNanoseconds = 0;
-    // Without a birth time, what a file of ours was when it was noted: a
-    // new file given the freed inode number is written at another moment.
+    // What a file of ours was when it was noted: a new file given the freed
+    // inode number, or one written into since, differs in them.
     unsigned long long size = 0;
     long long modifiedSeconds = 0;
     unsigned long long modifiedNanoseconds = 0;
@@ -170,58 +176,175 @@ std::string StateFolder()
     return state.empty() ? state : state + "/quillet";
 }
 
+// What stands at the key's name.
+enum class KeyFound {
+    kGood,
+    kNone,
+    // Not a key anyone can trust: a link, another user's file, one others
+    // may read or write, one cut short; it is put out of the way.
+    kSpoiled,
+    // It could not be looked at just now (no descriptors or memory left, a
+    // failing disk): it is left as it is.
+    kUnread,
+};
+
+bool IsTransient(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM || error == EINTR || error == EIO;
+}
+
 // The key, read only from a plain file of the user's that nobody else may
 // read or write, never through a link: a key anyone else could have put
 // there or read proves nothing.
-bool ReadKey(const std::string& file, std::string& key)
+KeyFound ReadKey(int folder, const char* name, std::string& key)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    key.clear();
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == ENOENT ? KeyFound::kNone : IsTransient(errno) ? KeyFound::kUnread : KeyFound::kSpoiled;
     struct statx sx;
-    key.assign(kKeyBytes, '\0');
-    const bool ok = LookAt(fd, "", sx) && S_ISREG(sx.stx_mode) && sx.stx_uid == ::getuid()
-        && (sx.stx_mode & 07777) == 0600 && sx.stx_size == kKeyBytes
-        && ::read(fd, key.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes);
+    KeyFound found = KeyFound::kSpoiled;
+    if (!LookAt(fd, "", sx)) {
+        found = KeyFound::kUnread;
+    } else if (S_ISREG(sx.stx_mode) && sx.stx_uid == ::getuid() && (sx.stx_mode & 07777) == 0600
+        && sx.stx_size == kKeyBytes) {
+        key.assign(kKeyBytes, '\0');
+        const ssize_t n = ::read(fd, key.data(), kKeyBytes);
+        found = n == static_cast<ssize_t>(kKeyBytes) ? KeyFound::kGood
+            : n < 0 && IsTransient(errno)            ? KeyFound::kUnread
+                                                     : KeyFound::kSpoiled;
+    }
     ::close(fd);
-    if (!ok)
+    if (found != KeyFound::kGood)
         key.clear();
-    return ok;
+    return found;
 }
 
-// The key of this user's records; made when there is none yet and make is
-// set. A fresh key is written whole under a name of its own and then linked
-// to its name, so that two processes starting at once agree on one key.
-bool TheKey(bool make, std::string& key)
+// Says once in a process that records cannot be sealed, so that what a
+// killed run leaves is not cleared later: the user learns why it stays.
+void SayNoKey(const std::string& folder, int error)
 {
-    const std::string folder = StateFolder();
-    if (folder.empty())
-        return false;
-    const std::string file = folder + "/" + kKeyName;
-    if (ReadKey(file, key))
-        return true;
-    if (!make || errno != ENOENT || !MakeOwnFolder(folder))
-        return false;
+    static std::atomic<bool> said{false};
+    if (said.exchange(true))
+        return;
+    const std::string reason = WideToUtf8Lossy(SystemReason(error != 0 ? error : EIO));
+    const std::string text = "Quillet: the key that seals its records of temporary items cannot be made in " + folder
+        + ". " + reason + " What a publish run killed on the way leaves beside its outputs stays there until you "
+        + "delete it.\n";
+    (void)!::write(STDERR_FILENO, text.data(), text.size());
+}
+
+// Writes a fresh key at its name in the folder, whole before anyone can
+// read it: unnamed until it is linked where the file system can do that,
+// else made at its name, where a process killed half-way leaves a key cut
+// short that the next one replaces. Never takes the place of an item there.
+bool WriteFreshKey(int folder, int& error)
+{
     unsigned char bytes[kKeyBytes];
-    std::size_t got = 0;
-    while (got < kKeyBytes) {
+    for (std::size_t got = 0; got < kKeyBytes;) {
         const ssize_t n = ::getrandom(bytes + got, kKeyBytes - got, 0);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
             return false;
+        }
         got += static_cast<std::size_t>(n);
     }
-    const std::string fresh = file + ".new-" + RandomNamePart();
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool unnamed = false;
+    int fd = -1;
+#ifdef O_TMPFILE
+    fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    unnamed = fd >= 0;
+#endif
     if (fd < 0)
+        fd = ::openat(folder, kKeyName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
         return false;
+    }
     bool ok = ::fchmod(fd, 0600) == 0 && WriteAllBytes(fd, bytes, kKeyBytes) && ::fsync(fd) == 0;
+    if (ok && unnamed) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        ok = ::linkat(AT_FDCWD, self.c_str(), folder, kKeyName, AT_SYMLINK_FOLLOW) == 0;
+    }
+    error = ok ? 0 : errno;
     ok = ::close(fd) == 0 && ok;
-    if (ok)
-        (void)::link(fresh.c_str(), file.c_str()); // another process's key may have come first: that one is read
-    ::unlink(fresh.c_str());
-    return ReadKey(file, key);
+    if (!ok && error == 0)
+        error = errno;
+    return ok;
+}
+
+bool IsRandomPart(const std::string& part);
+
+// Left by earlier versions of the program, which wrote a fresh key under a
+// name of its own ("record-key.new-" and a random part) before it took the
+// key's name, and left it when they were killed on the way.
+void RemoveUnfinishedKeysAt(int folder)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    const std::string prefix = std::string(kKeyName) + ".new-";
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(prefix) && IsRandomPart(std::string(name.substr(prefix.size()))))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names)
+        ::unlinkat(folder, name.c_str(), 0);
+}
+
+// Makes the key, or replaces one that cannot be trusted: the state folder
+// is the user's own, so whatever stands at the key's name is moved out of
+// the way (records sealed under it stay unproven). Where no key can be
+// made, says so once.
+bool MakeKey(const std::string& folder, std::string& key)
+{
+    int error = 0;
+    const int dir
+        = MakeOwnFolder(folder) ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (dir < 0) {
+        SayNoKey(folder, errno);
+        return false;
+    }
+    // One process at a time looks and makes, so that two starting at once
+    // agree on one key and neither moves the other's fresh key away; the
+    // lock goes with the descriptor, however the process ends.
+    while (::flock(dir, LOCK_EX) != 0 && errno == EINTR) { }
+    KeyFound found = ReadKey(dir, kKeyName, key);
+    if (found == KeyFound::kSpoiled || found == KeyFound::kNone) {
+        RemoveUnfinishedKeysAt(dir);
+        if (found == KeyFound::kSpoiled && ::renameat(dir, kKeyName, dir, kSpoiledKeyName) != 0 && errno != ENOENT)
+            error = errno;
+        else if (WriteFreshKey(dir, error))
+            found = ReadKey(dir, kKeyName, key);
+    }
+    ::close(dir);
+    if (found != KeyFound::kGood && error != 0)
+        SayNoKey(folder, error);
+    return found == KeyFound::kGood;
+}
+
+// The key of this user's records; made (or replaced) when make is set and
+// there is none to be trusted.
+bool TheKey(bool make, std::string& key)
+{
+    const std::string folder = StateFolder();
+    if (folder.empty()) {
+        if (make)
+            SayNoKey("$XDG_STATE_HOME/quillet", ENOENT);
+        return false;
+    }
+    if (ReadKey(AT_FDCWD, (folder + "/" + kKeyName).c_str(), key) == KeyFound::kGood)
+        return true;
+    return make && MakeKey(folder, key);
 }
 
 // What a record's lines are bound to: the name of the private folder they
@@ -579,22 +702,27 @@ bool BornSince(const struct statx& sx, const Entry& entry)
         && !Before(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec, entry.recorded.tv_sec, entry.recorded.tv_nsec);
 }
 
-// Whether an identity recorded and the item seen now are the same. Without
-// birth times an inode number could have been given to a new file at the
-// name: a name with a random part of our own making tells, and a file
-// noted once it was whole (a run's movie) is the one noted while its size
-// and modification time are still those noted. A new file given the freed
-// number is written at another moment, and a change to the old one moves
-// its time.
+// Whether an identity recorded and the item seen now are the same. An
+// inode number is given to the next file made once its item is gone: the
+// birth time tells, where the file system keeps one. A name a person may
+// write to as well (a run's movie "name__.swf") is the program's only while
+// the file is still what was noted once it was whole: cp, cp -p and >> keep
+// the inode and its birth time, but never the size and the modification
+// time together. A name with a random part of our own making is one no
+// person writes to, and a folder of ours is noted empty and filled later:
+// there the birth time alone tells, and without birth times the inode
+// number alone, as no new item is given such a name.
 bool SameItem(const Identity& recorded, const Identity& now, bool randomName)
 {
-    if (recorded.device != now.device || recorded.inode != now.inode)
+    if (recorded.device != now.device || recorded.inode != now.inode || recorded.born != now.born)
         return false;
-    if (recorded.born)
-        return now.born && recorded.bornSeconds == now.bornSeconds && recorded.bornNanoseconds == now.bornNanoseconds;
-    if (now.born)
+    if (recorded.born && (recorded.bornSeconds != now.bornSeconds || recorded.bornNanoseconds != now.bornNanoseconds))
         return false;
-    return randomName
+    // The very file made empty, still empty, holds nothing anyone could
+    // lose, whatever its time says: a build that writes into it opens it
+    // emptied first, which moves the time.
+    const bool stillEmpty = recorded.born && recorded.size == 0 && now.size == 0;
+    return randomName || stillEmpty
         || (recorded.size == now.size && recorded.modifiedSeconds == now.modifiedSeconds
             && recorded.modifiedNanoseconds == now.modifiedNanoseconds);
 }
@@ -862,8 +990,12 @@ bool MakeOwnFolder(const std::string& folder)
             break;
     }
     struct statx sx;
-    if (!LookAt(AT_FDCWD, folder, sx) || !S_ISDIR(sx.stx_mode) || sx.stx_uid != ::getuid())
+    if (!LookAt(AT_FDCWD, folder, sx))
         return false;
+    if (!S_ISDIR(sx.stx_mode) || sx.stx_uid != ::getuid()) {
+        errno = S_ISDIR(sx.stx_mode) ? EPERM : ENOTDIR;
+        return false;
+    }
     return (sx.stx_mode & 0077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
 }
 
@@ -1026,6 +1158,16 @@ bool RemoveRecordedIntermediates(int privateFolder, const std::string& folderNam
         if (entry.kind == kHidden || entry.kind == kNamed)
             CleanUp(path, entry, reading);
     return true;
+}
+
+void RemoveUnfinishedKeys()
+{
+    const std::string folder = StateFolder();
+    const int dir = folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    RemoveUnfinishedKeysAt(dir);
+    ::close(dir);
 }
 
 void SetNoBirthTimesForTests(bool none) { gNoBirthTimes = none; }

@@ -3,16 +3,20 @@
 // build folders and temporary files beside their target, and the movie a
 // publish run builds beside its outputs. Each one is recorded in this
 // process's private temporary folder before it is made, with which item it
-// is (device, inode and birth time) as soon as that is known, and marked
-// done once it is in place or gone. When the process dies first, the next
-// start (or the next publish) finds the record in a private folder that
-// nobody holds any more and removes what it lists, so a killed run leaves
-// nothing the user keeps seeing.
+// is (device, inode and birth time, and its size and modification time
+// then) as soon as that is known, and marked done once it is in place or
+// gone. When the process dies first, the next start (or the next publish)
+// finds the record in a private folder that nobody holds any more and
+// removes what it lists, so a killed run leaves nothing the user keeps
+// seeing.
 //
 // A record read back is not trusted: it could have been put there by
 // anyone who could make a folder of that name. Each line is sealed with a
 // keyed hash under a key only the user can read, bound to the private
-// folder it is in; a record that fails the proof is left alone. Even then,
+// folder it is in; a record that fails the proof is left alone. A key that
+// cannot be trusted is replaced by a fresh one when the next record is
+// made; where none can be made, standard error says so once and nothing
+// is recorded. Even then,
 // only an item of a name this program makes (a hidden one with one of its
 // prefixes and its random part, or a run's movie "name__.swf" or
 // "name__N.swf") that is still the very item recorded is removed; anything
@@ -46,7 +50,7 @@ void IntermediateSidecarMade(const std::string& native);
 std::string RandomNamePart();
 // Makes the folder with its missing parents for the user alone (mode
 // 0700); true when it is a real folder of the user's that nobody else may
-// enter.
+// enter, else false with errno set.
 bool MakeOwnFolder(const std::string& folder);
 
 // Makes "<parent>/<prefix>XXXXXX" (the X's RandomNamePart; the prefix is
@@ -75,6 +79,11 @@ inline constexpr char kIntermediatesRecord[] = "intermediates";
 // this user's program's own: nothing was done, and the folder is best left
 // as it is.
 bool RemoveRecordedIntermediates(int privateFolder, const std::string& folderName = std::string());
+
+// Removes what earlier versions of the program left in the user's state
+// folder when they were killed while they wrote the key of the records.
+// For the start.
+void RemoveUnfinishedKeys();
 
 // For tests: items are seen as on a file system that keeps no birth times.
 void SetNoBirthTimesForTests(bool none);

@@ -809,6 +809,7 @@ bool Path::RemoveLeftovers(const std::wstring& name)
     while (parent.size() > 1 && parent.back() == '/')
         parent.pop_back();
     RemoveLeftTempFolders(parent, prefix);
+    RemoveUnfinishedKeys();
     return true;
 }
 

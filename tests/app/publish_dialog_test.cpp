@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/publish_dialog.h"
 #include "core/app_services.h"
+#include "core/text_encoding.h"
 #include "dialog_support.h"
 #include "platform/toolbox/file_chooser.h"
 #include "publish/publish_data.h"
@@ -204,6 +206,45 @@ TEST_F(PublishDialogTest, AChosenFolderIsStoredOnlyByACommit)
     EXPECT_EQ(shown, (Alerts{Alert(8010, 8016)}));
     EXPECT_TRUE(front_after);
     EXPECT_EQ(settings.OutputFolder().GetFullPath(), chosen.wstring());
+}
+
+namespace {
+
+// Writes a small movie: header, one frame, end.
+bool WriteSmallMovie(const Path& target, bool, void*, std::wstring*)
+{
+    static const unsigned char kMovie[] = {'F', 'W', 'S', 6, 17, 0, 0, 0, 0x00, 0x00, 12, 1, 0, 0x40, 0x00, 0x00, 0x00};
+    std::string native;
+    return target.GetNativePath(native)
+        && std::ofstream(native, std::ios::binary).write(reinterpret_cast<const char*>(kMovie), sizeof kMovie).good();
+}
+
+} // namespace
+
+// Publish runs on a copy of the settings: what a run fills in for itself
+// (the screen saver's movie, the components folder) stays out of the
+// project's settings, which keep what the user made them.
+TEST_F(PublishDialogTest, PublishFillsInOnlyACopyOfTheSettings)
+{
+    const std::filesystem::path out = scratch / "Ausgabe \u00fc";
+    std::filesystem::create_directories(out);
+    publish_data settings;
+    settings.SetOutputFolder(Path(Utf8ToWide(out.string())));
+    settings.SetPublish(kPublishSwf, true);
+    settings.SetPublish(kPublishScreenSaver, true);
+    settings.SetSwfFileName(L"Gr\u00fc\u00dfe.swf");
+    settings.components_folder = Path(L"/nirgends/Gr\u00fc\u00dfe");
+    settings.SetBuildCallback(WriteSmallMovie, nullptr);
+    const std::wstring saverMovie = settings.saver.swf.GetText();
+    Alerts shown;
+    Run(settings, {Press("bPbl"), AnswerAlert(&shown), Press("not!")});
+    // The movie is published; the screen saver finds no template.
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].second.starts_with(L"The screen saver could not be published."))
+        << WideToUtf8Lossy(shown[0].second);
+    EXPECT_TRUE(std::filesystem::exists(out / "Gr\u00fc\u00dfe.swf"));
+    EXPECT_EQ(settings.saver.swf.GetText(), saverMovie);
+    EXPECT_EQ(settings.components_folder.GetText(), L"/nirgends/Gr\u00fc\u00dfe");
 }
 
 // The folder chooser starts in the folder the files go to now, and in the

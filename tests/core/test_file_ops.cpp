@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/file_ops.h"
 #include "core/path.h"
@@ -394,11 +396,25 @@ TEST_F(ScratchTest, DeleteTreeRemovesLockedItemsAndNeverFollowsLinks)
 
 // A file system mounted inside a tree (a tmpfs, or a bind mount that puts
 // the user's own folder in view there) is never entered by a tree delete:
-// what it holds stays, and so do the folders that hold it.
+// what it holds stays, and so do the folders that hold it, while everything
+// else goes, also what the folders list after it. A folder that is itself a
+// mount point is not cleared at all.
 TEST_F(ScratchTest, TreeDeletesNeverEnterAnotherFileSystem)
 {
     ASSERT_TRUE(At(L"Dokumente").CreateFolder());
     WriteFile(L"Dokumente/Grüße.txt", "the user's");
+    // Names beside the mount point's folders until one of them is listed
+    // after it: a delete that stops there would leave that one.
+    const auto fillAround = [this](const std::wstring& folder, const std::string& after) {
+        for (int i = 0;; ++i) {
+            WriteFile(folder + L"/lose " + std::to_wstring(i), "loose");
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(NativeAt(folder)))
+                names.push_back(e.path().filename().string());
+            if (names.back() != after)
+                return;
+        }
+    };
     struct Case {
         const char* what;
         bool bind;
@@ -410,22 +426,30 @@ TEST_F(ScratchTest, TreeDeletesNeverEnterAnotherFileSystem)
         SCOPED_TRACE(c.what);
         for (const wchar_t* folder : {L"Baum", L"Baum/innen", L"Baum/innen/Grüße"})
             ASSERT_TRUE(At(folder).CreateFolder());
-        WriteFile(L"Baum/lose", "loose");
+        fillAround(L"Baum", "innen");
+        fillAround(L"Baum/innen", "Grüße");
         {
             ScopedMount mount(NativeAt(L"Baum/innen/Grüße"), c.bind ? NativeAt(L"Dokumente") : std::string());
             WriteFile(L"Baum/innen/Grüße/behalten", "kept");
-            if (c.byDescriptor) {
-                const int fd = ::open(NativeAt(L"Baum").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                ASSERT_GE(fd, 0);
-                EXPECT_FALSE(EmptyFolderAt(fd)) << "a folder holding a mount point is not empty";
+            const auto clear = [&](const std::wstring& folder) {
+                if (!c.byDescriptor)
+                    return DeleteFolderTree(At(folder)) == kFileOk;
+                const int fd = ::open(NativeAt(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                EXPECT_GE(fd, 0);
+                const bool emptied = EmptyFolderAt(fd);
                 ::close(fd);
-                // Everything else in it goes.
-                EXPECT_FALSE(ExistsAt(L"Baum/lose"));
-            } else {
-                EXPECT_EQ(DeleteFolderTree(At(L"Baum")), kFileBusy);
-            }
+                return emptied;
+            };
+            EXPECT_FALSE(clear(L"Baum/innen/Grüße")) << "the mount point itself";
             EXPECT_EQ(ReadFile(L"Baum/innen/Grüße/behalten"), "kept");
-            EXPECT_TRUE(ExistsAt(L"Baum/innen/Grüße"));
+            EXPECT_FALSE(clear(L"Baum")) << "a folder holding a mount point is not empty";
+            EXPECT_EQ(ReadFile(L"Baum/innen/Grüße/behalten"), "kept");
+            // Everything else in it goes.
+            std::vector<std::string> left;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(NativeAt(L"Baum")))
+                if (e.path().string().find("/Grüße") == std::string::npos)
+                    left.push_back(e.path().string().substr(NativeAt(L"Baum").size()));
+            EXPECT_EQ(left, std::vector<std::string>{"/innen"});
             if (mount.Mounted() && c.bind)
                 EXPECT_EQ(ReadFile(L"Dokumente/Grüße.txt"), "the user's");
         }

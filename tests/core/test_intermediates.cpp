@@ -483,8 +483,8 @@ TEST_F(StartTest, ForgedRecordsRemoveNothing)
 // What the start clears never reaches into another file system: a tmpfs,
 // or a bind mount that shows the user's own folder, mounted inside the
 // private folder of a process that is gone or inside a hidden folder it
-// recorded, stays with all it holds, and the folders that hold it stay
-// until it is unmounted.
+// recorded, or at a private folder's name itself, stays with all it holds,
+// and the folders that hold it stay until it is unmounted.
 TEST_F(StartTest, AFileSystemMountedInsideWhatIsClearedIsKept)
 {
     const std::string out = home_ + "/Ausgabe", documents = home_ + "/Dokumente";
@@ -523,10 +523,24 @@ TEST_F(StartTest, AFileSystemMountedInsideWhatIsClearedIsKept)
             EXPECT_EQ(ReadNative(hidden + "/Grüße/kept too"), "in the hidden folder");
             EXPECT_EQ(ReadNative(documents + "/Grüße.txt"), "the user's");
         }
-        // Unmounted, the private folder left is cleared at the next start
+        const std::string mountedAt = runtime_ + "/_quillet-M0unt1", shown = home_ + "/Privat";
+        fs::create_directories(shown);
+        ::chmod(shown.c_str(), 0700);
+        ASSERT_EQ(::mkdir(mountedAt.c_str(), 0700), 0);
+        {
+            ScopedMount atTheName(mountedAt, bind ? shown : std::string());
+            for (const char* name : {"eins", "zwei", "drei", "vier"})
+                Touch(mountedAt + "/" + name, "at the name");
+            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
+            for (const char* name : {"eins", "zwei", "drei", "vier"})
+                EXPECT_EQ(ReadNative(mountedAt + "/" + name), "at the name") << name;
+        }
+        // Unmounted, the private folders left are cleared at the next start
         // after all.
         ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet"));
         EXPECT_FALSE(fs::exists(privateFolder));
+        EXPECT_FALSE(fs::exists(mountedAt));
+        fs::remove_all(shown);
         EXPECT_EQ(ReadNative(documents + "/Grüße.txt"), "the user's");
         fs::remove_all(hidden);
         fs::remove(documents + "/kept");
@@ -957,6 +971,9 @@ TEST_F(StartTest, OnlyTheNamesTheProgramMakesAreRemoved)
         {".saver-build-abcdef", true, false},
         {".saver-build-ABC123", true, false},
         {".saver-build-Ab3xQz9", true, false},
+        {".saver-build-AbcDef", true, false},
+        {".saver-build-Ab3x-z", true, false},
+        {".config.Ab3x.z", true, false},
         {"..Ab3xQz", true, false},
     };
     std::vector<RecordLine> lines;
@@ -987,51 +1004,107 @@ TEST_F(StartTest, OnlyTheNamesTheProgramMakesAreRemoved)
     }
 }
 
-// Where the file system keeps no birth times, a run's movie the program
-// noted is still known for its own while its size and modification time are
-// those noted; a new file at its name (taking the freed inode number as
-// often as not) or the movie written to since is kept.
-TEST_F(StartTest, WithoutBirthTimesARunsMovieIsKnownByWhatItWasWhenNoted)
+namespace {
+
+// Waits until the file system stamps a file later than the time given, so
+// that what is written next is not stamped within the same tick.
+void PassTheClock(const std::string& folder, const statx_timestamp& time)
 {
-    SetNoBirthTimesForTests(true);
-    const std::string out = home_ + "/Ausgabe";
+    const std::string probe = folder + "/.uhr";
+    for (struct statx now = Statx(folder); now.stx_mtime.tv_sec < time.tv_sec
+         || (now.stx_mtime.tv_sec == time.tv_sec && now.stx_mtime.tv_nsec <= time.tv_nsec);
+         now = Statx(probe))
+        Touch(probe, "");
+    ::unlink(probe.c_str());
+}
+
+} // namespace
+
+// A run's movie the program noted is its own only while it is still what
+// was noted once it was whole, with birth times and without: a new file at
+// its name (taking the freed inode number as often as not), or the user's
+// own file written into that name with cp, cp -p or >> (which keep the
+// inode and its birth time) is kept, even one of the movie's size or with
+// its modification time.
+TEST_F(StartTest, ARunsMovieIsOursOnlyWhileItIsWhatWasNoted)
+{
+    const std::string out = home_ + "/Ausgabe", mine = home_ + "/Grüße";
     fs::create_directories(out);
+    const std::string movie = "the run's movie";
+    const auto cp = [&](const std::vector<std::string>& options, const std::string& contents) {
+        return [&, options, contents](const std::string& item) {
+            Touch(mine, contents);
+            std::vector<std::string> args = {"cp"};
+            args.insert(args.end(), options.begin(), options.end());
+            args.insert(args.end(), {mine, item});
+            EXPECT_EQ(RunProgram(args), 0);
+        };
+    };
     struct Case {
-        const char* name;
+        const char* what;
         std::function<void(const std::string&)> after; // what happens to it after the kill
+        bool sameFile; // written into the file itself
         bool removed;
     };
     const std::vector<Case> cases = {
-        {"Untitled__.swf", [](const std::string&) {}, true},
-        {"Untitled__3.swf",
-            [](const std::string& item) {
+        {"left as it was", [](const std::string&) {}, true, true},
+        {"a new file at its name",
+            [&](const std::string& item) {
                 ::unlink(item.c_str());
                 Touch(item, "someone else's");
             },
-            false},
-        {"Untitled__4.swf",
+            false, false},
+        {"a new file of its size at its name",
+            [&](const std::string& item) {
+                ::unlink(item.c_str());
+                Touch(item, std::string(movie.size(), 'x'));
+            },
+            false, false},
+        {">>",
             [](const std::string& item) {
                 const int fd = ::open(item.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
                 (void)!::write(fd, " and more", 9);
                 ::close(fd);
             },
-            false},
+            true, false},
+        {"cp", cp({}, "the user's own movie"), true, false},
+        {"cp of a file of its size", cp({}, std::string(movie.size(), 'x')), true, false},
+        {"cp -p", cp({"-p"}, "the user's own movie"), true, false},
+        {"cp -p of a file with its modification time",
+            [&](const std::string& item) {
+                Touch(mine, "the user's own movie");
+                const struct statx was = Statx(item);
+                const timespec times[2]
+                    = {{was.stx_atime.tv_sec, was.stx_atime.tv_nsec}, {was.stx_mtime.tv_sec, was.stx_mtime.tv_nsec}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, mine.c_str(), times, 0), 0);
+                EXPECT_EQ(RunProgram({"cp", "-p", mine, item}), 0);
+            },
+            true, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string item = out + "/" + c.name;
-        const pid_t pid = StartChild([&] {
-            RecordIntermediate(item, false);
-            Touch(item, "the run's movie");
-            IntermediateMade(item);
-            return true;
-        });
-        ASSERT_GT(pid, 0);
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        c.after(item);
-        ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
-        EXPECT_EQ(fs::exists(item), !c.removed);
+    for (bool birthTimes : {true, false}) {
+        SetNoBirthTimesForTests(!birthTimes);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (birthTimes ? ", with birth times" : ", without birth times"));
+            const std::string item = out + "/Untitled__.swf";
+            const pid_t pid = StartChild([&] {
+                RecordIntermediate(item, false);
+                Touch(item, movie);
+                IntermediateMade(item);
+                return true;
+            });
+            ASSERT_GT(pid, 0);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            const ino_t inode = Statx(item).stx_ino;
+            PassTheClock(out, Statx(item).stx_mtime);
+            c.after(item);
+            if (c.sameFile) {
+                ASSERT_EQ(Statx(item).stx_ino, inode) << "written into the same file";
+            }
+            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
+            EXPECT_EQ(fs::exists(item), !c.removed);
+            ::unlink(item.c_str());
+        }
     }
 }
 
@@ -1062,37 +1135,65 @@ TEST_F(StartTest, AnUnsealedRecordIsNotReadWhole)
 
 // A "._" sidecar goes with its own hidden item, or, once the item is gone,
 // only when it is the very sidecar the program noted making; any other file
-// of a sidecar's name stays, whatever it holds.
+// of a sidecar's name stays, whatever it holds, and so does another user's.
 TEST_F(StartTest, ASidecarGoesOnlyWhenItIsProvablyOurs)
 {
     const std::string out = home_ + "/Ausgabe";
     fs::create_directories(out);
     const pid_t pid = StartChild([&] {
-        std::string made[3];
+        std::string made[4];
         for (std::string& folder : made)
             if (!MakeHiddenFolder(out, ".saver-build-", &folder))
                 return false;
-        for (int i = 0; i < 2; ++i) {
+        for (int i : {0, 1, 3}) {
             ForkRef fork;
             if (!fork.SetPath(Path(Utf8ToWide(made[i]))) || !SetHasBundle(fork))
                 return false;
         }
         // The first one put in place, its sidecar not yet; the second left
-        // whole; the last one gone, and a file of its sidecar's name made
-        // by someone else.
+        // whole; the third gone, and a file of its sidecar's name made by
+        // someone else; the last left whole, its sidecar now another user's.
         if (::rename(made[0].c_str(), (out + "/Ünïcode.saver").c_str()) != 0 || ::rmdir(made[2].c_str()) != 0)
             return false;
         Touch(out + "/._" + made[2].substr(out.size() + 1), "someone else's");
-        return true;
+        return ::chown((out + "/._" + made[3].substr(out.size() + 1)).c_str(), 4242, 4242) == 0;
     });
     ASSERT_GT(pid, 0);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    ASSERT_EQ(Names(out).size(), 5u);
+    ASSERT_EQ(Names(out).size(), 7u);
     ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // the next start
     const std::vector<std::string> left = Names(out);
-    ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].rfind("._.saver-build-", 0), 0u);
-    EXPECT_EQ(ReadNative(out + "/" + left[0]), "someone else's");
-    EXPECT_EQ(left[1], "Ünïcode.saver");
+    ASSERT_EQ(left.size(), 3u);
+    std::map<std::string, std::string> sidecars; // by what they hold or who owns them
+    for (const std::string& name : {left[0], left[1]}) {
+        EXPECT_EQ(name.rfind("._.saver-build-", 0), 0u) << name;
+        sidecars[Statx(out + "/" + name).stx_uid == 4242 ? "another user's" : ReadNative(out + "/" + name)] = name;
+    }
+    EXPECT_EQ(sidecars.count("someone else's"), 1u);
+    EXPECT_EQ(sidecars.count("another user's"), 1u);
+    EXPECT_EQ(left[2], "Ünïcode.saver");
+}
+
+// What is still unfinished when the program quits (a run's movie, a hidden
+// build folder) goes with its private folder: the record goes too, so no
+// later start could find it.
+TEST_F(StartTest, WhatIsUnfinishedAtQuitGoesWithThePrivateFolder)
+{
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(out);
+    ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+    Path own;
+    ASSERT_TRUE(own.MakeTempPath(L"x", true));
+    const std::string privateFolder = WideToUtf8Lossy(own.GetParent(false));
+    RecordIntermediate(out + "/Grüße__.swf", false);
+    Touch(out + "/Grüße__.swf", "the run's movie");
+    IntermediateMade(out + "/Grüße__.swf");
+    std::string folder;
+    ASSERT_TRUE(MakeHiddenFolder(out, ".saver-build-", &folder));
+    Touch(folder + "/Info.plist", "half a bundle");
+    Touch(out + "/Grüße.swf", "an output");
+    Path::RemoveAppTempFolder(); // quit
+    EXPECT_EQ(Names(out), std::vector<std::string>{"Grüße.swf"});
+    EXPECT_FALSE(fs::exists(privateFolder));
 }

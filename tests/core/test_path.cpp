@@ -277,11 +277,13 @@ TEST_F(ScratchTest, PrivateFoldersLiveOnlyInTheUsersOwnPlace)
 {
     const std::string base = WideToUtf8Lossy(root_) + "/Grüße";
     const std::string runtime = base + "/run", open = base + "/offen", tmp = base + "/tmp", cache = base + "/cache";
-    const std::string linked = base + "/link", none = base + "/none";
-    for (const std::string& folder : {runtime, open, tmp})
+    const std::string linked = base + "/link", none = base + "/none", others = base + "/fremd";
+    for (const std::string& folder : {runtime, open, tmp, others})
         std::filesystem::create_directories(folder);
     ::chmod(runtime.c_str(), 0700);
     ::chmod(open.c_str(), 0755);
+    ::chmod(others.c_str(), 0700);
+    ASSERT_EQ(::chown(others.c_str(), 4242, 4242), 0);
     std::filesystem::create_directory_symlink(runtime, linked);
     const std::string ours = cache + "/quillet/";
     struct Case {
@@ -292,6 +294,7 @@ TEST_F(ScratchTest, PrivateFoldersLiveOnlyInTheUsersOwnPlace)
     for (const Case& c : {Case{"a runtime folder of the user's alone", runtime.c_str(), runtime + "/"},
              Case{"no runtime folder", nullptr, ours}, Case{"a runtime folder others may enter", open.c_str(), ours},
              Case{"a runtime folder through a link", linked.c_str(), ours},
+             Case{"a runtime folder of another user's", others.c_str(), ours},
              Case{"a runtime folder that is not there", none.c_str(), ours}}) {
         SCOPED_TRACE(c.what);
         const EnvironmentFor env(

@@ -290,6 +290,26 @@ TEST_F(InstallerBundleTest, AnExistingInstallerIsReplacedOnlyWhenAllowed)
     EXPECT_EQ(Names(dir_ / "out"), (std::vector<std::string>{"._Demo_Installer.app", "Demo_Installer.app"}));
 }
 
+// An output named as an application already, ".app" in any mix of
+// capitals, keeps its name; any other name is given ".app".
+TEST_F(InstallerBundleTest, AnOutputNamedAsAnApplicationKeepsItsName)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Grüße.APP", "Grüße.APP"},
+        {"Grüße.aPp", "Grüße.aPp"},
+        {"Grüße.apps", "Grüße.apps.app"},
+        {"Grüße", "Grüße.app"},
+    };
+    for (const auto& [name, written] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        ASSERT_TRUE(BuildInstaller(settings_, At("out/" + name), SaverBuildOptions(), &failure_)) << Narrow(failure_);
+        EXPECT_EQ(Names(dir_ / "out"), (std::vector<std::string>{"._" + written, written}));
+        EXPECT_TRUE(fs::exists(dir_ / "out" / written / "Contents" / "Resources" / "installer.dat"));
+    }
+}
+
 TEST_F(InstallerBundleTest, ABuildThatCannotBeCompleteLeavesNothing)
 {
     const struct {

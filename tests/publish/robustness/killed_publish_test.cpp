@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -138,7 +140,7 @@ protected:
             if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
                 _exit(3);
             ::raise(SIGSTOP);
-            if (!exchange_ && !RefuseRenameExchange())
+            if ((!exchange_ && !RefuseRenameExchange()) || (!unnamed_ && !RefuseUnnamedFiles()))
                 _exit(3);
             _exit(PublishEverything() ? 0 : 1);
         }
@@ -256,6 +258,7 @@ protected:
 
     bool withMovie_ = true;
     bool exchange_ = true; // false: the file system cannot swap two items
+    bool unnamed_ = true; // false: the file system cannot make a file without a name
     bool atomicBuild_ = false; // the movie is written beside its name
     int first_ = 1; // the first step killed
 };
@@ -333,28 +336,32 @@ TEST_F(KilledPublishTest, OutputsFromTheRunsOwnMovieKilledThroughoutARun)
     KillThroughoutARun("every output but the SWF movie");
 }
 
-// The run's own movie written as the application writes it: an empty file
-// takes the name, and the built movie, written beside it, replaces it. A
-// run killed at every step up to the projectors' first (the empty file's
-// and the built movie's steps among them) leaves nothing after the next
-// start, the outputs of the run before untouched.
+// The run's own movie as the application writes it: an empty file takes
+// the name, and the built movie, written beside it, replaces it; or written
+// into the empty file itself. A run killed at every step up to the
+// projectors' first (the empty file's and the built movie's steps among
+// them) leaves nothing after the next start, the outputs of the run before
+// untouched.
 TEST_F(KilledPublishTest, TheRunsOwnMovieKilledWhileItIsMadeLeavesNothing)
 {
     withMovie_ = false;
-    atomicBuild_ = true;
-    ASSERT_TRUE(PublishEverything());
-    const std::map<std::string, std::string> made = Contents();
-    for (int k = 1; k <= 12; ++k) {
-        for (bool after : {false, true}) {
-            SCOPED_TRACE(std::string("killed ") + (after ? "after" : "before") + " change " + std::to_string(k));
-            const int killed = PublishInChild(k, after);
-            if (killed == -2)
-                GTEST_SKIP() << "this system does not let a test follow or filter its child's system calls";
-            ASSERT_EQ(killed, -1);
-            ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
-            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
-            int lost = 0, corrupt = 0;
-            Compare(made, lost, corrupt);
+    for (bool atomic : {true, false}) {
+        atomicBuild_ = atomic;
+        ASSERT_TRUE(PublishEverything());
+        const std::map<std::string, std::string> made = Contents();
+        for (int k = 1; k <= 16; ++k) {
+            for (bool after : {false, true}) {
+                SCOPED_TRACE(std::string(atomic ? "written beside it" : "written into the empty file") + ", killed "
+                    + (after ? "after" : "before") + " change " + std::to_string(k));
+                const int killed = PublishInChild(k, after);
+                if (killed == -2)
+                    GTEST_SKIP() << "this system does not let a test follow or filter its child's system calls";
+                ASSERT_EQ(killed, -1);
+                ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
+                EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+                int lost = 0, corrupt = 0;
+                Compare(made, lost, corrupt);
+            }
         }
     }
 }
@@ -366,6 +373,117 @@ TEST_F(KilledPublishTest, EveryOutputKilledThroughoutARunWithoutSwaps)
     exchange_ = false;
     first_ = 3;
     KillThroughoutARun("every output, items never swapped");
+}
+
+// A key that cannot be trusted (one others may read, another user's, a
+// link, one cut short) is replaced at the next publish, so that a run killed
+// on the way leaves nothing after the next start, however far the run came,
+// also while the key itself was being replaced, and where the file system
+// cannot make a file without a name. The state folder then holds the key
+// and the one put out of its way, nothing else.
+TEST_F(KilledPublishTest, ASpoiledKeyIsReplacedSoAKilledRunLeavesNothing)
+{
+    withMovie_ = false;
+    ASSERT_TRUE(PublishEverything());
+    const fs::path state = dir_ / "state" / "quillet", key = state / "record-key";
+    const std::string good = Slurp(key);
+    ASSERT_EQ(good.size(), 32u);
+    const int steps = PublishInChild(0);
+    if (steps == -2)
+        GTEST_SKIP() << "this system does not let a test follow its child's system calls";
+    ASSERT_GT(steps, 20);
+    struct Spoil {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Spoil spoils[] = {
+        {"others may read it",
+            [&] {
+                fs::permissions(key,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+            }},
+        {"another user's", [&] { ASSERT_EQ(::chown(key.c_str(), 4242, 4242), 0); }},
+        {"a link",
+            [&] {
+                fs::rename(key, state / "Schlüssel");
+                fs::create_symlink(state / "Schlüssel", key);
+            }},
+        {"cut short", [&] { fs::resize_file(key, 16); }},
+    };
+    for (const Spoil& spoil : spoils) {
+        for (bool unnamed : {true, false}) {
+            unnamed_ = unnamed;
+            for (int k : {1, 2, 3, 4, 5, 6, steps / 2, steps - 1}) {
+                for (bool after : {false, true}) {
+                    SCOPED_TRACE(std::string(spoil.what) + (unnamed ? "" : ", without unnamed files") + ", killed "
+                        + (after ? "after" : "before") + " change " + std::to_string(k) + " of "
+                        + std::to_string(steps));
+                    fs::remove_all(state);
+                    fs::create_directories(state);
+                    std::ofstream(key, std::ios::binary) << good;
+                    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+                    spoil.spoil();
+                    // What an earlier version left when it was killed while
+                    // it wrote a key.
+                    std::ofstream(state / "record-key.new-Ab3xQz") << "half a key";
+                    ASSERT_EQ(PublishInChild(k, after), -1);
+                    ASSERT_TRUE(Path::RemoveLeftovers(L"_quillet")); // what the next start does first
+                    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+                    for (const auto& e : fs::directory_iterator(state)) {
+                        const std::string name = e.path().filename().string();
+                        EXPECT_TRUE(name == "record-key" || name == "record-key.untrusted" || name == "Schlüssel")
+                            << name;
+                    }
+                }
+            }
+        }
+    }
+    unnamed_ = true;
+    // The next run finds the key it made and keeps it.
+    ASSERT_TRUE(PublishEverything());
+    const std::string fresh = Slurp(key);
+    EXPECT_EQ(fresh.size(), 32u);
+    EXPECT_NE(fresh, good);
+    EXPECT_EQ(fs::status(key).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(PublishEverything());
+    EXPECT_EQ(Slurp(key), fresh);
+}
+
+// Where no key can be made (the state folder cannot be written), publishing
+// works as before, and standard error says once why what a killed run
+// leaves will stay.
+TEST_F(KilledPublishTest, WithoutAKeyARunSaysSoOnceAndPublishes)
+{
+    withMovie_ = false;
+    std::ofstream(dir_ / "Grüße") << "a file where a folder would be";
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    Path::RemoveAppTempFolder();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(pipefd[0]);
+        ::dup2(pipefd[1], STDERR_FILENO);
+        setenv("XDG_STATE_HOME", (dir_ / "Grüße" / "state").c_str(), 1);
+        _exit(PublishEverything() && PublishEverything() ? 0 : 1);
+    }
+    ::close(pipefd[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipefd[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Listing(), Outputs());
+    const std::string expected = "Quillet: the key that seals its records of temporary items cannot be made in "
+        + (dir_ / "Grüße" / "state" / "quillet").string()
+        + ". A part of the path is not a folder. What a publish run killed on the way leaves beside its outputs "
+          "stays there until you delete it.\n";
+    std::size_t times = 0;
+    for (std::size_t at = said.find(expected); at != std::string::npos; at = said.find(expected, at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << said;
 }
 
 } // namespace
