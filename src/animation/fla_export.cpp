@@ -10,6 +10,7 @@
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "core/path.h"
+#include "core/percent_encoding.h"
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
 #include "fla/fla_class_tags.h"
@@ -62,6 +63,10 @@ std::wstring Quoted(const std::wstring& text)
     }
     return out + L"\"";
 }
+
+// A typed address as the script's string: beyond ASCII percent-encoded as
+// UTF-8, as the movie carries it, so no script encoding can lose a letter.
+std::wstring QuotedAddress(const std::wstring& url) { return Quoted(PercentEncodeBeyondAscii(url)); }
 
 std::wstring ItemName(std::int32_t index) { return L"FX_" + IntToWideString(index); }
 
@@ -215,9 +220,9 @@ bool BuildFlaButtonScript(text_data& doc, FlaKeyframe* keyframe)
             continue;
         button->AppendScript(m.event);
         if (m.action == kUrlActionGetUrl) {
-            button->AppendScript(L"getURL (" + Quoted(m.url) + L", " + Quoted(m.target) + L");");
+            button->AppendScript(L"getURL (" + QuotedAddress(m.url) + L", " + Quoted(m.target) + L");");
         } else if (m.action == kUrlActionLoadMovie) {
-            button->AppendScript(L"loadMovieNum (" + Quoted(m.url) + L", 0);");
+            button->AppendScript(L"loadMovieNum (" + QuotedAddress(m.url) + L", 0);");
         } else if (m.action == kUrlActionClickTag && m.knowsClickTag) {
             // The same guarded handler the SWF movie compiles.
             button->AppendScript(
@@ -246,9 +251,9 @@ std::int32_t BuildFlaEndActions(text_data& doc, std::int32_t E, FlaSymbol* mainS
         extra = mainSymbol->timeline->AddLayer();
         switch (d.end_action) {
         case kUrlActionGetUrl:
-            k->AppendScript(L"getURL( " + Quoted(d.end_url) + L", " + Quoted(d.end_target) + L");");
+            k->AppendScript(L"getURL( " + QuotedAddress(d.end_url) + L", " + Quoted(d.end_target) + L");");
             break;
-        case kUrlActionLoadMovie: k->AppendScript(L"loadMovie( " + Quoted(d.end_url) + L");"); break;
+        case kUrlActionLoadMovie: k->AppendScript(L"loadMovie( " + QuotedAddress(d.end_url) + L");"); break;
         case kUrlActionUnloadMovie: k->AppendScript(L"unloadMovie( _level0);"); break;
         default: break;
         }

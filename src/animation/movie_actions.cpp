@@ -4,6 +4,7 @@
 #include "animation/movie_background.h"
 #include "animation/swf_data.h"
 #include "animation/text_data.h"
+#include "core/percent_encoding.h"
 #include "core/wide_string.h"
 #include "swf/actions.h"
 #include "swf/button_tags.h"
@@ -60,12 +61,14 @@ std::unique_ptr<DoActionTag> MakeMouseActionList(std::uint32_t action, std::uint
     // A fixed window name is never read from a variable, though the flag
     // still asks for the pushed form.
     const bool targetIsVariable = targetExpression && !(targetType >= kTargetBlank && targetType <= kTargetTop);
+    // The address the movie hands on; a variable's name is looked up as typed.
+    const std::wstring address = PercentEncodeBeyondAscii(url);
     if ((action == kUrlActionGetUrl || action == kUrlActionLoadMovie) && targetType == kTargetPopup) {
-        Add<ActionGetURL>(*list, popup_data::MakeLink(popup, url), std::wstring());
+        Add<ActionGetURL>(*list, popup_data::MakeLink(popup, address), std::wstring());
     } else if (action == kUrlActionGetUrl && !urlExpression && !targetExpression) {
-        Add<ActionGetURL>(*list, url, targetText);
+        Add<ActionGetURL>(*list, address, targetText);
     } else if (action == kUrlActionGetUrl || action == kUrlActionLoadMovie) {
-        AddPushGet(*list, url, urlExpression);
+        AddPushGet(*list, urlExpression ? url : address, urlExpression);
         AddPushGet(*list, targetText, targetIsVariable);
         Add<ActionGetURL2>(*list, std::uint8_t{0x40});
     } else if (action == kUrlActionClickTag) {
@@ -190,9 +193,9 @@ bool BuildSwfEndActions(text_data& doc, std::int32_t E, DefineSpriteTag* mainSpr
     auto t1 = std::make_unique<DoActionTag>();
     switch (d.end_action) {
     case kUrlActionNone: break;
-    case kUrlActionGetUrl: Add<ActionGetURL>(*t1, d.end_url, d.end_target); break;
+    case kUrlActionGetUrl: Add<ActionGetURL>(*t1, PercentEncodeBeyondAscii(d.end_url), d.end_target); break;
     case kUrlActionLoadMovie:
-        Add<ActionPush>(*t1, d.end_url);
+        Add<ActionPush>(*t1, PercentEncodeBeyondAscii(d.end_url));
         Add<ActionPush>(*t1, std::wstring());
         Add<ActionGetURL2>(*t1, std::uint8_t{0x40});
         break;

@@ -38,6 +38,9 @@ bool PlaceSwfButton(text_data& document, std::int32_t frame, DefineSpriteTag* ma
 bool BuildSwfEndActions(text_data& document, std::int32_t endFrame, DefineSpriteTag* mainSprite);
 
 // The action list of one URL action of a mouse event (exposed for tests).
+// Typed addresses, here and at the movie's end, go out with what lies beyond
+// ASCII percent-encoded as UTF-8, so that no reader mistakes their bytes; a
+// URL marked as an expression names a variable and stays as typed.
 std::unique_ptr<DoActionTag> MakeMouseActionList(std::uint32_t action, std::uint32_t targetType,
     const std::wstring& url, const std::wstring& target, bool urlExpression, bool targetExpression,
     const popup_data& popup, std::uint8_t version);

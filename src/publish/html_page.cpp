@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/fork_stream.h"
+#include "core/percent_encoding.h"
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
 #include "publish/html_swf.h"
@@ -53,21 +54,7 @@ bool IsUnreserved(unsigned char byte)
 // name ("Titelkarte ü.swf" is "Titelkarte%20%C3%BC.swf"), and nothing of
 // the name can be taken for a scheme (a colon), a query, a fragment, an
 // escape or a folder. The address stays beside the page.
-std::wstring MovieUrl(const std::wstring& name)
-{
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    std::wstring url;
-    for (unsigned char byte : WideToUtf8Lossy(name)) {
-        if (IsUnreserved(byte)) {
-            url += wchar_t(byte);
-        } else {
-            url += L'%';
-            url += kDigits[byte >> 4];
-            url += kDigits[byte & 15];
-        }
-    }
-    return url;
-}
+std::wstring MovieUrl(const std::wstring& name) { return PercentEncodeUtf8(name, IsUnreserved); }
 
 // Text inside a double-quoted attribute. An encoded address holds none of
 // these; the escaping keeps the attribute whole whatever it is given.

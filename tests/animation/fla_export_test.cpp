@@ -186,6 +186,33 @@ TEST_F(FlaExport, LoopForeverAddsAKeyframe)
     EXPECT_EQ(main->timeline->layers[2]->keyframes.size(), 1u);
 }
 
+TEST_F(FlaExport, ScriptAddressesBeyondAsciiArePercentEncoded)
+{
+    // The first generation writes scripts in a one-byte encoding, where "漢"
+    // would be lost; the movie the script makes carries what ours does.
+    const std::wstring typed = L"http://ex.com/\u00e9\u6f22?q=\u00fc";
+    const std::wstring sent = L"\"http://ex.com/%C3%A9%E6%BC%A2?q=%C3%BC\"";
+    for (std::uint32_t end : {kUrlActionGetUrl, kUrlActionLoadMovie}) {
+        text_data doc;
+        swf_data& d = doc.swf_data;
+        d.SetMouseReleaseAction(kUrlActionGetUrl);
+        d.SetMouseReleaseUrl(typed);
+        d.SetMouseReleaseTarget(L"_blank");
+        d.SetMouseOutAction(kUrlActionLoadMovie);
+        d.SetMouseOutUrl(typed);
+        d.SetMovieEndAction(end);
+        d.SetMovieEndUrl(typed);
+        d.SetMovieEndTarget(L"t");
+        auto fla = BuildFlaDocument(doc, 5);
+        const FlaSymbol* main = MainSymbol(*fla);
+        EXPECT_EQ(Layer(*main->timeline, L"OnClick")->keyframes[0]->button_instances[0]->script->lines,
+            (std::vector<std::wstring>{L"on (release) {", L"getURL (" + sent + L", \"_blank\");", L"}",
+                L"on (rollOut) {", L"loadMovieNum (" + sent + L", 0);", L"}"}));
+        EXPECT_EQ(Layer(*main->timeline, L"End Actions")->keyframes.back()->script->lines.front(),
+            end == kUrlActionGetUrl ? L"getURL( " + sent + L", \"t\");" : L"loadMovie( " + sent + L");");
+    }
+}
+
 TEST_F(FlaExport, AChainedItemFollowsThePreviousOneAtTheDocumentsWholeRate)
 {
     // "Quill" under "[None]": four steps of 200 ms between its letters and

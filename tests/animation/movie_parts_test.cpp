@@ -156,6 +156,48 @@ TEST_F(MovieParts, MouseActionLists)
     EXPECT_EQ(get->target, L"");
 }
 
+TEST_F(MovieParts, TypedAddressesGoOutPercentEncodedAndVariableNamesAsTyped)
+{
+    // "é" used to go out as one Latin-1 byte and "漢" as "?": a UTF-8 reader
+    // could not decode the one, and no browser reached the other.
+    const std::wstring typed = L"http://ex.com/\u00e9\u6f22?q=\u00fc";
+    const std::string sent = std::string("http://ex.com/%C3%A9%E6%BC%A2?q=%C3%BC") + '\0';
+    auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    const popup_data popup;
+    struct Case {
+        std::uint32_t action, target;
+        bool urlExpression, targetExpression;
+        std::string carries;
+    };
+    const Case cases[] = {
+        {kUrlActionGetUrl, kTargetBlank, false, false, '\x83' + std::string("\x2E\x00", 2) + sent + "_blank"},
+        {kUrlActionGetUrl, kTargetCustom, false, true, std::string("\x96\x28\x00\x00", 4) + sent},
+        {kUrlActionLoadMovie, kTargetCustom, false, false, std::string("\x96\x28\x00\x00", 4) + sent},
+        // Inside the javascript: link the escapes are escaped once more, as
+        // the browser decodes the link once before it runs it.
+        {kUrlActionGetUrl, kTargetPopup, true, false,
+            "QL_Popup('http://ex.com/%25C3%25A9%25E6%25BC%25A2?q=%25C3%25BC'"},
+        // A variable's name: the bytes the name always had.
+        {kUrlActionGetUrl, kTargetBlank, true, false,
+            std::string("\x96\x16\x00\x00http://ex.com/\xE9??q=\xFC\x00\x1C", 26)},
+    };
+    for (const Case& c : cases) {
+        auto list = MakeMouseActionList(c.action, c.target, typed, L"t", c.urlExpression, c.targetExpression, popup, 5);
+        EXPECT_NE(text(ActionBytes(*list)).find(c.carries), std::string::npos)
+            << c.action << " " << c.target << " " << c.urlExpression;
+    }
+    // The movie's end: get URL and load movie.
+    for (std::uint32_t end : {kUrlActionGetUrl, kUrlActionLoadMovie}) {
+        text_data doc;
+        doc.swf_data.SetMovieEndAction(end);
+        doc.swf_data.SetMovieEndUrl(typed);
+        DefineSpriteTag sprite(1, 0);
+        ASSERT_TRUE(BuildSwfEndActions(doc, 0, &sprite));
+        const std::string bytes = text(ActionBytes(*dynamic_cast<const DoActionTag*>(sprite.Tags()[0])));
+        EXPECT_EQ(bytes.find(sent), end == kUrlActionGetUrl ? 3u : 4u) << end;
+    }
+}
+
 TEST_F(MovieParts, BackgroundImageCases)
 {
     WriteBmp(dir / "bg.bmp", 200, 100, 200, 40, 40);

@@ -1,17 +1,21 @@
 // Decodes raw AVM1 action bytes with avm1-parser and checks their structure.
-//   node avm1.mjs ACTIONS.bin...
+//   node avm1.mjs [--strings] ACTIONS.bin...
 // Every byte must belong to a known action, and every branch target, function
 // body end and with-block end must fall on an action boundary (or the end).
-// Prints one action name a line; exits 1 on a failed check, 2 on bad
-// arguments. Several files are checked each on its own, in one run: each
-// listing and its problems follow a line "== N" (N counting from 0).
+// Prints one action name a line, with --strings followed by a blank and the
+// JSON array of the strings the action carries (a GetUrl's address and
+// target, a Push's string values) when it carries any; every string must be
+// UTF-8. Exits 1 on a failed check, 2 on bad arguments. Several files are
+// checked each on its own, in one run: each listing and its problems follow
+// a line "== N" (N counting from 0).
 import { readFileSync } from "node:fs";
 import { Avm1Parser, parseCfg } from "avm1-parser";
 import { ActionType } from "avm1-types/action-type";
 
-const files = process.argv.slice(2);
+const strings = process.argv.includes("--strings");
+const files = process.argv.slice(2).filter((a) => a !== "--strings");
 if (files.length === 0) {
-  console.error("usage: node avm1.mjs ACTIONS.bin...");
+  console.error("usage: node avm1.mjs [--strings] ACTIONS.bin...");
   process.exit(2);
 }
 
@@ -34,7 +38,11 @@ function check(bytes) {
     }
     const end = parser.getBytePos();
     const name = ActionType[action.action] ?? `Action${action.action}`;
-    console.log(name);
+    const carried =
+      action.action === ActionType.Push
+        ? action.values.filter((v) => typeof v.value === "string").map((v) => v.value)
+        : Object.values(action).filter((v) => typeof v === "string");
+    console.log(strings && carried.length > 0 ? `${name} ${JSON.stringify(carried)}` : name);
     if (action.action === ActionType.Raw || action.action === ActionType.Error) {
       problems.push(`unknown action 0x${(action.code ?? 0).toString(16)} at ${start}`);
     } else if (action.action === ActionType.End) {

@@ -1,12 +1,15 @@
 // Prints the swf-parser reading of a movie as JSON, or fails.
-//   node parse.mjs MOVIE.swf [--tags | --button-actions]
+//   node parse.mjs MOVIE.swf [--tags | --button-actions | --do-actions]
 //   node parse.mjs --check MOVIE.swf...
 // With --tags, prints only the tag names, one a line, a sprite's own tags
 // following it. With --button-actions, prints one line per condition action
 // of every button: the button id, the transitions that run it (joined by
-// "+") and its action bytes in hex. With --check, reads every movie named and
-// prints one line for each, "ok" or "failed: " and the reason, in the order
-// given and after its number (from 0); it fails when any movie fails.
+// "+") and its action bytes in hex. With --do-actions, prints one line per
+// DoAction tag: the id of the sprite holding it (0 for the movie's own
+// timeline) and its action bytes in hex. With --check, reads every movie
+// named and prints one line for each, "ok" or "failed: " and the reason, in
+// the order given and after its number (from 0); it fails when any movie
+// fails.
 import { readFileSync } from "node:fs";
 import { parseSwf } from "swf-parser";
 import { TagType } from "swf-types";
@@ -27,9 +30,10 @@ if (args[0] === "--check") {
 }
 const tagsOnly = args.includes("--tags");
 const buttonActions = args.includes("--button-actions");
-const files = args.filter((a) => a !== "--tags" && a !== "--button-actions");
+const doActions = args.includes("--do-actions");
+const files = args.filter((a) => a !== "--tags" && a !== "--button-actions" && a !== "--do-actions");
 if (files.length !== 1) {
-  console.error("usage: node parse.mjs MOVIE.swf [--tags | --button-actions]");
+  console.error("usage: node parse.mjs MOVIE.swf [--tags | --button-actions | --do-actions]");
   process.exit(2);
 }
 try {
@@ -60,6 +64,14 @@ try {
       }
     };
     walk(movie.tags);
+  } else if (doActions) {
+    const walk = (tags, sprite) => {
+      for (const t of tags) {
+        if (t.type === TagType.DoAction) console.log(`${sprite} ${Buffer.from(t.actions).toString("hex") || "-"}`);
+        if (Array.isArray(t.tags)) walk(t.tags, t.id);
+      }
+    };
+    walk(movie.tags, 0);
   } else {
     console.log(JSON.stringify(movie, (key, value) => (typeof value === "bigint" ? value.toString() : value), 1));
   }

@@ -11,7 +11,7 @@
 //   {"id": 1, "movie": "/x/a.swf", "width": 550, "height": 400,
 //    "shots": [{"ms": 0, "png": "/x/a0.png"}, {"ms": 2500, "png": "/x/a1.png"}],
 //    "log": "/x/a.log", "flashvars": "a=1", "openUrls": false,
-//    "click": {"x": 10, "y": 20, "ms": 800}, "loadSeconds": 300}
+//    "click": {"x": 10, "y": 20, "ms": 800, "away": {"x": 5, "y": 5}}, "loadSeconds": 300}
 // or, for a published page opened as a browser would,
 //   {"id": 2, "page": "page.html", "folder": "/x/site", ...}
 // The log file receives the player's console (errors and trace output) and
@@ -20,9 +20,9 @@
 //
 // One-shot mode, for a person at a terminal:
 //   node play.mjs MOVIE.swf OUT.png [--ms N] [--size WxH] [--flashvars Q] [--open-urls]
-//                 [--click X,Y] [--movie-time]
+//                 [--click X,Y [--away X,Y]] [--movie-time]
 //   node play.mjs --page FOLDER PAGE OUT.png [--ms N] [--size WxH] [--stub-open]
-//                 [--allow-script-access] [--click X,Y] [--movie-time]
+//                 [--allow-script-access] [--click X,Y [--away X,Y]] [--movie-time]
 // prints the console and exits 1 when the movie does not play, 2 on bad
 // arguments. --movie-time is accepted and changes nothing: every run uses the
 // movie's own clock.
@@ -31,9 +31,11 @@
 // the movie may ask to open pages, and each window.open call is logged as
 // "[open] URL TARGET" instead of opening anything. A click moves the pointer
 // to the stage point X,Y at its movie time, presses and releases the mouse one
-// frame apart, and is logged as "[click] X,Y"; in one-shot mode it comes at
-// --ms and the screenshot 1200 ms of movie time later. In page mode the
-// page's coordinates are used; --stub-open logs each window.open call as
+// frame apart, and is logged as "[click] X,Y"; --away then moves it to X,Y
+// a frame later (off the movie, it leaves the player), logged as
+// "[away] X,Y". In one-shot mode the click comes at --ms and the screenshot
+// 1200 ms of movie time later. In page mode the page's coordinates are
+// used; --stub-open logs each window.open call as
 // "[window.open] " and the JSON array of its arguments, and
 // --allow-script-access lets the movie run javascript: links in the page.
 // Each file a page asks of its folder is logged as "[site] /NAME STATUS",
@@ -421,6 +423,11 @@ async function play(r) {
       await tab.mouse.up();
       sink.push(Promise.resolve(`[click] ${click.x},${click.y}`));
       await toFrame(frame + 1);
+      if (click.away) {
+        await tab.mouse.move(click.away.x, click.away.y);
+        sink.push(Promise.resolve(`[away] ${click.away.x},${click.away.y}`));
+        await toFrame(frame + 1);
+      }
       click = null;
     }
     await toFrame(frameAt(shot.ms));
@@ -529,7 +536,11 @@ if (args[0] === "--serve") {
     } else if (args[i] === "--click") {
       const m = /^(\d+),(\d+)$/.exec(args[++i] ?? "");
       if (!m) usage("--click needs X,Y");
-      click = { x: Number(m[1]), y: Number(m[2]) };
+      click = { ...click, x: Number(m[1]), y: Number(m[2]) };
+    } else if (args[i] === "--away") {
+      const m = /^(\d+),(\d+)$/.exec(args[++i] ?? "");
+      if (!m) usage("--away needs X,Y");
+      click = { ...click, away: { x: Number(m[1]), y: Number(m[2]) } };
     } else {
       positional.push(args[i]);
     }
@@ -537,6 +548,7 @@ if (args[0] === "--serve") {
   if (positional.length !== 2) usage(r.folder ? "a page and an output file are needed" : "a movie and an output file are needed");
   if (r.folder) r.page = positional[0];
   else r.movie = positional[0];
+  if (click && click.away && click.x === undefined) usage("--away needs --click");
   if (click) {
     r.click = { ...click, ms };
     ms += 1200;

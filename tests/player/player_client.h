@@ -23,6 +23,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace playertest {
@@ -35,6 +36,7 @@ struct PlayShot {
 struct PlayClick {
     int x = 0, y = 0;
     int ms = 0; // movie time of the click
+    std::optional<std::pair<int, int>> away; // where the pointer goes a frame after the release
 };
 
 // A movie to play (movie), or a published page opened as a browser would
@@ -105,7 +107,11 @@ inline std::string RequestJson(long id, const PlayRequest& r)
         j += ",\"allowScriptAccess\":true";
     if (r.click)
         j += ",\"click\":{\"x\":" + std::to_string(r.click->x) + ",\"y\":" + std::to_string(r.click->y)
-            + ",\"ms\":" + std::to_string(r.click->ms) + "}";
+            + ",\"ms\":" + std::to_string(r.click->ms)
+            + (r.click->away ? ",\"away\":{\"x\":" + std::to_string(r.click->away->first)
+                        + ",\"y\":" + std::to_string(r.click->away->second) + "}"
+                             : "")
+            + "}";
     j += ",\"loadSeconds\":" + std::to_string(r.load_seconds);
     j += ",\"log\":" + JsonString(r.log.string()) + "}\n";
     return j;
@@ -286,10 +292,19 @@ inline std::string PlayMovie(PlayRequest r, int& status)
 }
 
 // Turns play.mjs's one-shot options (--flashvars Q, --open-urls,
-// --click X,Y, --stub-open, --allow-script-access; --movie-time is always
-// so) into a request: a click comes at ms, the shot 1200 ms later.
+// --click X,Y, --away X,Y after a click, --stub-open, --allow-script-access;
+// --movie-time is always so) into a request: a click comes at ms, the shot
+// 1200 ms later.
 inline bool ApplyOptions(PlayRequest& r, int ms, const std::vector<std::string>& extra)
 {
+    auto point = [](const std::string& xy, int& x, int& y) {
+        const char* end = xy.data() + xy.size();
+        auto [p, e1] = std::from_chars(xy.data(), end, x);
+        if (e1 != std::errc() || p == end || *p != ',')
+            return false;
+        auto [q, e2] = std::from_chars(p + 1, end, y);
+        return e2 == std::errc() && q == end;
+    };
     int shot = ms;
     for (std::size_t i = 0; i < extra.size(); ++i) {
         const std::string& a = extra[i];
@@ -304,17 +319,16 @@ inline bool ApplyOptions(PlayRequest& r, int ms, const std::vector<std::string>&
             r.flashvars = extra[++i];
         } else if (a == "--click" && i + 1 < extra.size()) {
             PlayClick c;
-            const std::string& xy = extra[++i];
-            const char* end = xy.data() + xy.size();
-            auto [p, e1] = std::from_chars(xy.data(), end, c.x);
-            if (e1 != std::errc() || p == end || *p != ',')
-                return false;
-            auto [q, e2] = std::from_chars(p + 1, end, c.y);
-            if (e2 != std::errc() || q != end)
+            if (!point(extra[++i], c.x, c.y))
                 return false;
             c.ms = ms;
             r.click = c;
             shot = ms + 1200;
+        } else if (a == "--away" && i + 1 < extra.size() && r.click) {
+            std::pair<int, int> away;
+            if (!point(extra[++i], away.first, away.second))
+                return false;
+            r.click->away = away;
         } else {
             return false;
         }

@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <png.h>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "animation/movie_builder.h"
 #include "animation/text_data.h"
 #include "core/path.h"
 #include "core/text_encoding.h"
@@ -151,6 +153,21 @@ protected:
             if (!line.empty())
                 names.push_back(line);
         return names;
+    }
+
+    // A 300 × 200 movie with no text on a red stage (0x0000FF is stored
+    // blue first), with the document's movie settings as setup makes them.
+    void BuildMovie(const std::function<void(text_data&)>& setup = nullptr, const char* name = "movie.swf")
+    {
+        text_data doc;
+        doc.width = 300;
+        doc.height = 200;
+        doc.bgcolor = 0x0000FF;
+        if (setup)
+            setup(doc);
+        SwfBuildResult result;
+        ASSERT_TRUE(BuildSwfMovie(doc, At(name), -1, false, &result))
+            << std::string(result.error.begin(), result.error.end());
     }
 
     // Plays a movie for ms milliseconds of its own clock; returns the

@@ -23,20 +23,6 @@ const Rgb kWhite{255, 255, 255};
 
 class PublishedPage : public PlayerFixture {
 protected:
-    // A 300 × 200 movie on a red stage, with the document's movie settings.
-    void BuildMovie(const std::function<void(text_data&)>& setup = nullptr, const char* name = "movie.swf")
-    {
-        text_data doc;
-        doc.width = 300;
-        doc.height = 200;
-        doc.bgcolor = 0x0000FF;
-        if (setup)
-            setup(doc);
-        SwfBuildResult result;
-        ASSERT_TRUE(BuildSwfMovie(doc, At(name), -1, false, &result))
-            << std::string(result.error.begin(), result.error.end());
-    }
-
     void WritePage(const html_swf& settings) { ASSERT_TRUE(WriteHtmlPage(At("page.html"), settings, false)); }
 
     // Opens the page; returns the console and fills the screenshot.
