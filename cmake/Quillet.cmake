@@ -24,6 +24,12 @@ function(quillet_library name)
   endif()
 endfunction()
 
+# Every test runs in a temporary folder and a home of its own, and fails
+# when it leaves anything in them (tests/in_own_folders.sh): the command a
+# test's program is started through, and the prefix of every other test's
+# command.
+set(QUILLET_IN_OWN_FOLDERS /bin/bash "${PROJECT_SOURCE_DIR}/tests/in_own_folders.sh")
+
 # quillet_tests(NAME [LIBS lib...] [LABELS label...] [TIMEOUT seconds]
 #               [PLAYED [SHARDS n]])
 #   One GoogleTest executable per folder of tests/, named test_<NAME>, made of
@@ -38,7 +44,8 @@ endfunction()
 function(quillet_tests name)
   cmake_parse_arguments(QT "PLAYED" "TIMEOUT;SHARDS" "LIBS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_executable(test_${name} ${srcs})
+  add_executable(test_${name} ${srcs} "${PROJECT_SOURCE_DIR}/tests/own_folders.cpp")
+  set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${QUILLET_IN_OWN_FOLDERS}")
   add_dependencies(test_${name} quillet_data)
   target_link_libraries(test_${name} PRIVATE ${QT_LIBS} GTest::gtest GTest::gtest_main)
   # The checkout's paths live in one generated file per program (see

@@ -27,8 +27,9 @@ def main(ctest, build, programs_file):
         command = test.get("command")
         if not command:
             continue
-        program = os.path.basename(command[0])
-        if program not in want:
+        # The program may come after the command it is started through.
+        program = next((os.path.basename(part) for part in command if os.path.basename(part) in want), None)
+        if program is None:
             continue
         seen[program] += 1
         labels = []

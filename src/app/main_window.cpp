@@ -95,7 +95,7 @@ bool MainWindow::OnInit()
     // The palette answers false by design; the window exists all the same.
     effect_palette.CreateFromNib(GetNibRef(), "IDD_EFFECTS", window, 2000);
 
-    previewPath.MakeTempPath(L"preview.swf", true);
+    MakePreviewPath();
     OnEffectChosen(nullptr);
     // Without its player the window still exists; its loads then say why.
     preview_window.CreateFromNib(GetNibRef(), "IDD_SWF_PREVIEW", window, 0);

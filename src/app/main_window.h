@@ -264,6 +264,10 @@ protected:
     } layout;
 
 private:
+    // The preview's movie file in the private folder; false, with why
+    // (when given) naming where a private folder was looked for, when no
+    // private folder can be had.
+    bool MakePreviewPath(std::wstring* why = nullptr);
     void DocumentResized(std::uint32_t);
     bool SaveWithDialog(const std::wstring& proposed);
     // The alert of a save that failed, with the system's reason when found.

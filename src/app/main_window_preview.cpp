@@ -67,6 +67,8 @@ std::wstring PlayerNotStarted(const Path& player, int spawn_error)
 
 } // namespace
 
+bool MainWindow::MakePreviewPath(std::wstring* why) { return previewPath.MakeTempPath(L"preview.swf", true, why); }
+
 bool MainWindow::PreviewAll() { return PreviewText(-1); }
 
 bool MainWindow::PreviewText(std::int32_t itemIndex)
@@ -85,6 +87,14 @@ bool MainWindow::PreviewText(std::int32_t itemIndex)
     for (std::optional<std::int32_t> next = itemIndex; next; next = std::exchange(preview_asked, std::nullopt)) {
         StopExternalPreview();
         std::wstring why;
+        // Without a private folder at the start there was no place for the
+        // movie: one that can be had now is used, else the alert says
+        // where it was looked for.
+        if (previewPath.IsEmpty() && !MakePreviewPath(&why)) {
+            shown = false;
+            AlertBox::ShowFormatted(window, kErrorTitle, kPreviewNotBuilt, {why});
+            continue;
+        }
         WriteErrorWatch watch;
         if (BuildPreview(previewPath, *next, false, &why)) {
             shown = ShowPreview();

@@ -21,6 +21,7 @@
 
 #include "core/file_ops.h"
 #include "core/intermediates.h"
+#include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "core/user_dirs.h"
 #include "core/wide_string.h"
@@ -135,6 +136,64 @@ void RemoveLeftTempFolders(const std::string& parent, const std::string& prefix)
 std::wstring EnvFolder(const char* variable, const char* homeFallback)
 {
     return Utf8ToWide(XdgBaseFolder(variable, homeFallback));
+}
+
+// The first line of every alert that says no private folder can be had;
+// the lines after it name each place looked at.
+const wchar_t kNoPrivateFolder[] = L"No private folder for temporary files could be made.";
+
+// A folder's path in quotes, as an alert names it.
+std::wstring Quoted(std::wstring folder)
+{
+    while (folder.size() > 1 && folder.back() == L'/')
+        folder.pop_back();
+    return L"\u201C" + folder + L"\u201D";
+}
+
+// What keeps the item looked at (lstat) from being a folder of the user's
+// own: a link, no folder, or another user's; empty when it is one.
+std::wstring NotOwnFolder(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode))
+        return L"is a link.";
+    if (!S_ISDIR(st.st_mode))
+        return L"is not a folder.";
+    if (st.st_uid != ::getuid())
+        return L"belongs to another user.";
+    return {};
+}
+
+// Why the runtime folder the environment names is not used for private
+// folders; empty when it is: a real folder (not a link), the user's own,
+// that nobody else may enter.
+std::wstring RuntimeFolderProblem(const char* runtime)
+{
+    if (!runtime || !*runtime)
+        return L"$XDG_RUNTIME_DIR is not set.";
+    const std::wstring named = L"The runtime folder " + Quoted(Utf8ToWide(runtime)) + L" ($XDG_RUNTIME_DIR) ";
+    if (runtime[0] != '/')
+        return named + L"is not a full path.";
+    struct stat st;
+    if (::lstat(runtime, &st) != 0)
+        return named + L"cannot be used. " + SystemReason(errno);
+    if (const std::wstring problem = NotOwnFolder(st); !problem.empty())
+        return named + problem;
+    if ((st.st_mode & 07777) != 0700)
+        return named + L"may be entered by other users.";
+    return {};
+}
+
+// Why a folder of the user's own could not be had at the path, from what
+// stands there and the error the attempt met.
+std::wstring OwnFolderProblem(const std::string& folder, int error)
+{
+    const std::wstring named = Quoted(Utf8ToWide(folder)) + L" ";
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0)
+        return named + L"could not be made. " + SystemReason(error);
+    if (const std::wstring problem = NotOwnFolder(st); !problem.empty())
+        return named + problem;
+    return named + L"could not be made yours alone. " + SystemReason(error);
 }
 
 std::wstring ExecutableFolder()
@@ -682,7 +741,7 @@ std::wstring Path::GetApplicationPath()
     return GetResourceRoot().GetText();
 }
 
-Path Path::GetTempFolder()
+Path Path::GetTempFolder(std::wstring* why)
 {
     // Only a place no other user and no unpacked archive puts things in:
     // the user's runtime folder when it is really theirs alone, else a
@@ -691,14 +750,20 @@ Path Path::GetTempFolder()
     // folders' names could be anyone's.
     std::string folder;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st;
-    if (runtime && runtime[0] == '/' && ::lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
-        && (st.st_mode & 07777) == 0700) {
+    const std::wstring runtimeProblem = RuntimeFolderProblem(runtime);
+    if (runtimeProblem.empty()) {
         folder = runtime;
     } else {
         const std::wstring cache = EnvFolder("XDG_CACHE_HOME", ".cache");
-        if (cache.empty() || !WideToUtf8(cache + L"/quillet", folder) || !MakeOwnFolder(folder))
+        if (cache.empty() || !WideToUtf8(cache + L"/quillet", folder) || !MakeOwnFolder(folder)) {
+            const int error = errno;
+            if (why)
+                *why = std::wstring(kNoPrivateFolder) + L"\n" + runtimeProblem + L"\n"
+                    + (cache.empty() ? std::wstring(L"No cache folder is known: neither $XDG_CACHE_HOME nor $HOME "
+                                                    L"names one.")
+                                     : OwnFolderProblem(folder, error));
             return Path();
+        }
     }
     Path p(Utf8ToWide(folder));
     p.AddTrailingSlash();
@@ -754,17 +819,17 @@ bool Path::SetToBundleResource(const std::wstring& name)
     return true;
 }
 
-bool Path::MakeTempPath(const std::wstring& name, bool inSubfolder)
+bool Path::MakeTempPath(const std::wstring& name, bool inSubfolder, std::wstring* why)
 {
     if (!IsSingleComponentName(name))
         return false;
-    Path folder = GetTempFolder();
+    Path folder = GetTempFolder(why);
     if (folder.IsEmpty())
         return false;
     if (inSubfolder) {
         // Temporary files never go straight into the shared folder, where
         // another user could have placed a file of the same name first.
-        if (AppTempFolderName().empty() && !CreateAppTempFolder(L"_quillet"))
+        if (AppTempFolderName().empty() && !CreateAppTempFolder(L"_quillet", why))
             return false;
         folder.text_ += AppTempFolderName() + L"/";
     }
@@ -772,11 +837,11 @@ bool Path::MakeTempPath(const std::wstring& name, bool inSubfolder)
     return true;
 }
 
-bool Path::CreateAppTempFolder(const std::wstring& name)
+bool Path::CreateAppTempFolder(const std::wstring& name, std::wstring* why)
 {
     if (!IsSingleComponentName(name))
         return false;
-    Path existing = GetTempFolder();
+    Path existing = GetTempFolder(why);
     if (existing.IsEmpty())
         return false;
     if (!AppTempFolderName().empty()) {
@@ -790,14 +855,21 @@ bool Path::CreateAppTempFolder(const std::wstring& name)
     for (int attempt = 0; attempt < 10; ++attempt) {
         std::vector<char> buf(templ.begin(), templ.end());
         buf.push_back('\0');
-        if (!mkdtemp(buf.data()))
-            return false; // mkdtemp makes it 0700
+        if (!mkdtemp(buf.data())) { // mkdtemp makes it 0700
+            if (why)
+                *why = std::wstring(kNoPrivateFolder) + L"\n" + Quoted(existing.GetText()) + L" could not hold one. "
+                    + SystemReason(errno);
+            return false;
+        }
         if (LockTempFolder(buf.data())) {
             AppTempFolderName() = Path(Utf8ToWide(buf.data())).GetFileName();
             return true;
         }
         ::rmdir(buf.data());
     }
+    if (why)
+        *why = std::wstring(kNoPrivateFolder) + L"\n" + Quoted(existing.GetText())
+            + L" could not hold one: each folder made there was taken by another process.";
     return false;
 }
 

@@ -81,20 +81,27 @@ public:
 
     // ---- special places
     static std::wstring GetApplicationPath();
-    static Path GetTempFolder();
+    // Where private temporary folders are made: the runtime folder when it
+    // is the user's alone, else a folder of ours in the cache folder. Empty
+    // when neither can be had; `why` (when given) then says so for an
+    // alert, naming each place looked at and what stood in its way.
+    static Path GetTempFolder(std::wstring* why = nullptr);
     // Publishing's Desktop folder: an absolute $XDG_DESKTOP_DIR (made when
     // missing), else DesktopFolder() of core/user_dirs.h.
     static Path GetDesktopFolder();
     static Path GetConfigFolder(); // $XDG_CONFIG_HOME/quillet
     static Path GetUserDataFolder(); // $XDG_DATA_HOME/quillet
     bool SetToBundleResource(const std::wstring& name);
-    bool MakeTempPath(const std::wstring& name, bool inSubfolder);
+    // False for a name that is not one component, and when no private
+    // folder can be had (then with `why` set as GetTempFolder sets it).
+    bool MakeTempPath(const std::wstring& name, bool inSubfolder, std::wstring* why = nullptr);
     // Creates the private temporary folder (mode 0700, a fresh unique name
     // beginning with the given one) where every later temporary file lives.
     // The folder holds a lock for as long as this process runs; first, the
     // folders of that name that processes no longer running left behind (a
-    // killed build leaves its temporary movies) are deleted.
-    static bool CreateAppTempFolder(const std::wstring& name);
+    // killed build leaves its temporary movies) are deleted. When none can
+    // be made, `why` (when given) says where it was looked for and why not.
+    static bool CreateAppTempFolder(const std::wstring& name, std::wstring* why = nullptr);
     // Deletes the private folders of that name that processes no longer
     // running left behind, and first what they were making in the user's
     // folders (see core/intermediates.h). CreateAppTempFolder does it at the

@@ -66,10 +66,8 @@ bool FlashTrackExport::PrepareSource()
 {
     if (params->has_alpha) {
         made_intermediate = true;
-        if (!intermediate_path.MakeTempPath(kIntermediateMovie, true)) {
-            failure = L"The private temporary folder could not be made.";
+        if (!intermediate_path.MakeTempPath(kIntermediateMovie, true, &failure))
             return false;
-        }
         // The whole movie in a Flash track drawn with its alpha, at the
         // size and pace of the movie's own header.
         QtMovieWriter writer;

@@ -438,8 +438,11 @@ bool BuildInstaller(screen_saver& settings, const Path& output, const SaverBuild
     // The saver is built under the settings' name, its extension ".saver",
     // in the private temporary folder.
     Path saverPath;
-    if (!IsSingleComponentName(settings.name) || !saverPath.MakeTempPath(settings.name, true))
+    if (!IsSingleComponentName(settings.name))
         return Fail(failure, L"The screen saver's name cannot be used as a folder name.");
+    std::wstring why;
+    if (!saverPath.MakeTempPath(settings.name, true, &why))
+        return Fail(failure, why);
     saverPath.ReplaceExtension(L".saver");
     if (!IsSingleComponentName(saverPath.GetFileName()))
         return Fail(failure, L"The screen saver's name cannot be used as a folder name.");

@@ -295,8 +295,9 @@ bool WriteExpiryCheck(DoActionTag& tag, std::int32_t limit, const std::wstring& 
 
 bool AddProjectorActions(const Path& source, Path& output, const swf_projector& settings, std::wstring* failure)
 {
-    if (!output.MakeTempPath(kProjectorCopyName, true)) {
-        SetFailure(failure, L"The private temporary folder could not be made.");
+    std::wstring why;
+    if (!output.MakeTempPath(kProjectorCopyName, true, &why)) {
+        SetFailure(failure, why);
         return false;
     }
     // A copy of an earlier call never stands in for this one.

@@ -405,8 +405,9 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         fromMovieFile = true;
     } else if (go[kPublishScreenSaver] || go[kPublishInstaller]) {
         Path movie;
-        if (!movie.MakeTempPath(kPrivateMovie, true))
-            return fail(kPublishSwf, L"The private temporary folder could not be made.");
+        std::wstring why;
+        if (!movie.MakeTempPath(kPrivateMovie, true, &why))
+            return fail(kPublishSwf, why);
         files.Add(movie, false);
         if (!BuildRunMovie(s, movie, false, false, files, targets, parent))
             return false;
@@ -416,8 +417,9 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
     targets.quicktime_source = targets.movie;
     if (fromMovieFile && go[kPublishQuickTime] && s.quicktime.export_uncompressed_video) {
         Path source;
-        if (!source.MakeTempPath(kPrivateQuickTimeSource, true))
-            return fail(kPublishSwf, L"The private temporary folder could not be made.");
+        std::wstring why;
+        if (!source.MakeTempPath(kPrivateQuickTimeSource, true, &why))
+            return fail(kPublishSwf, why);
         files.Add(source, false);
         if (!BuildRunMovie(s, source, true, false, files, targets, parent))
             return false;

@@ -38,6 +38,17 @@ bool publish_data::PublishQuickTime(PublishTargets& targets, publish_data& setti
     Path target;
     if (!settings.OutputTarget(kPublishQuickTime, target))
         return false;
+    // Flattening, a compressed movie (read through its plain form) and the
+    // rendered video each take scratch files in the private folder: without
+    // one the step says so, and where it was looked for, before it begins,
+    // rather than fail as if the movie or the target were at fault.
+    if (q.flatten_movie || q.export_uncompressed_video || IsCompressedSwfFile(targets.movie)) {
+        std::wstring why;
+        if (!Path::CreateAppTempFolder(L"_quillet", &why)) {
+            targets.failure = why;
+            return false;
+        }
+    }
     // The movie's own frame rate paces the QuickTime movie, so a movie
     // without a usable one gives no QuickTime movie at all.
     SwfFileHeaderInfo header;

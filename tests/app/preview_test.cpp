@@ -20,6 +20,7 @@
 #include "animation/text_item.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
+#include "no_private_folder.h"
 #include "platform/player/recording_player_host.h"
 #include "platform/toolbox/alerts.h"
 
@@ -272,6 +273,55 @@ TEST_F(PreviewTest, NewAndOpenPutAwayThePreviewOfTheProjectBefore)
         EXPECT_EQ(player.calls, std::vector<std::string>{"pause"});
         EXPECT_EQ(Headless().Pending(), 0u);
     }
+}
+
+// Where no private folder can be had, a preview says so and where one was
+// looked for, and hands the player nothing; once one can be had, the same
+// window previews again.
+TEST_F(PreviewTest, WithoutAPrivateFolderThePreviewSaysWhereOneWasLookedFor)
+{
+    using noprivatefolder::WithoutPrivateFolder;
+    Path::RemoveAppTempFolder();
+    std::vector<AlertInfo> alerts;
+    std::string notMade;
+    for (const noprivatefolder::Place place : noprivatefolder::kPlaces) {
+        std::unique_ptr<MainWindow> main;
+        {
+            const WithoutPrivateFolder without(place, scratch);
+            SCOPED_TRACE(without.What());
+            if (!without.Ready()) {
+                notMade += std::string(notMade.empty() ? "" : "; ") + without.What();
+                continue;
+            }
+            main = std::make_unique<MainWindow>();
+            ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+            auto* item = new text_item();
+            item->SetText(L"Grüße");
+            main->GetDocument().InsertItem(item, 0);
+            alerts.clear();
+            for (int i = 0; i < 2; ++i)
+                Headless().Script([&] {
+                    alerts.emplace_back();
+                    GetAlertInfo(FrontWindow(), &alerts.back());
+                    ClickControl(FrontButton(L"OK"));
+                });
+            EXPECT_FALSE(main->PreviewAll());
+            EXPECT_FALSE(main->PreviewText(0));
+            ASSERT_EQ(alerts.size(), 2u);
+            for (const AlertInfo& info : alerts) {
+                EXPECT_EQ(info.kind, AlertKind::Stop);
+                EXPECT_EQ(info.message, L"The movie for the preview could not be made.\n" + without.Why());
+            }
+            EXPECT_TRUE(Player(main->GetPreviewWindow()).calls.empty());
+            EXPECT_FALSE(main->GetPreviewWindow().IsVisible());
+        }
+        SCOPED_TRACE("with the runtime folder back");
+        EXPECT_TRUE(main->PreviewAll());
+        EXPECT_TRUE(main->GetPreviewWindow().IsVisible());
+        Path::RemoveAppTempFolder();
+    }
+    if (!notMade.empty())
+        GTEST_SKIP() << "this machine cannot make: " << notMade;
 }
 
 } // namespace

@@ -17,14 +17,16 @@
 
 class ScopedMount {
 public:
-    // bindFrom empty: a tmpfs.
-    explicit ScopedMount(const std::string& at, const std::string& bindFrom = std::string())
+    // bindFrom empty: a tmpfs, with readOnly one that can only be read
+    // (which refuses root's writes too).
+    explicit ScopedMount(const std::string& at, const std::string& bindFrom = std::string(), bool readOnly = false)
         : at_(at)
     {
         static const bool ownNamespace
             = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         (void)ownNamespace;
-        mounted_ = bindFrom.empty() ? ::mount("quillet-test", at.c_str(), "tmpfs", 0, "size=1m,mode=0700") == 0
+        const unsigned long flags = readOnly ? MS_RDONLY : 0;
+        mounted_ = bindFrom.empty() ? ::mount("quillet-test", at.c_str(), "tmpfs", flags, "size=1m,mode=0700") == 0
                                     : ::mount(bindFrom.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0;
         if (!mounted_)
             CountAsMountPointForTests(Path(Utf8ToWide(at)));

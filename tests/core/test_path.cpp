@@ -13,6 +13,7 @@
 #include "core/file_ops.h"
 #include "core/path.h"
 #include "core/text_encoding.h"
+#include "scoped_mount.h"
 #include "test_support.h"
 
 TEST(PathTextTest, StylesSlashesAndRelativity)
@@ -321,6 +322,81 @@ TEST_F(ScratchTest, PrivateFoldersLiveOnlyInTheUsersOwnPlace)
         EXPECT_TRUE(Path::GetTempFolder().IsEmpty());
         Path temp;
         EXPECT_FALSE(temp.MakeTempPath(L"x", true));
+    }
+}
+
+// Without a private folder, the reason names each place looked at: the
+// runtime folder and why it was passed over, then the cache folder and
+// what stood in its way.
+TEST_F(ScratchTest, WithoutAPrivateFolderTheReasonNamesEachPlaceLookedAt)
+{
+    Path::RemoveAppTempFolder();
+    const std::string base = WideToUtf8Lossy(root_) + "/Grüße";
+    const std::string open = base + "/offen", others = base + "/fremd", file = base + "/datei";
+    const std::string linked = base + "/link", cache = base + "/cache", readOnly = base + "/nur-lesen";
+    for (const std::string& folder : {open, others, cache, readOnly})
+        std::filesystem::create_directories(folder);
+    ::chmod(open.c_str(), 0755);
+    ::chmod(others.c_str(), 0700);
+    const bool othersMade = ::chown(others.c_str(), ::getuid() + 4242, ::getgid()) == 0;
+    std::ofstream(file) << "no folder";
+    std::filesystem::create_directory_symlink(open, linked);
+    std::filesystem::create_directory_symlink(open, cache + "/quillet");
+    const std::wstring head = L"No private folder for temporary files could be made.\n";
+    const std::wstring cacheLine = L"\n\u201C" + Utf8ToWide(cache) + L"/quillet\u201D is a link.";
+    const auto runtime = [](const std::string& folder) {
+        return L"The runtime folder \u201C" + Utf8ToWide(folder) + L"\u201D ($XDG_RUNTIME_DIR) ";
+    };
+    struct Case {
+        const char* value;
+        std::wstring line;
+    };
+    std::vector<Case> cases = {{nullptr, L"$XDG_RUNTIME_DIR is not set."}, {"", L"$XDG_RUNTIME_DIR is not set."},
+        {"lauf/zeit", runtime("lauf/zeit") + L"is not a full path."},
+        {"/nowhere/Grüße", runtime("/nowhere/Grüße") + L"cannot be used. The file or folder does not exist."},
+        {linked.c_str(), runtime(linked) + L"is a link."}, {file.c_str(), runtime(file) + L"is not a folder."},
+        {open.c_str(), runtime(open) + L"may be entered by other users."}};
+    if (othersMade)
+        cases.push_back({others.c_str(), runtime(others) + L"belongs to another user."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        const EnvironmentFor env({{"XDG_RUNTIME_DIR", c.value}, {"XDG_CACHE_HOME", cache.c_str()}});
+        std::wstring why;
+        EXPECT_TRUE(Path::GetTempFolder(&why).IsEmpty());
+        EXPECT_EQ(why, head + c.line + cacheLine);
+        std::wstring made;
+        Path temp;
+        EXPECT_FALSE(temp.MakeTempPath(L"movie.swf", true, &made));
+        EXPECT_EQ(made, why);
+    }
+    {
+        SCOPED_TRACE("a cache folder below a file, and no cache folder at all");
+        const std::string below = file + "/cache";
+        const EnvironmentFor env({{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", below.c_str()}});
+        std::wstring why;
+        EXPECT_FALSE(Path::CreateAppTempFolder(L"_quillet", &why));
+        EXPECT_EQ(why,
+            head + L"$XDG_RUNTIME_DIR is not set.\n\u201C" + Utf8ToWide(below)
+                + L"/quillet\u201D could not be made. A part of the path is not a folder.");
+        const EnvironmentFor homeless({{"XDG_CACHE_HOME", nullptr}, {"HOME", nullptr}});
+        EXPECT_TRUE(Path::GetTempFolder(&why).IsEmpty());
+        EXPECT_EQ(why,
+            head
+                + L"$XDG_RUNTIME_DIR is not set.\nNo cache folder is known: neither $XDG_CACHE_HOME nor $HOME "
+                  L"names one.");
+    }
+    {
+        SCOPED_TRACE("a runtime folder of the user's alone that can only be read");
+        ::chmod(readOnly.c_str(), 0700);
+        const ScopedMount mount(readOnly, std::string(), true);
+        if (mount.Mounted()) {
+            const EnvironmentFor env({{"XDG_RUNTIME_DIR", readOnly.c_str()}, {"XDG_CACHE_HOME", cache.c_str()}});
+            std::wstring why;
+            EXPECT_FALSE(Path::CreateAppTempFolder(L"_quillet", &why));
+            EXPECT_EQ(why,
+                head + L"\u201C" + Utf8ToWide(readOnly)
+                    + L"\u201D could not hold one. The disk can only be read, not written.");
+        }
     }
 }
 

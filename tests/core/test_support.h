@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/path.h"
+#include "environment_for.h"
 
 class ScratchTest : public ::testing::Test {
 protected:
@@ -27,32 +28,3 @@ protected:
 std::string ReadNative(const std::string& native);
 // Runs a program (no shell) and returns its exit status; output discarded.
 int RunProgram(const std::vector<std::string>& argv);
-
-// Sets environment variables for one test (unset for a null value) and
-// puts back what they were.
-class EnvironmentFor {
-public:
-    explicit EnvironmentFor(const std::vector<std::pair<const char*, const char*>>& values)
-    {
-        for (const auto& [name, value] : values) {
-            const char* was = std::getenv(name);
-            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-            if (value)
-                setenv(name, value, 1);
-            else
-                unsetenv(name);
-        }
-    }
-    ~EnvironmentFor()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};

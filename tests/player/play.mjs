@@ -41,7 +41,8 @@
 // Each file a page asks of its folder is logged as "[site] /NAME STATUS",
 // the name decoded; a file that is not there makes the movie not play.
 import { createServer } from "node:http";
-import { readFileSync, realpathSync, statSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve, sep } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
@@ -167,6 +168,21 @@ const frozenPage = () => {
   };
 };
 
+// Chromium and the sound and settings services it starts keep things in the
+// user's configuration and cache folders, and make a runtime folder in the
+// temporary folder when none is set: they all get folders of the harness's
+// own, removed when it ends, so that nothing of a run stays. The temporary
+// folder stays the caller's: Chromium's socket there must keep a short path.
+const ownFolder = mkdtempSync(join(tmpdir(), "quillet-play-"));
+const browserEnv = { ...process.env };
+for (const [variable, name] of [["XDG_CONFIG_HOME", "config"], ["XDG_DATA_HOME", "data"],
+  ["XDG_CACHE_HOME", "cache"], ["XDG_STATE_HOME", "state"], ["XDG_RUNTIME_DIR", "run"]]) {
+  browserEnv[variable] = join(ownFolder, name);
+  mkdirSync(browserEnv[variable], { mode: 0o700 });
+  chmodSync(browserEnv[variable], 0o700);
+}
+process.on("exit", () => rmSync(ownFolder, { recursive: true, force: true }));
+
 let browser = null;
 let context = null;
 let playerTab = null;
@@ -177,6 +193,7 @@ async function startBrowser() {
   if (browser && browser.isConnected()) return;
   browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    env: browserEnv,
     headless: true,
     handleSIGINT: true,
     handleSIGTERM: true,

@@ -9,6 +9,7 @@
 
 #include "core/file_ops.h"
 #include "installer_test_support.h"
+#include "no_private_folder.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
 #include "platform/toolbox/input.h"
@@ -154,10 +155,12 @@ protected:
         ScratchTest::TearDown();
     }
 
+    // What the private folder holds; nothing where none can be had.
     static std::vector<std::string> PrivateFiles()
     {
         Path probe;
-        EXPECT_TRUE(probe.MakeTempPath(L"probe", true));
+        if (!probe.MakeTempPath(L"probe", true))
+            return {};
         std::vector<std::string> names;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(fs::path(Narrow(probe.GetText())).parent_path(), ec))
@@ -1087,6 +1090,92 @@ TEST_F(EveryOutputTest, OnlyABundleOfTheSameOutputIsReplaced)
         }
     }
     EXPECT_EQ(Slurp(dir_ / "elsewhere" / "Info.plist"), PropertyList(kSaverKeys));
+}
+
+// The small movie of WriteMovie, compressed as a project that asks for it
+// is built.
+bool WriteCompressedMovie(const Path& target, bool quickTime, void*, std::wstring*)
+{
+    g_log.push_back("build " + Where(target, g_out, false) + (quickTime ? " qt" : "") + " compressed");
+    static const unsigned char kMovie[] = {'C', 'W', 'S', 6, 17, 0, 0, 0, 0x78, 0xda, 0x63, 0x60, 0xe0, 0x61, 0x64,
+        0x70, 0x60, 0x60, 0x60, 0x00, 0x00, 0x01, 0x63, 0x00, 0x4e};
+    std::ofstream(Narrow(target.GetText()), std::ios::binary)
+        .write(reinterpret_cast<const char*>(kMovie), sizeof kMovie);
+    return true;
+}
+
+// Where no private folder can be had, each output is made all the same or
+// stops the run saying so, with every place that was looked at: never with
+// a reason that points at the movie, the name or the target.
+TEST_F(EveryOutputTest, WithoutAPrivateFolderEachOutputIsMadeOrSaysWhereOneWasLookedFor)
+{
+    using noprivatefolder::WithoutPrivateFolder;
+    struct Case {
+        const char* what;
+        std::set<PublishOutput> selected;
+        std::function<void(publish_data&)> setup;
+        std::vector<std::string> after; // empty: the run stops with the alert
+        std::vector<std::string> log = {"build out/Untitled__.swf"}; // before the note or the alert
+        const char* alert = "";
+        std::vector<std::string> kept = {}; // files there before, kept by the user
+    };
+    const Case cases[] = {
+        {"the movie", {kPublishSwf}, nullptr, {"Untitled.swf"}, {"build out/Untitled.swf"}},
+        {"the page", {kPublishHtml}, nullptr, {"Untitled.html"}},
+        {"the Mac projector", {kPublishMacProjector}, nullptr, {"._Untitled", "Untitled"}},
+        {"the Windows projector", {kPublishWinProjector}, nullptr, {"Untitled.exe"}},
+        {"a projector that starts full screen", {kPublishWinProjector},
+            [](publish_data& d) { d.win_projector.fullscreen = true; }, {}, {"build out/Untitled__.swf"}, "8010/8014"},
+        {"a QuickTime movie, not flattened", {kPublishQuickTime},
+            [](publish_data& d) { d.quicktime.flatten_movie = false; }, {"Untitled.mov"}},
+        {"a flattened QuickTime movie", {kPublishQuickTime}, nullptr, {}, {"build out/Untitled__.swf"}, "8010/8015"},
+        {"a QuickTime movie of a compressed movie", {kPublishQuickTime},
+            [](publish_data& d) {
+                d.quicktime.flatten_movie = false;
+                d.SetBuildCallback(WriteCompressedMovie, nullptr);
+            },
+            {}, {"build out/Untitled__.swf compressed"}, "8010/8015"},
+        {"a QuickTime movie rendered to video", {kPublishQuickTime},
+            [](publish_data& d) { d.quicktime.export_uncompressed_video = true; }, {}, {"build out/Untitled__.swf"},
+            "8010/8011"},
+        {"the screen saver", {kPublishScreenSaver}, nullptr, {"Untitled.saver"}},
+        {"the screen saver when the outputs that share a movie are all kept",
+            {kPublishMacProjector, kPublishWinProjector, kPublishQuickTime, kPublishScreenSaver}, nullptr, {},
+            {"ask Untitled: Don't Replace", "ask Untitled.exe: Don't Replace", "ask Untitled.mov: Don't Replace"},
+            "8010/8011", {"Untitled", "Untitled.exe", "Untitled.mov"}},
+        {"the installer", {kPublishInstaller}, nullptr, {}, {"build out/Untitled__.swf"}, "8010/8020"},
+    };
+    Path::RemoveAppTempFolder();
+    std::string notMade;
+    for (const noprivatefolder::Place place : noprivatefolder::kPlaces) {
+        const WithoutPrivateFolder without(place, dir_);
+        SCOPED_TRACE(without.What());
+        if (!without.Ready()) {
+            notMade += std::string(notMade.empty() ? "" : "; ") + without.What();
+            continue;
+        }
+        for (const Case& c : cases) {
+            Scenario s{.what = c.what,
+                .selected = c.selected,
+                .existing = c.kept,
+                .setup =
+                    [&](publish_data& d) {
+                        d.components_folder = components_;
+                        if (c.setup)
+                            c.setup(d);
+                    },
+                .result = !c.after.empty(),
+                .log = c.log,
+                .after = c.after.empty() ? c.kept : c.after};
+            for (const std::string& name : c.kept)
+                s.answers[name] = "Don't Replace";
+            s.log.push_back(c.after.empty() ? std::string("alert ") + c.alert + " + " + Narrow(without.Why())
+                                            : std::string("note 8017/8018"));
+            Run(s);
+        }
+    }
+    if (!notMade.empty())
+        GTEST_SKIP() << "this machine cannot make: " << notMade;
 }
 
 // The run's own movie beside the outputs is gone by the time the note says

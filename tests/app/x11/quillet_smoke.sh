@@ -71,8 +71,11 @@ done
 [ "$served" = yes ] || { echo "display :$number serves no client:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 
 status=0
+# Every folder the program keeps something in is the scratch folder's, so
+# nothing of the run stays in the user's own (the key of its records, its
+# private folder, Qt's and the window manager's caches).
 DISPLAY=":$number" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" \
-  /bin/bash "$scratch/inside.sh" "$quillet" || status=$?
+  XDG_STATE_HOME="$scratch/state" XDG_CACHE_HOME="$scratch/cache" /bin/bash "$scratch/inside.sh" "$quillet" || status=$?
 [ "$status" = 0 ] || { echo "ended with $status; the display's server said:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 xmllint --noout "$scratch/config/quillet/quillet.xml"
 grep -q 'key="main_window_x"' "$scratch/config/quillet/quillet.xml"
