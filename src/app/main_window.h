@@ -213,9 +213,13 @@ protected:
     // The palettes where the settings put them, shown as they were; on a
     // first start beside the main window at its place.
     void PlacePalettes(const WindowPlace& main_place);
-    // The preview window, about to open: where it hides neither the text
-    // list nor a palette, unless the user has moved it since.
-    void PlacePreviewWindow();
+    // The screen the preview window shows on: the one it is on while it
+    // shows or since the user moved it, else the main window's.
+    Box PreviewScreen();
+    // The preview window, sized and about to show: where it hides neither
+    // the text list nor a palette, unless it shows already or the user has
+    // moved it since; then where it is. Its whole frame on the screen.
+    void PlacePreviewWindow(const Box& screen);
     // The program the external preview runs: quillet-player beside ours.
     virtual Path ExternalPlayerPath() const;
 

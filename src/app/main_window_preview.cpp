@@ -65,6 +65,13 @@ std::wstring PlayerNotStarted(const Path& player, int spawn_error)
     return L"The preview player " + player.GetText() + L" could not be started. " + reason;
 }
 
+WindowPlace PlaceOf(Window& window)
+{
+    Rect bounds;
+    window.GetBounds(bounds);
+    return ::PlaceOf(bounds);
+}
+
 } // namespace
 
 bool MainWindow::MakePreviewPath(std::wstring* why) { return previewPath.MakeTempPath(L"preview.swf", true, why); }
@@ -148,48 +155,60 @@ bool MainWindow::ShowPreview()
             window, kErrorTitle, kPreviewFailed, {std::wstring(L"The movie made for it could not be read back.")});
         return false;
     }
+    // A stage larger than the screen is shown scaled down, so the window's
+    // frame, its close box included, stays on the screen.
+    const Box screen = PreviewScreen();
+    preview_window.SetScreen(screen);
     preview_window.SetSize(header.width / 20, header.height / 20);
-    if (!preview_window.IsVisible())
-        PlacePreviewWindow();
+    PlacePreviewWindow(screen);
     if (!preview_window.LoadMovie(previewPath, true, true, true)) {
         AlertBox::ShowFormatted(window, kErrorTitle, kPreviewFailed, {Utf8ToWide(preview_window.GetLastError())});
         return false;
     }
+    // Shown, the window has the frame its window manager drew, which may be
+    // larger than the one taken for it: fitted again to that.
+    preview_window.SetSize(header.width / 20, header.height / 20);
+    PlacePreviewWindow(screen);
     preview_window.Show(true);
     preview_window.BringToFront();
     return true;
 }
 
-void MainWindow::PlacePreviewWindow()
+Box MainWindow::PreviewScreen()
 {
-    Rect bounds;
-    preview_window.GetBounds(bounds);
-    const WindowPlace now{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
-    if (preview_placed_at && *preview_placed_at != Point{now.x, now.y}) {
-        // Where the user put it, within reach; it stays theirs.
-        const WindowPlace place = FitOnScreens(now, 1, 1);
+    const WindowPlace now = PlaceOf(preview_window);
+    const bool where_it_is
+        = preview_window.IsVisible() || (preview_placed_at && *preview_placed_at != Point{now.x, now.y});
+    return HomeScreen(GetScreenRects(), where_it_is ? now : PlaceOf(*this));
+}
+
+void MainWindow::PlacePreviewWindow(const Box& screen)
+{
+    const WindowPlace now = PlaceOf(preview_window);
+    const FrameMargins frame = GetWindowFrameMargins(*preview_window.GetWindowRefPtr());
+    const bool ours = preview_placed_at && *preview_placed_at == Point{now.x, now.y};
+    if (preview_window.IsVisible() || (preview_placed_at && !ours)) {
+        // Where it shows, or where the user put it: it stays, moved only as
+        // far as its frame needs to lie on its screen.
+        const WindowPlace place = KeptOnScreen(screen, now, frame);
         preview_window.MoveTo(int16_t(place.x), int16_t(place.y));
+        if (ours)
+            preview_placed_at = Point{place.x, place.y};
         return;
     }
     // Beside what it should not hide: the text list (its bounds are in the
     // window's content) and the palettes that are open.
-    Rect main_bounds, list;
-    GetBounds(main_bounds);
+    const WindowPlace main = PlaceOf(*this);
+    Rect list;
     text_pane.GetList().GetBounds(list);
-    const Box text_list{main_bounds.left + list.left, main_bounds.top + list.top, main_bounds.left + list.right,
-        main_bounds.top + list.bottom};
+    const Box text_list{main.x + list.left, main.y + list.top, main.x + list.right, main.y + list.bottom};
     std::vector<Box> palettes;
     for (Window* palette :
         {static_cast<Window*>(&effect_palette), static_cast<Window*>(&effect_palette.GetPropertiesPalette())}) {
-        if (!palette->IsVisible())
-            continue;
-        Rect r;
-        palette->GetBounds(r);
-        palettes.push_back(FrameOf({r.left, r.top, r.right - r.left, r.bottom - r.top}));
+        if (palette->IsVisible())
+            palettes.push_back(FrameOf(PlaceOf(*palette)));
     }
-    const WindowPlace main{
-        main_bounds.left, main_bounds.top, main_bounds.right - main_bounds.left, main_bounds.bottom - main_bounds.top};
-    const Point corner = PlacePreview(GetScreenRects(), main, text_list, palettes, now.width, now.height);
+    const Point corner = PlacePreview(GetScreenRects(), main, text_list, palettes, now.width, now.height, frame);
     preview_window.MoveTo(int16_t(corner.x), int16_t(corner.y));
     preview_placed_at = corner;
 }

@@ -1,7 +1,10 @@
 // quillet-player MOVIE.swf: one window that plays one movie at its stage
-// size, for the external preview. It ends when its window closes or when it
+// size (scaled down to fit a smaller screen), for the external preview. It
+// ends when its window closes (Escape and Ctrl+W close it too) or when it
 // receives SIGTERM, with exit code 0 either way.
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -17,6 +20,7 @@
 #include "platform/player/player_host.h"
 #include "platform/player/player_movie.h"
 #include "platform/player/url_policy.h"
+#include "platform/qt/close_keys.h"
 
 #ifdef QUILLET_HAVE_WEB_PLAYER
 #include <QWebEngineView>
@@ -41,8 +45,48 @@ int Fail(const std::string& message)
 }
 
 constexpr const char* kUsage = "usage: quillet-player MOVIE.swf\n"
-                               "Plays one SWF movie in a window of its stage size; the window closes,\n"
-                               "or SIGTERM arrives, and the run ends.\n";
+                               "Plays one SWF movie in a window of its stage size, scaled down where the\n"
+                               "screen is smaller; the window closes (Escape, Ctrl+W), or SIGTERM arrives,\n"
+                               "and the run ends.\n";
+
+#ifdef QUILLET_HAVE_WEB_PLAYER
+// The frame taken for a window the window manager has not framed yet: a
+// title bar of the usual height.
+constexpr int kUsualTitleBar = 22;
+
+// Sizes the window to the stage, or, where its frame would not fit the
+// usable area of its screen, to the stage scaled down, its aspect kept, and
+// centres it there.
+void FitOnScreen(QWidget* window, int32_t stage_width, int32_t stage_height)
+{
+    QScreen* screen = window->isVisible() ? window->screen() : QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->resize(stage_width, stage_height);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    QMargins frame(0, kUsualTitleBar, 0, 0);
+    if (window->isVisible() && outer != inner)
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom());
+    int32_t width = 0, height = 0;
+    player_movie::FitStage(stage_width, stage_height, room.width() - frame.left() - frame.right(),
+        room.height() - frame.top() - frame.bottom(), &width, &height);
+    if (window->isVisible() && inner.size() == QSize(width, height) && room.contains(outer))
+        return;
+    if (!window->isVisible() && width == stage_width && height == stage_height) {
+        // The whole stage fits: the window manager places the window.
+        window->resize(width, height);
+        return;
+    }
+    const QSize framed(width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
+    window->setGeometry(room.left() + (room.width() - framed.width()) / 2 + frame.left(),
+        room.top() + (room.height() - framed.height()) / 2 + frame.top(), width, height);
+}
+#endif
 
 } // namespace
 
@@ -88,12 +132,18 @@ int main(int argc, char** argv)
     host.SetUrlHandler([](const std::string& url) { url_policy::Open(url); });
     QWebEngineView* view = host.View();
     view->setWindowTitle(QString::fromStdWString(path.GetFileName()));
-    view->resize(width, height);
+    // The movie may take every key for itself; these the window takes first.
+    qtpeer::AddCloseKeys(view, [view] { view->close(); });
+    FitOnScreen(view, width, height);
     view->show();
     std::string reason;
     const std::string name = WideToUtf8Lossy(path.GetFileName());
-    if (!host.Load(movie, name, width, height, reason))
+    const QSize shown = view->size();
+    if (!host.Load(movie, name, shown.width(), shown.height(), reason))
         return Fail(reason);
+    // By now the window manager has framed the window: a frame larger than
+    // was taken for it is fitted again.
+    FitOnScreen(view, width, height);
     host.Play();
     // Whoever started us learns that the movie is up.
     std::printf("Playing %s at %d x %d\n", name.c_str(), width, height);

@@ -23,6 +23,9 @@ bool SwfPreviewWindow::OnInit()
     // effects with the arrow keys, say): it shows without taking the
     // keyboard from there.
     SetWindowShowsInactive(window, true);
+    // A movie plays on in a preview put out of sight: Escape and Ctrl+W end
+    // it from the keyboard, whatever the movie does with keys.
+    SetWindowClosesOnKeys(window, true);
     return true;
 }
 
@@ -59,8 +62,12 @@ bool SwfPreviewWindow::SetSize(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0 || width > player_movie::kMaxStagePixels || height > player_movie::kMaxStagePixels)
         return false;
+    Rect bounds;
+    GetBounds(bounds);
+    const Box screen = fit_screen ? *fit_screen : HomeScreen(GetScreenRects(), PlaceOf(bounds));
+    const ContentSize shown = FitPreview(screen, width, height, GetWindowFrameMargins(window));
     // The window's resize event sizes the pane and the player.
-    return Window::SetSize(int16_t(width), int16_t(height));
+    return Window::SetSize(int16_t(shown.width), int16_t(shown.height));
 }
 
 bool SwfPreviewWindow::Fail(std::string reason)
@@ -107,7 +114,11 @@ bool SwfPreviewWindow::LoadMovie(const Path& path, bool resize, bool show, bool 
     std::string reason;
     // Only the bare name goes with the bytes: the player learns no folder.
     const std::string name = WideToUtf8Lossy(path.GetFileName());
-    if (!host->Load(movie, name, width, height, reason)) {
+    // The player scales the stage to the window it was fitted into.
+    int32_t shown_width = width, shown_height = height;
+    if (resize)
+        GetSize(shown_width, shown_height);
+    if (!host->Load(movie, name, shown_width, shown_height, reason)) {
         if (show && !was_visible)
             Hide();
         return Fail(reason.empty() ? "The player refused the movie." : reason);

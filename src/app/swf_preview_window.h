@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/window_placement.h"
 #include "core/path.h"
 #include "platform/player/player_host.h"
 #include "ui/window.h"
@@ -23,11 +25,15 @@ public:
     bool OnClose() override;
     bool OnSize(int32_t width, int32_t height) override;
 
-    // Resizes the window's content.
+    // The screen (usable area) the window shows on next; without one, the
+    // screen it is on.
+    void SetScreen(const Box& screen) { fit_screen = screen; }
+    // Resizes the window's content to the stage's size, scaled down, its
+    // aspect kept, where the window's frame would not fit its screen.
     bool SetSize(int32_t width, int32_t height);
     // Shows the movie in the file: its stage, in whole pixels, sizes the
-    // window (resize), the window appears (show) and the movie plays
-    // (startTimer). False, with the reason kept, when the file is no SWF
+    // window (resize, within its screen), the window appears (show) and the
+    // movie plays (startTimer). False, with the reason kept, when the file is no SWF
     // movie or the player cannot take it.
     bool LoadMovie(const Path& path, bool resize, bool show, bool startTimer);
     // Play and pause of the movie shown.
@@ -48,5 +54,6 @@ private:
     bool loaded = false;
     bool playing = false;
     int32_t movie_width = 0, movie_height = 0;
+    std::optional<Box> fit_screen;
     std::string last_error;
 };

@@ -4,6 +4,8 @@
 #include <limits>
 #include <tuple>
 
+#include "platform/player/player_movie.h"
+
 using namespace toolbox;
 
 namespace {
@@ -35,10 +37,10 @@ const Rect* Home(const std::vector<Rect>& screens, const Box& frame, int64_t* be
 // A place whose frame lies within the screen as far as its size allows; a
 // frame larger than the screen keeps its top left corner (and so its title
 // bar) on it.
-WindowPlace KeptOn(const Box& screen, WindowPlace place)
+WindowPlace KeptOn(const Box& screen, WindowPlace place, const FrameMargins& frame = {})
 {
-    place.x = Within(place.x, screen.left, screen.right - place.width);
-    place.y = Within(place.y, screen.top + kTitleBarHeight, screen.bottom - place.height);
+    place.x = Within(place.x, screen.left + frame.left, screen.right - frame.right - place.width);
+    place.y = Within(place.y, screen.top + frame.top, screen.bottom - frame.bottom - place.height);
     return place;
 }
 
@@ -52,9 +54,23 @@ int64_t DistanceSquared(const Box& a, const Box& b)
 
 } // namespace
 
-Box FrameOf(const WindowPlace& place)
+Box FrameOf(const WindowPlace& place, const FrameMargins& frame)
 {
-    return Box{place.x, place.y - kTitleBarHeight, place.x + place.width, place.y + place.height};
+    return Box{place.x - frame.left, place.y - frame.top, place.x + place.width + frame.right,
+        place.y + place.height + frame.bottom};
+}
+
+WindowPlace KeptOnScreen(const Box& screen, const WindowPlace& place, const FrameMargins& frame)
+{
+    return KeptOn(screen, place, frame);
+}
+
+ContentSize FitPreview(const Box& screen, int32_t stage_width, int32_t stage_height, const FrameMargins& frame)
+{
+    ContentSize size;
+    player_movie::FitStage(stage_width, stage_height, Width(screen) - frame.left - frame.right,
+        Height(screen) - frame.top - frame.bottom, &size.width, &size.height);
+    return size;
 }
 
 int64_t OverlapArea(const Box& a, const Box& b)
@@ -154,25 +170,27 @@ PalettePlaces PlacePalettesBeside(const std::vector<Rect>& screens, const Window
 }
 
 Point PlacePreview(const std::vector<Rect>& screens, const WindowPlace& main, const Box& text_list,
-    const std::vector<Box>& palettes, int32_t width, int32_t height)
+    const std::vector<Box>& palettes, int32_t width, int32_t height, const FrameMargins& frame_margins)
 {
     const Box screen = HomeScreen(screens, main);
     const Box main_frame = FrameOf(main);
-    const int32_t bar = kTitleBarHeight;
+    const int32_t frame_width = frame_margins.left + width + frame_margins.right;
+    const int32_t frame_height = frame_margins.top + height + frame_margins.bottom;
     std::vector<Box> hidden{text_list};
     hidden.insert(hidden.end(), palettes.begin(), palettes.end());
 
     // The frame's candidate corners: against the screen's edges and beside
     // every window it should keep clear of.
-    std::vector<int32_t> lefts{screen.left, screen.right - width};
-    std::vector<int32_t> tops{screen.top, screen.bottom - (height + bar)};
+    std::vector<int32_t> lefts{screen.left, screen.right - frame_width};
+    std::vector<int32_t> tops{screen.top, screen.bottom - frame_height};
     for (const Box& b : hidden) {
-        lefts.insert(lefts.end(), {b.right + kWindowGap, b.left - kWindowGap - width});
-        tops.insert(tops.end(), {b.bottom + kWindowGap, b.top - kWindowGap - (height + bar)});
+        lefts.insert(lefts.end(), {b.right + kWindowGap, b.left - kWindowGap - frame_width});
+        tops.insert(tops.end(), {b.bottom + kWindowGap, b.top - kWindowGap - frame_height});
     }
-    lefts.insert(lefts.end(), {main_frame.right + kWindowGap, main_frame.left - kWindowGap - width, main.x});
+    lefts.insert(lefts.end(),
+        {main_frame.right + kWindowGap, main_frame.left - kWindowGap - frame_width, main.x - frame_margins.left});
     tops.insert(
-        tops.end(), {main_frame.bottom + kWindowGap, main_frame.top - kWindowGap - (height + bar), main_frame.top});
+        tops.end(), {main_frame.bottom + kWindowGap, main_frame.top - kWindowGap - frame_height, main_frame.top});
 
     // Least of the text list and the palettes covered, then least of the
     // main window, then nearest to it.
@@ -181,8 +199,9 @@ Point PlacePreview(const std::vector<Rect>& screens, const WindowPlace& main, co
     Point chosen{main.x, main.y};
     for (int32_t left : lefts) {
         for (int32_t top : tops) {
-            const WindowPlace place = KeptOn(screen, {left, top + bar, width, height});
-            const Box frame = FrameOf(place);
+            const WindowPlace place
+                = KeptOn(screen, {left + frame_margins.left, top + frame_margins.top, width, height}, frame_margins);
+            const Box frame = FrameOf(place, frame_margins);
             int64_t covered = 0;
             for (const Box& b : hidden)
                 covered += OverlapArea(frame, b);

@@ -15,6 +15,11 @@ struct WindowPlace {
     int32_t width = 0, height = 0; // content
     friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
 };
+// The place of a window's content bounds (GetBounds).
+inline WindowPlace PlaceOf(const toolbox::Rect& bounds)
+{
+    return WindowPlace{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
 
 // A rectangle in global coordinates, wide enough for any sum of places.
 struct Box {
@@ -30,8 +35,9 @@ constexpr int32_t kWindowGap = 8;
 // cover each other's edge.
 constexpr int32_t kPaletteGap = 12;
 
-// The frame of a window with a title bar: its content and the bar above.
-Box FrameOf(const WindowPlace& place);
+// The frame of a window: its content and the window system's frame around
+// it (by default the title bar above).
+Box FrameOf(const WindowPlace& place, const toolbox::FrameMargins& frame = {});
 // The overlap of two boxes, in square pixels (0 when they only touch).
 int64_t OverlapArea(const Box& a, const Box& b);
 
@@ -65,6 +71,22 @@ PalettePlaces PlacePalettesBeside(const std::vector<toolbox::Rect>& screens, con
 // screen where its frame covers neither the text list nor a palette (boxes,
 // global coordinates) when the screen has room, and then as little of the
 // main window as can be, near it; on a screen without such room, where it
-// covers the least of them.
+// covers the least of them. Its whole frame lies on the screen when its
+// size allows.
 toolbox::Point PlacePreview(const std::vector<toolbox::Rect>& screens, const WindowPlace& main, const Box& text_list,
-    const std::vector<Box>& palettes, int32_t width, int32_t height);
+    const std::vector<Box>& palettes, int32_t width, int32_t height, const toolbox::FrameMargins& frame = {});
+
+// The window moved as little as needed for its whole frame to lie on the
+// screen (a usable area); a frame larger than the screen keeps its top left
+// corner, and so its title bar, on it.
+WindowPlace KeptOnScreen(const Box& screen, const WindowPlace& place, const toolbox::FrameMargins& frame);
+
+// The content size a preview of the stage opens at on the screen: the stage
+// itself when its frame fits the screen, else scaled down, its aspect kept,
+// until it does.
+struct ContentSize {
+    int32_t width = 0, height = 0;
+    friend bool operator==(const ContentSize&, const ContentSize&) = default;
+};
+ContentSize FitPreview(
+    const Box& screen, int32_t stage_width, int32_t stage_height, const toolbox::FrameMargins& frame);

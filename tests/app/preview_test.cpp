@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -322,6 +323,64 @@ TEST_F(PreviewTest, WithoutAPrivateFolderThePreviewSaysWhereOneWasLookedFor)
     }
     if (!notMade.empty())
         GTEST_SKIP() << "this machine cannot make: " << notMade;
+}
+
+// A stage larger than the screen's usable area opens scaled down, its
+// aspect kept, with its whole frame on the screen: beside the main window,
+// where the user left it, or where it shows; a stage that fits keeps its
+// size; Escape closes the window as its close box does.
+TEST_F(PreviewTest, AStageLargerThanTheScreenOpensScaledDownOnItAndEscapeClosesIt)
+{
+    // 1024 x 768 with a panel of 32 pixels along the bottom.
+    SetScreenRects({Rect{0, 0, 736, 1024}});
+    const Box screen{0, 0, 1024, 736};
+    MainWindow main;
+    ASSERT_TRUE(main.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    SwfPreviewWindow& preview = main.GetPreviewWindow();
+    RecordingPlayerHost& player = Player(preview);
+    std::string movie;
+    ASSERT_TRUE(main.GetPreviewPath().GetNativePath(movie));
+    struct Case {
+        const char* what;
+        int width, height;
+        std::pair<int, int> shown;
+        std::optional<Point> dragged_to; // afterwards, by the user
+        bool escape; // afterwards
+    } cases[] = {
+        {"2000 x 2000, beside the main window", 2000, 2000, {714, 714}, std::nullopt, true},
+        {"the default stage", 550, 400, {550, 400}, Point{900, 700}, false},
+        {"1280 x 720, shown where the user dragged it", 1280, 720, {1024, 576}, Point{-300, 600}, true},
+        {"2000 x 2000, where the user left it", 2000, 2000, {714, 714}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(movie, MovieHead(c.width * 20, c.height * 20, 17));
+        player.calls.clear();
+        ASSERT_TRUE(main.ShowPreview());
+        EXPECT_TRUE(preview.IsVisible());
+        EXPECT_EQ(ContentSize(preview), c.shown);
+        // The player scales the stage to the window.
+        ASSERT_GE(player.calls.size(), 2u);
+        const std::string load = player.calls[player.calls.size() - 2];
+        EXPECT_TRUE(load.starts_with(
+            "load preview.swf " + std::to_string(c.shown.first) + "x" + std::to_string(c.shown.second) + " "))
+            << load;
+        Rect frame;
+        ASSERT_EQ(GetWindowBounds(*preview.GetWindowRefPtr(), true, &frame), noErr);
+        EXPECT_GE(frame.left, screen.left);
+        EXPECT_GE(frame.top, screen.top);
+        EXPECT_LE(frame.right, screen.right);
+        EXPECT_LE(frame.bottom, screen.bottom);
+        if (c.dragged_to)
+            DragWindowTo(*preview.GetWindowRefPtr(), int16_t(c.dragged_to->x), int16_t(c.dragged_to->y));
+        if (c.escape) {
+            player.calls.clear();
+            EXPECT_EQ(PressWindowKey(*preview.GetWindowRefPtr(), 27), noErr);
+            EXPECT_FALSE(preview.IsVisible());
+            EXPECT_FALSE(preview.IsPlaying());
+            EXPECT_EQ(player.calls, std::vector<std::string>{"pause"});
+        }
+    }
 }
 
 } // namespace

@@ -188,3 +188,48 @@ TEST(WindowPlacementTest, AStoredPlaceIsKeptAndAPlaceOffEveryScreenOrTooLargeIsB
         EXPECT_EQ(FitOnScreens(c.screens, c.stored, c.min_width, c.min_height), c.expected);
     }
 }
+
+// A preview whose stage is larger than the screen's usable area opens scaled
+// down to it, frame and all (a window manager's frame may be larger than the
+// toolbox's title bar), beside the main window and wherever it stood; a
+// stage that fits keeps its size.
+TEST(WindowPlacementTest, APreviewLargerThanTheScreenIsScaledDownUntilItsWholeFrameIsOnIt)
+{
+    const WindowPlace main{81, 54, 515, 480};
+    const Box list{81 + 14, 54 + 84, 81 + 14 + 403, 54 + 84 + 120};
+    const FrameMargins bar{}; // the toolbox's title bar alone
+    const FrameMargins managed{1, 29, 1, 6}; // a window manager's frame
+    struct Case {
+        const char* what;
+        Rect screen;
+        FrameMargins frame;
+        int32_t stage_width, stage_height;
+        ContentSize shown;
+    } cases[] = {
+        {"the default stage", Screen(0, 0, 1400, 1000), bar, 550, 400, {550, 400}},
+        {"2000 x 2000 under a panel", Screen(0, 30, 1400, 970), bar, 2000, 2000, {948, 948}},
+        {"2000 x 2000 in a managed frame", Screen(0, 0, 1024, 728), managed, 2000, 2000, {693, 693}},
+        {"1280 x 720 on a smaller screen", Screen(0, 0, 1024, 768), bar, 1280, 720, {1024, 576}},
+        {"1280 x 720 in a managed frame", Screen(0, 0, 1024, 768), managed, 1280, 720, {1022, 574}},
+        {"exactly as large as the screen leaves", Screen(0, 0, 1024, 768), bar, 1024, 746, {1024, 746}},
+        {"on the second screen", Screen(1024, 0, 800, 600), managed, 2000, 1000, {798, 399}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Box screen = BoxOf(c.screen);
+        const ContentSize shown = FitPreview(screen, c.stage_width, c.stage_height, c.frame);
+        EXPECT_EQ(shown, c.shown);
+        // Beside the main window on its screen.
+        const WindowPlace on_main{c.screen.left + main.x, c.screen.top + main.y, main.width, main.height};
+        const Box text_list{
+            list.left + c.screen.left, list.top + c.screen.top, list.right + c.screen.left, list.bottom + c.screen.top};
+        const Point corner = PlacePreview({c.screen}, on_main, text_list, {}, shown.width, shown.height, c.frame);
+        EXPECT_TRUE(Inside(screen, FrameOf({corner.x, corner.y, shown.width, shown.height}, c.frame)));
+        // Where it stood, at the screen's lower right: moved on, no farther.
+        const WindowPlace stood{screen.right - 10, screen.bottom - 10, shown.width, shown.height};
+        const WindowPlace kept = KeptOnScreen(screen, stood, c.frame);
+        EXPECT_TRUE(Inside(screen, FrameOf(kept, c.frame)));
+        EXPECT_EQ(kept.x, screen.right - c.frame.right - shown.width);
+        EXPECT_EQ(kept.y, screen.bottom - c.frame.bottom - shown.height);
+    }
+}

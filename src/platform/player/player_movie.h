@@ -20,6 +20,13 @@ enum class StageResult { kOk, kNotSwf, kBadStage };
 // The movie's stage in whole pixels (twips / 20, the fraction dropped).
 StageResult ReadStage(const Path& path, int32_t* width, int32_t* height);
 
+// The size a stage is shown at in room_width x room_height pixels: the
+// stage itself when it fits, else scaled down, its aspect kept, to the
+// largest size that fits (never below one pixel a side). A window larger
+// than its screen would put its title bar and close button out of reach.
+void FitStage(int32_t width, int32_t height, int32_t room_width, int32_t room_height, int32_t* shown_width,
+    int32_t* shown_height);
+
 enum class BytesResult { kOk, kUnreadable, kTooLarge };
 // The file whole, up to kMaxMovieBytes.
 BytesResult ReadBytes(const Path& path, std::vector<std::uint8_t>* movie);

@@ -35,7 +35,9 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "platform/qt/close_keys.h"
 #include "platform/qt/qt_browser_peers.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/toolbox/alerts.h"
@@ -421,6 +423,22 @@ public:
         return nullptr;
     }
 
+    // Escape and Ctrl+W close the window as its close box does.
+    void SetClosesOnKeys(bool on)
+    {
+        if (on == !close_keys_.empty())
+            return;
+        if (!on) {
+            qDeleteAll(close_keys_);
+            close_keys_.clear();
+            return;
+        }
+        close_keys_ = AddCloseKeys(this, [this] {
+            if (!g_syncing && IsValidWindow(window_))
+                ClickCloseBox(window_);
+        });
+    }
+
     // The peer's own geometry for the content rectangle of the toolbox.
     void PlaceContent(const Rect& b)
     {
@@ -541,6 +559,7 @@ private:
     WindowRef window_;
     QWidget* content_;
     QMenuBar* bar_ = nullptr;
+    std::vector<QShortcut*> close_keys_;
 };
 
 // Tab and Shift+Tab on a control go through the toolbox, as a field's keys
@@ -831,6 +850,20 @@ public:
         menus_.erase(it);
     }
     void MenuBarChanged() override { BuildMenuBar(); }
+    bool FrameMarginsOf(WindowRef w, FrameMargins* margins) override
+    {
+        auto* peer = PeerOf(w);
+        if (!peer || !peer->isVisible())
+            return false;
+        // The window manager's frame as Qt learned it; none until it framed
+        // the window (and never on a platform without one).
+        const QRect frame = peer->frameGeometry(), content = peer->geometry();
+        if (frame == content)
+            return false;
+        *margins = FrameMargins{content.left() - frame.left(), content.top() - frame.top(),
+            frame.right() - content.right(), frame.bottom() - content.bottom()};
+        return true;
+    }
     void CursorChanged(ThemeCursor cursor) override
     {
         const bool busy = cursor == ThemeCursor::Watch;
@@ -1070,6 +1103,7 @@ private:
         peer->setMinimumSize(w->min_width, w->min_height + peer->BarHeight());
         peer->PlaceContent(w->bounds);
         peer->setAttribute(Qt::WA_ShowWithoutActivating, w->shows_inactive);
+        peer->SetClosesOnKeys(w->closes_on_keys);
         // Alerts and sheets hold the whole application until answered (a
         // sheet sits over its parent window); dialogs that said so, and any
         // window while a modal loop runs for it.

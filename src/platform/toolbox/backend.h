@@ -12,8 +12,9 @@
 
 namespace toolbox {
 
-// Told of every change to the state, so that peers can follow. Every method
-// has an empty default: a backend overrides what it shows.
+// Told of every change to the state, so that peers can follow, and asked
+// what only the screen knows. Every method has an empty default: a backend
+// overrides what it shows.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -29,6 +30,9 @@ public:
     virtual void MenuDisposing(MenuRef) { }
     virtual void MenuBarChanged() { }
     virtual void CursorChanged(ThemeCursor) { }
+    // The frame the screen shows around the window's content, once it
+    // shows the window framed; false while it does not.
+    virtual bool FrameMarginsOf(WindowRef, FrameMargins*) { return false; }
 };
 
 class Runner {

@@ -364,6 +364,8 @@ OSStatus PressWindowKey(WindowRef window, char32_t character, uint32_t key_code)
         button = GetWindowDefaultButton(window);
     else if (key_code == kEscapeKeyCode)
         button = GetWindowCancelButton(window);
+    if (key_code == kEscapeKeyCode && !button && window->closes_on_keys)
+        return ClickCloseBox(window);
     if (!button || !IsControlVisible(button) || !button->active)
         return eventNotHandledErr;
     return ClickControl(button);

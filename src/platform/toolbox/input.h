@@ -34,8 +34,10 @@ OSStatus TypeText(ControlRef control, const std::wstring& text);
 OSStatus EditControlText(ControlRef control, const std::wstring& text);
 // A key that reached the window itself (no control, or one that had no use
 // for it): Return and Enter press the window's default button, Escape its
-// cancel button, as a click would. eventNotHandledErr for other keys, and
-// when the button is missing, hidden or disabled.
+// cancel button, as a click would; Escape in a window without a cancel
+// button that closes on keys closes it as its close box does.
+// eventNotHandledErr for other keys, and when the button is missing, hidden
+// or disabled.
 OSStatus PressWindowKey(WindowRef window, char32_t character, uint32_t key_code = 0);
 // A menu item chosen: its command goes to the front window, then the
 // application. Disabled items do nothing.

@@ -316,6 +316,8 @@ struct WindowData {
     WindowModality modality = WindowModality::None;
     // Shown without taking the keyboard focus (SetWindowShowsInactive).
     bool shows_inactive = false;
+    // Escape and Ctrl+W close it (SetWindowClosesOnKeys).
+    bool closes_on_keys = false;
     // The buttons Return and Escape press (SetWindowDefaultButton).
     ControlRef default_button = nullptr;
     ControlRef cancel_button = nullptr;
@@ -384,6 +386,20 @@ OSStatus SetWindowModality(WindowRef window, WindowModality modality);
 // viewer): it comes to the front but leaves the keyboard focus where it is;
 // a click in it activates it as any other.
 OSStatus SetWindowShowsInactive(WindowRef window, bool inactive);
+// A window that only shows something (a viewer): Escape and Ctrl+W close
+// it as its close box does, wherever its keyboard focus lies, so it can be
+// closed from the keyboard even where its close box cannot be reached.
+OSStatus SetWindowClosesOnKeys(WindowRef window, bool closes);
+
+// The room the window system's frame takes around a window's content: the
+// frame the screen shows around the window or, while the window is not
+// shown, around another shown window of its class; else the title bar
+// above it.
+struct FrameMargins {
+    int32_t left = 0, top = kTitleBarHeight, right = 0, bottom = 0;
+    friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+FrameMargins GetWindowFrameMargins(WindowRef window);
 OSStatus RunAppModalLoopForWindow(WindowRef window);
 OSStatus QuitAppModalLoopForWindow(WindowRef window);
 // Lets pending input run once; false when nothing more can arrive.

@@ -356,6 +356,32 @@ OSStatus SetWindowShowsInactive(WindowRef window, bool inactive)
     return noErr;
 }
 
+OSStatus SetWindowClosesOnKeys(WindowRef window, bool closes)
+{
+    if (!Live(window))
+        return errInvalidWindowRef;
+    window->closes_on_keys = closes;
+    detail::Notify(window);
+    return noErr;
+}
+
+FrameMargins GetWindowFrameMargins(WindowRef window)
+{
+    FrameMargins margins;
+    if (!Live(window) || !S().backend)
+        return margins;
+    // A window manager frames the windows of a class alike: one that is
+    // not shown yet opens in the frame another shows now.
+    std::vector<WindowRef> asked{window};
+    for (const auto& other : S().windows)
+        if (other.get() != window && other->window_class == window->window_class && other->visible)
+            asked.push_back(other.get());
+    for (WindowRef w : asked)
+        if (S().backend->FrameMarginsOf(w, &margins))
+            break;
+    return margins;
+}
+
 OSStatus RunAppModalLoopForWindow(WindowRef window)
 {
     if (!Live(window))

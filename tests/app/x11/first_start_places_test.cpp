@@ -34,69 +34,19 @@
 #include "x11_display.h"
 
 namespace fs = std::filesystem;
+using x11test::Box;
+using x11test::Framed;
 using x11test::Root;
 
 namespace {
 
 constexpr int kScreenWidth = 1400, kScreenHeight = 1000;
 
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const Box&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b)
-{
-    return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
-}
-
 long Overlap(const Box& a, const Box& b)
 {
     const long w = std::min(a.right, b.right) - std::max(a.left, b.left);
     const long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
     return w > 0 && h > 0 ? w * h : 0;
-}
-
-// A client window as the window manager shows it: the frame it put around
-// it (the client's ancestor just below the root) and the client itself, in
-// root coordinates. Empty while the window is not framed and shown.
-std::optional<std::pair<Box, Box>> Framed(xcb_connection_t* c, xcb_window_t client)
-{
-    const xcb_window_t root = Root(c);
-    xcb_window_t frame = client;
-    for (;;) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
-        if (!tree)
-            return std::nullopt;
-        const xcb_window_t parent = tree->parent;
-        free(tree);
-        if (parent == root)
-            break;
-        frame = parent;
-    }
-    if (frame == client)
-        return std::nullopt; // not (yet) framed
-    xcb_get_window_attributes_reply_t* attributes
-        = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, frame), nullptr);
-    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(attributes);
-    if (!viewable)
-        return std::nullopt;
-    xcb_get_geometry_reply_t* outer = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
-    xcb_get_geometry_reply_t* inner = xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr);
-    xcb_translate_coordinates_reply_t* at
-        = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
-    std::optional<std::pair<Box, Box>> result;
-    if (outer && inner && at) {
-        const int border = outer->border_width;
-        result = std::pair{
-            Box{outer->x, outer->y, outer->x + outer->width + 2 * border, outer->y + outer->height + 2 * border},
-            Box{at->dst_x, at->dst_y, at->dst_x + inner->width, at->dst_y + inner->height}};
-    }
-    free(outer);
-    free(inner);
-    free(at);
-    return result;
 }
 
 toolbox::WindowRef Named(const char* name)

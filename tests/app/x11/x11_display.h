@@ -82,6 +82,24 @@ public:
         return rc == 0;
     }
     bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    pid_t Pid() const { return pid_; }
+    // The exit status once the process ended within the time; empty while
+    // it runs.
+    std::optional<int> Wait(std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (pid_ > 0) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
     void Stop()
     {
         if (pid_ <= 0)
@@ -103,9 +121,9 @@ private:
     pid_t pid_ = -1;
 };
 
-// The display number a display server writes to the descriptor once it
-// listens; empty when none comes within the time.
-inline std::string ReadDisplay(int fd, std::chrono::seconds limit)
+// The first line the descriptor gives (the display number a display server
+// writes once it listens, say); empty when none comes within the time.
+inline std::string ReadLine(int fd, std::chrono::seconds limit)
 {
     std::string text;
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -219,12 +237,17 @@ inline bool SyncWithManager(xcb_connection_t* c, std::chrono::seconds limit = st
     ask.format = 32;
     ask.window = window;
     ask.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&ask));
-    xcb_flush(c);
     bool answered = false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!answered && std::chrono::steady_clock::now() < deadline) {
+    for (int round = 0; !answered && std::chrono::steady_clock::now() < deadline; ++round) {
+        // Asked again now and then: openbox may leave a request it has read
+        // unhandled until something else reaches it.
+        if (round % 50 == 0) {
+            xcb_send_event(c, 0, screen->root,
+                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                reinterpret_cast<const char*>(&ask));
+            xcb_flush(c);
+        }
         xcb_get_property_reply_t* reply
             = xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
         answered = reply && xcb_get_property_value_length(reply) == 16;
@@ -235,6 +258,186 @@ inline bool SyncWithManager(xcb_connection_t* c, std::chrono::seconds limit = st
     xcb_destroy_window(c, window);
     xcb_flush(c);
     return answered;
+}
+
+// A rectangle in root coordinates.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Box&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Box& b)
+{
+    return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
+}
+
+// A client window as the window manager shows it: the frame it put around
+// it (the client's ancestor just below the root) and the client itself, in
+// root coordinates. Empty while the window is not framed and shown.
+inline std::optional<std::pair<Box, Box>> Framed(xcb_connection_t* c, xcb_window_t client)
+{
+    const xcb_window_t root = Root(c);
+    xcb_window_t frame = client;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
+        if (!tree)
+            return std::nullopt;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root)
+            break;
+        frame = parent;
+    }
+    if (frame == client)
+        return std::nullopt; // not (yet) framed
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, frame), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    if (!viewable)
+        return std::nullopt;
+    xcb_get_geometry_reply_t* outer = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
+    xcb_get_geometry_reply_t* inner = xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr);
+    xcb_translate_coordinates_reply_t* at
+        = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
+    std::optional<std::pair<Box, Box>> result;
+    if (outer && inner && at) {
+        const int border = outer->border_width;
+        result = std::pair{
+            Box{outer->x, outer->y, outer->x + outer->width + 2 * border, outer->y + outer->height + 2 * border},
+            Box{at->dst_x, at->dst_y, at->dst_x + inner->width, at->dst_y + inner->height}};
+    }
+    free(outer);
+    free(inner);
+    free(at);
+    return result;
+}
+
+// Whether the box lies wholly inside the other.
+inline bool Inside(const Box& outer, const Box& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+        && inner.bottom <= outer.bottom;
+}
+
+// The usable area the window manager announces: the screen less the room
+// its docks and panels keep (_NET_WORKAREA of the first desktop).
+inline std::optional<Box> Workarea(xcb_connection_t* c)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, Root(c), Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<Box> area;
+    if (reply && xcb_get_property_value_length(reply) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        area = Box{int(v[0]), int(v[1]), int(v[0] + v[2]), int(v[1] + v[3])};
+    }
+    free(reply);
+    return area;
+}
+
+// A dock along the bottom of the screen, as a desktop's panel is: it keeps
+// `height` pixels that the window manager takes out of the usable area.
+// It lives as long as the connection.
+inline void AddBottomDock(xcb_connection_t* c, int height)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t dock = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, dock, screen->root, 0, int16_t(screen->height_in_pixels - height),
+        screen->width_in_pixels, uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const xcb_atom_t type = Atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+    const uint32_t strut[12] = {0, 0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, 0, uint32_t(screen->width_in_pixels - 1)};
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, dock, Atom(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, Atom(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
+    // Where it was made, as a panel asks: along the bottom.
+    const uint32_t hints[18]
+        = {1 | 2, 0, uint32_t(screen->height_in_pixels - height), screen->width_in_pixels, uint32_t(height)};
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, dock, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    xcb_map_window(c, dock);
+    xcb_flush(c);
+}
+
+// The client window of the process, among those the window manager
+// manages (_NET_CLIENT_LIST, _NET_WM_PID); none while it has none.
+inline xcb_window_t ClientOf(xcb_connection_t* c, pid_t pid)
+{
+    xcb_window_t found = XCB_WINDOW_NONE;
+    xcb_get_property_reply_t* list = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, Root(c), Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    const xcb_atom_t pid_atom = Atom(c, "_NET_WM_PID");
+    const int count = list ? xcb_get_property_value_length(list) / 4 : 0;
+    const auto* windows = list ? static_cast<const xcb_window_t*>(xcb_get_property_value(list)) : nullptr;
+    for (int i = 0; i < count && found == XCB_WINDOW_NONE; ++i) {
+        xcb_get_property_reply_t* owner
+            = xcb_get_property_reply(c, xcb_get_property(c, 0, windows[i], pid_atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        if (owner && xcb_get_property_value_length(owner) == 4
+            && *static_cast<const uint32_t*>(xcb_get_property_value(owner)) == uint32_t(pid))
+            found = windows[i];
+        free(owner);
+    }
+    free(list);
+    return found;
+}
+
+// Asks the window manager to make the client the active window, as a
+// taskbar does.
+inline void ActivateClient(xcb_connection_t* c, xcb_window_t client)
+{
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = client;
+    ask.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    ask.data.data32[0] = 2; // from a pager: obeyed at once
+    ask.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+}
+
+// The key code that types the key symbol in the server's keyboard map; 0
+// when none does.
+inline xcb_keycode_t KeycodeOf(xcb_connection_t* c, xcb_keysym_t symbol)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map
+        = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, xcb_keycode_t(first), uint8_t(count)), nullptr);
+    xcb_keycode_t found = 0;
+    if (map) {
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
+        const int per = map->keysyms_per_keycode;
+        for (int i = 0; i < count && found == 0; ++i)
+            for (int j = 0; j < per && found == 0; ++j)
+                if (symbols[i * per + j] == symbol)
+                    found = xcb_keycode_t(first + i);
+    }
+    free(map);
+    return found;
+}
+
+// A key pressed and let go, with the modifier state given (4: Control),
+// delivered to the window that has the keyboard's input focus, as the X
+// server delivers a key to it.
+inline void TypeKey(xcb_connection_t* c, xcb_keysym_t symbol, uint16_t state = 0)
+{
+    const xcb_window_t focus = InputFocus(c);
+    for (const uint8_t kind : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+        xcb_key_press_event_t key{};
+        key.response_type = kind;
+        key.detail = KeycodeOf(c, symbol);
+        key.time = XCB_CURRENT_TIME;
+        key.root = Root(c);
+        key.event = focus;
+        key.child = XCB_WINDOW_NONE;
+        key.state = state;
+        key.same_screen = 1;
+        xcb_send_event(c, 1, focus, kind == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+            reinterpret_cast<const char*>(&key));
+    }
+    xcb_flush(c);
 }
 
 // Xvfb with openbox on it. Start says why it could not (the test is then
@@ -269,7 +472,7 @@ public:
                 std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
             {}, pipe_fds[1], as);
         close(pipe_fds[1]);
-        const std::string number = started ? ReadDisplay(pipe_fds[0], std::chrono::seconds(30)) : std::string();
+        const std::string number = started ? ReadLine(pipe_fds[0], std::chrono::seconds(30)) : std::string();
         close(pipe_fds[0]);
         if (number.empty())
             return "Xvfb did not start";
