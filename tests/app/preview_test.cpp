@@ -21,6 +21,7 @@
 #include "animation/text_item.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
+#include "movie_head.h"
 #include "no_private_folder.h"
 #include "platform/player/recording_player_host.h"
 #include "platform/toolbox/alerts.h"
@@ -33,31 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The head of an uncompressed movie with a stage of width x height twips:
-// all the window reads of it.
-std::vector<std::uint8_t> MovieHead(std::int64_t width, std::int64_t height, int bits = 16)
-{
-    std::vector<std::uint8_t> rect;
-    int used = 0;
-    auto put = [&](std::uint32_t value, int count) {
-        for (int i = count - 1; i >= 0; --i) {
-            if (used == 0)
-                rect.push_back(0);
-            if ((value >> i) & 1)
-                rect.back() |= std::uint8_t(0x80 >> used);
-            used = (used + 1) % 8;
-        }
-    };
-    put(std::uint32_t(bits), 5);
-    for (std::int64_t v : {std::int64_t{0}, width, std::int64_t{0}, height})
-        put(std::uint32_t(v), bits);
-    std::vector<std::uint8_t> movie{'F', 'W', 'S', 6, 0, 0, 0, 0};
-    movie.insert(movie.end(), rect.begin(), rect.end());
-    for (std::uint8_t b : {0, 12, 1, 0, 0, 0})
-        movie.push_back(b); // 12 frames a second, one frame, the end tag
-    movie[4] = std::uint8_t(movie.size());
-    return movie;
-}
+using apptest::MovieHead;
 
 void Write(const fs::path& file, const std::vector<std::uint8_t>& bytes)
 {

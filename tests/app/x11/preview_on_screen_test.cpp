@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "../movie_head.h"
 #include "../qt_app_fixture.h"
 #include "app/main_window.h"
 #include "platform/player/player_module.h"
@@ -42,32 +43,6 @@ namespace {
 constexpr int kScreenWidth = 1024, kScreenHeight = 768, kDock = 40;
 constexpr xcb_keysym_t kEscape = 0xff1b, kW = 0x77;
 constexpr uint16_t kControl = 4;
-
-// A movie of one frame on a stage of width x height pixels.
-std::vector<std::uint8_t> Movie(int width, int height)
-{
-    std::vector<std::uint8_t> rect;
-    int used = 0;
-    auto put = [&](std::uint32_t value, int count) {
-        for (int i = count - 1; i >= 0; --i) {
-            if (used == 0)
-                rect.push_back(0);
-            if ((value >> i) & 1)
-                rect.back() |= std::uint8_t(0x80 >> used);
-            used = (used + 1) % 8;
-        }
-    };
-    put(17, 5);
-    for (int v : {0, width * 20, 0, height * 20})
-        put(std::uint32_t(v), 17);
-    std::vector<std::uint8_t> movie{'F', 'W', 'S', 6, 0, 0, 0, 0};
-    movie.insert(movie.end(), rect.begin(), rect.end());
-    // 12 frames a second, one frame; a green background, show frame, end.
-    for (std::uint8_t b : {0, 12, 1, 0, 0x43, 0x02, 0x00, 0xc0, 0x00, 0x40, 0x00, 0x00})
-        movie.push_back(b);
-    movie[4] = std::uint8_t(movie.size());
-    return movie;
-}
 
 // Less than a pixel from the stage's aspect.
 bool KeepsAspect(const XBox& client, int width, int height)
@@ -226,7 +201,8 @@ TEST_F(PreviewOnX11Test, TheExternalPlayerOpensWithinTheUsableAreaAndEscapeOrCtr
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         const fs::path movie = scratch / "Grüße.swf";
-        const std::vector<std::uint8_t> bytes = Movie(c.width, c.height);
+        const std::vector<std::uint8_t> bytes = apptest::MovieHead(c.width * 20, c.height * 20, 17,
+            {0x43, 0x02, 0x00, 0xc0, 0x00, 0x40, 0x00}); // a green background, show frame
         std::ofstream(movie, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         int out[2];
         ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
