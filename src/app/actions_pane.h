@@ -36,15 +36,15 @@ public:
     // Stores the controls into the document; false, after its alert and with
     // the document unchanged, when the loop count cannot be carried.
     bool Commit(text_data* doc);
+    // What Commit would store, stored into `data` alone (a copy of the
+    // movie settings): no alert, and the fields stand for what they stood
+    // for. False when a value would be refused.
+    bool StoreInto(swf_data& data);
 
     void EditMousePopup();
     void EditEndPopup();
 
     int32_t GetShownEvent() const { return shown_event; }
-    // Whether the control of this pane shows something else than the
-    // document keeps, so that a commit would change the document; none for
-    // a control that is not the pane's.
-    std::optional<bool> ShowsChange(toolbox::ControlRef control);
 
     // The controls of one URL action.
     struct ActionRow {
@@ -72,8 +72,8 @@ protected:
 
     // The value of the group's checked button; none when none is checked.
     std::optional<uint32_t> Chosen(const Choice* group);
-    // Whether storing the row into the record would change the action.
-    bool RowChanges(ActionRow& row, const EventFields& fields, const swf_data& data);
+    // Commit's checks and stores into `data`, the refusals told when asked.
+    bool Store(swf_data& data, bool tell);
 
     void SelectStartAction(uint32_t code);
     void SelectLoopMode(uint32_t code);
