@@ -362,6 +362,64 @@ TEST_F(MovieClock, ThePlayerEndsWhenItsProgramIsKilled)
         kill(p, SIGKILL);
 }
 
+// What the next test runs in a program of its own, with a folder of its
+// own: it plays a movie and, once the program's environments are torn down
+// (its own folder removed with them), says whether its player still runs.
+TEST_F(MovieClock, PlaysAndSaysWhetherItsPlayerOutlivedItsFolder)
+{
+    const char* said = std::getenv("QUILLET_SAY_PLAYER_AT_END");
+    if (!said)
+        GTEST_SKIP() << "run by TheProgramsFolderGoesOnlyOnceItsPlayerHasEnded";
+    ASSERT_NO_FATAL_FAILURE(WriteCountingMovie(dir_ / "once.swf", 12));
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("once.swf", 1000, kWidth, kHeight, pic, status);
+    ASSERT_EQ(status, 0) << log;
+    struct AtTheEnd : ::testing::EmptyTestEventListener {
+        AtTheEnd(pid_t player, std::string file)
+            : player(player)
+            , file(std::move(file))
+        {
+        }
+        void OnEnvironmentsTearDownEnd(const ::testing::UnitTest&) override
+        {
+            std::ofstream(file) << (Alive(player) ? "running" : "ended") << "\n";
+        }
+        pid_t player;
+        std::string file;
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AtTheEnd(PlayerServer::Get().Pid(), said));
+}
+
+// A test program's own folder goes when its tests end, whatever its browser
+// is still doing: the player has ended by then, and nothing is left.
+TEST_F(MovieClock, TheProgramsFolderGoesOnlyOnceItsPlayerHasEnded)
+{
+    const fs::path said = dir_ / "said";
+    const fs::path temporary = dir_ / "tmp";
+    fs::create_directory(temporary);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QUILLET_SAY_PLAYER_AT_END", said.c_str(), 1);
+        setenv("TMPDIR", temporary.c_str(), 1);
+        unsetenv("QUILLET_TEST_PROGRAM_FOLDER");
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+        execl("/proc/self/exe", "once", "--gtest_filter=MovieClock.PlaysAndSaysWhetherItsPlayerOutlivedItsFolder",
+            nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Slurp(said), "ended\n");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(temporary))
+        left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
 // The folders /tmp holds for players started by that process.
 std::vector<fs::path> ShortFoldersOf(pid_t pid)
 {
