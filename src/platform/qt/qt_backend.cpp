@@ -641,10 +641,11 @@ QLabel* LabelOf(QWidget* peer)
 }
 
 // The controls whose whole text must show: the layouts' sizes are minimums.
+// A path keeps its place instead, shortened in the middle (SyncControl).
 bool ShowsText(const ControlData& c)
 {
     switch (c.kind) {
-    case ControlKind::StaticText:
+    case ControlKind::StaticText: return !c.text.empty() && !c.elides_middle;
     case ControlKind::CheckBox:
     case ControlKind::RadioButton:
     case ControlKind::PushButton: return !c.text.empty();
@@ -1339,7 +1340,20 @@ private:
                 c->content.kind == ContentKind::TextOnly ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
             break;
         }
-        case ControlKind::StaticText: LabelOf(peer)->setText(text); break;
+        case ControlKind::StaticText: {
+            QLabel* label = LabelOf(peer);
+            if (c->elides_middle) {
+                // A long folder keeps its start and its end, so that it can
+                // still be told from its neighbours; the tip shows it whole.
+                const QString shown
+                    = label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->contentsRect().width());
+                if (shown != text && c->help_tag.empty())
+                    peer->setToolTip(text);
+                text = shown;
+            }
+            label->setText(text);
+            break;
+        }
         case ControlKind::GroupBox: static_cast<QGroupBox*>(peer)->setTitle(text); break;
         case ControlKind::PopupButton: {
             auto* combo = static_cast<QComboBox*>(peer);
