@@ -199,6 +199,30 @@ protected:
             });
     }
 
+    // Answers the replace questions (Replace, but for the names the answers
+    // keep) and records each alert's whole text, a note's as it is.
+    void ScriptNotes(std::vector<std::string>& notes, const std::map<std::string, std::string>& answers = {})
+    {
+        for (int i = 0; i < 4; ++i)
+            Headless().Script([&notes, answers] {
+                WindowRef front = FrontWindow();
+                if (ControlRef keep = FindControlByText(front, ControlKind::PushButton, L"Don't Replace")) {
+                    std::string asked;
+                    for (auto& control : front->controls)
+                        if (control->kind == ControlKind::StaticText && asked.empty())
+                            for (const auto& [name, button] : answers)
+                                if (Narrow(control->text).find("\"" + name + "\"") != std::string::npos)
+                                    asked = name;
+                    ClickControl(asked.empty() ? FindControlByText(front, ControlKind::PushButton, L"Replace") : keep);
+                    return;
+                }
+                AlertInfo info;
+                ASSERT_TRUE(GetAlertInfo(front, &info));
+                notes.push_back((info.kind == AlertKind::Note ? "" : "(not a note) ") + Narrow(info.message));
+                ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
+            });
+    }
+
     void Run(const Scenario& s)
     {
         SCOPED_TRACE(s.what);
@@ -490,24 +514,7 @@ TEST_F(PipelineTest, TheNoteNamesWhatWasKept)
         settings.SetPublishSwf(true);
         settings.SetPublishHtml(true);
         std::vector<std::string> notes;
-        for (int i = 0; i < 4; ++i)
-            Headless().Script([&] {
-                WindowRef front = FrontWindow();
-                if (ControlRef keep = FindControlByText(front, ControlKind::PushButton, L"Don't Replace")) {
-                    std::string asked;
-                    for (auto& control : front->controls)
-                        if (control->kind == ControlKind::StaticText && asked.empty())
-                            for (const auto& [name, button] : c.answers)
-                                if (Narrow(control->text).find("\"" + name + "\"") != std::string::npos)
-                                    asked = name;
-                    ClickControl(asked.empty() ? FindControlByText(front, ControlKind::PushButton, L"Replace") : keep);
-                    return;
-                }
-                AlertInfo info;
-                ASSERT_TRUE(GetAlertInfo(front, &info));
-                notes.push_back((info.kind == AlertKind::Note ? "" : "(not a note) ") + Narrow(info.message));
-                ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
-            });
+        ScriptNotes(notes, c.answers);
         PublishTargets targets;
         EXPECT_TRUE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()));
         Headless().Clear();
