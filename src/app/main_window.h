@@ -174,7 +174,8 @@ public:
     OpenerAnswer WatchOpener(pid_t opener);
     // How long the opener is watched; tests that play the opener set it.
     void SetOpenerWatch(std::chrono::milliseconds watch) { opener_watch = watch; }
-    // The note after a successful export: where the file went.
+    // The note after a successful export: where the file went, and what the
+    // export left out of it.
     void TellExported(const Path& file);
     // The alert of an export that failed: what, why as far as known, and
     // the system's reason at the target as its last line.
