@@ -260,6 +260,37 @@ inline bool SyncWithManager(xcb_connection_t* c, std::chrono::seconds limit = st
     return answered;
 }
 
+// The root window's property changes (the window manager's list of
+// clients, its active window, its usable area) come to the connection as
+// events, for UntilEvent to wait on.
+inline void WatchRoot(xcb_connection_t* c)
+{
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, Root(c), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+// Waits until `done` holds, reading the connection's events in between: it
+// asks again after each one, never after a set time. False when the
+// connection broke, or when nothing at all happened for `quiet` (a limit
+// for a wait that no event will end, not a time anything should take).
+template <typename Done> bool UntilEvent(xcb_connection_t* c, Done done, std::chrono::seconds quiet)
+{
+    while (!done()) {
+        // Events read meanwhile (by the questions `done` asked) count too.
+        if (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            free(event);
+            continue;
+        }
+        if (xcb_connection_has_error(c))
+            return false;
+        pollfd ready{xcb_get_file_descriptor(c), POLLIN, 0};
+        if (poll(&ready, 1, int(std::chrono::milliseconds(quiet).count())) <= 0)
+            return false;
+    }
+    return true;
+}
+
 // A rectangle in root coordinates.
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
