@@ -632,9 +632,7 @@ TEST_F(QtKeyboardTest, AWindowShownByACommandTakesTheKeyboard)
                 }
                 ChooseMenuCommand(c.command);
                 QWidget* peer = session->WindowPeer(*c.window().GetWindowRefPtr());
-                for (int i = 0; i < 100 && peer && QApplication::activeWindow() != peer; ++i)
-                    QApplication::processEvents();
-                if (!peer || !peer->isVisible() || QApplication::activeWindow() != peer)
+                if (!peer || !peer->isVisible() || !Until([&] { return QApplication::activeWindow() == peer; }))
                     problems.push_back(std::string(c.what) + ", asked for " + std::to_string(round) + " times");
             }
         QuitApplicationEventLoop();

@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -126,18 +125,6 @@ protected:
         Settle();
         return QApplication::activeWindow() == window
             && x11test::Within(X(), x11test::InputFocus(X()), XWindowOf(window));
-    }
-
-    // Lets the program's events run until `done` holds, as many as that
-    // takes; false when the watchdog gave up first.
-    template <typename Done> bool Until(Done done)
-    {
-        while (!done()) {
-            if (!watchdog.isActive())
-                return false;
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return true;
     }
 
     static inline x11test::VirtualDisplay* display = nullptr;

@@ -18,7 +18,6 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -128,17 +127,6 @@ protected:
     {
         if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
             free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
-    }
-    // Lets the program's events run until `done` holds, as many as that
-    // takes; false when the watchdog gave up first.
-    template <typename Done> bool Until(Done done)
-    {
-        while (!done()) {
-            if (!watchdog.isActive())
-                return false;
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return true;
     }
 
     // The client's frame and content once the window manager has framed it
