@@ -46,7 +46,7 @@ constexpr xcb_keysym_t kEscape = 0xff1b, kW = 0x77;
 constexpr uint16_t kControl = 4;
 // The longest quiet on the display a wait puts up with: the players share
 // the machine with builds (see QUILLET_PLAYER_LOAD_SECONDS below).
-constexpr std::chrono::seconds kQuiet{300};
+constexpr std::chrono::seconds kQuiet{600};
 
 // Less than a pixel from the stage's aspect.
 bool KeepsAspect(const XBox& client, int width, int height)
@@ -88,8 +88,9 @@ protected:
         }
         setenv("DISPLAY", display->Name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // The players share the machine with builds.
-        setenv("QUILLET_PLAYER_LOAD_SECONDS", "300", 1);
+        // The players share the machine with builds: they wait for the
+        // movie as long as they may.
+        setenv("QUILLET_PLAYER_LOAD_SECONDS", "600", 1);
         // As the program does, for the web engine loaded later.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         static int argc = 1;
@@ -202,7 +203,7 @@ TEST_F(PreviewOnX11Test, TheExternalPlayerOpensWithinTheUsableAreaAndEscapeOrCtr
         ASSERT_TRUE(run.Start({player.string(), movie.string()}, {}, out[1], 1));
         close(out[1]);
         // It says so once the movie plays and its window is fitted.
-        const std::string said = x11test::ReadLine(out[0], kQuiet + std::chrono::seconds(30));
+        const std::string said = x11test::ReadLine(out[0]);
         close(out[0]);
         ASSERT_NE(said.find("Playing"), std::string::npos) << said;
         xcb_window_t client = XCB_WINDOW_NONE;

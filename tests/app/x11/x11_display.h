@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -122,15 +123,19 @@ private:
 };
 
 // The first line the descriptor gives (the display number a display server
-// writes once it listens, say); empty when none comes within the time.
-inline std::string ReadLine(int fd, std::chrono::seconds limit)
+// writes once it listens, say); empty when the writer ends without one.
+// It waits for the one or the other as long as that takes: a writer that
+// does neither is ended by the test's own time-out.
+inline std::string ReadLine(int fd)
 {
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
+        if (poll(&p, 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
         char chunk[32];
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got <= 0)
@@ -225,7 +230,7 @@ inline bool Within(xcb_connection_t* c, xcb_window_t inner, xcb_window_t outer)
 // before: it answers a request for the frame extents of a window of ours,
 // and it handles its requests in order. False when it does not answer in
 // the time.
-inline bool SyncWithManager(xcb_connection_t* c, std::chrono::seconds limit = std::chrono::seconds(30))
+inline bool SyncWithManager(xcb_connection_t* c, std::chrono::seconds limit = std::chrono::seconds(300))
 {
     const xcb_window_t window = xcb_generate_id(c);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -503,7 +508,7 @@ public:
                 std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
             {}, pipe_fds[1], as);
         close(pipe_fds[1]);
-        const std::string number = started ? ReadLine(pipe_fds[0], std::chrono::seconds(30)) : std::string();
+        const std::string number = started ? ReadLine(pipe_fds[0]) : std::string();
         close(pipe_fds[0]);
         if (number.empty())
             return "Xvfb did not start";
@@ -513,14 +518,14 @@ public:
         connection_.reset(xcb_connect(name_.c_str(), nullptr));
         if (!connection_ || xcb_connection_has_error(connection_.get()))
             return "no connection to " + name_;
-        // Bounded: a manager that never comes ends the test, not the run.
-        bool managed = false;
-        for (int i = 0; i < 300 && !managed && manager_.Running(); ++i) {
-            managed = ManagerRuns(connection_.get());
-            if (!managed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!managed)
+        // openbox announces itself on the root window; one that never does
+        // (it failed, or nothing happens for long) ends the test, not the
+        // run.
+        xcb_connection_t* c = connection_.get();
+        WatchRoot(c);
+        UntilEvent(
+            c, [&] { return ManagerRuns(c) || !manager_.Running(); }, std::chrono::seconds(300));
+        if (!ManagerRuns(c))
             return "openbox did not start on " + name_;
         return {};
     }
