@@ -417,22 +417,6 @@ inline xcb_window_t ClientOf(xcb_connection_t* c, pid_t pid)
     return found;
 }
 
-// Asks the window manager to make the client the active window, as a
-// taskbar does.
-inline void ActivateClient(xcb_connection_t* c, xcb_window_t client)
-{
-    xcb_client_message_event_t ask{};
-    ask.response_type = XCB_CLIENT_MESSAGE;
-    ask.format = 32;
-    ask.window = client;
-    ask.type = Atom(c, "_NET_ACTIVE_WINDOW");
-    ask.data.data32[0] = 2; // from a pager: obeyed at once
-    ask.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&ask));
-    xcb_flush(c);
-}
-
 // The key code that types the key symbol in the server's keyboard map; 0
 // when none does.
 inline xcb_keycode_t KeycodeOf(xcb_connection_t* c, xcb_keysym_t symbol)
