@@ -323,6 +323,10 @@ public:
         , control_(control)
     {
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        // Tab walks the window's keyboard order, as from any other field:
+        // the text never takes a tab, and a field that hides (its page
+        // turned) hands the focus on instead of keeping it unseen.
+        setTabChangesFocus(true);
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
             if (!g_syncing)
                 EditControlText(control_, StoredLines(document()->toRawText()));
@@ -339,6 +343,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
+        // A field the user cannot see (on a page not shown) takes no key.
+        if (!TakesKeyboardFocus(control_)) {
+            e->ignore();
+            return;
+        }
         if (!(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && control_->key_filter) {
             std::u32string typed;
             if (e->key() == Qt::Key_Return)
@@ -772,6 +781,14 @@ public:
         SyncGuard guard;
         SyncWindow(w);
     }
+    void WindowActivated(WindowRef w) override
+    {
+        QWidget* peer = PeerOf(w);
+        if (!peer || !peer->isVisible())
+            return;
+        peer->raise();
+        peer->activateWindow();
+    }
     void WindowDisposing(WindowRef w) override
     {
         auto* peer = static_cast<QWidget*>(w->peer);
@@ -821,8 +838,14 @@ public:
         if (g_syncing || !w->focus || !w->focus->peer)
             return;
         auto* peer = static_cast<QWidget*>(w->focus->peer);
-        if (!peer->hasFocus())
-            peer->setFocus(g_focus_reason);
+        if (peer->hasFocus())
+            return;
+        peer->setFocus(g_focus_reason);
+        // A text of several lines keeps its selection in its peer; a field
+        // given the focus to be typed over shows its whole text selected.
+        if (auto* area = dynamic_cast<TextAreaPeer*>(peer); area && w->focus->selection_start == 0
+            && w->focus->selection_end > 0 && size_t(w->focus->selection_end) >= w->focus->text.size())
+            area->selectAll();
     }
     void MenuChanged(MenuRef menu) override
     {
