@@ -20,6 +20,8 @@ constexpr int32_t kNotANumberTitle = 10002;
 // "The value of “<field>” is not a number…", with the field's name.
 constexpr int32_t kNotANumber = 147;
 constexpr int32_t kPauseName = 154;
+// "The value of “<field>” must lie between %ls and %ls seconds."
+constexpr int32_t kTimeRange = 145;
 constexpr int32_t kLoopCountName = 199;
 constexpr int32_t kEndEvent = 4;
 
@@ -410,9 +412,18 @@ bool ActionsPane::Commit(text_data* doc)
     const std::wstring pause_text = pause_field.GetText();
     std::optional<int64_t> pause_ms;
     if (pause_text != shown_pause) {
-        pause_ms = EditText::SecondsTextToMilliseconds(pause_text, kMaxMilliseconds);
+        pause_ms = EditText::SecondsTextToMilliseconds(pause_text, kMaxMilliseconds + int64_t{1});
+        // A pause before the movie's start, or longer than a movie counts,
+        // is refused as typed rather than stored as 0 or as the longest.
+        const bool in_range = pause_ms && *pause_ms >= 0 && *pause_ms <= kMaxMilliseconds;
         if (!pause_ms) {
             AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(kPauseName)});
+        } else if (!in_range) {
+            AlertBox::ShowFormatted(window, kRangeTitle, kTimeRange,
+                {ui::LocalizedOrKey(kPauseName), std::wstring(L"0"),
+                    EditText::FormatDouble(kMaxMilliseconds / 1000.0, 0, 3)});
+        }
+        if (!in_range) {
             pause_field.SetDouble(data->pause_time / 1000.0, 0, 2, true);
             shown_pause = pause_field.GetText();
             return false;

@@ -228,7 +228,11 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
         {L",", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"1,13", {S("1.13"), S("1130"), S("1130"), S("1130"), S("1.13")}},
         {L"abc", {kKeysRefused, kKeysRefused, kKeysRefused, kNoNumber, kKeysRefused}},
-        {L"-", {kKeysRefused, kKeysRefused, kKeysRefused, kNoNumber, kKeysRefused}},
+        // A minus sign or an exponent goes in with the rest, never dropped
+        // into another number: "-5" is no 5, "1e3" no 13.
+        {L"-", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"-5", {kOutOfRange, kOutOfRange, kOutOfRange, kOutOfRange, S("-5")}},
+        {L"1e3", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"12.5", {S("12.5"), S("12500"), S("12500"), S("12500"), S("12.5")}},
     };
     for (size_t k = 0; k < std::size(kinds); ++k) {
@@ -267,7 +271,7 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
 // width (digits only), the Text's leading (a sign and digits), an
 // effect row with the same filter (Flow In's start X) and one without a
 // filter (Up Down's distance). Typed key by key the filter decides what goes
-// in: the minus key goes in only at the start, a point or a comma goes in
+// in: a sign, a point, a comma or an exponent goes in wherever it is typed,
 // to be refused with the rest, never dropped; text that arrives whole,
 // as a paste brings it, is read only when it is a sign and digits. Whatever
 // is not is refused with the field's name and the file keeps the value
@@ -293,11 +297,12 @@ TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
     };
     const Case typed[] = {
         {L"25", {}, {S("25"), S("25"), S("25"), S("25")}},
-        {L"-25", {L"25"}, {S("25"), S("-25"), S("-25"), S("-25")}},
-        {L"1-2", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
-        {L"--30", {L"30", L"-30", L"-30"}, {S("30"), S("-30"), S("-30"), kNoNumber}},
-        {L"-", {L""}, {kKeysRefused, kNoNumber, kNoNumber, kNoNumber}},
+        {L"-25", {}, {kOutOfRange, S("-25"), S("-25"), S("-25")}},
+        {L"1-2", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"--30", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"-", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"12abc", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
+        {L"1e3", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"2,5", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"99999999999999999999", {}, {kOutOfRange, kOutOfRange, kOutOfRange, kOutOfRange}},
     };

@@ -511,8 +511,12 @@ TEST_F(TextPaneTest, FieldsStoreWhatIsTypedAndRefuseWhatTheyCannotTake)
         {"eAlp", L"300", L"Value Out of Range: The alpha must lie between 0 and 255.",
             [](const text_item& i) { return i.alpha == 255; }, L"255"},
         {"eAlp", L"0", nullptr, [](const text_item& i) { return i.alpha == 0; }, nullptr},
-        // The minus key goes in only at the start.
-        {"eTxy", L"1-2", nullptr, [](const text_item& i) { return i.y == 12; }, L"12"},
+        // A minus sign inside the number goes in, and the text is refused,
+        // never read as 12.
+        {"eTxy", L"1-2",
+            L"Not a Number: The value of \u201CY position\u201D is not a whole number. Type digits only, with a minus "
+            L"sign only at the start.",
+            [](const text_item& i) { return i.y == 0; }, L"0"},
         {"eLed", L"-5000", nullptr, [](const text_item& i) { return i.leading == -5000; }, nullptr},
         {"eTrk", L"5001", L"Value Out of Range: The tracking must lie between -5000 and 5000.",
             [](const text_item& i) { return i.tracking == 0; }, L"0"},
