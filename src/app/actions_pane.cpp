@@ -181,6 +181,7 @@ bool ActionsPane::OnInit()
     BindRow(end_row, '2');
     pause_field.SetFilterMode(kFilterUnsignedDecimal);
     loop_field.SetFilterMode(kFilterDigits);
+    loop_field.SetCommitHandler([this](EditText*, void*) { OnLoopCountLeft(); }, nullptr);
 
     event_menu.RemoveAll();
     for (int32_t item : kEventItems)
@@ -213,6 +214,43 @@ bool ActionsPane::OnCommand(uint32_t command, Event*)
         }
     }
     return false;
+}
+
+bool ActionsPane::OnControlChanged(ControlRef, ControlRef previous)
+{
+    if (previous && previous == *loop_field.GetControlHandle())
+        OnLoopCountLeft();
+    return false;
+}
+
+bool ActionsPane::ReadLoopCount(const swf_data& data, int32_t* count)
+{
+    *count = data.loop_count;
+    const std::wstring text = loop_field.GetText();
+    if (text == shown_loop)
+        return true;
+    // A count that is no whole number ("2,5") is refused, never read as 25
+    // or 2, and the field shows the count the movie keeps.
+    if (!loop_field.ReadIntegerOrRefuse(window, kLoopCountName, data.loop_count)) {
+        shown_loop = loop_field.GetText();
+        return false;
+    }
+    if (!ParseLoopCount(text, count)) {
+        AlertBox::ShowFormatted(window, kRangeTitle, kLoopCountAlert, {int64_t(0), kMaxLoopCount});
+        return false;
+    }
+    return true;
+}
+
+void ActionsPane::OnLoopCountLeft()
+{
+    const swf_data* data = Data();
+    int32_t count = 0;
+    if (!data || ReadLoopCount(*data, &count))
+        return;
+    loop_field.SetInt(data->loop_count, true);
+    shown_loop = loop_field.GetText();
+    loop_field.TakeFocus();
 }
 
 void ActionsPane::SelectStartAction(uint32_t code)
@@ -394,18 +432,10 @@ bool ActionsPane::Commit(text_data* doc)
         return true;
 
     // Checked first, so that a refusal leaves the document as it was.
-    int32_t loop_count = data->loop_count;
     const std::wstring loop_text = loop_field.GetText();
-    // A count that is no whole number ("2,5") is refused, never read as 25
-    // or 2, and the field shows the count the movie keeps.
-    if (loop_text != shown_loop && !loop_field.ReadIntegerOrRefuse(window, kLoopCountName, data->loop_count)) {
-        shown_loop = loop_field.GetText();
+    int32_t loop_count = 0;
+    if (!ReadLoopCount(*data, &loop_count))
         return false;
-    }
-    if (loop_text != shown_loop && !ParseLoopCount(loop_text, &loop_count)) {
-        AlertBox::ShowFormatted(window, kRangeTitle, kLoopCountAlert, {int64_t(0), kMaxLoopCount});
-        return false;
-    }
 
     // A pause that is no number is never read in part: it is refused and
     // the field shows the pause the movie keeps.

@@ -370,12 +370,14 @@ std::string FileBytes(const fs::path& file)
 
 } // namespace
 
-// A point or a comma typed into any whole-number field of the main window
-// (every integer field of the Document and Text tabs and the Actions tab's
-// loop count) goes in as typed and is refused with the field's name, when
-// the field is left or at the latest when the project is saved; the field
-// then shows the value kept, and the file keeps it too: "2,5" never becomes
-// 25, nor "1.000" 1000.
+// A point, a comma or an exponent typed into any whole-number field of the
+// main window (every integer field of the Document and Text tabs and the
+// Actions tab's loop count) goes in as typed and is refused with the
+// field's name where it is typed: at Tab, never only at the next save. The
+// field then shows the value kept and keeps the keyboard, and the project
+// saved next is the one before: "2,5" never becomes 25, nor "1.000" 1000,
+// nor "1e3" 13. The fields that used to wait for the save refuse a minus
+// sign or too large a number there too, with their range.
 TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
 {
     // What the user does first so that the field takes keys.
@@ -391,11 +393,21 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
         tick("cBgi", kDocument, true)(t);
         tick("cFit", kDocument, false)(t);
     };
+    const std::wstring range = L"Value Out of Range: ";
+    const std::wstring scale = range + L"The value of \u201CScale %\u201D must lie between 0 and 2147483647.";
+    auto axis = [&scale](const wchar_t* name) {
+        std::wstring text = scale;
+        return text.replace(text.find(L'%'), 1, name);
+    };
     const struct {
         const char* code;
         int32_t tab, pane;
         const wchar_t* name;
         Prepare prepare;
+        // Refused with the field's range: a minus sign, and too large a
+        // number; empty for the fields left out here.
+        std::wstring range;
+        const wchar_t* too_large;
     } fields[] = {
         {"eWid", 1, kDocument, L"Stage width", nothing},
         {"eHei", 1, kDocument, L"Stage height", nothing},
@@ -408,11 +420,13 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
         {"eTxy", 0, kText, L"Y position", tick("cAld", kText, false)},
         {"eLed", 0, kText, L"Leading", nothing},
         {"eTrk", 0, kText, L"Tracking", nothing},
-        {"eLop", 0, kText, L"Loop count", tick("rLop", kText, true)},
+        {"eLop", 0, kText, L"Loop count", tick("rLop", kText, true),
+            range + L"The loop count must be between 0 and 65532.", L"70000"},
         {"eAlp", 0, kText, L"Alpha", nothing},
-        {"eScx", 0, kText, L"Scale X", nothing},
-        {"eScy", 0, kText, L"Scale Y", nothing},
-        {"eLoo", 2, kActions, L"Movie loop count", tick("rLoo", kActions, true)},
+        {"eScx", 0, kText, L"Scale X", nothing, axis(L"X"), L"99999999999"},
+        {"eScy", 0, kText, L"Scale Y", nothing, axis(L"Y"), L"2147483648"},
+        {"eLoo", 2, kActions, L"Movie loop count", tick("rLoo", kActions, true),
+            range + L"The loop count must be between 0 and 2147483647.", L"99999999999"},
     };
     const fs::path file = scratch / "Grüße Trenner.qlt";
     for (const auto& f : fields) {
@@ -421,7 +435,15 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
             f.code, f.tab, [&f](DecimalCommaTest& t) { return t.Get(f.code, f.pane); }, "", "", f.name};
         ControlRef field = nullptr;
         ASSERT_NO_FATAL_FAILURE(StartWith(kind, file, field));
-        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000"}) {
+        // Each text typed and what refuses it.
+        std::vector<std::pair<std::wstring, std::wstring>> refused;
+        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000", L"1e3"})
+            refused.emplace_back(typed, NotAWholeNumber(f.name));
+        if (!f.range.empty()) {
+            refused.emplace_back(L"-5", f.range);
+            refused.emplace_back(f.too_large, f.range);
+        }
+        for (const auto& [typed, told] : refused) {
             SCOPED_TRACE(WideToUtf8Lossy(typed));
             f.prepare(*this);
             ASSERT_TRUE(field->active);
@@ -432,8 +454,9 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
             SetEditSelection(field, 0, 32767);
             TypeText(field, typed);
             EXPECT_EQ(field->text, typed);
-            EXPECT_EQ(TabAndSave(field), std::vector<std::wstring>{NotAWholeNumber(f.name)});
+            EXPECT_EQ(AlertsAnsweredOK([&] { PressKey(field, U'\t'); }), std::vector<std::wstring>{told});
             EXPECT_EQ(field->text, shown);
+            EXPECT_EQ((*main->GetWindowRefPtr())->focus, field);
             // Saved as it stands, the project is the one before.
             EXPECT_EQ(AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }), std::vector<std::wstring>{});
             EXPECT_TRUE(FileBytes(file) == before) << "the saved project changed";
