@@ -467,9 +467,10 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
 // The same in the dialogs' whole-number fields: the pop-up window's size and
 // place, the HTML page's and the QuickTime movie's size, and the font's size.
 // Typed key by key, "2,5" goes in as typed; OK then refuses it with the
-// field's name, the dialog stays open with the field showing the value
-// kept, and Cancel leaves that value. A whole number typed in its place is
-// taken.
+// field's name, the dialog stays open with the field showing again what it
+// showed before the typing (for an HTML or QuickTime size just unmatched
+// from the movie, the movie's size, not the size kept for an own size), and
+// OK then stores that. A whole number typed in its place is taken.
 TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
 {
     using Step = std::function<void(DecimalCommaTest&)>;
@@ -541,12 +542,15 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
         SCOPED_TRACE(WideToUtf8Lossy(f.name));
         ControlRef button = nullptr;
         ASSERT_NO_FATAL_FAILURE(StartWith(text_tab, scratch / "Grüße Dialog.qlt", button));
-        // Types the text into the field as the user does, then presses OK.
+        // Types the text into the field as the user does, then presses OK;
+        // what the field showed before lands in `shown`.
+        std::wstring shown_before;
         auto type_and_ok = [&](const wchar_t* typed) {
-            Headless().Script([&f, &front, typed] {
+            Headless().Script([&f, &front, typed, &shown_before] {
                 f.prepare();
                 ControlRef field = front(f.code, f.number);
                 ASSERT_NE(field, nullptr);
+                shown_before = field->text;
                 ClickControl(field);
                 SetEditSelection(field, 0, 32767);
                 TypeText(field, typed);
@@ -554,9 +558,8 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
                 ClickControl(FrontButton(L"OK"));
             });
         };
-        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000"}) {
+        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000", L"1e3"}) {
             SCOPED_TRACE(WideToUtf8Lossy(typed));
-            const int64_t kept = f.stored(*this);
             std::vector<std::wstring> told;
             std::wstring shown_after;
             type_and_ok(typed);
@@ -568,18 +571,18 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
                 }
             });
             Headless().Script([&] {
-                // Still open, on the value kept.
+                // Still open, on what it showed.
                 ControlRef field = front(f.code, f.number);
                 ASSERT_NE(field, nullptr);
                 shown_after = field->text;
-                ClickControl(FrontButton(L"Cancel"));
+                ClickControl(FrontButton(L"OK"));
             });
             f.open(*this);
             EXPECT_EQ(Headless().Pending(), 0u);
             Headless().Clear();
             EXPECT_EQ(told, std::vector<std::wstring>{NotAWholeNumber(f.name)});
-            EXPECT_EQ(shown_after, std::to_wstring(kept));
-            EXPECT_EQ(f.stored(*this), kept);
+            EXPECT_EQ(shown_after, shown_before);
+            EXPECT_EQ(std::to_wstring(f.stored(*this)), shown_before);
         }
         type_and_ok(L"40");
         f.open(*this);
