@@ -591,3 +591,82 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
         EXPECT_EQ(f.stored(*this), 40);
     }
 }
+
+// The Font dialog takes the sizes a text can have, 1 to 1000 points. A size
+// outside them, typed and given with Apply or with OK, is refused with the
+// range; the dialog stays open on the size the font has, and the font
+// button and the saved text keep that size: nothing is clamped, or dropped,
+// without a word. A size within them is taken as typed.
+TEST_F(DecimalCommaTest, TheFontDialogRefusesASizeNoTextCanHave)
+{
+    const FieldKind text_tab{"font", 0, [](DecimalCommaTest& t) { return t.Get("bFnt", kText); }, "", "", L""};
+    const fs::path file = scratch / "Grüße Schrift.qlt";
+    ControlRef button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWith(text_tab, file, button));
+    const std::wstring title = button->text;
+    const std::string size = SavedAttribute(file, "text_item", "font_size");
+    ASSERT_TRUE(title.ends_with(L" " + Utf8ToWide(size) + L" pt")) << WideToUtf8Lossy(title);
+    const auto size_field = [] {
+        ControlRef c = nullptr;
+        GetControlByID(FrontWindow(), ControlID{Code("eSiz"), 0}, &c);
+        return c;
+    };
+    // Types the size and presses the button; when that is refused, what the
+    // alert said and what the field then shows, and the dialog is left with
+    // Cancel.
+    const auto choose = [&](const wchar_t* typed, const wchar_t* press, bool refused, std::vector<std::wstring>* told,
+                            std::wstring* shown) {
+        Headless().Script([&, typed, press] {
+            ControlRef field = size_field();
+            ASSERT_NE(field, nullptr);
+            ClickControl(field);
+            SetEditSelection(field, 0, 32767);
+            TypeText(field, typed);
+            EXPECT_EQ(field->text, typed);
+            ClickControl(FrontButton(press));
+        });
+        if (refused) {
+            Headless().Script([told] {
+                AlertInfo info;
+                if (GetAlertInfo(FrontWindow(), &info)) {
+                    told->push_back(info.title + L": " + info.message);
+                    ClickControl(FrontButton(L"OK"));
+                }
+            });
+            Headless().Script([&, shown] {
+                if (ControlRef field = size_field()) {
+                    *shown = field->text;
+                    ClickControl(FrontButton(L"Cancel"));
+                }
+            });
+        }
+        ClickControl(button);
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+    };
+    for (const wchar_t* typed : {L"0", L"99999999", L"1001", L"-5"}) {
+        for (const wchar_t* press : {L"Apply", L"OK"}) {
+            SCOPED_TRACE(WideToUtf8Lossy(typed) + ", " + WideToUtf8Lossy(press));
+            std::vector<std::wstring> told;
+            std::wstring shown;
+            choose(typed, press, true, &told, &shown);
+            EXPECT_EQ(told,
+                std::vector<std::wstring>{L"Value Out of Range: The value of \u201CFont size\u201D must "
+                                          L"lie between 1 and 1000."});
+            EXPECT_EQ(shown, Utf8ToWide(size));
+            EXPECT_EQ(button->text, title);
+            EXPECT_EQ(AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }), std::vector<std::wstring>{});
+            EXPECT_EQ(SavedAttribute(file, "text_item", "font_size"), size);
+        }
+    }
+    for (const wchar_t* typed : {L"1000", L"1"}) {
+        SCOPED_TRACE(WideToUtf8Lossy(typed));
+        std::vector<std::wstring> told;
+        std::wstring shown;
+        choose(typed, L"OK", false, &told, &shown);
+        EXPECT_EQ(told, std::vector<std::wstring>{});
+        EXPECT_TRUE(button->text.ends_with(std::wstring(L" ") + typed + L" pt")) << WideToUtf8Lossy(button->text);
+        EXPECT_EQ(AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }), std::vector<std::wstring>{});
+        EXPECT_EQ(SavedAttribute(file, "text_item", "font_size"), WideToUtf8Lossy(typed));
+    }
+}
