@@ -12,8 +12,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <poll.h>
 #include <set>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -315,6 +317,78 @@ bool Alive(pid_t pid)
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
+// The processes of a player, held by process descriptors: on a busy machine
+// a process number is soon given again to some other test's process, which
+// must be neither signalled nor waited for.
+class HeldProcesses {
+public:
+    explicit HeldProcesses(const std::set<pid_t>& pids)
+    {
+        for (pid_t p : pids) {
+            const int fd = static_cast<int>(syscall(SYS_pidfd_open, p, 0));
+            if (fd >= 0)
+                held_.emplace(p, fd);
+        }
+    }
+    ~HeldProcesses()
+    {
+        for (const auto& [pid, fd] : held_)
+            close(fd);
+    }
+    HeldProcesses(const HeldProcesses&) = delete;
+    HeldProcesses& operator=(const HeldProcesses&) = delete;
+
+    void Kill() const
+    {
+        for (const auto& [pid, fd] : held_)
+            syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+    }
+
+    // Waits until each has ended, as long as the bound lets it; says what
+    // still runs then.
+    std::string Running(std::chrono::seconds bound) const
+    {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        std::vector<pollfd> waiting;
+        for (const auto& [pid, fd] : held_)
+            waiting.push_back({fd, POLLIN, 0});
+        while (!waiting.empty()) {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(waiting.data(), waiting.size(), static_cast<int>(left.count())) < 0)
+                break;
+            std::erase_if(waiting, [](const pollfd& p) { return p.revents != 0; });
+        }
+        std::string running;
+        for (const auto& [pid, fd] : held_)
+            if (std::any_of(waiting.begin(), waiting.end(), [fd = fd](const pollfd& p) { return p.fd == fd; }))
+                running += " " + std::to_string(pid) + " (" + Slurp("/proc/" + std::to_string(pid) + "/comm") + ")";
+        return running;
+    }
+
+private:
+    std::map<pid_t, int> held_;
+};
+
+// One line from fd, waiting for it as long as the bound lets it.
+bool ReadLineWithin(int fd, std::string& line, std::chrono::seconds bound)
+{
+    const auto until = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        char c = 0;
+        if (read(fd, &c, 1) != 1)
+            return false;
+        if (c == '\n')
+            return true;
+        line += c;
+    }
+}
+
 TEST_F(MovieClock, ThePlayerEndsWhenItsProgramIsKilled)
 {
     const fs::path said = dir_ / "server.pid";
@@ -347,19 +421,13 @@ TEST_F(MovieClock, ThePlayerEndsWhenItsProgramIsKilled)
         return name.find("chrom") != std::string::npos;
     })) << "no browser below the server";
 
+    const HeldProcesses held(player);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     // Every process of the player goes; the wait is only a bound.
-    std::set<pid_t> left = player;
-    for (int i = 0; i < 1200 && !left.empty(); ++i) {
-        std::erase_if(left, [](pid_t p) { return !Alive(p); });
-        if (!left.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(left.empty()) << left.size() << " of the player's processes still run";
-    for (pid_t p : left)
-        kill(p, SIGKILL);
+    EXPECT_EQ(held.Running(std::chrono::seconds(60)), "") << "still running";
+    held.Kill();
 }
 
 // What the next test runs in a program of its own, with a folder of its
@@ -469,28 +537,28 @@ TEST_F(MovieClock, ThePlayerStartsWhereverTheTemporaryFolderLies)
     r.log = dir_ / "long.log";
     const std::string request = detail::RequestJson(1, r);
     EXPECT_EQ(write(in[1], request.data(), request.size()), ssize_t(request.size()));
+    // Bounded well inside the test program's own limit, so that a player
+    // that never answers fails here with what it logged.
     std::string answer;
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n')
-        answer += c;
+    EXPECT_TRUE(ReadLineWithin(out[0], answer, std::chrono::seconds(600))) << "no answer: " << Slurp(r.log);
     EXPECT_EQ(answer, "1 0") << Slurp(r.log);
     Picture pic;
-    if (pic.Load(r.shots[0].png))
+    if (pic.Load(r.shots[0].png)) {
         EXPECT_EQ(FrameShown(pic), 12);
+    }
     const std::vector<fs::path> killed = ShortFoldersOf(server);
     EXPECT_EQ(killed.size(), 1u);
     std::set<pid_t> player = Descendants(server);
     player.insert(server);
-    for (pid_t p : player)
-        kill(p, SIGKILL);
+    const HeldProcesses held(player);
+    held.Kill();
     int status = 0;
     waitpid(server, &status, 0);
     close(in[1]);
     close(out[0]);
     // What it left in the caller's temporary folder is the caller's to
     // remove, once nothing of it runs.
-    while (std::any_of(player.begin(), player.end(), Alive))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(held.Running(std::chrono::seconds(120)), "") << "still running";
     for (const auto& entry : fs::directory_iterator(temporary))
         fs::remove_all(entry.path());
 
@@ -498,12 +566,13 @@ TEST_F(MovieClock, ThePlayerStartsWhereverTheTemporaryFolderLies)
     const fs::path log = dir_ / "next.log";
     pid_t next = 0;
     EXPECT_EQ(RunProgram({"node", script, (dir_ / "long.swf").string(), (dir_ / "next.png").string(), "--ms", "2500",
-                             "--size", "400x40"},
+                             "--size", "400x40", "--limit", "600"},
                   log, {{"TMPDIR", temporary.c_str()}, {"XDG_RUNTIME_DIR", nullptr}}, &next),
         0)
         << Slurp(log);
-    if (pic.Load(dir_ / "next.png"))
+    if (pic.Load(dir_ / "next.png")) {
         EXPECT_EQ(FrameShown(pic), 30);
+    }
     for (const fs::path& folder : killed)
         EXPECT_FALSE(fs::exists(folder)) << folder;
     EXPECT_EQ(ShortFoldersOf(next), std::vector<fs::path>{});

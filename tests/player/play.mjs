@@ -20,12 +20,13 @@
 //
 // One-shot mode, for a person at a terminal:
 //   node play.mjs MOVIE.swf OUT.png [--ms N] [--size WxH] [--flashvars Q] [--open-urls]
-//                 [--click X,Y [--away X,Y]] [--movie-time]
+//                 [--click X,Y [--away X,Y]] [--movie-time] [--limit SECONDS]
 //   node play.mjs --page FOLDER PAGE OUT.png [--ms N] [--size WxH] [--stub-open]
 //                 [--allow-script-access] [--click X,Y [--away X,Y]] [--movie-time]
 // prints the console and exits 1 when the movie does not play, 2 on bad
 // arguments. --movie-time is accepted and changes nothing: every run uses the
-// movie's own clock.
+// movie's own clock. --limit ends a play that has not finished after that
+// many seconds (at least 60; 1800 when not given) as one that did not play.
 //
 // --flashvars hands the movie variables as a query string; with --open-urls
 // the movie may ask to open pages, and each window.open call is logged as
@@ -607,6 +608,9 @@ if (args[0] === "--serve") {
       r.stubOpen = true;
     } else if (args[i] === "--allow-script-access") {
       r.allowScriptAccess = true;
+    } else if (args[i] === "--limit") {
+      r.limitSeconds = Number(args[++i]);
+      if (!(r.limitSeconds > 0)) usage("--limit needs a number of seconds");
     } else if (args[i] === "--movie-time") {
       // Always so.
     } else if (args[i] === "--click") {
