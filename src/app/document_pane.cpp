@@ -386,8 +386,10 @@ const DocumentPane::FieldRule* DocumentPane::RuleOf(ControlRef control)
 
 bool DocumentPane::OnControlChanged(ControlRef, ControlRef previous)
 {
+    // Every field refuses where it is typed what it cannot take: a field
+    // without a range still takes only a whole number.
     const FieldRule* rule = RuleOf(previous);
-    if (!document || !rule || !rule->checked)
+    if (!document || !rule)
         return false;
     if (Apply(*rule, *document, true)) {
         if (stored_handler)

@@ -146,11 +146,12 @@ TEST_F(DocumentPaneTest, AFrameRateWithDecimalsShowsThemAndSurvivesACommit)
     Doc().fps = 24.0f;
     Pane().Load(&Doc());
     EXPECT_EQ(Text(D("eFps")), L"24");
-    // The field takes digits and decimal points (a point or a comma) and
-    // nothing else; a second point goes in, to be refused with the text.
+    // The field takes digits, decimal points (a point or a comma), signs and
+    // exponents and nothing else; a second point or a sign goes in, to be
+    // refused with the text.
     Put(D("eFps"), L"");
     TypeText(D("eFps"), L"2.5.x-1");
-    EXPECT_EQ(Text(D("eFps")), L"2.5.1");
+    EXPECT_EQ(Text(D("eFps")), L"2.5.-1");
 }
 
 TEST_F(DocumentPaneTest, TheImageControlsFollowTheirBoxes)
