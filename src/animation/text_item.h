@@ -54,8 +54,8 @@ public:
     // pass lasts the text's frames and one more, a frame at the least, and
     // the last must end where a text can end (build_refusals.h).
     static constexpr std::uint32_t MaxLoopCount() { return 65532; }
-    static constexpr std::int32_t MinFontSize() { return 1; }
-    static constexpr std::int32_t MaxFontSize() { return 1000; }
+    static constexpr std::int32_t MinFontSize() { return Font::kMinSize; }
+    static constexpr std::int32_t MaxFontSize() { return Font::kMaxSize; }
 
     // Range-checked setters: false, field unchanged, outside the range.
     bool SetAlpha(std::int64_t value);

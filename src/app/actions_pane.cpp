@@ -19,6 +19,8 @@ constexpr int32_t kNotANumberTitle = 10002;
 // "The value of “<field>” is not a number…", with the field's name.
 constexpr int32_t kNotANumber = 147;
 constexpr int32_t kPauseName = 154;
+// "The value of “<field>” must lie between %ls and %ls seconds."
+constexpr int32_t kTimeRange = 145;
 constexpr int32_t kLoopCountName = 199;
 constexpr int32_t kEndEvent = 4;
 
@@ -178,6 +180,7 @@ bool ActionsPane::OnInit()
     BindRow(end_row, '2');
     pause_field.SetFilterMode(kFilterUnsignedDecimal);
     loop_field.SetFilterMode(kFilterDigits);
+    loop_field.SetCommitHandler([this](EditText*, void*) { OnLoopCountLeft(); }, nullptr);
 
     event_menu.RemoveAll();
     for (int32_t item : kEventItems)
@@ -210,6 +213,47 @@ bool ActionsPane::OnCommand(uint32_t command, Event*)
         }
     }
     return false;
+}
+
+bool ActionsPane::OnControlChanged(ControlRef, ControlRef previous)
+{
+    if (previous && previous == *loop_field.GetControlHandle())
+        OnLoopCountLeft();
+    return false;
+}
+
+bool ActionsPane::ReadLoopCount(const swf_data& data, int32_t* count, bool tell)
+{
+    *count = data.loop_count;
+    const std::wstring text = loop_field.GetText();
+    if (text == shown_loop)
+        return true;
+    // A count that is no whole number ("2,5") is refused, never read as 25
+    // or 2, and the field shows the count the movie keeps.
+    if (!tell) {
+        if (!loop_field.ReadInteger())
+            return false;
+    } else if (!loop_field.ReadIntegerOrRefuse(window, kLoopCountName, data.loop_count)) {
+        shown_loop = loop_field.GetText();
+        return false;
+    }
+    if (!ParseLoopCount(text, count)) {
+        if (tell)
+            AlertBox::ShowFormatted(window, kRangeTitle, kLoopCountAlert, {int64_t(0), kMaxLoopCount});
+        return false;
+    }
+    return true;
+}
+
+void ActionsPane::OnLoopCountLeft()
+{
+    const swf_data* data = Data();
+    int32_t count = 0;
+    if (!data || ReadLoopCount(*data, &count))
+        return;
+    loop_field.SetInt(data->loop_count, true);
+    shown_loop = loop_field.GetText();
+    loop_field.TakeFocus();
 }
 
 void ActionsPane::SelectStartAction(uint32_t code)
@@ -395,32 +439,30 @@ bool ActionsPane::StoreInto(swf_data& data) { return !Data() || Store(data, fals
 bool ActionsPane::Store(swf_data& data, bool tell)
 {
     // Checked first, so that a refusal leaves the document as it was.
-    int32_t loop_count = data.loop_count;
     const std::wstring loop_text = loop_field.GetText();
-    // A count that is no whole number ("2,5") is refused, never read as 25
-    // or 2, and the field shows the count the movie keeps.
-    if (loop_text != shown_loop
-        && !(tell ? loop_field.ReadIntegerOrRefuse(window, kLoopCountName, data.loop_count).has_value()
-                  : loop_field.ReadInteger().has_value())) {
-        if (tell)
-            shown_loop = loop_field.GetText();
+    int32_t loop_count = 0;
+    if (!ReadLoopCount(data, &loop_count, tell))
         return false;
-    }
-    if (loop_text != shown_loop && !ParseLoopCount(loop_text, &loop_count)) {
-        if (tell)
-            AlertBox::ShowFormatted(window, kRangeTitle, kLoopCountAlert, {int64_t(0), kMaxLoopCount});
-        return false;
-    }
 
     // A pause that is no number is never read in part: it is refused and
     // the field shows the pause the movie keeps.
     const std::wstring pause_text = pause_field.GetText();
     std::optional<int64_t> pause_ms;
     if (pause_text != shown_pause) {
-        pause_ms = EditText::SecondsTextToMilliseconds(pause_text, kMaxMilliseconds);
+        pause_ms = EditText::SecondsTextToMilliseconds(pause_text, kMaxMilliseconds + int64_t{1});
+        // A pause before the movie's start, or longer than a movie counts,
+        // is refused as typed rather than stored as 0 or as the longest.
+        const bool in_range = pause_ms && *pause_ms >= 0 && *pause_ms <= kMaxMilliseconds;
         if (!pause_ms) {
-            if (tell) {
+            if (tell)
                 AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(kPauseName)});
+        } else if (!in_range && tell) {
+            AlertBox::ShowFormatted(window, kRangeTitle, kTimeRange,
+                {ui::LocalizedOrKey(kPauseName), std::wstring(L"0"),
+                    EditText::FormatDouble(kMaxMilliseconds / 1000.0, 0, 3)});
+        }
+        if (!in_range) {
+            if (tell) {
                 pause_field.SetDouble(data.pause_time / 1000.0, 0, 2, true);
                 shown_pause = pause_field.GetText();
             }

@@ -31,6 +31,7 @@ public:
 
     bool OnInit() override;
     bool OnCommand(uint32_t command, toolbox::Event* event) override;
+    bool OnControlChanged(toolbox::ControlRef hit, toolbox::ControlRef previous) override;
     // Shows the document's movie settings.
     bool ShowDocument(text_data* doc);
     // Stores the controls into the document; false, after its alert and with
@@ -74,6 +75,13 @@ protected:
     std::optional<uint32_t> Chosen(const Choice* group);
     // Commit's checks and stores into `data`, the refusals told when asked.
     bool Store(swf_data& data, bool tell);
+
+    // The loop count as typed, into `count`: false, after its alert, when it
+    // is no count a movie carries; `count` then holds the document's.
+    bool ReadLoopCount(const swf_data& data, int32_t* count, bool tell = true);
+    // A loop count the movie cannot carry is refused where it was typed: the
+    // field shows the count kept and takes the keyboard back.
+    void OnLoopCountLeft();
 
     void SelectStartAction(uint32_t code);
     void SelectLoopMode(uint32_t code);

@@ -9,8 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#include "animation/movie_background.h"
 #include "animation/text_data.h"
 #include "core/text_encoding.h"
+#include "platform/media/picture_check.h"
 #include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
@@ -20,6 +22,7 @@ using namespace toolbox;
 
 namespace {
 
+constexpr int32_t kErrorTitle = 10000;
 constexpr int32_t kRangeTitle = 10001;
 constexpr int32_t kNotANumberTitle = 10002;
 // "The value of “<field>” is not a number…", with the field's name.
@@ -317,11 +320,12 @@ bool DocumentPane::Store(text_data& loaded, text_data& target, bool show_alerts)
     loaded.SetPadMainTimeline(pad_box.IsChecked());
     loaded.SetBackgroundColor(color_button.GetColor());
 
-    // Only a file that is there now is kept; a folder, a device or a file
-    // deleted since it was chosen turns the image off instead of failing.
-    const bool image_there = ImageThere();
-    target.SetImageUse(use_image.IsChecked() && image_there);
-    if (image_there)
+    // The project keeps the picture it names and the box as the user set
+    // it, also while the file is gone (deleted, or on a disk not mounted
+    // now): a build leaves the picture out of the movie and says so, and
+    // the next build finds it again once it is back.
+    target.SetImageUse(use_image.IsChecked());
+    if (!image_path.IsEmpty())
         target.SetImageSource(image_path);
     target.SetImageTile(tile_box.IsChecked());
 
@@ -337,8 +341,6 @@ bool DocumentPane::Store(text_data& loaded, text_data& target, bool show_alerts)
     return true;
 }
 
-bool DocumentPane::ImageThere() const { return !image_path.IsEmpty() && image_path.IsRegularFile(); }
-
 const DocumentPane::FieldRule* DocumentPane::RuleOf(ControlRef control)
 {
     if (!control)
@@ -352,8 +354,10 @@ const DocumentPane::FieldRule* DocumentPane::RuleOf(ControlRef control)
 
 bool DocumentPane::OnControlChanged(ControlRef, ControlRef previous)
 {
+    // Every field refuses where it is typed what it cannot take: a field
+    // without a range still takes only a whole number.
     const FieldRule* rule = RuleOf(previous);
-    if (!document || !rule || !rule->checked)
+    if (!document || !rule)
         return false;
     if (Apply(*rule, *document, true)) {
         if (stored_handler)
@@ -446,7 +450,18 @@ void DocumentPane::BrowseImage()
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return;
-    image_path = Path(Utf8ToWide(result.first.string()));
+    const Path chosen(Utf8ToWide(result.first.string()));
+    // A picture the build could not draw is refused here, where the user
+    // can still choose another; the choice before it stays.
+    std::string native;
+    const std::wstring problem
+        = PictureProblem(chosen.GetNativePath(native) ? native : std::string(), kMaxBackgroundFileBytes);
+    if (!problem.empty()) {
+        AlertBox::ShowErrorText(window, ui::LocalizedOrKey(kErrorTitle), L"%ls",
+            {L"This picture cannot be used as the background image.\n" + chosen.GetFullPath() + L"\n" + problem});
+        return;
+    }
+    image_path = chosen;
     SetImagePathLabel(&image_path);
     // The image reaches the document at the next commit; until then the
     // chosen file is the user's change all the same.

@@ -72,9 +72,6 @@ protected:
     // Commit's stores: the stage, the rate and the flags into `loaded`, the
     // background image into `target`.
     bool Store(text_data& loaded, text_data& target, bool show_alerts);
-    // Whether the chosen background image is a file that is there: only
-    // such a file is kept, and the image is in use only with one.
-    bool ImageThere() const;
     // The frame rate as the field shows it: its decimals only when it has
     // any.
     static std::wstring FormatFps(float fps);

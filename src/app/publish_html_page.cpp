@@ -54,8 +54,8 @@ void Fill(PopupMenu& menu, const MenuRow& row)
 bool PublishHtmlPage::OnInit()
 {
     BindControl(kDimensionMenu.code, &dimension_menu);
-    BindControl(Code("eWid"), &width_field);
-    BindControl(Code("eHei"), &height_field);
+    BindControl(Code("eWid"), &sizes.width_field);
+    BindControl(Code("eHei"), &sizes.height_field);
     BindControl(Code("tUni"), &unit_text);
     BindControl(Code("bBgc"), &color_button);
     BindControl(Code("cPau"), &paused_box);
@@ -63,8 +63,8 @@ bool PublishHtmlPage::OnInit()
         BindControl(kBoxes[i].code, &flag_boxes[i]);
     for (size_t i = 0; i < menus.size(); ++i)
         BindControl(kMenus[i].code, &menus[i]);
-    width_field.SetFilterMode(kFilterSignedInteger);
-    height_field.SetFilterMode(kFilterSignedInteger);
+    sizes.width_field.SetFilterMode(kFilterSignedInteger);
+    sizes.height_field.SetFilterMode(kFilterSignedInteger);
     Fill(dimension_menu, kDimensionMenu);
     for (size_t i = 0; i < menus.size(); ++i)
         Fill(menus[i], kMenus[i]);
@@ -86,8 +86,7 @@ void PublishHtmlPage::Load(publish_data* settings)
     movie_width = html.orig_width;
     movie_height = html.orig_height;
     dimension_menu.SetSelected(html.dimension_type);
-    width_field.SetInt(html.width, true);
-    height_field.SetInt(html.height, true);
+    sizes.Show(html.width, html.height);
     UpdateDimensions();
     color_button.SetColor(html.bgcolor, true);
     paused_box.SetChecked(!html.auto_play, true);
@@ -100,12 +99,10 @@ void PublishHtmlPage::Load(publish_data* settings)
 void PublishHtmlPage::UpdateDimensions()
 {
     const int32_t kind = dimension_menu.GetSelected();
-    if (kind == kMatchMovie) {
-        width_field.SetInt(movie_width, true);
-        height_field.SetInt(movie_height, true);
-    }
-    width_field.Enable(kind != kMatchMovie);
-    height_field.Enable(kind != kMatchMovie);
+    if (kind == kMatchMovie)
+        sizes.Show(movie_width, movie_height);
+    sizes.width_field.Enable(kind != kMatchMovie);
+    sizes.height_field.Enable(kind != kMatchMovie);
     unit_text.SetText(ui::LocalizedOrKey(kind == kPercent ? kPercentText : kPixelsText), true);
 }
 
@@ -113,17 +110,15 @@ bool PublishHtmlPage::Validate()
 {
     if (!loaded)
         return true;
-    const html_swf& html = loaded->html;
-    return width_field.ReadIntegerOrRefuse(window, kWidthName, html.width)
-        && height_field.ReadIntegerOrRefuse(window, kHeightName, html.height);
+    return sizes.Read(window, kWidthName, kHeightName);
 }
 
 void PublishHtmlPage::Commit(publish_data* settings)
 {
     html_swf& html = settings->html;
     html.dimension_type = dimension_menu.GetSelected();
-    html.width = width_field.GetInt();
-    html.height = height_field.GetInt();
+    html.width = sizes.width_field.GetInt();
+    html.height = sizes.height_field.GetInt();
     html.bgcolor = color_button.GetColor();
     html.auto_play = !paused_box.IsChecked();
     for (size_t i = 0; i < flag_boxes.size(); ++i)

@@ -20,15 +20,14 @@ public:
 
     void Load(publish_data* settings) override;
     // The width and height must be whole numbers; text that is not is
-    // refused and the field shows the stored size again.
+    // refused and the field shows again the size it showed before.
     bool Validate() override;
     void Commit(publish_data* settings) override;
     void UpdateDimensions();
 
 private:
     PopupMenu dimension_menu;
-    EditText width_field;
-    EditText height_field;
+    SizeFields sizes;
     StaticText unit_text;
     ColorButton color_button;
     CheckBox paused_box;
@@ -36,5 +35,5 @@ private:
     std::array<PopupMenu, 5> menus; // quality, window mode, page and movie alignment, scale
     int32_t movie_width = 0;
     int32_t movie_height = 0;
-    publish_data* loaded = nullptr; // the settings shown, for a refusal
+    publish_data* loaded = nullptr; // the settings shown
 };

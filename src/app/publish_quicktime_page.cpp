@@ -37,11 +37,11 @@ constexpr BoxRow kBoxes[] = {
 
 bool PublishQuickTimePage::OnInit()
 {
-    BindControl(Code("eWid"), &width_field);
-    BindControl(Code("eHei"), &height_field);
+    BindControl(Code("eWid"), &sizes.width_field);
+    BindControl(Code("eHei"), &sizes.height_field);
     BindControl(Code("cMam"), &match_box);
-    width_field.SetFilterMode(kFilterSignedInteger);
-    height_field.SetFilterMode(kFilterSignedInteger);
+    sizes.width_field.SetFilterMode(kFilterSignedInteger);
+    sizes.height_field.SetFilterMode(kFilterSignedInteger);
     for (size_t i = 0; i < menus.size(); ++i) {
         BindControl(kMenus[i].code, &menus[i]);
         menus[i].RemoveAll();
@@ -67,8 +67,7 @@ void PublishQuickTimePage::Load(publish_data* settings)
     const quicktime_swf& movie = settings->quicktime;
     movie_width = movie.swf_width;
     movie_height = movie.swf_height;
-    width_field.SetInt(movie.width, true);
-    height_field.SetInt(movie.height, true);
+    sizes.Show(movie.width, movie.height);
     match_box.SetChecked(movie.match_movie_dimensions, true);
     UpdateDimensions();
     for (size_t i = 0; i < menus.size(); ++i)
@@ -80,28 +79,24 @@ void PublishQuickTimePage::Load(publish_data* settings)
 void PublishQuickTimePage::UpdateDimensions()
 {
     const bool match = match_box.IsChecked();
-    if (match) {
-        width_field.SetInt(movie_width, true);
-        height_field.SetInt(movie_height, true);
-    }
-    width_field.Enable(!match);
-    height_field.Enable(!match);
+    if (match)
+        sizes.Show(movie_width, movie_height);
+    sizes.width_field.Enable(!match);
+    sizes.height_field.Enable(!match);
 }
 
 bool PublishQuickTimePage::Validate()
 {
     if (!loaded)
         return true;
-    const quicktime_swf& movie = loaded->quicktime;
-    return width_field.ReadIntegerOrRefuse(window, kWidthName, movie.width)
-        && height_field.ReadIntegerOrRefuse(window, kHeightName, movie.height);
+    return sizes.Read(window, kWidthName, kHeightName);
 }
 
 void PublishQuickTimePage::Commit(publish_data* settings)
 {
     quicktime_swf& movie = settings->quicktime;
-    movie.width = width_field.GetInt();
-    movie.height = height_field.GetInt();
+    movie.width = sizes.width_field.GetInt();
+    movie.height = sizes.height_field.GetInt();
     movie.match_movie_dimensions = match_box.IsChecked();
     for (size_t i = 0; i < menus.size(); ++i)
         movie.*kMenus[i].field = menus[i].GetSelected();

@@ -18,18 +18,17 @@ public:
 
     void Load(publish_data* settings) override;
     // The width and height must be whole numbers; text that is not is
-    // refused and the field shows the stored size again.
+    // refused and the field shows again the size it showed before.
     bool Validate() override;
     void Commit(publish_data* settings) override;
     void UpdateDimensions();
 
 private:
-    EditText width_field;
-    EditText height_field;
+    SizeFields sizes;
     CheckBox match_box;
     std::array<PopupMenu, 2> menus; // alpha, controller
     std::array<CheckBox, 4> flag_boxes; // loop, paused, flatten, uncompressed
     int32_t movie_width = 0;
     int32_t movie_height = 0;
-    publish_data* loaded = nullptr; // the settings shown, for a refusal
+    publish_data* loaded = nullptr; // the settings shown
 };

@@ -32,6 +32,9 @@ constexpr int32_t kNotANumber = 147;
 constexpr int32_t kNotAWholeNumber = 155;
 // "The loop count must be between %d and %d.", the Actions tab's message.
 constexpr int32_t kLoopCountAlert = 144;
+// "The value of “<field>” must lie between %ls and %ls.", for the fields
+// without a message of their own.
+constexpr int32_t kNamedRange = 146;
 constexpr FourCharCode kPaneIconType = Code("iTxp");
 // A time typed in seconds becomes at most this many milliseconds before the
 // field's own range applies.
@@ -187,18 +190,18 @@ std::span<const TextPane::Row> TextPane::Rows()
                 i.SetLoopCount(uint32_t(v));
                 return true;
             },
-            kLoopCountAlert, 0, double(text_item::MaxLoopCount()), E::kWhenRepeating, L::kIgnored, false},
+            kLoopCountAlert, 0, double(text_item::MaxLoopCount()), E::kWhenRepeating, L::kStore, false},
         {"", nullptr, &TextPane::StoreFontAndColor},
         {"eAlp", &TextPane::alpha_field, nullptr, kFilterDigits, true, F::kInteger,
             [](const text_item& i) { return double(i.alpha); },
             [](text_item& i, double v) { return i.SetAlpha(int64_t(v)); }, 122, text_item::MinAlpha(),
             text_item::MaxAlpha(), E::kAlways, L::kStore, false},
-        {"eScx", &TextPane::scale_x_field, nullptr, kFilterDigits, false, F::kPercent,
-            [](const text_item& i) { return i.scale_x; }, [](text_item& i, double v) { return i.SetScaleX(v); }, 0, 0,
-            double(INT32_MAX), E::kAlways, L::kIgnored, true},
-        {"eScy", &TextPane::scale_y_field, nullptr, kFilterDigits, false, F::kPercent,
-            [](const text_item& i) { return i.scale_y; }, [](text_item& i, double v) { return i.SetScaleY(v); }, 0, 0,
-            double(INT32_MAX), E::kAlways, L::kIgnored, true},
+        {"eScx", &TextPane::scale_x_field, nullptr, kFilterDigits, true, F::kPercent,
+            [](const text_item& i) { return i.scale_x; }, [](text_item& i, double v) { return i.SetScaleX(v); },
+            kNamedRange, 0, double(INT32_MAX), E::kAlways, L::kStore, true},
+        {"eScy", &TextPane::scale_y_field, nullptr, kFilterDigits, true, F::kPercent,
+            [](const text_item& i) { return i.scale_y; }, [](text_item& i, double v) { return i.SetScaleY(v); },
+            kNamedRange, 0, double(INT32_MAX), E::kAlways, L::kStore, true},
         {"", nullptr, &TextPane::StoreEffect},
     };
     return kRows;
@@ -394,6 +397,9 @@ void TextPane::RefuseRow(const Row& row)
     if (row.format == Format::kSeconds) {
         AlertBox::ShowFormatted(
             window, kRangeTitle, row.alert, {SecondsLimitText(row.minimum), SecondsLimitText(row.maximum)});
+    } else if (row.alert == kNamedRange) {
+        AlertBox::ShowFormatted(window, kRangeTitle, row.alert,
+            {ui::LocalizedOrKey(FieldName(row)), IntegerText(row.minimum), IntegerText(row.maximum)});
     } else {
         AlertBox::ShowFormatted(window, kRangeTitle, row.alert, {int64_t(row.minimum), int64_t(row.maximum)});
     }

@@ -53,6 +53,9 @@ void SetFontBackend(FontBackend* backend);
 class Font {
 public:
     static constexpr size_t kMaxNameLength = 255;
+    // The sizes, in points, a text can be set in.
+    static constexpr uint32_t kMinSize = 1;
+    static constexpr uint32_t kMaxSize = 1000;
 
     // The system font at 12 points, plain.
     Font();

@@ -72,9 +72,13 @@ void EditText::SetCommitHandler(CommitCallback callback, void* argument)
 
 bool EditText::TakeFocus()
 {
-    if (!control || SetFocus(control->owner, control) != noErr)
+    if (!control)
         return false;
+    // Selected first, so the field is typed over from the moment it has the
+    // keyboard.
     SetEditSelection(control, 0, 32767);
+    if (SetFocus(control->owner, control) != noErr)
+        return false;
     focus_taken = true;
     return true;
 }
@@ -84,6 +88,10 @@ namespace {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsLetter(char16_t c) { return std::iswalpha(wint_t(c)) != 0; }
 bool IsDecimalSeparator(char16_t c) { return c == u'.' || c == u','; }
+bool IsNumberKey(char16_t c)
+{
+    return IsDigit(c) || IsDecimalSeparator(c) || c == u'-' || c == u'+' || c == u'e' || c == u'E';
+}
 
 // A typed decimal number taken apart into its sign and the ASCII digits
 // before and after its separator, which is all that the two readers below
@@ -125,21 +133,6 @@ std::optional<TypedDecimal> SplitDecimal(const std::wstring& text)
 
 } // namespace
 
-// Whether a minus sign may be typed: only where it becomes the first
-// character, and only when no sign stays in the text beside what the typing
-// replaces.
-bool EditText::SignAllowed()
-{
-    const std::wstring text = GetText();
-    int16_t start = 0, end = 0;
-    if (GetEditSelection(control, &start, &end) != noErr)
-        start = end = int16_t(text.size());
-    if (start != 0)
-        return false;
-    const size_t kept = std::min(size_t(std::max<int16_t>(end, 0)), text.size());
-    return text.find_first_of(L"-+", kept) == std::wstring::npos;
-}
-
 bool EditText::FilterKey(char16_t c)
 {
     if (c == 10 || c == 13 || c == 3) {
@@ -152,17 +145,16 @@ bool EditText::FilterKey(char16_t c)
         return true;
     switch (filter_mode) {
     case kFilterLetters: return IsLetter(c);
-    // A whole-number field lets a point or a comma in as well: dropping it
-    // would turn "2,5" into 25 without a word, while the text as typed is
-    // refused, with the field's name, when the field is read.
-    case kFilterDigits: return IsDigit(c) || IsDecimalSeparator(c);
-    case kFilterSignedInteger: return IsDigit(c) || IsDecimalSeparator(c) || (c == u'-' && SignAllowed());
-    // A decimal point may be typed as a point or a comma. A second one is
-    // let in as well: dropping the key would turn "1.234,5" into 1.2345
+    // Every key a number may be written with goes into a number field,
+    // wherever it is typed and however often: dropping one would turn
+    // "2,5" into 25, "1.234,5" into 1.2345, "-5" into 5 or "1e3" into 13
     // without a word, while the text as typed is refused, with the field's
-    // name, when the field is read.
-    case kFilterUnsignedDecimal: return IsDigit(c) || IsDecimalSeparator(c);
-    case kFilterSignedDecimal: return IsDigit(c) || c == u'-' || IsDecimalSeparator(c);
+    // name, when the field is read. Whether the field takes a sign is its
+    // range's to say.
+    case kFilterDigits:
+    case kFilterSignedInteger:
+    case kFilterUnsignedDecimal:
+    case kFilterSignedDecimal: return IsNumberKey(c);
     case kFilterIdentifier: {
         if (IsLetter(c) || c == u'_')
             return true;
@@ -298,22 +290,21 @@ std::optional<int64_t> EditText::SecondsTextToMilliseconds(const std::wstring& t
     const std::optional<TypedDecimal> number = SplitDecimal(text);
     if (!number)
         return std::nullopt;
-    if (number->negative)
-        return 0;
     max_ms = std::max<int64_t>(max_ms, 0);
+    const int64_t sign = number->negative ? -1 : 1;
     // More whole seconds than 64 bits hold are past any limit.
     const size_t significant = std::min(number->whole.find_first_not_of('0'), number->whole.size());
     const std::string_view whole = std::string_view(number->whole).substr(significant);
     uint64_t seconds = 0;
     if (!whole.empty() && std::from_chars(whole.data(), whole.data() + whole.size(), seconds).ec != std::errc())
-        return max_ms;
+        return sign * max_ms;
     if (seconds > uint64_t(max_ms) / 1000)
-        return max_ms;
+        return sign * max_ms;
     // The first three decimals are the milliseconds; the rest is cut.
     const std::string fraction = (number->fraction + "000").substr(0, 3);
     uint64_t milliseconds = 0;
     std::from_chars(fraction.data(), fraction.data() + fraction.size(), milliseconds);
-    return int64_t(std::min<uint64_t>(seconds * 1000 + milliseconds, uint64_t(max_ms)));
+    return sign * int64_t(std::min<uint64_t>(seconds * 1000 + milliseconds, uint64_t(max_ms)));
 }
 
 std::wstring EditText::FormatDouble(double value, int32_t width, int32_t precision)

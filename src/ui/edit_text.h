@@ -78,9 +78,10 @@ public:
     // of it.
     static std::optional<double> ParseDecimal(const std::wstring& text);
     // Seconds as typed (as ParseDecimal takes them), in whole milliseconds
-    // truncated toward zero, at most `max_ms`. The decimal digits are read as
-    // typed, so "1.13" is 1130 ms and not the 1129 a binary fraction would
-    // leave; a negative time is 0. None when the text is no number.
+    // truncated toward zero, at most `max_ms` either side of 0. The decimal
+    // digits are read as typed, so "1.13" is 1130 ms and not the 1129 a
+    // binary fraction would leave; a negative time stays negative, for the
+    // field's range to refuse. None when the text is no number.
     static std::optional<int64_t> SecondsTextToMilliseconds(const std::wstring& text, int64_t max_ms);
     // A whole number as a person types it: an optional sign, then digits
     // only; spaces around it do not count, and an empty text is 0 as it
@@ -91,8 +92,6 @@ public:
     static std::optional<int64_t> ParseInteger(const std::wstring& text);
 
 protected:
-    bool SignAllowed();
-
     toolbox::KeyFilterProc saved_filter;
     bool filter_saved = false;
     toolbox::EventHandlerRef key_handler;

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "core/text_encoding.h"
+#include "core/wide_string.h"
 #include "platform/fonts/font_list.h"
 #include "platform/fonts/font_system.h"
 #include "platform/toolbox/input.h"
+#include "ui/alert_box.h"
+#include "ui/localized.h"
 
 using toolbox::Code;
 using toolbox::Rect;
@@ -246,9 +249,23 @@ bool FontDialog::Apply()
     // refused with nothing applied, never read as the 25 it would make
     // without its comma.
     constexpr int32_t kSizeName = 198;
+    // "Value Out of Range" and "The value of “<field>” must lie between %ls
+    // and %ls."
+    constexpr int32_t kRangeTitle = 10001;
+    constexpr int32_t kNamedRange = 146;
     const int32_t kept = int32_t(std::min<uint32_t>(font->GetSize(), INT32_MAX));
     const std::optional<int32_t> size = size_field.ReadIntegerOrRefuse(window, kSizeName, kept);
     if (!size) {
+        size_field.TakeFocus();
+        return false;
+    }
+    // A size no text can have is refused, never brought into range without
+    // a word: the font button would show it while the text holds another.
+    if (*size < int32_t(Font::kMinSize) || *size > int32_t(Font::kMaxSize)) {
+        AlertBox::ShowFormatted(window, kRangeTitle, kNamedRange,
+            {ui::LocalizedOrKey(kSizeName), UnsignedToWideString(Font::kMinSize),
+                UnsignedToWideString(Font::kMaxSize)});
+        size_field.SetInt(kept, true);
         size_field.TakeFocus();
         return false;
     }
@@ -263,8 +280,7 @@ bool FontDialog::Apply()
         font->SetFamily(entry.family);
         font->SetStyle(style);
     }
-    if (*size > 0)
-        font->SetSize(uint32_t(*size));
+    font->SetSize(uint32_t(*size));
     return true;
 }
 

@@ -70,8 +70,9 @@ protected:
     void FamilyChosen();
     void TypefaceChosen();
     void SizeChosen();
-    // False, with the font untouched, when the size is no whole number: the
-    // user has been told, and the field shows the font's size again.
+    // False, with the font untouched, when the size is no whole number or
+    // no size a text can have: the user has been told, and the field shows
+    // the font's size again.
     bool Apply();
     void Remember();
 

@@ -106,7 +106,7 @@ TEST_F(ActionsPaneTest, PauseAndLoopAreStoredAsTyped)
         {L"2", 2000},
         {L".75", 750},
         {L"", 0},
-        {L"99999999999", 2147483647},
+        {L"2147483.647", 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.pause)));
@@ -136,6 +136,21 @@ TEST_F(ActionsPaneTest, PauseAndLoopAreStoredAsTyped)
     EXPECT_EQ(Data().pause_time, 1234);
     EXPECT_EQ(Data().loop, kMovieLoopTimes);
     EXPECT_EQ(Data().loop_count, 3);
+
+    // A pause before the start, or longer than a movie counts, is refused
+    // as typed, never stored as 0 or as the longest; the field shows the
+    // pause kept.
+    for (const wchar_t* pause : {L"-5", L"99999999999", L"2147483.648"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(pause)));
+        Put(A("eLoo"), L"3");
+        Put(A("ePau"), pause);
+        seen = Alerts([&] { EXPECT_FALSE(Commit()); });
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].message, L"The value of \u201CPause\u201D must lie between 0 and 2147483.647 seconds.");
+        EXPECT_EQ(Data().pause_time, 1234);
+        EXPECT_EQ(Data().loop, kMovieLoopTimes);
+        EXPECT_EQ(Text(A("ePau")), L"1.23");
+    }
 }
 
 TEST_F(ActionsPaneTest, MouseValuesReachTheDocumentAtASwitchOfEventOrAtCommit)

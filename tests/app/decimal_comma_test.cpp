@@ -228,7 +228,11 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
         {L",", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"1,13", {S("1.13"), S("1130"), S("1130"), S("1130"), S("1.13")}},
         {L"abc", {kKeysRefused, kKeysRefused, kKeysRefused, kNoNumber, kKeysRefused}},
-        {L"-", {kKeysRefused, kKeysRefused, kKeysRefused, kNoNumber, kKeysRefused}},
+        // A minus sign or an exponent goes in with the rest, never dropped
+        // into another number: "-5" is no 5, "1e3" no 13.
+        {L"-", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"-5", {kOutOfRange, kOutOfRange, kOutOfRange, kOutOfRange, S("-5")}},
+        {L"1e3", {kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"12.5", {S("12.5"), S("12500"), S("12500"), S("12500"), S("12.5")}},
     };
     for (size_t k = 0; k < std::size(kinds); ++k) {
@@ -267,7 +271,7 @@ TEST_F(DecimalCommaTest, ACommaIsTheDecimalPointAndWhatIsNoNumberIsRefusedWithTh
 // width (digits only), the Text's leading (a sign and digits), an
 // effect row with the same filter (Flow In's start X) and one without a
 // filter (Up Down's distance). Typed key by key the filter decides what goes
-// in: the minus key goes in only at the start, a point or a comma goes in
+// in: a sign, a point, a comma or an exponent goes in wherever it is typed,
 // to be refused with the rest, never dropped; text that arrives whole,
 // as a paste brings it, is read only when it is a sign and digits. Whatever
 // is not is refused with the field's name and the file keeps the value
@@ -293,11 +297,12 @@ TEST_F(DecimalCommaTest, AnIntegerFieldTakesASignAndDigitsOnlyAndRefusesTheRest)
     };
     const Case typed[] = {
         {L"25", {}, {S("25"), S("25"), S("25"), S("25")}},
-        {L"-25", {L"25"}, {S("25"), S("-25"), S("-25"), S("-25")}},
-        {L"1-2", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
-        {L"--30", {L"30", L"-30", L"-30"}, {S("30"), S("-30"), S("-30"), kNoNumber}},
-        {L"-", {L""}, {kKeysRefused, kNoNumber, kNoNumber, kNoNumber}},
+        {L"-25", {}, {kOutOfRange, S("-25"), S("-25"), S("-25")}},
+        {L"1-2", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"--30", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
+        {L"-", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"12abc", {L"12", L"12", L"12"}, {S("12"), S("12"), S("12"), kNoNumber}},
+        {L"1e3", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"2,5", {}, {kNoNumber, kNoNumber, kNoNumber, kNoNumber}},
         {L"99999999999999999999", {}, {kOutOfRange, kOutOfRange, kOutOfRange, kOutOfRange}},
     };
@@ -365,12 +370,14 @@ std::string FileBytes(const fs::path& file)
 
 } // namespace
 
-// A point or a comma typed into any whole-number field of the main window
-// (every integer field of the Document and Text tabs and the Actions tab's
-// loop count) goes in as typed and is refused with the field's name, when
-// the field is left or at the latest when the project is saved; the field
-// then shows the value kept, and the file keeps it too: "2,5" never becomes
-// 25, nor "1.000" 1000.
+// A point, a comma or an exponent typed into any whole-number field of the
+// main window (every integer field of the Document and Text tabs and the
+// Actions tab's loop count) goes in as typed and is refused with the
+// field's name where it is typed: at Tab, never only at the next save. The
+// field then shows the value kept and keeps the keyboard, and the project
+// saved next is the one before: "2,5" never becomes 25, nor "1.000" 1000,
+// nor "1e3" 13. The fields that used to wait for the save refuse a minus
+// sign or too large a number there too, with their range.
 TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
 {
     // What the user does first so that the field takes keys.
@@ -386,11 +393,21 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
         tick("cBgi", kDocument, true)(t);
         tick("cFit", kDocument, false)(t);
     };
+    const std::wstring range = L"Value Out of Range: ";
+    const std::wstring scale = range + L"The value of \u201CScale %\u201D must lie between 0 and 2147483647.";
+    auto axis = [&scale](const wchar_t* name) {
+        std::wstring text = scale;
+        return text.replace(text.find(L'%'), 1, name);
+    };
     const struct {
         const char* code;
         int32_t tab, pane;
         const wchar_t* name;
         Prepare prepare;
+        // Refused with the field's range: a minus sign, and too large a
+        // number; empty for the fields left out here.
+        std::wstring range;
+        const wchar_t* too_large;
     } fields[] = {
         {"eWid", 1, kDocument, L"Stage width", nothing},
         {"eHei", 1, kDocument, L"Stage height", nothing},
@@ -403,11 +420,13 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
         {"eTxy", 0, kText, L"Y position", tick("cAld", kText, false)},
         {"eLed", 0, kText, L"Leading", nothing},
         {"eTrk", 0, kText, L"Tracking", nothing},
-        {"eLop", 0, kText, L"Loop count", tick("rLop", kText, true)},
+        {"eLop", 0, kText, L"Loop count", tick("rLop", kText, true),
+            range + L"The loop count must be between 0 and 65532.", L"70000"},
         {"eAlp", 0, kText, L"Alpha", nothing},
-        {"eScx", 0, kText, L"Scale X", nothing},
-        {"eScy", 0, kText, L"Scale Y", nothing},
-        {"eLoo", 2, kActions, L"Movie loop count", tick("rLoo", kActions, true)},
+        {"eScx", 0, kText, L"Scale X", nothing, axis(L"X"), L"99999999999"},
+        {"eScy", 0, kText, L"Scale Y", nothing, axis(L"Y"), L"2147483648"},
+        {"eLoo", 2, kActions, L"Movie loop count", tick("rLoo", kActions, true),
+            range + L"The loop count must be between 0 and 2147483647.", L"99999999999"},
     };
     const fs::path file = scratch / "Grüße Trenner.qlt";
     for (const auto& f : fields) {
@@ -416,7 +435,15 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
             f.code, f.tab, [&f](DecimalCommaTest& t) { return t.Get(f.code, f.pane); }, "", "", f.name};
         ControlRef field = nullptr;
         ASSERT_NO_FATAL_FAILURE(StartWith(kind, file, field));
-        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000"}) {
+        // Each text typed and what refuses it.
+        std::vector<std::pair<std::wstring, std::wstring>> refused;
+        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000", L"1e3"})
+            refused.emplace_back(typed, NotAWholeNumber(f.name));
+        if (!f.range.empty()) {
+            refused.emplace_back(L"-5", f.range);
+            refused.emplace_back(f.too_large, f.range);
+        }
+        for (const auto& [typed, told] : refused) {
             SCOPED_TRACE(WideToUtf8Lossy(typed));
             f.prepare(*this);
             ASSERT_TRUE(field->active);
@@ -427,8 +454,9 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
             SetEditSelection(field, 0, 32767);
             TypeText(field, typed);
             EXPECT_EQ(field->text, typed);
-            EXPECT_EQ(TabAndSave(field), std::vector<std::wstring>{NotAWholeNumber(f.name)});
+            EXPECT_EQ(AlertsAnsweredOK([&] { PressKey(field, U'\t'); }), std::vector<std::wstring>{told});
             EXPECT_EQ(field->text, shown);
+            EXPECT_EQ((*main->GetWindowRefPtr())->focus, field);
             // Saved as it stands, the project is the one before.
             EXPECT_EQ(AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }), std::vector<std::wstring>{});
             EXPECT_TRUE(FileBytes(file) == before) << "the saved project changed";
@@ -439,9 +467,10 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
 // The same in the dialogs' whole-number fields: the pop-up window's size and
 // place, the HTML page's and the QuickTime movie's size, and the font's size.
 // Typed key by key, "2,5" goes in as typed; OK then refuses it with the
-// field's name, the dialog stays open with the field showing the value
-// kept, and Cancel leaves that value. A whole number typed in its place is
-// taken.
+// field's name, the dialog stays open with the field showing again what it
+// showed before the typing (for an HTML or QuickTime size just unmatched
+// from the movie, the movie's size, not the size kept for an own size), and
+// OK then stores that. A whole number typed in its place is taken.
 TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
 {
     using Step = std::function<void(DecimalCommaTest&)>;
@@ -513,12 +542,15 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
         SCOPED_TRACE(WideToUtf8Lossy(f.name));
         ControlRef button = nullptr;
         ASSERT_NO_FATAL_FAILURE(StartWith(text_tab, scratch / "Grüße Dialog.qlt", button));
-        // Types the text into the field as the user does, then presses OK.
+        // Types the text into the field as the user does, then presses OK;
+        // what the field showed before lands in `shown`.
+        std::wstring shown_before;
         auto type_and_ok = [&](const wchar_t* typed) {
-            Headless().Script([&f, &front, typed] {
+            Headless().Script([&f, &front, typed, &shown_before] {
                 f.prepare();
                 ControlRef field = front(f.code, f.number);
                 ASSERT_NE(field, nullptr);
+                shown_before = field->text;
                 ClickControl(field);
                 SetEditSelection(field, 0, 32767);
                 TypeText(field, typed);
@@ -526,9 +558,8 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
                 ClickControl(FrontButton(L"OK"));
             });
         };
-        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000"}) {
+        for (const wchar_t* typed : {L"2,5", L"2.5", L"1.000", L"1e3"}) {
             SCOPED_TRACE(WideToUtf8Lossy(typed));
-            const int64_t kept = f.stored(*this);
             std::vector<std::wstring> told;
             std::wstring shown_after;
             type_and_ok(typed);
@@ -540,23 +571,102 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
                 }
             });
             Headless().Script([&] {
-                // Still open, on the value kept.
+                // Still open, on what it showed.
                 ControlRef field = front(f.code, f.number);
                 ASSERT_NE(field, nullptr);
                 shown_after = field->text;
-                ClickControl(FrontButton(L"Cancel"));
+                ClickControl(FrontButton(L"OK"));
             });
             f.open(*this);
             EXPECT_EQ(Headless().Pending(), 0u);
             Headless().Clear();
             EXPECT_EQ(told, std::vector<std::wstring>{NotAWholeNumber(f.name)});
-            EXPECT_EQ(shown_after, std::to_wstring(kept));
-            EXPECT_EQ(f.stored(*this), kept);
+            EXPECT_EQ(shown_after, shown_before);
+            EXPECT_EQ(std::to_wstring(f.stored(*this)), shown_before);
         }
         type_and_ok(L"40");
         f.open(*this);
         EXPECT_EQ(Headless().Pending(), 0u);
         Headless().Clear();
         EXPECT_EQ(f.stored(*this), 40);
+    }
+}
+
+// The Font dialog takes the sizes a text can have, 1 to 1000 points. A size
+// outside them, typed and given with Apply or with OK, is refused with the
+// range; the dialog stays open on the size the font has, and the font
+// button and the saved text keep that size: nothing is clamped, or dropped,
+// without a word. A size within them is taken as typed.
+TEST_F(DecimalCommaTest, TheFontDialogRefusesASizeNoTextCanHave)
+{
+    const FieldKind text_tab{"font", 0, [](DecimalCommaTest& t) { return t.Get("bFnt", kText); }, "", "", L""};
+    const fs::path file = scratch / "Grüße Schrift.qlt";
+    ControlRef button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWith(text_tab, file, button));
+    const std::wstring title = button->text;
+    const std::string size = SavedAttribute(file, "text_item", "font_size");
+    ASSERT_TRUE(title.ends_with(L" " + Utf8ToWide(size) + L" pt")) << WideToUtf8Lossy(title);
+    const auto size_field = [] {
+        ControlRef c = nullptr;
+        GetControlByID(FrontWindow(), ControlID{Code("eSiz"), 0}, &c);
+        return c;
+    };
+    // Types the size and presses the button; when that is refused, what the
+    // alert said and what the field then shows, and the dialog is left with
+    // Cancel.
+    const auto choose = [&](const wchar_t* typed, const wchar_t* press, bool refused, std::vector<std::wstring>* told,
+                            std::wstring* shown) {
+        Headless().Script([&, typed, press] {
+            ControlRef field = size_field();
+            ASSERT_NE(field, nullptr);
+            ClickControl(field);
+            SetEditSelection(field, 0, 32767);
+            TypeText(field, typed);
+            EXPECT_EQ(field->text, typed);
+            ClickControl(FrontButton(press));
+        });
+        if (refused) {
+            Headless().Script([told] {
+                AlertInfo info;
+                if (GetAlertInfo(FrontWindow(), &info)) {
+                    told->push_back(info.title + L": " + info.message);
+                    ClickControl(FrontButton(L"OK"));
+                }
+            });
+            Headless().Script([&, shown] {
+                if (ControlRef field = size_field()) {
+                    *shown = field->text;
+                    ClickControl(FrontButton(L"Cancel"));
+                }
+            });
+        }
+        ClickControl(button);
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+    };
+    for (const wchar_t* typed : {L"0", L"99999999", L"1001", L"-5"}) {
+        for (const wchar_t* press : {L"Apply", L"OK"}) {
+            SCOPED_TRACE(WideToUtf8Lossy(typed) + ", " + WideToUtf8Lossy(press));
+            std::vector<std::wstring> told;
+            std::wstring shown;
+            choose(typed, press, true, &told, &shown);
+            EXPECT_EQ(told,
+                std::vector<std::wstring>{L"Value Out of Range: The value of \u201CFont size\u201D must "
+                                          L"lie between 1 and 1000."});
+            EXPECT_EQ(shown, Utf8ToWide(size));
+            EXPECT_EQ(button->text, title);
+            EXPECT_EQ(AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }), std::vector<std::wstring>{});
+            EXPECT_EQ(SavedAttribute(file, "text_item", "font_size"), size);
+        }
+    }
+    for (const wchar_t* typed : {L"1000", L"1"}) {
+        SCOPED_TRACE(WideToUtf8Lossy(typed));
+        std::vector<std::wstring> told;
+        std::wstring shown;
+        choose(typed, L"OK", false, &told, &shown);
+        EXPECT_EQ(told, std::vector<std::wstring>{});
+        EXPECT_TRUE(button->text.ends_with(std::wstring(L" ") + typed + L" pt")) << WideToUtf8Lossy(button->text);
+        EXPECT_EQ(AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }), std::vector<std::wstring>{});
+        EXPECT_EQ(SavedAttribute(file, "text_item", "font_size"), WideToUtf8Lossy(typed));
     }
 }

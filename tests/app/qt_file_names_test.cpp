@@ -172,9 +172,25 @@ protected:
         alerts.start();
     }
 
+    // Answers each message box of the file dialog, the question about
+    // replacing a file with Yes and a refusal with OK, and records what it
+    // said, while the test runs.
+    void AnswerBoxes()
+    {
+        boxes.setInterval(10);
+        QObject::connect(&boxes, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked.push_back(box->text().toStdString());
+                box->button(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)->click();
+            }
+        });
+        boxes.start();
+    }
+
     std::unique_ptr<qtpeer::QtFileChooser> chooser;
-    QTimer alerts;
+    QTimer alerts, boxes;
     std::vector<std::wstring> told;
+    std::vector<std::string> asked;
 };
 
 struct Name {
@@ -272,22 +288,16 @@ TEST_F(QtFileNamesTest, SaveAsAndOpenTakeNamesOfAnyLettersInEveryLocale)
 
 // "Intro v1.2" typed into Save As is saved as "Intro v1.2.qlt", and the
 // dialog's question about a file of that name names that file; the exports
-// put their own extensions on; Open then lists every project saved.
+// put their own extensions on; Open then lists every project saved. A
+// double quote and a star are letters of the name like any other, never
+// read as a list of quoted names (`st"ar*name.qlt` once saved
+// `ar*name.qlt`).
 TEST_F(QtFileNamesTest, ANameWithADotGetsTheDialogsExtensionAndOpenListsIt)
 {
     AnswerAlerts();
+    AnswerBoxes();
     const fs::path folder = scratch / "Übungen";
     fs::create_directories(folder);
-    QString question;
-    QTimer replace;
-    replace.setInterval(10);
-    QObject::connect(&replace, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            question = box->text();
-            box->button(QMessageBox::Yes)->click();
-        }
-    });
-    replace.start();
     struct Case {
         uint32_t command;
         const char* typed;
@@ -299,12 +309,15 @@ TEST_F(QtFileNamesTest, ANameWithADotGetsTheDialogsExtensionAndOpenListsIt)
         {Code("svas"), "Intro v1.2", "Intro v1.2.qlt"}, // asked about, and replaced
         {Code("mExs"), "Intro v1.2", "Intro v1.2.swf"},
         {Code("mExf"), "movie.swf", "movie.swf.fla"},
+        {Code("svas"), "st\"ar*name.qlt", "st\"ar*name.qlt"},
+        {Code("svas"), "\"Grüße\" \"b\"", "\"Grüße\" \"b\".qlt"},
+        {Code("mExs"), "st\"ar*name", "st\"ar*name.swf"},
     };
     QStringList listed;
     Later([&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
-            question.clear();
+            asked.clear();
             {
                 DialogPlayer player([&](QFileDialog* dialog) {
                     dialog->setDirectory(Q(folder));
@@ -316,13 +329,15 @@ TEST_F(QtFileNamesTest, ANameWithADotGetsTheDialogsExtensionAndOpenListsIt)
             if (c.command == Code("svas"))
                 EXPECT_EQ(ProjectFile(), (folder / c.saved).string());
             const bool existed = &c == &cases[3];
-            EXPECT_EQ(
-                question.toStdString(), existed ? "Intro v1.2.qlt already exists.\nDo you want to replace it?" : "");
+            EXPECT_EQ(asked,
+                existed ? std::vector<std::string>{"Intro v1.2.qlt already exists.\nDo you want to replace it?"}
+                        : std::vector<std::string>{});
         }
+        EXPECT_FALSE(fs::exists(folder / "ar*name.qlt"));
         {
             DialogPlayer player([&](QFileDialog* dialog) {
                 dialog->setDirectory(Q(folder));
-                listed = Listed(dialog, 5);
+                listed = Listed(dialog, 8);
                 dialog->reject();
             });
             ChooseMenuCommand(Code("open"));
@@ -330,9 +345,12 @@ TEST_F(QtFileNamesTest, ANameWithADotGetsTheDialogsExtensionAndOpenListsIt)
         QuitApplicationEventLoop();
     });
     RunApplication({});
-    EXPECT_EQ(listed, (QStringList{"DEMO.QLT", "Intro v1.2.qlt", "copy.txt.qlt"}));
+    EXPECT_EQ(
+        listed, (QStringList{"\"Grüße\" \"b\".qlt", "DEMO.QLT", "Intro v1.2.qlt", "copy.txt.qlt", "st\"ar*name.qlt"}));
     const std::wstring exported = L"Export Complete: The file was exported to " + Utf8ToWide(folder.string()) + L"/";
-    EXPECT_EQ(told, (std::vector<std::wstring>{exported + L"Intro v1.2.swf", exported + L"movie.swf.fla"}));
+    EXPECT_EQ(told,
+        (std::vector<std::wstring>{
+            exported + L"Intro v1.2.swf", exported + L"movie.swf.fla", exported + L"st\"ar*name.swf"}));
 }
 
 // Each save dialog lists, as Open does, the folders and the files of the
@@ -382,5 +400,49 @@ TEST_F(QtFileNamesTest, EachSaveDialogListsTheFilesOfItsKindAsOpenDoes)
         QuitApplicationEventLoop();
     });
     RunApplication({});
+    EXPECT_EQ(told, std::vector<std::wstring>{});
+}
+
+// A name typed into a file dialog never leads to another file or folder
+// than the one of that name in the folder shown: a name with a slash is
+// refused with a message and the dialog stays open for another name, and
+// Open takes `st"ar*name.qlt` as typed, not the `ar*name.qlt` beside it
+// that the dialog reads in it.
+TEST_F(QtFileNamesTest, ATypedNameNeverLeadsToAnotherFileOrFolder)
+{
+    AnswerAlerts();
+    AnswerBoxes();
+    const fs::path folder = scratch / "Übungen";
+    fs::create_directories(folder / "sub");
+    const fs::path welcome = fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt";
+    fs::copy_file(welcome, folder / "st\"ar*name.qlt");
+    fs::copy_file(welcome, folder / "ar*name.qlt");
+    Later([&] {
+        {
+            DialogPlayer player([&](QFileDialog* dialog) {
+                dialog->setDirectory(Q(folder));
+                TypeAndAccept(dialog, QStringLiteral("sub/x.qlt"));
+                EXPECT_TRUE(dialog->isVisible());
+                TypeAndAccept(dialog, QStringLiteral("x"));
+            });
+            ChooseMenuCommand(Code("svas"));
+        }
+        EXPECT_EQ(ProjectFile(), (folder / "x.qlt").string());
+        {
+            DialogPlayer player([&](QFileDialog* dialog) {
+                dialog->setDirectory(Q(folder));
+                Listed(dialog, 4);
+                TypeAndAccept(dialog, QString::fromUtf8("st\"ar*name.qlt"));
+            });
+            ChooseMenuCommand(Code("open"));
+        }
+        EXPECT_EQ(ProjectFile(), (folder / "st\"ar*name.qlt").string());
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    EXPECT_FALSE(fs::exists(folder / "sub" / "x.qlt"));
+    EXPECT_EQ(asked,
+        std::vector<std::string>{"\u201Csub/x.qlt\u201D cannot be used as a file name: a file name is "
+                                 "one name, without \u201C/\u201D."});
     EXPECT_EQ(told, std::vector<std::wstring>{});
 }

@@ -166,9 +166,11 @@ TEST_F(TextPaneQtTest, KeysPassTheFieldsFiltersAndReturnBreaksTheText)
             const char* typed;
             const wchar_t* kept;
         } cases[] = {
-            {"eTxx", "1a-2", L"12"},
-            {"eAlp", "1a-2", L"12"},
-            {"eSta", "1.2.5-", L"1.2.5"},
+            // Letters stay out; a sign, a second point and an exponent go in,
+            // for the field to refuse with the rest.
+            {"eTxx", "1a-2", L"1-2"},
+            {"eAlp", "1a-2", L"1-2"},
+            {"eSta", "1.2.5-e", L"1.2.5-e"},
             {"eDur", "2,5x", L"2,5"},
             {"eRot", "-1,5x", L"-1,5"},
         };

@@ -143,7 +143,7 @@ void TextPaneTest::ExpectEachChangeKept(std::span<const Following> commands)
                 ChoosePopupItem(*shown->panel->display_popup.GetControlHandle(), 2);
             },
             true, "display", "left_to_right", "right_to_left"},
-        {"a field stored only by a commit", [&] { Type("eScx", L"150"); }, false, "scale_x", "100", "150"},
+        {"a field stored only by a commit", [&] { Type("eRot", L"30"); }, false, "skew0", "0", "30"},
     };
     for (const Change& change : changes) {
         for (const Following& command : commands) {
@@ -511,8 +511,12 @@ TEST_F(TextPaneTest, FieldsStoreWhatIsTypedAndRefuseWhatTheyCannotTake)
         {"eAlp", L"300", L"Value Out of Range: The alpha must lie between 0 and 255.",
             [](const text_item& i) { return i.alpha == 255; }, L"255"},
         {"eAlp", L"0", nullptr, [](const text_item& i) { return i.alpha == 0; }, nullptr},
-        // The minus key goes in only at the start.
-        {"eTxy", L"1-2", nullptr, [](const text_item& i) { return i.y == 12; }, L"12"},
+        // A minus sign inside the number goes in, and the text is refused,
+        // never read as 12.
+        {"eTxy", L"1-2",
+            L"Not a Number: The value of \u201CY position\u201D is not a whole number. Type digits only, with a minus "
+            L"sign only at the start.",
+            [](const text_item& i) { return i.y == 0; }, L"0"},
         {"eLed", L"-5000", nullptr, [](const text_item& i) { return i.leading == -5000; }, nullptr},
         {"eTrk", L"5001", L"Value Out of Range: The tracking must lie between -5000 and 5000.",
             [](const text_item& i) { return i.tracking == 0; }, L"0"},
@@ -549,22 +553,24 @@ TEST_F(TextPaneTest, FieldsStoreWhatIsTypedAndRefuseWhatTheyCannotTake)
     }
 }
 
-TEST_F(TextPaneTest, ValuesStoredOnlyAtTheCommitTakeWhatTheyCanHold)
+TEST_F(TextPaneTest, AScaleBeyondWhatItHoldsIsRefusedWhereItIsTyped)
 {
     text_item* item = Add(L"a");
     main->RefreshPanes();
     ClickRow(0);
-    // Scales have no alert: a number beyond what they hold leaves the value
-    // as it was, one within goes in.
+    // A number beyond what a scale holds is refused, naming the scale, when
+    // the field is left; the field shows the value kept. One within goes in.
     Type("eScx", L"99999999999");
+    std::wstring told;
+    AnswerAlert(&told);
     Type("eScy", L"250");
+    EXPECT_EQ(told, L"Value Out of Range: The value of \u201CScale X\u201D must lie between 0 and 2147483647.");
+    EXPECT_EQ(Text("eScx"), L"100");
     Type("eAlp", L"128");
     ASSERT_TRUE(Pane().CommitAll(&Doc()));
     EXPECT_EQ(item->scale_x, 100.0);
     EXPECT_EQ(item->scale_y, 250.0);
     EXPECT_EQ(item->alpha, 128u);
-    // The commit shows the item again.
-    EXPECT_EQ(Text("eScx"), L"100");
 }
 
 TEST_F(TextPaneTest, ARepeatCountNoMovieCanHoldIsRefusedWhereItIsTyped)

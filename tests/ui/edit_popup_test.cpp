@@ -42,26 +42,33 @@ TEST_F(EditPopupTest, KeyFilterModes)
         const wchar_t* keys;
         const wchar_t* result;
     } cases[] = {
-        // unsigned decimal: digits, points and commas, no sign, no letters; a
-        // second separator goes in too, to be refused with the whole text
-        // rather than dropped into another number
+        // unsigned decimal: digits, points and commas, no letters; a second
+        // separator, a sign or an exponent goes in too, to be refused with
+        // the whole text rather than dropped into another number ("-5" into
+        // 5, "1e3" into 13)
         {6, L"1.5", 3, 3, L".", L"1.5."},
         {6, L"1.5", 0, 3, L".", L"."},
         {6, L"1.5", 0, 1, L".", L"..5"},
-        {6, L"1.5", 3, 3, L"-a7", L"1.57"},
+        {6, L"1.5", 3, 3, L"-a7", L"1.5-7"},
+        {6, L"", 0, 0, L"-5", L"-5"},
+        {6, L"", 0, 0, L"1e3", L"1e3"},
+        {6, L"", 0, 0, L"1E+3", L"1E+3"},
         {6, L"", 0, 0, L"12.5.3", L"12.5.3"},
         {6, L"", 0, 0, L"2,5", L"2,5"},
         {6, L"", 0, 0, L"1.234,5", L"1.234,5"},
         // signed decimal: '-' anywhere and often
         {5, L"", 0, 0, L"-1-.-2.", L"-1-.-2."},
         {5, L"", 0, 0, L"-0,5x", L"-0,5"},
+        {5, L"", 0, 0, L"2e-1", L"2e-1"},
         // signed integer, digits, letters; a whole-number field lets the
-        // separators in, so that "4,2" is refused as typed and never
-        // becomes 42
-        {3, L"", 0, 0, L"-4.2x-", L"-4.2"}, // the minus key goes in only at the start
+        // separators, signs and exponents in, so that "4,2" is refused as
+        // typed and never becomes 42, nor "1-2" 12, "-5" 5 or "1e3" 13
+        {3, L"", 0, 0, L"-4.2x-", L"-4.2-"},
         {3, L"", 0, 0, L"-1.000", L"-1.000"},
-        {4, L"", 0, 0, L"-4.2x", L"4.2"},
+        {3, L"", 0, 0, L"1e3", L"1e3"},
+        {4, L"", 0, 0, L"-4.2x", L"-4.2"},
         {4, L"", 0, 0, L"4,2", L"4,2"},
+        {4, L"", 0, 0, L"1e3+", L"1e3+"},
         {2, L"", 0, 0, L"a1-_B", L"aB"},
         // identifier: no digit at the start
         {7, L"", 0, 0, L"1_a1", L"_a1"},
@@ -252,7 +259,10 @@ TEST_F(EditPopupTest, NumbersInAndOut)
         {L"5,", 5.0, 5000},
         {L"12,5", 12.5, 12500},
         {L"1,13", 1.13, 1130},
-        {L"-0,25", -0.25, 0},
+        // a time before 0 stays one, for the field's range to refuse
+        {L"-0,25", -0.25, -250},
+        {L"-5", -5.0, -5000},
+        {L"-3000", -3000.0, -2000000},
         {L"+3", 3.0, 3000},
         {L" 7,5 ", 7.5, 7500},
         {L"", 0.0, 0},

@@ -1,10 +1,14 @@
 #include "platform/qt/qt_file_chooser.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QSortFilterProxyModel>
+#include <QVariant>
 #include <QWidget>
 
 #include <filesystem>
@@ -49,6 +53,99 @@ private:
     const FileChooserRequest& request_;
 };
 
+// Where the dialog keeps the file it took by a typed name of its own
+// reading, for the reply.
+constexpr char kTypedFile[] = "quillet_typed_file";
+
+// The dialog reads a typed text that holds a double quote as a list of
+// quoted names and one with a slash as a path into another folder; a name
+// typed into a dialog of one file is one name in the folder it shows, of
+// whatever letters. True when the text was such a name and the dialog has
+// done with it: taken it (and ended), opened the folder it names, or
+// refused it with a message; false leaves the text to the dialog's own
+// reading, which for every other text is that one name.
+bool TakeTypedName(QFileDialog& dialog, const FileChooserRequest& request)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit || request.allow_multiple)
+        return false;
+    QString name = edit->text();
+    const bool quoted = name.contains(u'"');
+    if (!quoted && !name.contains(u'/'))
+        return false;
+    const QDir shown = dialog.directory();
+    if (name.contains(u'/')) {
+        // A path to a folder opens the folder, as the folder's name does.
+        if (!quoted && QFileInfo(shown, name).isDir())
+            return false;
+        QMessageBox::warning(&dialog, dialog.windowTitle(),
+            QStringLiteral("\u201C%1\u201D cannot be used as a file name: a file name is one name, without "
+                           "\u201C/\u201D.")
+                .arg(name));
+        return true;
+    }
+    QString file = shown.absoluteFilePath(name);
+    const bool folder = QFileInfo(file).isDir();
+    if (request.kind == FileChooserKind::ChooseFolder) {
+        if (!folder) {
+            QMessageBox::warning(&dialog, dialog.windowTitle(),
+                QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                    .arg(name));
+            return true;
+        }
+    } else if (folder) {
+        dialog.setDirectory(file);
+        edit->clear();
+        return true;
+    } else if (request.kind == FileChooserKind::Open) {
+        if (!QFileInfo::exists(file)) {
+            QMessageBox::warning(&dialog, dialog.windowTitle(),
+                QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(name));
+            return true;
+        }
+    } else {
+        // The extension goes on before the question about replacing a file,
+        // so that the question names the file to be written.
+        const QString ending = QStringLiteral(".") + ToQ(request.default_suffix);
+        if (!request.default_suffix.empty() && !name.endsWith(ending, Qt::CaseInsensitive)) {
+            name += ending;
+            file = shown.absoluteFilePath(name);
+            edit->setText(name);
+        }
+        if (QFileInfo(file).isDir()) {
+            dialog.setDirectory(file);
+            edit->clear();
+            return true;
+        }
+        if (QFileInfo::exists(file) && !dialog.testOption(QFileDialog::DontConfirmOverwrite)
+            && QMessageBox::warning(&dialog, dialog.windowTitle(),
+                   QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(name),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+            return true;
+    }
+    dialog.setProperty(kTypedFile, file);
+    dialog.QDialog::accept();
+    return true;
+}
+
+// The dialog's own reading of a typed quote selects the files of other
+// names, or none, in its list, and its Open or Save button follows that
+// selection; the list selects the one file the typed name names instead.
+void SelectTypedName(QFileDialog& dialog, const QString& name)
+{
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(dialog.proxyModel());
+    auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+    if (!name.contains(u'"') || name.contains(u'/') || !list || !list->selectionModel() || !files)
+        return;
+    const QModelIndex row = proxy->mapFromSource(files->index(dialog.directory().absoluteFilePath(name)));
+    if (row.isValid())
+        list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        list->selectionModel()->clearSelection();
+}
+
 // Runs the request's dialog; a save puts the request's extension on a
 // typed name that does not end in it before the dialog's own checks, so
 // that the question about replacing a file names the file to be written.
@@ -61,6 +158,8 @@ public:
     }
     void accept() override
     {
+        if (TakeTypedName(*this, request_))
+            return;
         if (request_.kind == FileChooserKind::Save)
             CompleteSaveName(*this, request_.default_suffix);
         QFileDialog::accept();
@@ -125,6 +224,11 @@ void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request)
     // that the question is asked about the file that will be written.
     if (request.kind == FileChooserKind::Save)
         dialog.setDefaultSuffix(ToQ(request.default_suffix));
+    // After the dialog's own handling of a typed text, which it connected
+    // first.
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && !request.allow_multiple)
+        QObject::connect(
+            edit, &QLineEdit::textChanged, &dialog, [&dialog](const QString& name) { SelectTypedName(dialog, name); });
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog, &request, filter, formats, names](const QString& entry) {
             if (request.format_chosen) {
@@ -171,7 +275,9 @@ void CompleteSaveName(QFileDialog& dialog, const std::wstring& suffix)
 
 void ReadFileDialogReply(const QFileDialog& dialog, FileChooserKind kind, FileChooserReply* reply)
 {
-    for (const QString& file : dialog.selectedFiles()) {
+    const QVariant typed = dialog.property(kTypedFile);
+    const QStringList files = typed.isValid() ? QStringList{typed.toString()} : dialog.selectedFiles();
+    for (const QString& file : files) {
         if (kind == FileChooserKind::Save) {
             // The folder and the typed name go back apart; the caller joins them.
             QFileInfo info(file);

@@ -290,7 +290,8 @@ TEST_F(EffectFieldLimits, TheRefusalsSayWhatTheFieldTakesInItsUnit)
 // A decimal point typed as a comma, in every time field and every decimal
 // row of every effect, entry or exit: the key goes in and the field reads
 // the number. Text that is still no number goes in as typed too, is
-// refused as no number, and the effect keeps its value.
+// refused as no number, and the effect keeps its value: an exponent, too,
+// goes in to be refused, never dropped into another number.
 TEST_F(EffectFieldLimits, EveryDecimalFieldTakesACommaAndRefusesWhatIsNoNumber)
 {
     ASSERT_NE(Named(L"Fade In"), nullptr);
@@ -313,10 +314,17 @@ TEST_F(EffectFieldLimits, EveryDecimalFieldTakesACommaAndRefusesWhatIsNoNumber)
         if (f.stored() != (f.time ? 1250.0 : 1.25))
             fail("reads 1,25 as " + std::to_string(f.stored()));
         const double kept = f.stored();
-        for (const wchar_t* no_number : {L"1.234,5", L"2,5,1", L"1,2.3", L",", L"."}) {
+        for (const wchar_t* no_number : {L"1.234,5", L"2,5,1", L"1,2.3", L",", L".", L"1e3", L"2E-1"}) {
             type(no_number);
             ExpectRefusedAsNoNumber(entry, f, no_number, false, kept, fail);
         }
+        // A minus sign goes in with the rest, never dropped into 5: the row
+        // takes -5, or refuses it with its range.
+        type(L"-5");
+        FxRefusal refusal;
+        if (FxFindRefusal(entry, handle, &refusal) && refusal.not_a_number)
+            fail("refuses -5 as no number");
+        FxShowStoredValue(entry, handle);
     });
     // Every entry effect has at least its delay.
     EXPECT_GT(fields, 185);
@@ -326,9 +334,9 @@ TEST_F(EffectFieldLimits, EveryDecimalFieldTakesACommaAndRefusesWhatIsNoNumber)
 // Every integer row of every effect, entry or exit, takes a sign and digits
 // only: text that holds anything else, however it came into the field, is
 // refused as no whole number with the row's label, the effect keeps its
-// value, and the field shows it again. The minus key goes in only at the
-// start, so "1-2" typed key by key never holds a sign in its middle; a
-// point or a comma goes in, to be refused.
+// value, and the field shows it again. Typed key by key, a sign, a point,
+// a comma or an exponent goes in wherever it is typed, to be refused with
+// the rest.
 TEST_F(EffectFieldLimits, EveryIntegerFieldRefusesWhatIsNoWholeNumber)
 {
     ASSERT_NE(Named(L"Fade In"), nullptr);
@@ -350,25 +358,16 @@ TEST_F(EffectFieldLimits, EveryIntegerFieldRefusesWhatIsNoWholeNumber)
             toolbox::SetControlText(handle, no_number);
             ExpectRefusedAsNoNumber(entry, f, no_number, true, taken, fail);
         }
-        // Typed key by key, a point or a comma goes in, whatever the row's
-        // filter, and is refused with the rest: "2,5" never becomes 25.
-        for (const wchar_t* separated : {L"2,5", L"2.5", L"1.000"}) {
+        // Typed key by key, a point, a comma, a sign or an exponent goes in,
+        // whatever the row's filter, and is refused with the rest: "2,5"
+        // never becomes 25, "1-2" 12 or "1e3" 13.
+        for (const wchar_t* separated : {L"2,5", L"2.5", L"1.000", L"1-2", L"1e3"}) {
             toolbox::SetEditSelection(handle, 0, 32767);
             toolbox::TypeText(handle, separated);
             if (f.edit->GetText() != separated)
                 fail("typed " + WideToUtf8Lossy(separated) + " shows " + WideToUtf8Lossy(f.edit->GetText()));
             ExpectRefusedAsNoNumber(entry, f, separated, true, taken, fail);
         }
-        // Typed key by key, a minus after a digit never enters a field
-        // that filters its keys; one that does not is refused instead.
-        toolbox::SetEditSelection(handle, 0, 32767);
-        toolbox::TypeText(handle, L"1-2");
-        const std::wstring shown = f.edit->GetText();
-        FxRefusal refusal;
-        if (shown == L"1-2" ? !FxFindRefusal(entry, handle, &refusal) || !refusal.not_a_number
-                            : shown.find(L'-') != std::wstring::npos)
-            fail("typed 1-2 shows " + WideToUtf8Lossy(shown) + " and is not refused");
-        FxShowStoredValue(entry, handle);
     });
     EXPECT_GT(fields, 0);
     EXPECT_EQ(failures, 0);

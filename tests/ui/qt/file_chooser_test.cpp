@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -261,6 +262,64 @@ TEST_F(QtFileChooserTest, ModalRunAnswersAndCancels)
         EXPECT_FALSE(result.chosen);
         EXPECT_EQ(result.first, folder); // untouched by a cancel
     }
+}
+
+// A name typed into a dialog of one file or one folder is one name in the
+// folder shown, whatever its letters: a double quote never makes a list of
+// names of it. A folder or a file of such a name is chosen by it; a name
+// that is not there (a list of names typed is one such name) is refused with
+// the dialog's message, and the dialog stays open.
+TEST_F(QtFileChooserTest, ATypedNameWithAQuoteIsOneName)
+{
+    std::filesystem::create_directories(folder / "Ord\"ner \xc3\xbc");
+    std::ofstream(folder / "st\"ar.txt") << "x";
+    qtpeer::QtFileChooser chooser;
+    QStringList told;
+    QTimer boxes;
+    boxes.setInterval(20);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    boxes.start();
+    FileDialogOptions options;
+    options.filters.AddTextTypes();
+    const struct {
+        FileDialog::Kind kind;
+        const char* typed;
+        bool chosen;
+    } cases[] = {
+        {FileDialog::kChooseFolder, "Ord\"ner \xc3\xbc", true},
+        {FileDialog::kOpen, "st\"ar.txt", true},
+        {FileDialog::kOpen, "\"notes.txt\" \"LOUD.TXT\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ModalPlayer player([&](QFileDialog* dialog) {
+            dialog->setDirectory(Q(folder));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::fromUtf8(c.typed));
+            static_cast<QDialog*>(dialog)->accept(); // the user's Open or Choose, with the dialog's own checks
+            if (!c.chosen) {
+                EXPECT_TRUE(dialog->isVisible());
+                dialog->reject();
+            }
+        });
+        FileDialog dialog;
+        dialog.Init(c.kind);
+        FileDialogResult result;
+        EXPECT_EQ(dialog.Run(result, nullptr, &options), c.chosen);
+        if (c.chosen) {
+            EXPECT_EQ(result.count, 1);
+            EXPECT_EQ(result.first, folder / c.typed);
+        }
+    }
+    EXPECT_EQ(told,
+        QStringList{QStringLiteral("\"notes.txt\" \"LOUD.TXT\"\nFile not found.\nPlease verify the correct file "
+                                   "name was given.")});
 }
 
 // A name typed without the dialog's extension is saved with it, and the
