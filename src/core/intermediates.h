@@ -85,6 +85,11 @@ bool RemoveRecordedIntermediates(int privateFolder, const std::string& folderNam
 // For the start.
 void RemoveUnfinishedKeys();
 
+// The program is to end (called from a handler of SIGTERM or SIGINT, safe
+// there): a wait for another process that holds the key's folder locked
+// ends at once, and none begins; the records go on unsealed.
+void StopWaitingForTheKey();
+
 // For tests: items are seen as on a file system that keeps no birth times.
 void SetNoBirthTimesForTests(bool none);
 // For tests: appends a sealed line of that kind to this process's record,

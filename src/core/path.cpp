@@ -893,7 +893,7 @@ void Path::RemoveAppTempFolder()
     // What the record still lists as unfinished goes first: without the
     // record, no later start could find it.
     if (TempLockDescriptor() >= 0)
-        RemoveRecordedIntermediates(TempLockDescriptor());
+        RemoveRecordedIntermediates(TempLockDescriptor(), WideToUtf8Lossy(AppTempFolderName()));
     DeleteFolderTree(folder);
     AppTempFolderName().clear();
     if (TempLockDescriptor() >= 0)
