@@ -3,6 +3,7 @@
 // form "_quillet-*" stays for the next start to clear away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/scoped_mount.h"
 #include "held_folder_lock.h"
 #include "qt_app_fixture.h"
 #include "test_paths.h"
@@ -192,4 +194,66 @@ TEST_F(ProgramAtQuitTest, ALockHeldElsewhereNeitherHoldsUpTheStartNorKeepsThePro
         }
         EXPECT_FALSE(fs::exists(state / "record-key"));
     }
+}
+
+namespace {
+
+class ReadOnlyRuntimeTest : public apptest::RecordingPlayerAppTest { };
+
+// The alert in front, noted and answered "Don't Save" (or OK); false when
+// none is shown.
+bool NoteAndAnswer(std::vector<std::wstring>& asked)
+{
+    toolbox::AlertInfo info;
+    if (!toolbox::GetAlertInfo(toolbox::FrontWindow(), &info))
+        return false;
+    asked.push_back(info.title + L": " + info.message);
+    toolbox::ControlRef answer = apptest::FrontButton(L"Don't Save");
+    toolbox::ClickControl(answer ? answer : apptest::FrontButton(L"OK"));
+    return true;
+}
+
+} // namespace
+
+// A runtime folder where nothing can be made (mounted read-only): the user
+// starts Quillet with a project, previews it and quits. Nothing is asked at
+// the start, the preview plays, the title shows no mark and Quit asks
+// nothing: the private folder is made in the cache folder's place instead.
+TEST_F(ReadOnlyRuntimeTest, StartPreviewAndQuitAskNothing)
+{
+    const fs::path project = scratch / "Grüße.qlt";
+    fs::copy_file(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt", project);
+    const apptest::ScopedEnv cache("XDG_CACHE_HOME", (scratch / "cache").string());
+    const ScopedMount readOnly((scratch / "run").string(), std::string(), true);
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << "no file system that can only be read can be mounted here";
+    Path::RemoveAppTempFolder();
+    std::vector<std::wstring> asked;
+    bool previewed = false, marked = true;
+    std::wstring title;
+    // A question at the start would be open when the loop first runs.
+    Later([&] {
+        NoteAndAnswer(asked);
+        Later([&] {
+            MainWindow* main = Main();
+            // An alert of a preview that failed is answered as it comes.
+            QTimer::singleShot(0, qApp, [&] { NoteAndAnswer(asked); });
+            previewed = main->PreviewAll();
+            const auto& calls = static_cast<RecordingPlayerHost*>(main->GetPreviewWindow().GetHost())->calls;
+            previewed = previewed
+                && std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("load"); });
+            toolbox::WindowRef window = *main->GetWindowRefPtr();
+            title = window->title;
+            marked = toolbox::IsWindowModified(window);
+            // A question at quit is answered as it comes.
+            QTimer::singleShot(0, qApp, [&] { NoteAndAnswer(asked); });
+            main->OnCommand(toolbox::Code("quit"), nullptr);
+        });
+    });
+    RunApplication({Path(Utf8ToWide(project.string()))});
+    EXPECT_EQ(asked, std::vector<std::wstring>{});
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(title, L"Quillet: " + Utf8ToWide(project.string()));
+    EXPECT_FALSE(marked);
+    EXPECT_EQ(PrivateFolders(scratch), std::vector<std::string>{});
 }
