@@ -935,6 +935,13 @@ bool Path::CreateAppTempFolder(const std::wstring& name, std::wstring* why)
     return false;
 }
 
+std::wstring Path::TempWriteFailure(const std::wstring& what, int error)
+{
+    return WithSystemReason(what + L" could not be written in the temporary folder "
+            + Quoted(AppTempFolderParent() + AppTempFolderName()) + L".",
+        error != 0 ? error : EIO);
+}
+
 bool Path::RemoveLeftovers(const std::wstring& name)
 {
     std::string prefix;

@@ -106,6 +106,11 @@ public:
     // movies) are deleted from both places. When none can be made, `why`
     // (when given) says where it was looked for and why not.
     static bool CreateAppTempFolder(const std::wstring& name, std::wstring* why = nullptr);
+    // The alert's lines when a file in the private temporary folder could
+    // not be made or written: what it was, the folder (its disk, full or
+    // read-only, is the one to look at, not the output folder's) and the
+    // system's reason.
+    static std::wstring TempWriteFailure(const std::wstring& what, int error);
     // Deletes the private folders of that name that processes no longer
     // running left behind in either place, and first what they were making
     // in the user's folders (see core/intermediates.h). CreateAppTempFolder
