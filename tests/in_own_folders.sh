@@ -10,19 +10,45 @@
 set -u
 parent="${TMPDIR:-/tmp}"
 
-# The folder of a run that was killed (a time-out ends the test and this
-# script at once) goes at the next run: its lock is no longer held.
-for old in "$parent"/quillet-test-??????; do
-  [ -d "$old" ] && [ -O "$old" ] && [ ! -L "$old" ] || continue
-  { flock -n 9 && chmod -R u+rwX "$old" && rm -rf "$old"; } 9<"$old" 2>/dev/null
+# Each run owns NAME.lock, locked for the whole run, and the folder NAME.d
+# beside it. The folder is made only by a run that already holds the lock
+# of its name, and goes before the lock file does, so a folder whose lock
+# is free belongs to a run that was killed, never to one just starting.
+
+# True while fd 9 is locked and still NAME.lock itself: a run that swept a
+# killed run's lock file in between leaves us holding an unlinked one.
+holds() { [ /dev/fd/9 -ef "$1" ]; }
+
+# The folders of runs that were killed (a time-out ends the test and this
+# script at once) go at the next run.
+for lock in "$parent"/quillet-test-??????.lock; do
+  [ -f "$lock" ] && [ -O "$lock" ] && [ ! -L "$lock" ] || continue
+  {
+    flock -n 9 && holds "$lock" || continue
+    old="${lock%.lock}.d"
+    if [ -d "$old" ] && [ -O "$old" ] && [ ! -L "$old" ]; then
+      chmod -R u+rwX "$old" && rm -rf "$old"
+    fi
+    [ -e "$old" ] || rm -f "$lock"
+  } 2>/dev/null 9<"$lock"
 done
-# The lock is held from the folder's first moment to its last; one removed
-# by a run that took it in between is made again.
-for _ in 1 2 3; do
-  base="$(mktemp -d "$parent/quillet-test-XXXXXX")" || exit 1
-  exec 9<"$base" && flock 9 && [ -d "$base" ] && break
+
+base=""
+for _ in {1..20}; do
+  lock="$(mktemp "$parent/quillet-test-XXXXXX.lock")" || exit 1
+  if { exec 9<"$lock"; } 2>/dev/null && flock 9 && holds "$lock"; then
+    if mkdir -m 700 "${lock%.lock}.d" 2>/dev/null; then
+      base="${lock%.lock}.d"
+      break
+    fi
+    rm -f "$lock"
+  fi
   exec 9<&-
 done
+if [ -z "$base" ]; then
+  echo "in_own_folders.sh: no folder of its own could be made in $parent" >&2
+  exit 1
+fi
 mkdir "$base/tmp" "$base/home" || exit 1
 export TMPDIR="$base/tmp" HOME="$base/home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
@@ -34,6 +60,7 @@ status=$?
 chmod -R u+rwX "$base" 2>/dev/null
 left="$(cd "$base" && find tmp home -mindepth 1 -maxdepth 4 2>/dev/null | LC_ALL=C sort)"
 rm -rf "$base"
+[ -e "$base" ] || rm -f "$lock"
 if [ -n "$left" ]; then
   echo "The test left these behind in its temporary and home folders:" >&2
   printf '%s\n' "$left" | head -n 40 >&2

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "animation/build_refusals.h"
+#include "animation/movie_background.h"
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "core/path.h"
 #include "core/percent_encoding.h"
+#include "core/run_notes.h"
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
 #include "fla/fla_class_tags.h"
@@ -139,18 +141,22 @@ std::uint16_t BuildFlaBackground(text_data& doc, FlaDocument* fla)
     const std::uint16_t id = symbol->Id();
     FlaLayer* layer = symbol->timeline->AddLayer();
 
-    // The picture must be a regular file; anything else leaves the symbol empty.
+    // The picture must be a file the movie could show; anything else leaves
+    // the symbol empty, and the export says what was left out and why.
     const Path source(doc.bgimage_src.GetFullPath());
     std::string native;
-    if (source.IsEmpty() || !source.IsRegularFile() || !source.GetNativePath(native))
+    if (source.IsEmpty() || !source.GetNativePath(native))
         return id;
+    const std::wstring problem = BackgroundPictureProblem(doc);
     QtMovie movie;
-    if (!movie.OpenFile(native))
-        return id;
     std::int32_t w0 = 0, h0 = 0;
-    movie.GetSize(w0, h0);
-    if (w0 <= 0 || h0 <= 0)
+    if (problem.empty() && movie.OpenFile(native))
+        movie.GetSize(w0, h0);
+    if (w0 <= 0 || h0 <= 0) {
+        RunNotes::Tell(BackgroundLeftOutNote(doc, L"the FLA document",
+            problem.empty() ? L"It is not a picture that can be read: it may be damaged or cut short." : problem));
         return id;
+    }
 
     FlaKeyframe* k = layer->AddKeyframe();
     auto* shape = new FlaShape();

@@ -8,6 +8,9 @@
 #include "animation/swf_image.h"
 #include "animation/text_data.h"
 #include "core/image.h"
+#include "core/run_notes.h"
+#include "core/wide_string.h"
+#include "platform/media/picture_check.h"
 #include "platform/media/qt_movie.h"
 #include "swf/define_shape_tag.h"
 #include "swf/display_list_tags.h"
@@ -38,24 +41,22 @@ bool OpenPicture(const Path& source, QtMovie& movie)
     return movie.OpenFile(native);
 }
 
-} // namespace
-
-void AddStageRectangleRecords(SwfShapeWithStyle& shape, std::int32_t w, std::int32_t h)
+// Why the picture the document names is not in the movie, in words: the
+// file's own problem when it has one, else what the build could not do
+// with it.
+std::wstring LeftOutReason(const text_data& doc)
 {
-    auto start = std::make_unique<StyleChangeRecord>(0, &shape);
-    start->moveX = w;
-    start->moveY = h;
-    start->fillStyle1 = 1;
-    start->SetFlags(kStyleMoveTo | kStyleFill1);
-    shape.Add(std::move(start));
-    shape.Add(std::make_unique<StraightEdgeRecord>(-w, 0, kLineHorizontal));
-    shape.Add(std::make_unique<StraightEdgeRecord>(0, -h, kLineVertical));
-    shape.Add(std::make_unique<StraightEdgeRecord>(w, 0, kLineHorizontal));
-    shape.Add(std::make_unique<StraightEdgeRecord>(0, h, kLineVertical));
-    shape.Add(std::make_unique<EndShapeRecord>());
+    if (const std::wstring problem = BackgroundPictureProblem(doc); !problem.empty())
+        return problem;
+    if (doc.bgimage_format > kBgImageLossless8)
+        return L"The project asks for a picture format a movie cannot hold.";
+    if (doc.bgimage_format == kBgImageJpegImportData)
+        return L"The format \u201CJpeg Import Data\u201D keeps a JPEG file's own data, and this file holds none.";
+    return L"It could not be drawn at " + IntToWideString(doc.bgimage_width) + L" \u00D7 "
+        + IntToWideString(doc.bgimage_height) + L" pixels and made into the movie's bitmap.";
 }
 
-std::uint16_t BuildSwfBackground(text_data& doc, SwfFileWriter& writer, std::uint16_t* ids, std::uint16_t* depths)
+std::uint16_t DrawBackground(text_data& doc, SwfFileWriter& writer, std::uint16_t* ids, std::uint16_t* depths)
 {
     if (!doc.bgimage_use || !ids || !depths)
         return 0;
@@ -148,4 +149,45 @@ std::uint16_t BuildSwfBackground(text_data& doc, SwfFileWriter& writer, std::uin
     place->SetMatrix(std::move(at));
     writer.AddTag(std::move(place));
     return shapeId;
+}
+
+} // namespace
+
+std::wstring BackgroundPictureProblem(const text_data& doc)
+{
+    std::string native;
+    const Path path(doc.bgimage_src.GetFullPath());
+    return PictureProblem(path.GetNativePath(native) ? native : std::string(), kMaxBackgroundFileBytes);
+}
+
+std::wstring BackgroundLeftOutNote(const text_data& doc, const wchar_t* made, const std::wstring& reason)
+{
+    return L"The background picture \u201C" + doc.bgimage_src.GetFullPath() + L"\u201D was left out of " + made + L". "
+        + reason;
+}
+
+std::uint16_t BuildSwfBackground(text_data& doc, SwfFileWriter& writer, std::uint16_t* ids, std::uint16_t* depths)
+{
+    const std::uint16_t shape = DrawBackground(doc, writer, ids, depths);
+    // The movie goes on without the picture; the project still names it, and
+    // the run that asked for the movie says what was left out and why. With
+    // no picture chosen there is nothing to name.
+    if (shape == 0 && doc.bgimage_use && ids && depths && !doc.bgimage_src.GetFullPath().empty())
+        RunNotes::Tell(BackgroundLeftOutNote(doc, L"the movie", LeftOutReason(doc)));
+    return shape;
+}
+
+void AddStageRectangleRecords(SwfShapeWithStyle& shape, std::int32_t w, std::int32_t h)
+{
+    auto start = std::make_unique<StyleChangeRecord>(0, &shape);
+    start->moveX = w;
+    start->moveY = h;
+    start->fillStyle1 = 1;
+    start->SetFlags(kStyleMoveTo | kStyleFill1);
+    shape.Add(std::move(start));
+    shape.Add(std::make_unique<StraightEdgeRecord>(-w, 0, kLineHorizontal));
+    shape.Add(std::make_unique<StraightEdgeRecord>(0, -h, kLineVertical));
+    shape.Add(std::make_unique<StraightEdgeRecord>(w, 0, kLineHorizontal));
+    shape.Add(std::make_unique<StraightEdgeRecord>(0, h, kLineVertical));
+    shape.Add(std::make_unique<EndShapeRecord>());
 }

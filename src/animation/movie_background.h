@@ -3,6 +3,7 @@
 // fill is the bitmap, and its placement below everything else on the main
 // timeline. The background colour is the builder's first tag.
 #include <cstdint>
+#include <string>
 
 class SwfFileWriter;
 class text_data;
@@ -13,7 +14,17 @@ constexpr std::uint64_t kMaxBackgroundFileBytes = 128ull * 1024 * 1024;
 // The character id of the background shape, or 0 when no image was written
 // (none wanted, no usable picture, or a format without encoder). Counters
 // move only for tags actually written.
+// A picture the project names but the build cannot use is left out: the
+// movie goes on without it, and the note of the run (RunNotes) names it and
+// says why.
 std::uint16_t BuildSwfBackground(text_data& document, SwfFileWriter& writer, std::uint16_t* ids, std::uint16_t* depths);
+
+// Why the document's background picture cannot be drawn (PictureProblem
+// with this cap); empty when it can.
+std::wstring BackgroundPictureProblem(const text_data& document);
+// The note of a run that left the document's background picture out of
+// what it made ("the movie"), with the reason.
+std::wstring BackgroundLeftOutNote(const text_data& document, const wchar_t* made, const std::wstring& reason);
 
 // The stage rectangle (0, 0)–(width, height) in twips filled with fill style
 // 1, drawn from the bottom-right corner left, up, right and down.

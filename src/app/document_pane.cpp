@@ -8,8 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "animation/movie_background.h"
 #include "animation/text_data.h"
 #include "core/text_encoding.h"
+#include "platform/media/picture_check.h"
 #include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
@@ -19,6 +21,7 @@ using namespace toolbox;
 
 namespace {
 
+constexpr int32_t kErrorTitle = 10000;
 constexpr int32_t kRangeTitle = 10001;
 constexpr int32_t kNotANumberTitle = 10002;
 // "The value of “<field>” is not a number…", with the field's name.
@@ -297,11 +300,12 @@ bool DocumentPane::Commit(text_data* doc, bool show_alerts)
     loaded.SetPadMainTimeline(pad_box.IsChecked());
     loaded.SetBackgroundColor(color_button.GetColor());
 
-    // Only a file that is there now is kept; a folder, a device or a file
-    // deleted since it was chosen turns the image off instead of failing.
-    const bool image_there = ImageThere();
-    target.SetImageUse(use_image.IsChecked() && image_there);
-    if (image_there)
+    // The project keeps the picture it names and the box as the user set
+    // it, also while the file is gone (deleted, or on a disk not mounted
+    // now): a build leaves the picture out of the movie and says so, and
+    // the next build finds it again once it is back.
+    target.SetImageUse(use_image.IsChecked());
+    if (!image_path.IsEmpty())
         target.SetImageSource(image_path);
     target.SetImageTile(tile_box.IsChecked());
 
@@ -335,8 +339,6 @@ bool DocumentPane::FieldChanges(const FieldRule& rule, const text_data& doc)
     return std::clamp<int64_t>(*value, INT32_MIN, INT32_MAX) != doc.*rule.kept;
 }
 
-bool DocumentPane::ImageThere() const { return !image_path.IsEmpty() && image_path.IsRegularFile(); }
-
 std::optional<bool> DocumentPane::ShowsChange(ControlRef control)
 {
     if (!control)
@@ -361,7 +363,7 @@ std::optional<bool> DocumentPane::ShowsChange(ControlRef control)
             return doc && (this->*b.box).IsChecked() != doc->*b.kept;
     }
     if (is(use_image))
-        return doc && (use_image.IsChecked() && ImageThere()) != doc->bgimage_use;
+        return doc && use_image.IsChecked() != doc->bgimage_use;
     if (is(color_button))
         return doc && color_button.GetColor() != doc->bgcolor;
     if (is(format_menu)) {
@@ -478,7 +480,18 @@ void DocumentPane::BrowseImage()
     FileDialogResult result;
     if (!dialog.Run(result, window, &options))
         return;
-    image_path = Path(Utf8ToWide(result.first.string()));
+    const Path chosen(Utf8ToWide(result.first.string()));
+    // A picture the build could not draw is refused here, where the user
+    // can still choose another; the choice before it stays.
+    std::string native;
+    const std::wstring problem
+        = PictureProblem(chosen.GetNativePath(native) ? native : std::string(), kMaxBackgroundFileBytes);
+    if (!problem.empty()) {
+        AlertBox::ShowErrorText(window, ui::LocalizedOrKey(kErrorTitle), L"%ls",
+            {L"This picture cannot be used as the background image.\n" + chosen.GetFullPath() + L"\n" + problem});
+        return;
+    }
+    image_path = chosen;
     SetImagePathLabel(&image_path);
     // The image reaches the document at the next commit; until then the
     // chosen file is the user's change all the same.

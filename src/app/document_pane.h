@@ -72,9 +72,6 @@ protected:
     // Whether the field holds another value than the document keeps, or
     // one it refuses.
     bool FieldChanges(const FieldRule& rule, const text_data& doc);
-    // Whether the chosen background image is a file that is there: only
-    // such a file is kept, and the image is in use only with one.
-    bool ImageThere() const;
     // The frame rate as the field shows it: its decimals only when it has
     // any.
     static std::wstring FormatFps(float fps);

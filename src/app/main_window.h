@@ -174,7 +174,8 @@ public:
     OpenerAnswer WatchOpener(pid_t opener);
     // How long the opener is watched; tests that play the opener set it.
     void SetOpenerWatch(std::chrono::milliseconds watch) { opener_watch = watch; }
-    // The note after a successful export: where the file went.
+    // The note after a successful export: where the file went, and what the
+    // export left out of it.
     void TellExported(const Path& file);
     // The alert of an export that failed: what, why as far as known, and
     // the system's reason at the target as its last line.
@@ -246,6 +247,11 @@ protected:
     // (-1 for every text), made once it is done.
     bool previewing = false;
     std::optional<std::int32_t> preview_asked;
+    // Whether the preview shown now leaves the keyboard where it is (the
+    // automatic one, as the user walks the effects), and whether the one
+    // asked for during another does; a preview the user asks for takes it.
+    bool preview_keeps_keyboard = false;
+    bool preview_asked_keeps_keyboard = false;
     Path projectPath;
     // The name Save proposes while the project has no file: an example's
     // own for its copy.

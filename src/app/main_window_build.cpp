@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/publish_progress_window.h"
 #include "core/file_ops.h"
+#include "core/run_notes.h"
 #include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "ui/alert_box.h"
@@ -79,6 +80,7 @@ bool MainWindow::ExportSwf()
         return false;
     SwfBuildResult built;
     WriteErrorWatch watch;
+    RunNotes leftOut;
     if (!BuildSwfMovie(document, target, -1, false, &built)) {
         NotExported(L"The movie could not be exported.", built.error, target, watch.Error());
         return false;
@@ -108,8 +110,10 @@ void MainWindow::NotExported(const std::wstring& what, const std::wstring& why, 
 
 void MainWindow::TellExported(const Path& file)
 {
-    // An export otherwise ends without a sign; the note names the file.
-    AlertBox::ShowInfoText(window, L"Export Complete", L"The file was exported to %ls", {file.GetFullPath()});
+    // An export otherwise ends without a sign; the note names the file, and
+    // what the export left out of it.
+    AlertBox::ShowInfoText(
+        window, L"Export Complete", L"%ls", {RunNotes::AddedTo(L"The file was exported to " + file.GetFullPath())});
 }
 
 bool MainWindow::ExportFla()
@@ -126,6 +130,7 @@ bool MainWindow::ExportFla()
     NoteChosenFolder(result.first);
     const Path target(Utf8ToWide(result.first.string()));
     WriteErrorWatch watch;
+    RunNotes leftOut;
     std::wstring why;
     if (!::ExportFla(document, target, AppSettings::Get().min_fla_version, &why)) {
         NotExported(L"The FLA document could not be exported.", why, target, watch.Error());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "animation/effect_registry.h"
 #include "animation/preset_file_name.h"
@@ -51,11 +52,15 @@ void MainWindow::OnEffectChosen(text_fx* effect)
     if (!effect)
         return;
     text_pane.ApplyEffect(effect);
+    // The automatic preview shows beside the palette, which keeps the
+    // keyboard: the user walks the effects with the arrow keys.
+    const bool keeps = std::exchange(preview_keeps_keyboard, true);
     switch (AppSettings::Get().auto_preview) {
     case kAutoPreviewText: PreviewSelected(); break;
     case kAutoPreviewAllText: PreviewAll(); break;
     default: break;
     }
+    preview_keeps_keyboard = keeps;
 }
 
 bool MainWindow::ShowEffectInPalette(text_fx* effect)
@@ -95,9 +100,16 @@ bool MainWindow::ResetEffectDefaults()
     return true;
 }
 
-bool MainWindow::ShowEffectPalette() { return effect_palette.Show(true); }
+namespace {
 
-bool MainWindow::ShowPropertiesPalette() { return effect_palette.GetPropertiesPalette().Show(true); }
+// A palette the user asks for is there to be used from the keyboard at once.
+bool ShowWithKeyboard(Window& palette) { return palette.Show(true) && palette.Activate(true); }
+
+} // namespace
+
+bool MainWindow::ShowEffectPalette() { return ShowWithKeyboard(effect_palette); }
+
+bool MainWindow::ShowPropertiesPalette() { return ShowWithKeyboard(effect_palette.GetPropertiesPalette()); }
 
 // Palettes placed apart stay apart: docking does not pull them together.
 static_assert(kPaletteGap > DockingPalette::kSnapDistance);

@@ -87,11 +87,19 @@ bool MainWindow::PreviewText(std::int32_t itemIndex)
     // wait is for and leave it waiting for good.
     if (previewing) {
         preview_asked = itemIndex;
+        preview_asked_keeps_keyboard = preview_keeps_keyboard;
         return true;
     }
     previewing = true;
+    const bool keeps_keyboard = preview_keeps_keyboard;
     bool shown = false;
-    for (std::optional<std::int32_t> next = itemIndex; next; next = std::exchange(preview_asked, std::nullopt)) {
+    bool first = true;
+    for (std::optional<std::int32_t> next = itemIndex; next;
+         next = std::exchange(preview_asked, std::nullopt), first = false) {
+        // One asked for meanwhile takes the keyboard or not as its own
+        // asker would have.
+        if (!first)
+            preview_keeps_keyboard = preview_asked_keeps_keyboard;
         StopExternalPreview();
         std::wstring why;
         // Without a private folder at the start there was no place for the
@@ -118,6 +126,7 @@ bool MainWindow::PreviewText(std::int32_t itemIndex)
             AlertBox::ShowFormatted(window, kErrorTitle, kPreviewNotBuilt, {why});
         }
     }
+    preview_keeps_keyboard = keeps_keyboard;
     previewing = false;
     return shown;
 }
@@ -171,6 +180,10 @@ bool MainWindow::ShowPreview()
     PlacePreviewWindow(screen);
     preview_window.Show(true);
     preview_window.BringToFront();
+    // Asked for, the preview takes the keyboard: Escape and Ctrl+W close it
+    // and the movie hears the keys at once.
+    if (!preview_keeps_keyboard)
+        preview_window.Activate(true);
     return true;
 }
 

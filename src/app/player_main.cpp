@@ -136,6 +136,8 @@ int main(int argc, char** argv)
     qtpeer::AddCloseKeys(view, [view] { view->close(); });
     FitOnScreen(view, width, height);
     view->show();
+    // Started by the user's command, the player takes the keyboard.
+    view->activateWindow();
     std::string reason;
     const std::string name = WideToUtf8Lossy(path.GetFileName());
     const QSize shown = view->size();

@@ -1,7 +1,9 @@
 #include "app/publish_screen_saver_page.h"
 
 #include "core/text_encoding.h"
+#include "publish/installer_bundle.h"
 #include "publish/publish_data.h"
+#include "ui/alert_box.h"
 #include "ui/file_dialog.h"
 #include "ui/localized.h"
 
@@ -10,6 +12,7 @@ using toolbox::Code;
 namespace {
 
 constexpr int32_t kNoFileText = 8290;
+constexpr int32_t kErrorTitle = 10000;
 
 struct ItemRow {
     uint32_t box, text, button;
@@ -18,16 +21,19 @@ struct ItemRow {
     void (screen_saver::*set_flag)(bool);
     void (screen_saver::*set_source)(const Path&);
     bool pictures; // offer image files rather than text files
+    const wchar_t* refusal; // the alert's first line for a file that cannot be used
 };
 
 constexpr ItemRow kItems[PublishScreenSaverPage::kItemCount] = {
     {Code("cPic"), Code("sPic"), Code("bPic"), &screen_saver::installer_custom_pic,
         &screen_saver::installer_custom_pic_src, &screen_saver::SetCustomPicture, &screen_saver::SetCustomPictureSource,
-        true},
+        true, L"This picture cannot be used as the installer's picture."},
     {Code("cRed"), Code("sRed"), Code("bRed"), &screen_saver::installer_readme, &screen_saver::installer_readme_src,
-        &screen_saver::SetReadMe, &screen_saver::SetReadMeSource, false},
+        &screen_saver::SetReadMe, &screen_saver::SetReadMeSource, false,
+        L"This file cannot be used as the installer's read me."},
     {Code("cLic"), Code("sLic"), Code("bLic"), &screen_saver::installer_license, &screen_saver::installer_license_src,
-        &screen_saver::SetLicense, &screen_saver::SetLicenseSource, false},
+        &screen_saver::SetLicense, &screen_saver::SetLicenseSource, false,
+        L"This file cannot be used as the installer's licence."},
 };
 
 } // namespace
@@ -92,7 +98,16 @@ void PublishScreenSaverPage::ChooseItem(int item)
     FileDialogResult result;
     if (!dialog.Run(result, window, &options) || !result.chosen)
         return;
-    paths[item] = Path(Utf8ToWide(result.first.string()));
+    const Path chosen(Utf8ToWide(result.first.string()));
+    // A file the installer could not carry is refused here, where another
+    // can still be chosen; the choice before it stays.
+    const std::wstring problem = kItems[item].pictures ? InstallerPictureProblem(chosen) : InstallerTextProblem(chosen);
+    if (!problem.empty()) {
+        AlertBox::ShowErrorText(window, ui::LocalizedOrKey(kErrorTitle), L"%ls",
+            {std::wstring(kItems[item].refusal) + L"\n" + chosen.GetFullPath() + L"\n" + problem});
+        return;
+    }
+    paths[item] = chosen;
     ShowItemPath(item, &paths[item]);
 }
 

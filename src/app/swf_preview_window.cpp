@@ -19,9 +19,9 @@ SwfPreviewWindow::~SwfPreviewWindow()
 
 bool SwfPreviewWindow::OnInit()
 {
-    // The preview comes up on its own as the user works elsewhere (choosing
-    // effects with the arrow keys, say): it shows without taking the
-    // keyboard from there.
+    // The preview may come up on its own as the user works elsewhere
+    // (choosing effects with the arrow keys, say): it shows without taking
+    // the keyboard from there. A preview the user asks for is activated.
     SetWindowShowsInactive(window, true);
     // A movie plays on in a preview put out of sight: Escape and Ctrl+W end
     // it from the keyboard, whatever the movie does with keys.

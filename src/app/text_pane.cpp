@@ -258,6 +258,9 @@ void TextPane::AddItem()
     list.SelectItem(uint32_t(index), true);
     OnListClicked();
     list.SelectItem(uint32_t(index), true);
+    // The user goes on typing the new text, over the word it starts with;
+    // a key left on Add would add another.
+    text_field.TakeFocus();
 }
 
 void TextPane::RemoveItem()

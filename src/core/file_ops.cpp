@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/intermediates.h"
+#include "core/run_notes.h"
 #include "core/sidecar_bytes.h"
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
@@ -1128,17 +1129,34 @@ int DeleteFolderTree(const Path& folder)
 namespace {
 
 // Deletes whatever stands at the path (a folder with its contents), with
-// its sidecar.
-void RemoveAnyItem(const std::string& native)
+// its sidecar. kFileOk once it is gone; kFileBusy when what another file
+// system mounted inside it holds stays, with the folders that lead to it;
+// else why some of it is still there.
+int RemoveAnyItem(const std::string& native)
 {
     struct stat st;
     if (lstat(native.c_str(), &st) != 0)
-        return;
+        return kFileOk;
+    int err = kFileOk;
     if (S_ISDIR(st.st_mode))
-        DeleteTree(native, 0);
-    else
-        ::unlink(native.c_str());
+        err = DeleteTree(native, 0);
+    else if (::unlink(native.c_str()) != 0)
+        err = ErrnoToFileError(errno);
     ::unlink(SidecarOf(native).c_str());
+    return err != kFileOk && lstat(native.c_str(), &st) != 0 && errno == ENOENT ? kFileOk : err;
+}
+
+// What could not be removed of the item that was replaced stays under its
+// hidden name, for good: the run's closing message says so, and where.
+void TellLeftBehind(const Path& target, const std::string& left, int err)
+{
+    if (err == kFileOk)
+        return;
+    const wchar_t* why
+        = err == kFileBusy ? L"a file system mounted inside it is kept as it is" : L"some of it could not be deleted";
+    RunNotes::Tell(L"The old \u201C" + target.GetFileName()
+        + L"\u201D was replaced, but not all of it could be removed (" + why + L"): what is left of it is in \u201C"
+        + Utf8ToWide(left) + L"\u201D.");
 }
 
 // The built item's sidecar becomes the target's; a target without one loses
@@ -1182,7 +1200,8 @@ bool PutItemInPlace(const Path& built, const Path& target, bool replace)
     IntermediateWillHold(from, to);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
         MoveSidecar(from, to);
-        RemoveAnyItem(from); // the old item now carries the built one's name
+        // The old item now carries the built one's name.
+        TellLeftBehind(target, from, RemoveAnyItem(from));
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS)
@@ -1202,7 +1221,7 @@ bool PutItemInPlace(const Path& built, const Path& target, bool replace)
         return false;
     }
     MoveSidecar(from, to);
-    RemoveAnyItem(aside);
+    TellLeftBehind(target, aside, RemoveAnyItem(aside));
     IntermediateDone(aside);
     return true;
 }

@@ -157,7 +157,10 @@ bool MakeRecordedEmptyFile(const std::string& native);
 // one step and deleted only afterwards, so until then it stays whole (where
 // the file system cannot swap, it steps aside under a recorded hidden name
 // that a killed process leaves the next start to put back). False (errno
-// set, the built item left where it is) when it cannot be done.
+// set, the built item left where it is) when it cannot be done. An old item
+// that cannot be removed in full (another file system mounted inside it is
+// never entered) stays under its hidden name, which a note of the run
+// (RunNotes) gives.
 bool PutItemInPlace(const Path& built, const Path& target, bool replace);
 
 // The system's reason for the first save that failed while the watch

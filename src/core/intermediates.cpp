@@ -86,6 +86,7 @@ constexpr std::size_t kRandomPartLength = 6;
 using Seal = std::array<unsigned char, kSealBytes>;
 
 std::atomic<bool> gNoBirthTimes{false};
+std::atomic<bool> gKeepsNoRecords{false};
 
 // Which item stands at a name, as far as the file system can tell: an
 // inode number alone is taken again by the next file made once its item
@@ -530,6 +531,8 @@ void Append(Record& r, char kind, const std::vector<unsigned long long>& numbers
 // was open; false when there is no private folder or no key to seal with.
 bool OpenRecord(Record& r)
 {
+    if (gKeepsNoRecords)
+        return false;
     Path file;
     std::string native;
     if (!file.MakeTempPath(Utf8ToWide(kIntermediatesRecord), true) || !file.GetNativePath(native))
@@ -1297,3 +1300,5 @@ void RemoveUnfinishedKeys()
 void StopWaitingForTheKey() { gStopWaiting = true; }
 
 void SetNoBirthTimesForTests(bool none) { gNoBirthTimes = none; }
+
+void KeepNoRecords() { gKeepsNoRecords = true; }

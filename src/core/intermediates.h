@@ -90,6 +90,12 @@ void RemoveUnfinishedKeys();
 // ends at once, and none begins; the records go on unsealed.
 void StopWaitingForTheKey();
 
+// For a program that makes nothing but the outputs it is asked for (the
+// build's own generators): nothing is recorded, so no private folder and
+// no key are made in the user's folders. Its files are still written
+// beside their targets and renamed over them.
+void KeepNoRecords();
+
 // For tests: items are seen as on a file system that keeps no birth times.
 void SetNoBirthTimesForTests(bool none);
 // For tests: appends a sealed line of that kind to this process's record,

@@ -11,9 +11,11 @@
 
 #include "core/file_ops.h"
 #include "core/intermediates.h"
+#include "core/run_notes.h"
+#include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "core/wide_string.h"
-#include "platform/media/qt_movie.h"
+#include "platform/media/picture_check.h"
 #include "publish/install_item.h"
 #include "publish/installer_config.h"
 #include "publish/installer_package.h"
@@ -256,29 +258,25 @@ bool CopyTemplateItem(
     return true;
 }
 
-// Whether the custom picture is a file within the cap that opens.
-bool PictureOpens(const screen_saver& settings)
+// The note of a file the user chose that the installer goes without: the
+// build goes on, and the run's closing message names the file and says why.
+void LeftOut(const wchar_t* what, const Path& source, const std::wstring& reason)
 {
-    const std::string native = NativeOf(settings.installer_custom_pic_src);
-    if (settings.installer_custom_pic_src.IsEmpty() || native.empty())
-        return false;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kInstallerPictureLimit;
-    ::close(fd);
-    QtMovie movie;
-    return regular && movie.OpenFile(native);
+    RunNotes::Tell(std::wstring(L"The ") + what + L" " + Quoted(source.GetFullPath())
+        + L" was left out of the installer. " + reason);
 }
 
 // A read-me or licence: its step bit whenever it is switched on, its file
 // only when the source is there.
-bool AddText(const Path& source, const wchar_t* name, const Path& resources, std::wstring* failure)
+bool AddText(const Path& source, const wchar_t* what, const wchar_t* name, const Path& resources, std::wstring* failure)
 {
     std::string bytes;
     switch (ReadSource(source, kInstallerTextLimit, bytes)) {
-    case Source::kMissing: return true;
+    case Source::kMissing:
+        // A file chosen once and gone since (or a pipe chosen in its place).
+        if (!source.IsEmpty())
+            LeftOut(what, source, InstallerTextProblem(source));
+        return true;
     case Source::kTooLarge:
         return Fail(failure,
             Quoted(source.GetFileName()) + L" is larger than an installer carries ("
@@ -293,6 +291,29 @@ bool AddText(const Path& source, const wchar_t* name, const Path& resources, std
 }
 
 } // namespace
+
+std::wstring InstallerTextProblem(const Path& source)
+{
+    const std::string native = NativeOf(source);
+    if (native.empty())
+        return SystemReason(ENOENT);
+    if (const int problem = ReadProblem(native))
+        return SystemReason(problem);
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0)
+        return SystemReason(errno);
+    if (!S_ISREG(st.st_mode))
+        return L"It is not an ordinary file.";
+    if (st.st_size > kInstallerTextLimit)
+        return L"The file is larger than the " + std::to_wstring(kInstallerTextLimit >> 20)
+            + L" MB an installer carries.";
+    return {};
+}
+
+std::wstring InstallerPictureProblem(const Path& source)
+{
+    return PictureProblem(NativeOf(source), std::uint64_t(kInstallerPictureLimit));
+}
 
 bool WriteInstallerInfoPlist(const screen_saver&, const Path& contents)
 {
@@ -345,7 +366,8 @@ bool AddInstallerExecutable(const screen_saver& settings, const Path& macos, std
 
 bool WriteCustomSplash(const screen_saver& settings, const Path& folder)
 {
-    if (!settings.installer_custom_pic || !PictureOpens(settings))
+    if (!settings.installer_custom_pic || settings.installer_custom_pic_src.IsEmpty()
+        || !InstallerPictureProblem(settings.installer_custom_pic_src).empty())
         return false;
     InstallerPackage picture;
     picture.picture = settings.installer_custom_pic_src;
@@ -373,10 +395,14 @@ bool FillInstallerResources(
     }
     if (!CopyTemplateItem(settings, kResourceFile, resources, false, failure))
         return false;
-    if (settings.installer_custom_pic && PictureOpens(settings)) {
-        Show(settings, kAddingPicture);
-        if (!WriteCustomSplash(settings, resources))
-            return Fail(failure, CouldNotWrite(L"splash.png"));
+    if (settings.installer_custom_pic && !settings.installer_custom_pic_src.IsEmpty()) {
+        if (const std::wstring problem = InstallerPictureProblem(settings.installer_custom_pic_src); !problem.empty()) {
+            LeftOut(L"custom picture", settings.installer_custom_pic_src, problem);
+        } else {
+            Show(settings, kAddingPicture);
+            if (!WriteCustomSplash(settings, resources))
+                return Fail(failure, CouldNotWrite(L"splash.png"));
+        }
     }
     Show(settings, kAddingIcon);
     if (!CopyTemplateItem(settings, kIcon, resources, true, failure))
@@ -386,13 +412,13 @@ bool FillInstallerResources(
     if (settings.installer_readme) {
         Show(settings, kAddingReadMe);
         config.steps |= kReadMeStep;
-        if (!AddText(settings.installer_readme_src, kReadMe, resources, failure))
+        if (!AddText(settings.installer_readme_src, L"read-me file", kReadMe, resources, failure))
             return false;
     }
     if (settings.installer_license) {
         Show(settings, kAddingLicense);
         config.steps |= kLicenseStep;
-        if (!AddText(settings.installer_license_src, kLicense, resources, failure))
+        if (!AddText(settings.installer_license_src, L"licence file", kLicense, resources, failure))
             return false;
     }
     Show(settings, kAddingConfiguration);

@@ -30,6 +30,14 @@ inline constexpr std::int64_t kInstallerPictureLimit = std::int64_t(64) << 20;
 // How deep a template's localisation folders are looked through.
 inline constexpr int kInstallerTemplateDepth = 32;
 
+// Why the file cannot be the installer's read-me or licence, as a
+// sentence (the system's reason where it cannot be read); empty when it is
+// an ordinary file of at most kInstallerTextLimit bytes that opens.
+std::wstring InstallerTextProblem(const Path& source);
+// Why the picture cannot be the installer's custom picture (PictureProblem
+// with kInstallerPictureLimit); empty when it draws.
+std::wstring InstallerPictureProblem(const Path& source);
+
 // The name the installer's bundle takes for an installer named `name`: the
 // whole name with ".app" after it, unless it already ends in ".app". Nothing
 // is cut at a dot: "Intro v1.2_Installer" is "Intro v1.2_Installer.app".
@@ -57,8 +65,11 @@ bool WriteInstallerPkgInfo(const screen_saver& settings, const Path& contents);
 // The template's "Installer" into the folder, and the link to it at the
 // bundle's top (the folder's grandparent).
 bool AddInstallerExecutable(const screen_saver& settings, const Path& macos, std::wstring* failure = nullptr);
+// A chosen picture, read-me or licence that is gone or cannot be used is
+// left out: the build goes on, and a note of the run (RunNotes) names it and
+// says why.
 bool FillInstallerResources(
     screen_saver& settings, const Path& resources, InstallerPackage& package, std::wstring* failure = nullptr);
 // The custom picture drawn into 300 × 200 pixels as "splash.png"; false
-// (and no file) when the setting is off or the picture does not open.
+// (and no file) when the setting is off or the picture does not draw.
 bool WriteCustomSplash(const screen_saver& settings, const Path& folder);

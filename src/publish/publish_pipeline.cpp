@@ -9,6 +9,7 @@
 
 #include "core/file_ops.h"
 #include "core/intermediates.h"
+#include "core/run_notes.h"
 #include "core/system_reason.h"
 #include "core/wide_string.h"
 #include "publish/html_page.h"
@@ -46,11 +47,12 @@ const wchar_t kPrivateQuickTimeSource[] = L"_tmppblsh2.swf";
 
 const PublishOutputInfo& Info(PublishOutput output) { return kPublishOutputs[output]; }
 
-// The output's alert with a second line that says why.
+// The output's alert with a second line that says why. What the run left
+// out of the outputs it made before, or left behind, follows.
 void Fail(toolbox::WindowRef parent, PublishOutput output, const std::wstring& why)
 {
-    AlertBox::Show(parent, kAlertButtonsOk | kAlertIconStop, ui::LocalizedOrKey(kTitle), L"%ls\n%ls",
-        {ui::LocalizedOrKey(Info(output).failureTextId), why});
+    AlertBox::Show(parent, kAlertButtonsOk | kAlertIconStop, ui::LocalizedOrKey(kTitle), L"%ls",
+        {RunNotes::AddedTo(ui::LocalizedOrKey(Info(output).failureTextId) + L"\n" + why)});
 }
 
 // The system's reason writing the target failed: the one the writing met
@@ -68,7 +70,7 @@ int TargetProblem(const Path& target, int recorded)
 void FailWithReason(toolbox::WindowRef parent, std::int32_t text, int problem)
 {
     AlertBox::Show(parent, kAlertButtonsOk | kAlertIconStop, ui::LocalizedOrKey(kTitle), L"%ls",
-        {WithSystemReason(ui::LocalizedOrKey(text), problem)});
+        {RunNotes::AddedTo(WithSystemReason(ui::LocalizedOrKey(text), problem))});
 }
 
 // An output that failed: its text, what the step said (when it did), and,
@@ -364,6 +366,9 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
     BusyCursor busy;
     // What runs killed on their way left in the user's folders goes first.
     Path::RemoveLeftovers(L"_quillet");
+    // What the steps leave out of their outputs, or leave behind, without
+    // failing: the run's last alert names it. Gone before the files are.
+    RunNotes leftOut;
     RunFiles files;
     // From here on the run tells its progress; its window goes before any
     // alert of the run shows.
@@ -468,12 +473,8 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         (go[info.output] ? published : kept).push_back(written[info.output].GetFileName());
     }
     const std::wstring folder = s.output_folder_.GetFullPath();
-    if (kept.empty()) {
-        AlertBox::ShowInfoFormatted(parent, kSuccessTitle, kSuccessText, {folder});
-        return true;
-    }
-    std::wstring note
-        = AlertBox::Format(ui::LocalizedOrKey(published.empty() ? kAllKeptText : kSomeKeptText), {folder});
+    const std::int32_t first = kept.empty() ? kSuccessText : published.empty() ? kAllKeptText : kSomeKeptText;
+    std::wstring note = AlertBox::Format(ui::LocalizedOrKey(first), {folder});
     const auto list = [&note](std::int32_t heading, const std::vector<std::wstring>& names) {
         if (names.empty())
             return;
@@ -481,8 +482,10 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         for (const std::wstring& name : names)
             note += L"\n" + name;
     };
-    list(kPublishedHeading, published);
-    list(kKeptHeading, kept);
-    AlertBox::ShowInfoText(parent, ui::LocalizedOrKey(kSuccessTitle), L"%ls", {note});
+    if (!kept.empty()) {
+        list(kPublishedHeading, published);
+        list(kKeptHeading, kept);
+    }
+    AlertBox::ShowInfoText(parent, ui::LocalizedOrKey(kSuccessTitle), L"%ls", {RunNotes::AddedTo(note)});
     return true;
 }

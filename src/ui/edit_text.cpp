@@ -72,9 +72,13 @@ void EditText::SetCommitHandler(CommitCallback callback, void* argument)
 
 bool EditText::TakeFocus()
 {
-    if (!control || SetFocus(control->owner, control) != noErr)
+    if (!control)
         return false;
+    // Selected first, so the field is typed over from the moment it has the
+    // keyboard.
     SetEditSelection(control, 0, 32767);
+    if (SetFocus(control->owner, control) != noErr)
+        return false;
     focus_taken = true;
     return true;
 }

@@ -56,8 +56,14 @@ bool TabControl::SelectTab(int32_t index, bool redraw)
             HideControl(pane);
     }
     if (chosen) {
-        // The focus may sit in a pane that has just been hidden.
+        // The focus may sit in a pane that has just been hidden, where the
+        // keys would go into a field nobody sees. It goes to the row of
+        // tabs, so the keyboard stays on the page shown: Tab goes into it,
+        // the arrows turn it. Cleared first, it is given again even where
+        // the window took it for on the tabs already.
         SetFocus(control->owner, nullptr);
+        if (TakesKeyboardFocus(control))
+            SetFocus(control->owner, control);
         ShowControl(chosen);
     }
     if (control) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "../player/player_client.h"
 #include "animation/movie_actions.h"
@@ -11,6 +12,8 @@
 #include "animation/swf_data.h"
 #include "animation/text_data.h"
 #include "core/jpeg_bitmap.h"
+#include "core/run_notes.h"
+#include "core/text_encoding.h"
 #include "movie_test_support.h"
 #include "swf/actions.h"
 #include "swf/bitmap_tags.h"
@@ -286,26 +289,52 @@ TEST_F(MovieParts, ImportedJpegKeepsItsSizeAndIsStretched)
     EXPECT_EQ(shape->shape->fillStyles->styles.at(0)->matrix->scaleY, 655360);
 }
 
-TEST_F(MovieParts, UnusableBackgroundsAreLeftOut)
+// A picture the build cannot use is left out and the movie goes on; the
+// run that asked for the movie is told which picture and why, so that its
+// closing message can say so. With no picture chosen there is none to name.
+TEST_F(MovieParts, UnusableBackgroundsAreLeftOutAndNamed)
 {
     WriteBmp(dir / "bg.bmp", 20, 10, 1, 2, 3);
     qltest::WriteAll(dir / "fake.bmp", "not a picture");
+    qltest::WriteAll(dir / "leer.bmp", "");
+    const std::string whole = qltest::ReadText(dir / "bg.bmp");
+    qltest::WriteAll(dir / "gekürzt.bmp", whole.substr(0, 54 + 60 * 2));
+    ASSERT_EQ(mkfifo((dir / "röhre.bmp").c_str(), 0600), 0);
+    const std::wstring unreadable = L"It is not a picture that can be read: it may be damaged or cut short.";
     struct Case {
         const char* file;
         std::uint32_t format;
+        std::wstring reason; // empty: no note
     };
-    const Case cases[] = {{"", kBgImageLossless24}, {"missing.bmp", kBgImageLossless24},
-        {"fake.bmp", kBgImageLossless24}, {"bg.bmp", 5}, {"bg.bmp", kBgImageJpegImportData}, {".", kBgImageLossless24}};
+    const Case cases[] = {
+        {"", kBgImageLossless24, L""},
+        {"missing.bmp", kBgImageLossless24, L"The file or folder does not exist."},
+        {"fake.bmp", kBgImageLossless24, unreadable},
+        {"leer.bmp", kBgImageLossless24, L"The file is empty."},
+        {"gekürzt.bmp", kBgImageLossless24, unreadable},
+        {"röhre.bmp", kBgImageLossless24, L"It is not an ordinary file."},
+        {"bg.bmp", 5, L"The project asks for a picture format a movie cannot hold."},
+        {"bg.bmp", kBgImageJpegImportData,
+            L"The format \u201CJpeg Import Data\u201D keeps a JPEG file's own data, and this file holds none."},
+        {".", kBgImageLossless24, L"A folder has that name."},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.format));
         text_data doc;
         doc.SetImageUse(true);
         if (*c.file)
-            doc.SetImageSource(dir.At(c.file));
+            doc.SetImageSource(Path(Utf8ToWide((dir / c.file).string())));
         doc.SetImageFormat(c.format);
-        EXPECT_EQ(Build(doc, "none.swf"), 0) << c.file;
+        RunNotes notes;
+        EXPECT_EQ(Build(doc, "none.swf"), 0);
         ReadMovie movie;
         ASSERT_TRUE(movie.Load(dir / "none.swf"));
-        EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 1, 0})) << c.file << " " << c.format;
+        EXPECT_EQ(movie.Codes(), (std::vector<std::uint16_t>{9, 1, 0}));
+        const std::vector<std::wstring> expected = c.reason.empty()
+            ? std::vector<std::wstring>{}
+            : std::vector<std::wstring>{L"The background picture \u201C" + doc.bgimage_src.GetFullPath()
+                + L"\u201D was left out of the movie. " + c.reason};
+        EXPECT_EQ(notes.Notes(), expected);
     }
 }
 

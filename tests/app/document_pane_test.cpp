@@ -1,9 +1,16 @@
 // The Document tab on the headless toolbox: checked fields refused with
-// their alerts when left or committed, the image controls' rules, the image
-// file as it is at commit, and the stage size applied with Return.
+// their alerts when left or committed, the image controls' rules, the
+// picture the project names kept while its file is gone, a picture that
+// cannot be read refused where it is chosen, and the stage size applied
+// with Return.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include <sys/stat.h>
+
+#include "core/png_image.h"
+#include "core/text_encoding.h"
 #include "pane_fixture.h"
 #include "platform/toolbox/file_chooser.h"
 
@@ -22,6 +29,27 @@ protected:
         main.GetTabControl().SelectTab(1, true);
     }
     ControlRef D(const char (&code)[5]) const { return C(code, kPane); }
+    static std::wstring Wide(const std::filesystem::path& p) { return Utf8ToWide(p.string()); }
+    // A 40 × 30 picture the media libraries read.
+    static void WritePicture(const std::filesystem::path& file)
+    {
+        const std::vector<uint8_t> rgb(40 * 30 * 3, 90);
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodeRgbPng(rgb.data(), 40, 30, 40 * 3, &png));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    // The user chooses the file with Browse.
+    void Choose(const std::filesystem::path& item)
+    {
+        ScriptedChooser().Script([item](const FileChooserRequest& request, FileChooserReply* reply) {
+            EXPECT_EQ(request.title, L"Choose a background image");
+            EXPECT_FALSE(request.formats.empty());
+            reply->items = {item};
+            return OSStatus(noErr);
+        });
+        ClickControl(D("bBrw"));
+    }
     DocumentPane& Pane() { return main.GetDocumentPane(); }
     bool Commit() { return Pane().Commit(&Doc(), true); }
     // The message of the one alert the action raises; empty when none.
@@ -222,48 +250,78 @@ TEST_F(DocumentPaneTest, ReturnInAStageFieldResizesAndReloadsBothPanes)
     EXPECT_EQ(Text(width), L"400");
 }
 
-TEST_F(DocumentPaneTest, TheImageFileCountsAsItIsAtCommit)
+// The project keeps the picture it names, and the box as the user set it,
+// while the file is gone: a build leaves the picture out and says so, but
+// the tab shows what the project holds and a commit changes nothing.
+TEST_F(DocumentPaneTest, TheProjectKeepsItsPictureWhileTheFileIsGone)
 {
-    const std::filesystem::path image = scratch / "back.png", folder = scratch / "images";
-    std::ofstream(image) << "png";
-    std::filesystem::create_directories(folder);
-    auto choose = [&](const std::filesystem::path& item) {
-        ScriptedChooser().Script([item](const FileChooserRequest& request, FileChooserReply* reply) {
-            EXPECT_EQ(request.title, L"Choose a background image");
-            EXPECT_FALSE(request.formats.empty());
-            reply->items = {item};
-            return OSStatus(noErr);
-        });
-        ClickControl(D("bBrw"));
-    };
+    const std::filesystem::path image = scratch / "Hintergrund.png";
+    WritePicture(image);
     ClickControl(D("cBgi"));
-    choose(image);
-    EXPECT_EQ(Text(D("sBgp")), image.wstring());
+    Choose(image);
+    EXPECT_EQ(Text(D("sBgp")), Wide(image));
     EXPECT_TRUE(Doc().bgimage_src.IsEmpty()); // not before the commit
     ASSERT_TRUE(Commit());
     EXPECT_TRUE(Doc().bgimage_use);
-    EXPECT_EQ(Doc().bgimage_src.GetFullPath(), image.wstring());
+    EXPECT_EQ(Doc().bgimage_src.GetFullPath(), Wide(image));
 
-    // Deleted before the commit: the image is turned off, the path kept.
+    // Deleted, or a folder or a device in its place: the box stays ticked,
+    // in the tab and in the project, and a commit is no change.
     std::filesystem::remove(image);
-    ASSERT_TRUE(Commit());
-    EXPECT_FALSE(Doc().bgimage_use);
-    EXPECT_EQ(Doc().bgimage_src.GetFullPath(), image.wstring());
-
-    // A project naming a folder or a device names no image either.
-    for (const std::filesystem::path& item : {folder, std::filesystem::path("/dev/null")}) {
+    for (const std::filesystem::path& item :
+        {image, std::filesystem::path(scratch), std::filesystem::path("/dev/null")}) {
         SCOPED_TRACE(item.string());
         Doc().bgimage_use = true;
-        Doc().bgimage_src = Path(item.wstring());
+        Doc().bgimage_src = Path(Wide(item));
         Pane().Load(&Doc());
-        EXPECT_EQ(Text(D("sBgp")), item.wstring());
+        EXPECT_TRUE(Checked(D("cBgi")));
+        EXPECT_EQ(Text(D("sBgp")), Wide(item));
+        EXPECT_EQ(Pane().ShowsChange(D("cBgi")), false);
         ASSERT_TRUE(Commit());
-        EXPECT_FALSE(Doc().bgimage_use);
-        EXPECT_EQ(Doc().bgimage_src.GetFullPath(), item.wstring());
+        EXPECT_TRUE(Doc().bgimage_use);
+        EXPECT_EQ(Doc().bgimage_src.GetFullPath(), Wide(item));
     }
-    ClickControl(D("cBgi"));
     ClickControl(D("bBrw")); // nothing scripted: cancelled
     EXPECT_EQ(Text(D("sBgp")), L"/dev/null");
+}
+
+// A picture the build could not draw is refused where it is chosen, with
+// the file and the reason; the choice before it stays, shown and kept.
+TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
+{
+    const std::filesystem::path good = scratch / "gut.png";
+    WritePicture(good);
+    std::ifstream in(good, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::filesystem::path cut = scratch / "gekürzt.png", garbage = scratch / "Müll.png",
+                                empty = scratch / "leer.png", pipe = scratch / "Röhre.png";
+    std::ofstream(cut, std::ios::binary) << png.substr(0, png.size() / 2);
+    std::ofstream(garbage, std::ios::binary) << "\x89PNG\r\n\x1a\n not a picture at all";
+    std::ofstream(empty, std::ios::binary);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ClickControl(D("cBgi"));
+    Choose(good);
+    ASSERT_EQ(Text(D("sBgp")), Wide(good));
+    const struct {
+        std::filesystem::path file;
+        const wchar_t* reason;
+    } cases[] = {
+        {cut, L"It is not a picture that can be read: it may be damaged or cut short."},
+        {garbage, L"It is not a picture that can be read: it may be damaged or cut short."},
+        {empty, L"The file is empty."},
+        {pipe, L"It is not an ordinary file."},
+        {scratch / "fehlt.png", L"The file or folder does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const auto seen = Alerts([&] { Choose(c.file); });
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].message,
+            L"This picture cannot be used as the background image.\n" + Wide(c.file) + L"\n" + c.reason);
+        EXPECT_EQ(Text(D("sBgp")), Wide(good));
+        ASSERT_TRUE(Commit());
+        EXPECT_EQ(Doc().bgimage_src.GetFullPath(), Wide(good));
+    }
 }
 
 TEST_F(DocumentPaneTest, ProjectsOutsideTheRangesShowAndAreRefusedAtCommit)
@@ -303,7 +361,7 @@ TEST_F(DocumentPaneTest, ProjectsOutsideTheRangesShowAndAreRefusedAtCommit)
     }
     // The format beyond the list shows its last item.
     EXPECT_EQ(GetControlValue(D("mFmt")), 5);
-    EXPECT_FALSE(Doc().bgimage_use);
+    EXPECT_TRUE(Doc().bgimage_use);
 }
 
 TEST_F(DocumentPaneTest, NothingHappensBeforeTheFirstLoad)

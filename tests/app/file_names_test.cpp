@@ -17,6 +17,7 @@
 #include "animation/text_item.h"
 #include "app/main_window.h"
 #include "app/prefs_dialog.h"
+#include "core/png_image.h"
 #include "core/text_encoding.h"
 #include "dialog_support.h"
 #include "platform/toolbox/file_chooser.h"
@@ -281,7 +282,10 @@ TEST_F(FileNamesTest, EveryDialogTakesNamesOfAnyLettersAndRefusesNamesThatAreNoT
         {"background picture",
             [&](const fs::path& folder, const std::string& name, bool text) {
                 const fs::path image = folder / (name + ".png");
-                qltest::WriteAll(image, "png");
+                const std::vector<uint8_t> rgb(8 * 6 * 3, 40);
+                std::vector<uint8_t> png;
+                ASSERT_TRUE(EncodeRgbPng(rgb.data(), 8, 6, 8 * 3, &png));
+                qltest::WriteAll(image, std::string(png.begin(), png.end()));
                 main->GetTabControl().SelectTab(1, true);
                 ClickControl(Main("cBgi", kDocument));
                 Choose(image);

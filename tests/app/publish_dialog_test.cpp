@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/publish_dialog.h"
 #include "core/app_services.h"
+#include "core/png_image.h"
 #include "core/text_encoding.h"
 #include "dialog_support.h"
 #include "platform/toolbox/file_chooser.h"
@@ -481,38 +483,76 @@ TEST_F(PublishDialogTest, OtherTabsLoadFollowAndCommit)
     }
 }
 
-TEST_F(PublishDialogTest, ChoosingInstallerFilesOffersPicturesOrTexts)
+// Each installer file is chosen among pictures or texts. A file the
+// installer could not carry is refused where it is chosen, with the file and
+// the reason; the choice before it stays, shown and stored.
+TEST_F(PublishDialogTest, ChoosingInstallerFilesOffersPicturesOrTextsAndRefusesWhatCannotBeUsed)
 {
+    namespace fs = std::filesystem;
+    const fs::path picture = scratch / "Bild.png", cut = scratch / "gekürzt.png", text = scratch / "Liesmich.txt",
+                   pipe = scratch / "Röhre.txt", missing = scratch / "fehlt.txt";
+    const std::vector<uint8_t> rgb(16 * 12 * 3, 70);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodeRgbPng(rgb.data(), 16, 12, 16 * 3, &png));
+    std::ofstream(picture, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(cut, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size() / 2));
+    std::ofstream(text) << "Read me first.";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto wide = [](const fs::path& p) { return Utf8ToWide(p.string()); };
     struct Case {
         const char* box;
         const char* button;
-        const char* text;
+        const char* shown;
         std::wstring first_format;
+        fs::path good, bad;
+        std::wstring refusal;
+        Path screen_saver::*stored;
     } cases[] = {
-        {"cPic", "bPic", "sPic", L"All Images"},
-        {"cRed", "bRed", "sRed", L"Text"},
+        {"cPic", "bPic", "sPic", L"All Images", picture, cut,
+            L"This picture cannot be used as the installer's picture.\n" + wide(cut)
+                + L"\nIt is not a picture that can be read: it may be damaged or cut short.",
+            &screen_saver::installer_custom_pic_src},
+        {"cRed", "bRed", "sRed", L"Text", text, pipe,
+            L"This file cannot be used as the installer's read me.\n" + wide(pipe) + L"\nIt is not an ordinary file.",
+            &screen_saver::installer_readme_src},
+        {"cLic", "bLic", "sLic", L"Text", text, missing,
+            L"This file cannot be used as the installer's licence.\n" + wide(missing)
+                + L"\nThe file or folder does not exist.",
+            &screen_saver::installer_license_src},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         std::wstring first_format;
-        ScriptedChooser().Script([&](const FileChooserRequest& r, FileChooserReply* reply) {
-            first_format = r.formats.empty() ? L"" : r.formats[0];
-            reply->items = {"/files/chosen"};
-            return noErr;
-        });
+        for (const fs::path& item : {c.good, c.bad})
+            ScriptedChooser().Script([&first_format, item](const FileChooserRequest& r, FileChooserReply* reply) {
+                if (first_format.empty())
+                    first_format = r.formats.empty() ? L"-" : r.formats[0];
+                reply->items = {item};
+                return noErr;
+            });
+        std::vector<std::wstring> told;
         publish_data settings;
         Run(settings,
             {[&] {
                  ShowTab("tbPb", 0, 4);
                  Click(c.box, kSaver);
                  Click(c.button, kSaver);
-                 EXPECT_EQ(Text(c.text, kSaver), L"/files/chosen");
+                 EXPECT_EQ(Text(c.shown, kSaver), wide(c.good));
+                 Click(c.button, kSaver); // the refusal's alert comes in between
+                 EXPECT_EQ(Text(c.shown, kSaver), wide(c.good));
              },
+                [&] {
+                    AlertInfo info;
+                    ASSERT_TRUE(GetAlertInfo(FrontWindow(), &info));
+                    told.push_back(info.message);
+                    ClickControl(apptest::FrontButton(L"OK"));
+                },
                 Press("ok  ")});
         EXPECT_EQ(first_format, c.first_format);
-        const Path& stored = std::string(c.box) == "cPic" ? settings.saver.installer_custom_pic_src
-                                                          : settings.saver.installer_readme_src;
-        EXPECT_EQ(stored.GetText(), L"/files/chosen");
+        EXPECT_EQ(told, std::vector<std::wstring>{c.refusal});
+        EXPECT_EQ((settings.saver.*c.stored).GetText(), wide(c.good));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QEventLoop>
 #include <QImage>
 #include <QRect>
 #include <QTest>
@@ -68,6 +69,17 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
         QApplication::processEvents();
+    }
+    // Lets events run until `done` holds, as many as that takes, never for
+    // a set time; false when the watchdog gave up first.
+    template <typename Done> bool Until(Done done)
+    {
+        while (!done()) {
+            if (!watchdog.isActive())
+                return false;
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
     }
     // Runs the step once a shown window satisfies the test.
     static void When(std::function<bool(toolbox::WindowRef)> test, std::function<void(toolbox::WindowRef)> step)

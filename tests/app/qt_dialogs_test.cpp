@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -152,58 +153,101 @@ TEST_F(QtDialogsTest, PublishSettingsOnThePeersPublishTheChosenFormats)
 // On every tab of the publish settings, what each control shows (the text
 // of a label, box or button; the whole of a field or menu) stays clear of
 // every other control by a few pixels: no text is cut by a field drawn
-// over it, and none runs into its field.
+// over it, and none runs into its field. The output folder is one of the
+// test's own, short and long (a long one is shortened in the middle, whole
+// in its tip, and is still the folder that OK keeps).
 TEST_F(QtDialogsTest, NoControlOfAPublishTabCoversOrTouchesAnother)
 {
     constexpr int kGap = 4;
-    std::vector<std::string> crowded;
-    size_t checked = 0;
+    // A short one is named, not made: the scratch folder alone is longer.
+    const std::filesystem::path folders[] = {
+        "/Filme",
+        scratch / "Grüße aus dem Verzeichnis" / "Ausgabe für Filme",
+        scratch / std::string(120, 'a') / "Veröffentlichungen und Ausgaben" / std::string(60, 'z'),
+    };
+    struct Seen {
+        std::wstring whole;
+        std::vector<std::string> crowded;
+        size_t checked = 0;
+        QString shown, tip;
+        std::wstring kept;
+    };
+    std::vector<Seen> seen;
     When("", [&] {
-        When("IDD_SWF_PUBLISH", [&] {
-            WindowRef w = Named("IDD_SWF_PUBLISH");
-            ControlRef tabs = Find(w, "tbPb", 0);
-            for (int32_t tab = 1; tab <= 5; ++tab) {
-                SetControlValue(tabs, tab);
-                ClickControl(tabs);
-                QApplication::processEvents();
-                struct Shown {
-                    std::string name;
-                    QRect drawn;
-                };
-                std::vector<Shown> shown;
-                for (auto& c : w->controls) {
-                    QWidget* peer = session->ControlPeer(c.get());
-                    const bool container = c->kind == ControlKind::UserPane || c->kind == ControlKind::TabControl
-                        || c->kind == ControlKind::GroupBox;
-                    if (container || !peer || !IsControlVisible(c.get()) || !peer->isVisible())
-                        continue;
-                    QRect drawn = QRectOf(c->bounds);
-                    // A text is drawn from the left as wide as it needs.
-                    const bool text = c->kind == ControlKind::StaticText || c->kind == ControlKind::CheckBox
-                        || c->kind == ControlKind::RadioButton;
-                    if (text)
-                        drawn.setWidth(std::min(drawn.width(), peer->sizeHint().width()));
-                    if (text && drawn.width() == 0)
-                        continue; // an empty label shows nothing
-                    shown.push_back(
-                        {std::to_string(tab) + " " + c->name + " \"" + WideToUtf8Lossy(c->text) + "\"", drawn});
+        for (const std::filesystem::path& folder : folders) {
+            if (folder.string().starts_with(scratch.string()))
+                std::filesystem::create_directories(folder);
+            Seen& one = seen.emplace_back();
+            one.whole = Utf8ToWide(folder.string()) + L"/";
+            MainWindow* main = Application::Get()->GetMainWindow();
+            main->GetPublishSettings().SetOutputFolder(Path(one.whole));
+            When("IDD_SWF_PUBLISH", [&] {
+                WindowRef w = Named("IDD_SWF_PUBLISH");
+                ControlRef tabs = Find(w, "tbPb", 0);
+                for (int32_t tab = 1; tab <= 5; ++tab) {
+                    SetControlValue(tabs, tab);
+                    ClickControl(tabs);
+                    QApplication::processEvents();
+                    struct Shown {
+                        std::string name;
+                        QRect drawn;
+                    };
+                    std::vector<Shown> shown;
+                    for (auto& c : w->controls) {
+                        QWidget* peer = session->ControlPeer(c.get());
+                        const bool container = c->kind == ControlKind::UserPane || c->kind == ControlKind::TabControl
+                            || c->kind == ControlKind::GroupBox;
+                        if (container || !peer || !IsControlVisible(c.get()) || !peer->isVisible())
+                            continue;
+                        QRect drawn = QRectOf(c->bounds);
+                        // A text is drawn from the left as wide as it needs.
+                        const bool text = c->kind == ControlKind::StaticText || c->kind == ControlKind::CheckBox
+                            || c->kind == ControlKind::RadioButton;
+                        if (text)
+                            drawn.setWidth(std::min(drawn.width(), peer->sizeHint().width()));
+                        if (text && drawn.width() == 0)
+                            continue; // an empty label shows nothing
+                        shown.push_back(
+                            {std::to_string(tab) + " " + c->name + " \"" + WideToUtf8Lossy(c->text) + "\"", drawn});
+                    }
+                    one.checked += shown.size();
+                    for (size_t i = 0; i < shown.size(); ++i)
+                        for (size_t j = i + 1; j < shown.size(); ++j)
+                            if (shown[i]
+                                    .drawn.adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2)
+                                    .intersects(shown[j].drawn.adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2)))
+                                one.crowded.push_back(shown[i].name + " / " + shown[j].name);
                 }
-                checked += shown.size();
-                for (size_t i = 0; i < shown.size(); ++i)
-                    for (size_t j = i + 1; j < shown.size(); ++j)
-                        if (shown[i]
-                                .drawn.adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2)
-                                .intersects(shown[j].drawn.adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2)))
-                            crowded.push_back(shown[i].name + " / " + shown[j].name);
-            }
-            ClickControl(Find(w, "not!", 0));
-        });
-        SendCommand(MainWindowRef(), Code("mPbs"));
+                if (auto* label = qobject_cast<QLabel*>(session->ControlPeer(Find(w, "sPth", 9000)))) {
+                    one.shown = label->text();
+                    one.tip = label->toolTip();
+                }
+                ClickControl(Find(w, "ok  ", 0));
+            });
+            SendCommand(MainWindowRef(), Code("mPbs"));
+            one.kept = main->GetPublishSettings().OutputFolder().GetFullPath();
+        }
         QuitApplicationEventLoop();
     });
     RunApplication({});
-    EXPECT_GT(checked, 60u);
-    EXPECT_EQ(crowded, std::vector<std::string>{});
+    ASSERT_EQ(seen.size(), std::size(folders));
+    for (const Seen& one : seen) {
+        SCOPED_TRACE(WideToUtf8Lossy(one.whole));
+        EXPECT_GT(one.checked, 60u);
+        EXPECT_EQ(one.crowded, std::vector<std::string>{});
+        const QString whole = QString::fromStdWString(one.whole);
+        if (one.shown != whole) {
+            // Its start and its end show around an ellipsis; the tip has it all.
+            EXPECT_EQ(one.tip, whole);
+            const QStringList ends = one.shown.split(QChar(0x2026));
+            ASSERT_EQ(ends.size(), 2) << one.shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(ends.front()) && whole.endsWith(ends.back())) << one.shown.toStdString();
+        }
+        EXPECT_EQ(one.kept, one.whole);
+    }
+    // The short folder shows whole; the longest is shortened.
+    EXPECT_EQ(seen.front().shown, QString::fromStdWString(seen.front().whole));
+    EXPECT_NE(seen.back().shown, QString::fromStdWString(seen.back().whole));
 }
 
 TEST_F(QtDialogsTest, PreferencesOnThePeers)

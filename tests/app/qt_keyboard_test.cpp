@@ -3,8 +3,10 @@
 // not while a modal window holds it; the focused button of an alert and of
 // the Replace question is marked, so that the button Space presses can be
 // seen; a dialog that runs modally is modal from its first show and shown
-// once; and a preview asked for while the player waits for another one's
-// movie waits its turn.
+// once; a preview asked for while the player waits for another one's
+// movie waits its turn; keys typed after a tab is clicked go to the page
+// shown; and a window a command shows, or the new text's box after Add,
+// takes the keyboard.
 #include "test_paths.h"
 
 #include <QAbstractButton>
@@ -12,7 +14,9 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -498,3 +502,168 @@ TEST_F(QtKeyboardTest, AnEffectChosenWhileThePlayerLoadsIsAppliedAfterTheLoad)
 }
 
 } // namespace
+
+namespace {
+
+// Whether the control lies on the pane (its embedders reach it).
+bool OnPane(ControlRef c, int32_t pane)
+{
+    for (; c; c = c->embedder)
+        if (c->kind == ControlKind::UserPane && c->id.id == pane)
+            return true;
+    return false;
+}
+
+// The control of the window whose peer is the widget or holds it.
+ControlRef ControlAt(qtpeer::Session& session, WindowRef w, QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        for (auto& c : w->controls)
+            if (session.ControlPeer(c.get()) == widget)
+                return c.get();
+    return nullptr;
+}
+
+} // namespace
+
+// "Hello" typed into the text's box, then another tab clicked with the
+// mouse, Tab pressed and a few keys typed: the keys go to the page shown,
+// never into the text's box, hidden with its page (whose own handling
+// would take Tab as a character of the text).
+TEST_F(QtKeyboardTest, KeysAfterATabClickedWithTheMouseGoToThePageShown)
+{
+    struct Case {
+        const char* what;
+        int tab; // from 0
+        int tabs; // Tab pressed so often
+        const char* typed;
+        int32_t pane;
+        const char* focused; // the control then focused; null: any on the page
+        const wchar_t* shows; // what it then shows; null: not looked at
+    };
+    const Case cases[] = {
+        {"Actions, three Tabs, xyz", 2, 3, "xyz", MainWindow::kActionsPane, nullptr, nullptr},
+        {"Document, one Tab, 640", 1, 1, "640", MainWindow::kDocumentPane, "eWid", L"640"},
+    };
+    // Looked at while the window lives.
+    struct Seen {
+        std::wstring text;
+        std::string focus = "(none)"; // the focused control's code
+        bool on_page = false, takes_keys = false;
+        std::wstring shows;
+    };
+    std::vector<Seen> seen;
+    Later([&] {
+        WindowRef main = MainWindowRef();
+        QWidget* window = session->WindowPeer(main);
+        ASSERT_TRUE(Activate(window));
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        ControlRef tabs = apptest::MainControl(*Main(), "tbTx", 0);
+        auto* bar = session->ControlPeer(tabs)->findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        const auto click_tab = [&](int tab) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+            QApplication::processEvents();
+        };
+        for (const Case& c : cases) {
+            click_tab(0);
+            auto* box = qobject_cast<QPlainTextEdit*>(Peer("eTxt", MainWindow::kTextPane));
+            ASSERT_NE(box, nullptr);
+            // Where the user's click lands.
+            QTest::mouseClick(box->viewport(), Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, "Hello");
+            click_tab(c.tab);
+            for (int i = 0; i < c.tabs; ++i)
+                Type(window, Qt::Key_Tab);
+            if (QWidget* focus = QApplication::focusWidget())
+                QTest::keyClicks(focus, c.typed);
+            QApplication::processEvents();
+            Seen s;
+            s.text = apptest::MainControl(*Main(), "eTxt", MainWindow::kTextPane)->text;
+            if (ControlRef focus = ControlAt(*session, main, QApplication::focusWidget())) {
+                s.focus = CodeToText(focus->id.signature);
+                s.on_page = OnPane(focus, c.pane);
+                s.takes_keys = TakesKeyboardFocus(focus);
+                s.shows = focus->text;
+            }
+            seen.push_back(s);
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({PathOf(Project())});
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(seen[i].text, L"Hello");
+        EXPECT_TRUE(seen[i].on_page && seen[i].takes_keys) << seen[i].focus << " has the keyboard";
+        if (c.focused)
+            EXPECT_EQ(seen[i].focus, c.focused);
+        if (c.shows)
+            EXPECT_EQ(seen[i].shows, c.shows);
+    }
+}
+
+// The commands that show a window give it the keyboard, whether it shows
+// already or not: the Effects and Effect Properties palettes and the
+// preview, each asked for twice from the main window.
+TEST_F(QtKeyboardTest, AWindowShownByACommandTakesTheKeyboard)
+{
+    struct Case {
+        const char* what;
+        FourCharCode command;
+        std::function<Window&()> window;
+    };
+    const Case cases[] = {
+        {"the Effects palette", Code("mFxl"), []() -> Window& { return Main()->GetEffectPalette(); }},
+        {"the Effect Properties palette", Code("mFxp"),
+            []() -> Window& { return Main()->GetEffectPalette().GetPropertiesPalette(); }},
+        {"the preview", Code("mPva"), []() -> Window& { return Main()->GetPreviewWindow(); }},
+    };
+    std::vector<std::string> problems;
+    Later([&] {
+        QWidget* main = session->WindowPeer(MainWindowRef());
+        for (const Case& c : cases)
+            for (int round = 1; round <= 2; ++round) {
+                if (!Activate(main)) {
+                    problems.push_back("the main window is not active");
+                    continue;
+                }
+                ChooseMenuCommand(c.command);
+                QWidget* peer = session->WindowPeer(*c.window().GetWindowRefPtr());
+                if (!peer || !peer->isVisible() || !Until([&] { return QApplication::activeWindow() == peer; }))
+                    problems.push_back(std::string(c.what) + ", asked for " + std::to_string(round) + " times");
+            }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({PathOf(Project())});
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+// Add clicked, then a space and "Hi" typed at once: they go into the new
+// text's box, over the word it starts with; the space adds no second text.
+TEST_F(QtKeyboardTest, AfterAddTheKeysGoIntoTheNewTextsBox)
+{
+    int32_t before = 0, after = 0;
+    std::wstring typed;
+    Later([&] {
+        ASSERT_TRUE(Activate(session->WindowPeer(MainWindowRef())));
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        before = Main()->GetDocument().ItemCount();
+        QWidget* add = Peer("bAdd", MainWindow::kTextPane);
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, " Hi");
+        QApplication::processEvents();
+        after = Main()->GetDocument().ItemCount();
+        typed = apptest::MainControl(*Main(), "eTxt", MainWindow::kTextPane)->text;
+        QuitApplicationEventLoop();
+    });
+    RunApplication({PathOf(Project())});
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(typed, L" Hi");
+}

@@ -362,4 +362,152 @@ TEST_F(MovieClock, ThePlayerEndsWhenItsProgramIsKilled)
         kill(p, SIGKILL);
 }
 
+// What the next test runs in a program of its own, with a folder of its
+// own: it plays a movie and, once the program's environments are torn down
+// (its own folder removed with them), says whether its player still runs.
+TEST_F(MovieClock, PlaysAndSaysWhetherItsPlayerOutlivedItsFolder)
+{
+    const char* said = std::getenv("QUILLET_SAY_PLAYER_AT_END");
+    if (!said)
+        GTEST_SKIP() << "run by TheProgramsFolderGoesOnlyOnceItsPlayerHasEnded";
+    ASSERT_NO_FATAL_FAILURE(WriteCountingMovie(dir_ / "once.swf", 12));
+    Picture pic;
+    int status = 0;
+    const std::string log = Play("once.swf", 1000, kWidth, kHeight, pic, status);
+    ASSERT_EQ(status, 0) << log;
+    struct AtTheEnd : ::testing::EmptyTestEventListener {
+        AtTheEnd(pid_t player, std::string file)
+            : player(player)
+            , file(std::move(file))
+        {
+        }
+        void OnEnvironmentsTearDownEnd(const ::testing::UnitTest&) override
+        {
+            std::ofstream(file) << (Alive(player) ? "running" : "ended") << "\n";
+        }
+        pid_t player;
+        std::string file;
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AtTheEnd(PlayerServer::Get().Pid(), said));
+}
+
+// A test program's own folder goes when its tests end, whatever its browser
+// is still doing: the player has ended by then, and nothing is left.
+TEST_F(MovieClock, TheProgramsFolderGoesOnlyOnceItsPlayerHasEnded)
+{
+    const fs::path said = dir_ / "said";
+    const fs::path temporary = dir_ / "tmp";
+    fs::create_directory(temporary);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QUILLET_SAY_PLAYER_AT_END", said.c_str(), 1);
+        setenv("TMPDIR", temporary.c_str(), 1);
+        unsetenv("QUILLET_TEST_PROGRAM_FOLDER");
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+        execl("/proc/self/exe", "once", "--gtest_filter=MovieClock.PlaysAndSaysWhetherItsPlayerOutlivedItsFolder",
+            nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Slurp(said), "ended\n");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(temporary))
+        left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// The folders /tmp holds for players started by that process.
+std::vector<fs::path> ShortFoldersOf(pid_t pid)
+{
+    std::vector<fs::path> found;
+    const std::string prefix = "quillet-play-" + std::to_string(pid) + ".";
+    for (const auto& entry : fs::directory_iterator("/tmp"))
+        if (entry.path().filename().string().starts_with(prefix))
+            found.push_back(entry.path());
+    return found;
+}
+
+// The browser binds a local socket in its temporary folder, whose path a
+// socket's address must hold: the player starts however long the caller's
+// temporary folder is (here longer than such an address, beyond ASCII),
+// and the short
+// folder it then makes elsewhere goes when it ends, or, when it was killed
+// outright, when the next player starts.
+TEST_F(MovieClock, ThePlayerStartsWhereverTheTemporaryFolderLies)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCountingMovie(dir_ / "long.swf", 12));
+    const fs::path temporary = dir_ / ("Temporäre Dateien " + std::string(100, 'x'));
+    fs::create_directory(temporary);
+    const std::string script = (Harness() / "play.mjs").string();
+
+    // A player that serves, is asked for a shot and answers, then is killed
+    // outright with its browser.
+    int in[2], out[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const pid_t server = fork();
+    if (server == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        setenv("TMPDIR", temporary.c_str(), 1);
+        unsetenv("XDG_RUNTIME_DIR");
+        execlp("node", "node", script.c_str(), "--serve", nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(server, 0);
+    close(in[0]);
+    close(out[1]);
+    PlayRequest r;
+    r.movie = dir_ / "long.swf";
+    r.width = kWidth;
+    r.height = kHeight;
+    r.shots = {{1000, dir_ / "long.png"}};
+    r.log = dir_ / "long.log";
+    const std::string request = detail::RequestJson(1, r);
+    EXPECT_EQ(write(in[1], request.data(), request.size()), ssize_t(request.size()));
+    std::string answer;
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n')
+        answer += c;
+    EXPECT_EQ(answer, "1 0") << Slurp(r.log);
+    Picture pic;
+    if (pic.Load(r.shots[0].png))
+        EXPECT_EQ(FrameShown(pic), 12);
+    const std::vector<fs::path> killed = ShortFoldersOf(server);
+    EXPECT_EQ(killed.size(), 1u);
+    std::set<pid_t> player = Descendants(server);
+    player.insert(server);
+    for (pid_t p : player)
+        kill(p, SIGKILL);
+    int status = 0;
+    waitpid(server, &status, 0);
+    close(in[1]);
+    close(out[0]);
+    // What it left in the caller's temporary folder is the caller's to
+    // remove, once nothing of it runs.
+    while (std::any_of(player.begin(), player.end(), Alive))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const auto& entry : fs::directory_iterator(temporary))
+        fs::remove_all(entry.path());
+
+    // The next player, from a terminal's one-shot form.
+    const fs::path log = dir_ / "next.log";
+    pid_t next = 0;
+    EXPECT_EQ(RunProgram({"node", script, (dir_ / "long.swf").string(), (dir_ / "next.png").string(), "--ms", "2500",
+                             "--size", "400x40"},
+                  log, {{"TMPDIR", temporary.c_str()}, {"XDG_RUNTIME_DIR", nullptr}}, &next),
+        0)
+        << Slurp(log);
+    if (pic.Load(dir_ / "next.png"))
+        EXPECT_EQ(FrameShown(pic), 30);
+    for (const fs::path& folder : killed)
+        EXPECT_FALSE(fs::exists(folder)) << folder;
+    EXPECT_EQ(ShortFoldersOf(next), std::vector<fs::path>{});
+    EXPECT_TRUE(fs::is_empty(temporary));
+}
+
 } // namespace

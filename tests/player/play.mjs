@@ -41,8 +41,10 @@
 // Each file a page asks of its folder is logged as "[site] /NAME STATUS",
 // the name decoded; a file that is not there makes the movie not play.
 import { createServer } from "node:http";
-import { chmodSync, mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import {
+  chmodSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync,
+} from "node:fs";
+import { constants, tmpdir } from "node:os";
 import { dirname, join, resolve, sep } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
@@ -171,9 +173,13 @@ const frozenPage = () => {
 // Chromium and the sound and settings services it starts keep things in the
 // user's configuration and cache folders, and make a runtime folder in the
 // temporary folder when none is set: they all get folders of the harness's
-// own, removed when it ends, so that nothing of a run stays. The temporary
-// folder stays the caller's: Chromium's socket there must keep a short path.
+// own, removed when it ends, so that nothing of a run stays.
 const ownFolder = mkdtempSync(join(tmpdir(), "quillet-play-"));
+const made = [ownFolder];
+const removeMade = () => {
+  for (const folder of made) rmSync(folder, { recursive: true, force: true });
+};
+process.on("exit", removeMade);
 const browserEnv = { ...process.env };
 for (const [variable, name] of [["XDG_CONFIG_HOME", "config"], ["XDG_DATA_HOME", "data"],
   ["XDG_CACHE_HOME", "cache"], ["XDG_STATE_HOME", "state"], ["XDG_RUNTIME_DIR", "run"]]) {
@@ -181,7 +187,60 @@ for (const [variable, name] of [["XDG_CONFIG_HOME", "config"], ["XDG_DATA_HOME",
   mkdirSync(browserEnv[variable], { mode: 0o700 });
   chmodSync(browserEnv[variable], 0o700);
 }
-process.on("exit", () => rmSync(ownFolder, { recursive: true, force: true }));
+
+// Chromium binds a local socket at TMPDIR/org.chromium.Chromium.XXXXXX/
+// SingletonSocket and will not start when that path is longer than a
+// socket's address holds (107 bytes). Test programs nest their temporary
+// folders, and a user's may be long by itself, so the browser's temporary
+// folder is the first of these places that keeps the path short enough: one
+// inside ownFolder, else a private folder of the harness's own under the
+// runtime folder or /tmp, removed with ownFolder.
+const socketTail = "/org.chromium.Chromium.XXXXXX/SingletonSocket";
+const socketRoom = 107;
+const fits = (folder) => Buffer.byteLength(folder + socketTail) <= socketRoom;
+const kept = join(ownFolder, "tmp");
+if (fits(kept)) {
+  mkdirSync(kept, { mode: 0o700 });
+  browserEnv.TMPDIR = kept;
+} else {
+  // Such a folder is named after the process that made it (its id and start
+  // time), so that one left by a harness that was killed outright goes at
+  // the next start, and one whose maker still runs is never touched.
+  const prefix = `quillet-play-${process.pid}.${startOf(process.pid)}-`;
+  const parent = [process.env.XDG_RUNTIME_DIR, "/tmp"].find(
+    (p) => p && p.startsWith("/") && fits(join(p, prefix + "XXXXXX")));
+  if (!parent) throw new Error(`no temporary folder short enough for the browser's socket beside ${ownFolder}`);
+  const shortName = /^quillet-play-(\d+)\.(\d+)-[A-Za-z0-9]{6}$/;
+  for (const name of readdirSync(parent)) {
+    const m = shortName.exec(name);
+    if (!m || startOf(m[1]) === m[2]) continue;
+    const folder = join(parent, name);
+    try {
+      const st = lstatSync(folder);
+      if (st.isDirectory() && st.uid === process.getuid()) rmSync(folder, { recursive: true, force: true });
+    } catch {}
+  }
+  // Made and owned in one step (mode 0700), and listed for removal before
+  // anything else can happen.
+  const short = mkdtempSync(join(parent, prefix));
+  made.push(short);
+  browserEnv.TMPDIR = short;
+}
+// A signal ends the harness through its exit, which removes what it made;
+// the browser goes with it (Playwright ends it when the process exits).
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"])
+  process.on(signal, () => process.exit(128 + constants.signals[signal]));
+
+// The start time of a running process, as the kernel counts it; null when
+// no process of that id runs.
+function startOf(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "latin1");
+    return stat.slice(stat.lastIndexOf(")") + 2).split(" ")[19] ?? null;
+  } catch {
+    return null;
+  }
+}
 
 let browser = null;
 let context = null;

@@ -7,6 +7,8 @@
 // end dies with us, and the kernel sends it SIGTERM when we die.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "test_paths.h"
 #include <cerrno>
 #include <charconv>
@@ -121,10 +123,18 @@ inline std::string RequestJson(long id, const PlayRequest& r)
 
 class PlayerServer {
 public:
-    // The program's one server, started on first use.
+    // The program's one server, started on first use. It ends with the
+    // program's tests, before the program's own folder goes: an environment
+    // added now is torn down before the one that made that folder, so
+    // nothing of the browser still writes there when it is removed.
     static PlayerServer& Get()
     {
         static PlayerServer server;
+        static const bool ends_with_the_tests = [] {
+            ::testing::AddGlobalTestEnvironment(new Ender);
+            return true;
+        }();
+        (void)ends_with_the_tests;
         return server;
     }
 
@@ -163,6 +173,16 @@ public:
     PlayerServer& operator=(const PlayerServer&) = delete;
 
 private:
+    class Ender : public ::testing::Environment {
+    public:
+        void TearDown() override
+        {
+            PlayerServer& server = Get();
+            std::lock_guard<std::mutex> lock(server.mutex_);
+            server.Stop();
+        }
+    };
+
     PlayerServer() = default;
     ~PlayerServer() { Stop(); }
 

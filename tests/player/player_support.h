@@ -41,15 +41,22 @@ inline std::string Slurp(const fs::path& p)
 }
 
 // Runs a program with an argument vector; its output and errors go to out.
-inline int RunProgram(const std::vector<std::string>& argv, const fs::path& out)
+// The environment's variables are set for it alone (unset for a null
+// value), and started receives its process id.
+inline int RunProgram(const std::vector<std::string>& argv, const fs::path& out,
+    const std::vector<std::pair<const char*, const char*>>& environment = {}, pid_t* started = nullptr)
 {
     const pid_t pid = fork();
+    if (started)
+        *started = pid;
     if (pid == 0) {
         FILE* f = std::fopen(out.c_str(), "w");
         if (!f)
             _exit(127);
         dup2(fileno(f), 1);
         dup2(fileno(f), 2);
+        for (const auto& [name, value] : environment)
+            value ? setenv(name, value, 1) : unsetenv(name);
         std::vector<char*> args;
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));

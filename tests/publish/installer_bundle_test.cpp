@@ -8,6 +8,7 @@
 #include "core/file_ops.h"
 #include "core/image.h"
 #include "core/offscreen.h"
+#include "core/run_notes.h"
 #include "install_test_support.h"
 #include "installer_test_support.h"
 #include "publish/install.h"
@@ -202,31 +203,55 @@ TEST_F(InstallerBundleTest, TheInfoPlistHoldsItsTwelveValuesInOrder)
         << text;
 }
 
+// The steps word follows the switches whatever files there are. A file the
+// user chose that is gone, or a picture that cannot be drawn, is left out
+// of the bundle, and the build's note names it and says why.
 TEST_F(InstallerBundleTest, TheStepsWordFollowsTheSwitchesWhateverFilesThereAre)
 {
     const struct {
         const char* name;
-        bool readMe, license;
-        const char* readMeSource; // relative to the scratch folder; null: none
+        bool readMe, license, picture;
+        const char* source; // of the read-me, else of the picture; relative to the scratch folder; null: none
         std::uint8_t steps;
+        const char* what; // in the note; null: no note
+        std::wstring reason;
     } cases[] = {
-        {"all off", false, false, nullptr, 0x60},
-        {"a read-me without its file", true, false, "no such file.txt", 0x62},
-        {"a read-me that is a pipe", true, false, "pipe", 0x62},
-        {"a licence without its file", false, true, nullptr, 0x64},
+        {"all off", false, false, false, nullptr, 0x60, nullptr, L""},
+        {"a read-me without its file", true, false, false, "no such file.txt", 0x62, "read-me file",
+            L"The file or folder does not exist."},
+        {"a read-me that is a pipe", true, false, false, "pipe", 0x62, "read-me file", L"It is not an ordinary file."},
+        {"a licence without its file", false, true, false, nullptr, 0x64, nullptr, L""},
+        {"a picture cut short", false, false, true, "gekürzt.png", 0x60, "custom picture",
+            L"It is not a picture that can be read: it may be damaged or cut short."},
+        {"a picture that is none", false, false, true, "read me.txt", 0x60, "custom picture",
+            L"It is not a picture that can be read: it may be damaged or cut short."},
+        {"a picture deleted", false, false, true, "gelöscht.png", 0x60, "custom picture",
+            L"The file or folder does not exist."},
     };
     ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    AllOptionsOn();
+    const std::string png = Slurp(dir_ / "picture.png");
+    WriteText(dir_ / "gekürzt.png", png.substr(0, png.size() / 2));
     fs::remove(dir_ / "ssin_tmp" / "main.rsrc");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings_.SetReadMe(c.readMe);
         settings_.SetLicense(c.license);
-        settings_.SetReadMeSource(c.readMeSource ? At(c.readMeSource) : Path());
+        settings_.SetCustomPicture(c.picture);
+        const Path source = c.source ? Path(Wide((dir_ / c.source).string())) : Path();
+        settings_.SetReadMeSource(c.readMe ? source : Path());
+        settings_.SetCustomPictureSource(c.picture ? source : Path());
         settings_.SetLicenseSource(Path());
+        RunNotes notes;
         ASSERT_TRUE(Build(true)) << Narrow(failure_);
         EXPECT_EQ(ReadBytes(Resources() / "icd0.dat"), (Bytes{c.steps, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
         for (const char* absent : {"splash.png", "ReadMe.txt", "License.txt", "main.rsrc"})
             EXPECT_FALSE(fs::exists(Resources() / absent)) << absent;
+        const std::vector<std::wstring> expected = c.what
+            ? std::vector<std::wstring>{L"The " + Wide(c.what) + L" \u201C" + source.GetFullPath()
+                + L"\u201D was left out of the installer. " + c.reason}
+            : std::vector<std::wstring>{};
+        EXPECT_EQ(notes.Notes(), expected);
     }
 }
 

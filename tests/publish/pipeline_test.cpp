@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "../core/scoped_mount.h"
 #include "core/file_ops.h"
 #include "installer_test_support.h"
 #include "no_private_folder.h"
@@ -195,6 +196,30 @@ protected:
                 AlertInfo info;
                 ASSERT_TRUE(GetAlertInfo(front, &info));
                 g_log.push_back(std::string(info.kind == AlertKind::Note ? "note " : "alert ") + AlertKeys(info));
+                ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
+            });
+    }
+
+    // Answers the replace questions (Replace, but for the names the answers
+    // keep) and records each alert's whole text, a note's as it is.
+    void ScriptNotes(std::vector<std::string>& notes, const std::map<std::string, std::string>& answers = {})
+    {
+        for (int i = 0; i < 4; ++i)
+            Headless().Script([&notes, answers] {
+                WindowRef front = FrontWindow();
+                if (ControlRef keep = FindControlByText(front, ControlKind::PushButton, L"Don't Replace")) {
+                    std::string asked;
+                    for (auto& control : front->controls)
+                        if (control->kind == ControlKind::StaticText && asked.empty())
+                            for (const auto& [name, button] : answers)
+                                if (Narrow(control->text).find("\"" + name + "\"") != std::string::npos)
+                                    asked = name;
+                    ClickControl(asked.empty() ? FindControlByText(front, ControlKind::PushButton, L"Replace") : keep);
+                    return;
+                }
+                AlertInfo info;
+                ASSERT_TRUE(GetAlertInfo(front, &info));
+                notes.push_back((info.kind == AlertKind::Note ? "" : "(not a note) ") + Narrow(info.message));
                 ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
             });
     }
@@ -490,24 +515,7 @@ TEST_F(PipelineTest, TheNoteNamesWhatWasKept)
         settings.SetPublishSwf(true);
         settings.SetPublishHtml(true);
         std::vector<std::string> notes;
-        for (int i = 0; i < 4; ++i)
-            Headless().Script([&] {
-                WindowRef front = FrontWindow();
-                if (ControlRef keep = FindControlByText(front, ControlKind::PushButton, L"Don't Replace")) {
-                    std::string asked;
-                    for (auto& control : front->controls)
-                        if (control->kind == ControlKind::StaticText && asked.empty())
-                            for (const auto& [name, button] : c.answers)
-                                if (Narrow(control->text).find("\"" + name + "\"") != std::string::npos)
-                                    asked = name;
-                    ClickControl(asked.empty() ? FindControlByText(front, ControlKind::PushButton, L"Replace") : keep);
-                    return;
-                }
-                AlertInfo info;
-                ASSERT_TRUE(GetAlertInfo(front, &info));
-                notes.push_back((info.kind == AlertKind::Note ? "" : "(not a note) ") + Narrow(info.message));
-                ClickControl(FindControlByText(front, ControlKind::PushButton, L"OK"));
-            });
+        ScriptNotes(notes, c.answers);
         PublishTargets targets;
         EXPECT_TRUE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()));
         Headless().Clear();
@@ -976,6 +984,84 @@ TEST_F(EveryOutputTest, EveryOutputThreeTimesInARow)
     EXPECT_TRUE(fs::exists(g_out / "Untitled_Installer.app" / "Contents" / "Resources" / "installer.dat"));
     // Each saver carries a configuration of its own.
     EXPECT_EQ(Slurp(marker).size(), firstConfig.size());
+}
+
+// Replacing a screen saver and an installer whose old bundles hold another
+// file system (a tmpfs, a read-only one, a bind mount that shows the
+// user's own folder) keeps what is mounted there, and the closing note
+// says what was left of each old bundle and where: under the hidden name
+// beside the output, where it stays.
+TEST_F(EveryOutputTest, WhatIsLeftOfAnOldBundleIsNamedInTheClosingNote)
+{
+    const fs::path documents = dir_ / "Dokumente";
+    fs::create_directories(documents);
+    std::ofstream(documents / "Grüße.txt") << "the user's";
+    const std::string folder = Narrow(Path(Wide(g_out.string())).GetFullPath());
+    const struct {
+        const char* what;
+        bool bind, readOnly;
+    } cases[] = {{"tmpfs", false, false}, {"read-only tmpfs", false, true}, {"bind mount", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario first = Everything(c.what, false);
+        first.selected = {kPublishScreenSaver, kPublishInstaller};
+        first.log = {"build out/Untitled__.swf", "note 8017/8018"};
+        first.after = {"._Untitled_Installer.app", "Untitled.saver", "Untitled_Installer.app"};
+        Run(first);
+        const fs::path inSaver = g_out / "Untitled.saver" / "Contents" / "Grüße";
+        const fs::path inInstaller = g_out / "Untitled_Installer.app" / "Contents" / "Grüße";
+        fs::create_directories(inSaver);
+        fs::create_directories(inInstaller);
+        {
+            ScopedMount saverMount(inSaver.string(), c.bind ? documents.string() : std::string(), c.readOnly);
+            ScopedMount installerMount(inInstaller.string(), c.bind ? documents.string() : std::string(), c.readOnly);
+            std::vector<std::string> notes;
+            ScriptNotes(notes);
+            publish_data settings;
+            settings.SetOutputFolder(Path(Wide(g_out.string())));
+            settings.SetBuildCallback(WriteMovie, nullptr);
+            settings.components_folder = components_;
+            settings.SetPublishScreenSaver(true);
+            settings.SetPublishInstaller(true);
+            PublishTargets targets;
+            EXPECT_TRUE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()));
+            Headless().Clear();
+
+            // The new bundles are in place; each old one's rest, with what
+            // is mounted in it, under its hidden name.
+            EXPECT_FALSE(fs::exists(inSaver));
+            EXPECT_FALSE(fs::exists(inInstaller));
+            std::string saverRest, installerRest;
+            for (const auto& e : fs::directory_iterator(g_out)) {
+                const std::string name = e.path().filename().string();
+                if (name.rfind(".saver-build-", 0) == 0)
+                    saverRest = e.path().string();
+                if (name.rfind(".installer-", 0) == 0)
+                    installerRest = e.path().string();
+            }
+            EXPECT_FALSE(saverRest.empty());
+            EXPECT_FALSE(installerRest.empty());
+            EXPECT_TRUE(fs::is_directory(fs::path(saverRest) / "Contents" / "Grüße"));
+            EXPECT_TRUE(fs::is_directory(fs::path(installerRest) / "Contents" / "Grüße"));
+            if (c.bind && saverMount.Mounted())
+                EXPECT_EQ(Slurp(fs::path(saverRest) / "Contents" / "Grüße" / "Grüße.txt"), "the user's");
+            const auto rest = [](const char* bundle, const std::string& where) {
+                return std::string("The old \u201C") + bundle
+                    + "\u201D was replaced, but not all of it could be removed (a file system mounted inside it is "
+                      "kept as it is): what is left of it is in \u201C"
+                    + where + "\u201D.";
+            };
+            EXPECT_EQ(notes,
+                std::vector<std::string>{"Every selected format was published to " + folder + "\n\n"
+                    + rest("Untitled.saver", saverRest) + "\n" + rest("Untitled_Installer.app", installerRest)});
+            // The mounts went with the old bundles: undone where they are now.
+            for (const std::string& where : {saverRest, installerRest})
+                if (!where.empty() && saverMount.Mounted())
+                    ::umount2((fs::path(where) / "Contents" / "Grüße").c_str(), MNT_DETACH);
+        }
+        EXPECT_EQ(Slurp(documents / "Grüße.txt"), "the user's");
+        fs::remove_all(g_out);
+    }
 }
 
 // Every output made from a base name with dots keeps the whole name, the

@@ -46,7 +46,9 @@ protected:
     std::vector<ControlRef> panes;
 };
 
-TEST_F(TabTest, SelectTabShowsOnePaneAndClearsFocus)
+// The focus leaves the pane that hides for the row of tabs, so the keys
+// reach the page shown.
+TEST_F(TabTest, SelectTabShowsOnePaneAndPutsTheFocusOnTheTabs)
 {
     int heard = 0;
     tabs.AddListener([&](TabControl* t) {
@@ -56,7 +58,7 @@ TEST_F(TabTest, SelectTabShowsOnePaneAndClearsFocus)
     SetFocus(*window.GetWindowRefPtr(), field);
     EXPECT_TRUE(tabs.SelectTab(1, true));
     EXPECT_EQ(Visible(), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ((*window.GetWindowRefPtr())->focus, nullptr);
+    EXPECT_EQ((*window.GetWindowRefPtr())->focus, tabs_ref);
     EXPECT_EQ(GetControlValue(tabs_ref), 2);
     EXPECT_FALSE(IsControlVisible(field));
     EXPECT_EQ(tabs.GetPane(2), panes[2]);

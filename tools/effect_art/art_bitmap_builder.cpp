@@ -1,12 +1,15 @@
 #include "art_bitmap_builder.h"
 
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 #include <zlib.h>
 
 #include "core/jpeg_bitmap.h"
 #include "core/path.h"
+#include "core/text_encoding.h"
 #include "fla/fla_archive.h"
 #include "fla/fla_media.h"
 #include "swf/bitmap_tags.h"
@@ -111,25 +114,35 @@ std::unique_ptr<DefineBitsJPEG3Tag> MakeJpeg3Tag(
 bool MakeFlaBitmapData(const std::vector<std::uint8_t>& jpeg, std::vector<std::uint8_t>* data, std::string* error)
 {
     // The bitmap reads its picture from a file, as it does a user's: the
-    // JPEG goes to a file in the program's private temporary folder.
-    static int serial = 0;
-    Path file;
-    std::string native;
-    if (!file.MakeTempPath(L"effect-art-" + std::to_wstring(++serial) + L".jpg", true) || !file.GetNativePath(native)
-        || !WriteNewFile(native, jpeg)) {
+    // JPEG goes to a file in a folder of its own in the temporary folder,
+    // both gone before this returns. A build step makes nothing but its
+    // outputs, so the user's private folder and its parents are not used.
+    std::string scratch = (std::filesystem::temp_directory_path() / "quillet-effect-art-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) {
+        *error = "could not make a temporary folder for the JPEG file";
+        return false;
+    }
+    const std::string native = scratch + "/picture.jpg";
+    const Path file(Utf8ToWide(native));
+    const auto tidy = [&] {
+        ::unlink(native.c_str());
+        ::rmdir(scratch.c_str());
+    };
+    if (!WriteNewFile(native, jpeg)) {
+        tidy();
         *error = "could not write a temporary JPEG file";
         return false;
     }
     DataOnlyBitmap bitmap;
     if (file.GetText().size() > 255) {
-        ::unlink(native.c_str());
+        tidy();
         *error = "the temporary folder's path is too long for the document's bitmap";
         return false;
     }
     bitmap.SetPath(file.GetText());
     FlaArchive archive;
     const std::uint32_t written = bitmap.WriteData(archive);
-    ::unlink(native.c_str());
+    tidy();
     if (written == 0) {
         *error = "the document's bitmap could not read the JPEG";
         return false;

@@ -156,7 +156,5 @@ bool BuildEffectArt(const std::string& source_folder, const std::string& output_
             break;
         }
     }
-    // The bitmaps' JPEG files went through the private temporary folder.
-    Path::RemoveAppTempFolder();
     return ok;
 }

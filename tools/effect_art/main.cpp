@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/intermediates.h"
 #include "effect_art_builder.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quillet_effect_art SOURCE_FOLDER OUTPUT_FOLDER\n");
         return 2;
     }
+    // A build step makes its output and nothing in the builder's home.
+    KeepNoRecords();
     std::string error;
     if (!BuildEffectArt(argv[1], argv[2], &error)) {
         std::fprintf(stderr, "quillet_effect_art: %s\n", error.c_str());

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "actionscript/compile_snippet.h"
+#include "core/intermediates.h"
 #include "core/path.h"
 #include "core/text_encoding.h"
 #include "swf/actions.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quillet_make_alert_component <output .swf>\n");
         return 2;
     }
+    // A build step makes its output and nothing in the builder's home.
+    KeepNoRecords();
     std::unique_ptr<DoActionTag> script = CompileSnippet(kScript, kVersion);
     if (!script || script->Actions().empty()) {
         std::fprintf(stderr, "quillet_make_alert_component: the component's script does not compile\n");

@@ -18,6 +18,7 @@
 #include "animation/preset_file_name.h"
 #include "animation/text_fx.h"
 #include "animation/text_fx_xml.h"
+#include "core/intermediates.h"
 #include "core/path.h"
 #include "core/text_encoding.h"
 #include "effects/catalogue/effect_families.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <FX folder>\n", argv[0]);
         return 2;
     }
+    // A build step makes its output and nothing in the builder's home.
+    KeepNoRecords();
     const fs::path root = argv[1];
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -323,6 +323,10 @@ public:
         , control_(control)
     {
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        // Tab walks the window's keyboard order, as from any other field:
+        // the text never takes a tab, and a field that hides (its page
+        // turned) hands the focus on instead of keeping it unseen.
+        setTabChangesFocus(true);
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
             if (!g_syncing)
                 EditControlText(control_, StoredLines(document()->toRawText()));
@@ -339,6 +343,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
+        // A field the user cannot see (on a page not shown) takes no key.
+        if (!TakesKeyboardFocus(control_)) {
+            e->ignore();
+            return;
+        }
         if (!(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && control_->key_filter) {
             std::u32string typed;
             if (e->key() == Qt::Key_Return)
@@ -641,10 +650,11 @@ QLabel* LabelOf(QWidget* peer)
 }
 
 // The controls whose whole text must show: the layouts' sizes are minimums.
+// A path keeps its place instead, shortened in the middle (SyncControl).
 bool ShowsText(const ControlData& c)
 {
     switch (c.kind) {
-    case ControlKind::StaticText:
+    case ControlKind::StaticText: return !c.text.empty() && !c.elides_middle;
     case ControlKind::CheckBox:
     case ControlKind::RadioButton:
     case ControlKind::PushButton: return !c.text.empty();
@@ -771,6 +781,14 @@ public:
         SyncGuard guard;
         SyncWindow(w);
     }
+    void WindowActivated(WindowRef w) override
+    {
+        QWidget* peer = PeerOf(w);
+        if (!peer || !peer->isVisible())
+            return;
+        peer->raise();
+        peer->activateWindow();
+    }
     void WindowDisposing(WindowRef w) override
     {
         auto* peer = static_cast<QWidget*>(w->peer);
@@ -820,8 +838,14 @@ public:
         if (g_syncing || !w->focus || !w->focus->peer)
             return;
         auto* peer = static_cast<QWidget*>(w->focus->peer);
-        if (!peer->hasFocus())
-            peer->setFocus(g_focus_reason);
+        if (peer->hasFocus())
+            return;
+        peer->setFocus(g_focus_reason);
+        // A text of several lines keeps its selection in its peer; a field
+        // given the focus to be typed over shows its whole text selected.
+        if (auto* area = dynamic_cast<TextAreaPeer*>(peer); area && w->focus->selection_start == 0
+            && w->focus->selection_end > 0 && size_t(w->focus->selection_end) >= w->focus->text.size())
+            area->selectAll();
     }
     void MenuChanged(MenuRef menu) override
     {
@@ -1339,7 +1363,20 @@ private:
                 c->content.kind == ContentKind::TextOnly ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
             break;
         }
-        case ControlKind::StaticText: LabelOf(peer)->setText(text); break;
+        case ControlKind::StaticText: {
+            QLabel* label = LabelOf(peer);
+            if (c->elides_middle) {
+                // A long folder keeps its start and its end, so that it can
+                // still be told from its neighbours; the tip shows it whole.
+                const QString shown
+                    = label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->contentsRect().width());
+                if (shown != text && c->help_tag.empty())
+                    peer->setToolTip(text);
+                text = shown;
+            }
+            label->setText(text);
+            break;
+        }
         case ControlKind::GroupBox: static_cast<QGroupBox*>(peer)->setTitle(text); break;
         case ControlKind::PopupButton: {
             auto* combo = static_cast<QComboBox*>(peer);

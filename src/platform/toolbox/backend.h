@@ -21,6 +21,7 @@ public:
     virtual void WindowShown(WindowRef) { }
     virtual void WindowHidden(WindowRef) { }
     virtual void WindowChanged(WindowRef) { } // bounds, title
+    virtual void WindowActivated(WindowRef) { } // to be the one that has the keyboard
     virtual void WindowDisposing(WindowRef) { }
     virtual void ControlCreated(ControlRef) { }
     virtual void ControlChanged(ControlRef) { } // any field a peer shows

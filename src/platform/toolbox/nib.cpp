@@ -185,6 +185,7 @@ struct Loader {
             c->visible = !BoolProperty(child, "hidden", false);
             c->password = StringProperty(child, "echoMode") == "QLineEdit::Password";
             c->multiline = std::string(child.attribute("class").value()) == "QPlainTextEdit";
+            c->elides_middle = kind == ControlKind::StaticText && BoolProperty(child, "elidesMiddle", false);
             if (kind == ControlKind::CheckBox)
                 c->auto_toggle = true;
             if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton)

@@ -217,6 +217,9 @@ struct ControlData {
     bool password = false;
     bool multiline = false; // edit fields: Return and Enter insert line breaks
     bool wraps = false; // labels: the text wraps at word boundaries
+    // Labels that show a path: a text wider than the control is shortened
+    // in the middle, and shows whole in the control's tip.
+    bool elides_middle = false;
     MenuRef menu = nullptr; // pop-up buttons
     // Radio buttons: the group the arrow keys move in; empty for none.
     std::string radio_group;

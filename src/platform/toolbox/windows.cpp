@@ -143,6 +143,10 @@ OSStatus ActivateWindow(WindowRef window, bool active)
     if (!Live(window))
         return errInvalidWindowRef;
     window->active = active;
+    // An activated window takes the keyboard: the screen brings it up with
+    // the focus, as a click on its title bar does.
+    if (active && S().backend)
+        S().backend->WindowActivated(window);
     return noErr;
 }
 

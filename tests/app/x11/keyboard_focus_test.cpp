@@ -2,7 +2,8 @@
 // openbox, started here), where the window manager, not Qt, decides which
 // window a new one takes the focus from: the automatic preview shows while
 // the Effects palette keeps the focus, so the arrow keys walk the effects one
-// after another; and the font dialog shows on the screen, holding the
+// after another; a window a command shows (the preview, the palettes)
+// takes the focus; and the font dialog shows on the screen, holding the
 // application, every time it is opened. Without Xvfb or openbox the tests
 // are skipped.
 #include <gtest/gtest.h>
@@ -215,6 +216,63 @@ TEST_F(KeyboardOnX11Test, ArrowKeysWalkTheEffectsWhileTheAutoPreviewShows)
         EXPECT_TRUE(steps[i].preview_on_screen);
         EXPECT_TRUE(steps[i].palette_keeps_focus) << "the active window is " << steps[i].focus;
     }
+}
+
+// From the main window, each command that shows a window gives it the
+// focus through the window manager, whether it shows already or not: the
+// preview (which shows without it when it comes up on its own, as above)
+// and the two palettes. Escape, as the X server delivers it to the focused
+// window, then closes the preview.
+TEST_F(KeyboardOnX11Test, AWindowShownByACommandTakesTheFocus)
+{
+    struct Case {
+        const char* what;
+        FourCharCode command;
+        Window& (*window)();
+    };
+    const Case cases[] = {
+        {"the preview", Code("mPva"), []() -> Window& { return Main()->GetPreviewWindow(); }},
+        {"the Effects palette", Code("mFxl"), []() -> Window& { return Main()->GetEffectPalette(); }},
+        {"the Effect Properties palette", Code("mFxp"),
+            []() -> Window& { return Main()->GetEffectPalette().GetPropertiesPalette(); }},
+    };
+    std::vector<std::string> problems;
+    bool closed = false;
+    Later([&] {
+        ClickBrowserItem(*Main()->GetTextPane().GetList().GetControlHandle(), 1);
+        QWidget* main = PeerOf(*Main());
+        // As the X server and Qt both see it: Qt may take a window it asked
+        // to activate for active before the server has moved the focus.
+        const auto focused = [&](QWidget* peer) {
+            return Until([&] {
+                return QApplication::activeWindow() == peer
+                    && x11test::Within(X(), x11test::InputFocus(X()), XWindowOf(peer));
+            });
+        };
+        for (const Case& c : cases)
+            for (int round = 1; round <= 2; ++round) {
+                const std::string what = std::string(c.what) + ", asked for " + std::to_string(round) + " times";
+                if (!Activate(main)) {
+                    problems.push_back(what + ": the main window is not active");
+                    continue;
+                }
+                ChooseMenuCommand(c.command);
+                QWidget* peer = PeerOf(c.window());
+                if (!peer || !focused(peer))
+                    problems.push_back(what + ": it does not have the focus");
+            }
+        QWidget* preview = PeerOf(Main()->GetPreviewWindow());
+        ASSERT_TRUE(Activate(main));
+        ChooseMenuCommand(Code("mPva"));
+        if (focused(preview)) {
+            x11test::TypeKey(X(), 0xff1b); // Escape
+            closed = Until([&] { return !Main()->GetPreviewWindow().IsVisible(); });
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({Path(Utf8ToWide(project.string()))});
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_TRUE(closed) << "Escape did not close the preview";
 }
 
 // The colour picker closed with Return and then the font dialog, again and

@@ -3,10 +3,12 @@
 // along the bottom, all started here): the built-in preview window and the
 // external player each open with their whole frame, as the window manager
 // drew it, inside the usable area the manager announces, the movie scaled
-// down with its aspect kept; a stage that fits keeps its size. Escape and
-// Ctrl+W, typed as the X server delivers keys to the focused window (the
-// player's web view holding the focus), close them. Without Xvfb or openbox
-// the tests are skipped.
+// down with its aspect kept; a stage that fits keeps its size. Each takes
+// the keyboard as it opens, the movie's view holding it, so Escape and
+// Ctrl+W, typed as the X server delivers keys to the focused window, close
+// it. The test waits on the events of the display and of the program for
+// what it needs, never for a set time, and leaves the display before it
+// ends. Without Xvfb or openbox the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,7 +18,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QTest>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <chrono>
@@ -25,7 +27,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../movie_head.h"
@@ -43,6 +44,9 @@ namespace {
 constexpr int kScreenWidth = 1024, kScreenHeight = 768, kDock = 40;
 constexpr xcb_keysym_t kEscape = 0xff1b, kW = 0x77;
 constexpr uint16_t kControl = 4;
+// The longest quiet on the display a wait puts up with: the players share
+// the machine with builds (see QUILLET_PLAYER_LOAD_SECONDS below).
+constexpr std::chrono::seconds kQuiet{600};
 
 // Less than a pixel from the stage's aspect.
 bool KeepsAspect(const XBox& client, int width, int height)
@@ -67,10 +71,11 @@ protected:
             skipped = "openbox did not answer";
             return;
         }
+        x11test::WatchRoot(display->X());
         x11test::AddBottomDock(display->X(), kDock);
         const XBox expected{0, 0, kScreenWidth, kScreenHeight - kDock};
-        for (int i = 0; i < 300 && x11test::Workarea(display->X()) != expected; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        x11test::UntilEvent(
+            display->X(), [&] { return x11test::Workarea(display->X()) == expected; }, kQuiet);
         if (const auto area = x11test::Workarea(display->X()); area != expected) {
             std::ostringstream said;
             said << "openbox did not take the dock out of the usable area: ";
@@ -83,8 +88,9 @@ protected:
         }
         setenv("DISPLAY", display->Name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // The players share the machine with builds.
-        setenv("QUILLET_PLAYER_LOAD_SECONDS", "300", 1);
+        // The players share the machine with builds: they wait for the
+        // movie as long as they may.
+        setenv("QUILLET_PLAYER_LOAD_SECONDS", "600", 1);
         // As the program does, for the web engine loaded later.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         static int argc = 1;
@@ -107,25 +113,27 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        if (!app) {
-            delete display;
-            display = nullptr;
-            return;
-        }
-        // The web engine's own teardown at exit is not under test: the
-        // program ends with the verdict before it, leaving no display or
-        // window manager behind.
-        std::atexit([] {
-            std::fflush(nullptr);
-            delete display;
-            std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
-        });
+        // Qt, the web engine's drawing with it, leaves the display before
+        // the display ends: a connection the server drops under it ends the
+        // process with an I/O error, whatever the tests said.
+        delete app;
+        app = nullptr;
+        delete display;
+        display = nullptr;
     }
     static xcb_connection_t* X() { return display->X(); }
+    // A round trip on Qt's own connection: the X server has handled every
+    // request the program made before (a window shown or hidden).
+    static void SyncQt()
+    {
+        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+            free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    }
 
     // The client's frame and content once the window manager has framed it
-    // and left it in place (the same twice in a row); empty when that does
-    // not come within the time. `wait` lets the caller's events run.
+    // and left it in place (the same twice in a row, each look after the
+    // manager has handled all it was asked); empty when that does not come
+    // in many looks. `wait` lets the caller's events run.
     template <typename Wait> static std::optional<std::pair<XBox, XBox>> Settled(xcb_window_t client, Wait wait)
     {
         std::optional<std::pair<XBox, XBox>> last;
@@ -140,21 +148,6 @@ protected:
         }
         return std::nullopt;
     }
-    // Until the client holds the keyboard's input focus, through the
-    // window manager.
-    template <typename Wait> static bool Focused(xcb_window_t client, Wait wait)
-    {
-        for (int i = 0; i < 600; ++i) {
-            if (x11test::Within(X(), x11test::InputFocus(X()), client))
-                return true;
-            if (i % 50 == 0)
-                x11test::ActivateClient(X(), client);
-            x11test::SyncWithManager(X());
-            wait();
-        }
-        return false;
-    }
-
     static inline x11test::VirtualDisplay* display = nullptr;
     static inline QApplication* app = nullptr;
     static inline std::string skipped;
@@ -210,19 +203,21 @@ TEST_F(PreviewOnX11Test, TheExternalPlayerOpensWithinTheUsableAreaAndEscapeOrCtr
         ASSERT_TRUE(run.Start({player.string(), movie.string()}, {}, out[1], 1));
         close(out[1]);
         // It says so once the movie plays and its window is fitted.
-        const std::string said = x11test::ReadLine(out[0], std::chrono::seconds(330));
+        const std::string said = x11test::ReadLine(out[0]);
         close(out[0]);
         ASSERT_NE(said.find("Playing"), std::string::npos) << said;
-        const auto no_events = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
         xcb_window_t client = XCB_WINDOW_NONE;
-        for (int i = 0; i < 600 && client == XCB_WINDOW_NONE; ++i, no_events())
-            client = x11test::ClientOf(X(), run.Pid());
-        const auto framed = Settled(client, no_events);
+        x11test::UntilEvent(
+            X(), [&] { return (client = x11test::ClientOf(X(), run.Pid())) != XCB_WINDOW_NONE; }, kQuiet);
+        const auto framed = Settled(client, [] {});
         ASSERT_TRUE(framed) << "the window manager did not show the player's window";
         ExpectFits(area, *framed, c);
-        ASSERT_TRUE(Focused(client, no_events));
+        // Started by the user's command, the player has the keyboard.
+        ASSERT_TRUE(x11test::UntilEvent(
+            X(), [&] { return x11test::Within(X(), x11test::InputFocus(X()), client); }, kQuiet))
+            << "the player's window does not have the keyboard";
         x11test::TypeKey(X(), c.key, c.state);
-        const std::optional<int> status = run.Wait(std::chrono::seconds(60));
+        const std::optional<int> status = run.Wait(kQuiet);
         ASSERT_TRUE(status) << "the key did not close the player";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     }
@@ -248,7 +243,10 @@ TEST_F(PreviewOnX11Test, TheBuiltInPreviewOpensWithinTheUsableAreaAndEscapeOrCtr
     // The web engine may take long to start on a crowded machine.
     watchdog.start(1200000);
     MainWindow* main = nullptr;
-    const auto events = [] { QTest::qWait(10); };
+    const auto events = [] {
+        QApplication::processEvents();
+        SyncQt();
+    };
     // Each key closes the preview of the project's stage once.
     const auto close_with = [&](const Case& c) {
         SwfPreviewWindow& preview = main->GetPreviewWindow();
@@ -259,25 +257,28 @@ TEST_F(PreviewOnX11Test, TheBuiltInPreviewOpensWithinTheUsableAreaAndEscapeOrCtr
         const auto framed = Settled(client, events);
         ASSERT_TRUE(framed) << "the window manager did not show the preview";
         ExpectFits(area, *framed, c);
-        // The movie's view holds the keyboard, as after a click into it.
-        ASSERT_TRUE(Focused(client, events));
+        // The preview takes the keyboard as it opens, the movie's view
+        // holding it, with no click into it.
         ControlRef pane = nullptr;
         GetControlByID(*preview.GetWindowRefPtr(), SwfPreviewWindow::kPlayerPane, &pane);
         QWidget* pane_peer = pane ? session->ControlPeer(pane) : nullptr;
         ASSERT_NE(pane_peer, nullptr);
         QWidget* view = pane_peer->findChild<QWidget*>();
         ASSERT_NE(view, nullptr);
-        view->setFocus(Qt::MouseFocusReason);
-        events();
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(
-            focus && focus != pane_peer && (focus == view || view->isAncestorOf(focus) || view->focusProxy() == focus))
-            << (focus ? focus->metaObject()->className() : "no focus");
+        // As Qt and the X server both see it (Qt may take the window for
+        // active before the server has moved the focus).
+        const auto holds_keyboard = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            return QApplication::activeWindow() == peer && focus && focus != pane_peer
+                && (focus == view || view->isAncestorOf(focus) || view->focusProxy() == focus)
+                && x11test::Within(X(), x11test::InputFocus(X()), client);
+        };
+        ASSERT_TRUE(Until(holds_keyboard))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
         x11test::TypeKey(X(), c.key, c.state);
-        for (int i = 0; i < 1000 && preview.IsVisible(); ++i)
-            events();
-        EXPECT_FALSE(preview.IsVisible()) << "the key did not close the preview";
+        EXPECT_TRUE(Until([&] { return !preview.IsVisible(); })) << "the key did not close the preview";
         EXPECT_FALSE(preview.IsPlaying());
+        SyncQt();
         EXPECT_FALSE(x11test::Viewable(X(), client));
     };
     Later([&] {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -122,15 +123,19 @@ private:
 };
 
 // The first line the descriptor gives (the display number a display server
-// writes once it listens, say); empty when none comes within the time.
-inline std::string ReadLine(int fd, std::chrono::seconds limit)
+// writes once it listens, say); empty when the writer ends without one.
+// It waits for the one or the other as long as that takes: a writer that
+// does neither is ended by the test's own time-out.
+inline std::string ReadLine(int fd)
 {
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
+        if (poll(&p, 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
         char chunk[32];
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got <= 0)
@@ -225,7 +230,7 @@ inline bool Within(xcb_connection_t* c, xcb_window_t inner, xcb_window_t outer)
 // before: it answers a request for the frame extents of a window of ours,
 // and it handles its requests in order. False when it does not answer in
 // the time.
-inline bool SyncWithManager(xcb_connection_t* c, std::chrono::seconds limit = std::chrono::seconds(30))
+inline bool SyncWithManager(xcb_connection_t* c, std::chrono::seconds limit = std::chrono::seconds(300))
 {
     const xcb_window_t window = xcb_generate_id(c);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -258,6 +263,37 @@ inline bool SyncWithManager(xcb_connection_t* c, std::chrono::seconds limit = st
     xcb_destroy_window(c, window);
     xcb_flush(c);
     return answered;
+}
+
+// The root window's property changes (the window manager's list of
+// clients, its active window, its usable area) come to the connection as
+// events, for UntilEvent to wait on.
+inline void WatchRoot(xcb_connection_t* c)
+{
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, Root(c), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+// Waits until `done` holds, reading the connection's events in between: it
+// asks again after each one, never after a set time. False when the
+// connection broke, or when nothing at all happened for `quiet` (a limit
+// for a wait that no event will end, not a time anything should take).
+template <typename Done> bool UntilEvent(xcb_connection_t* c, Done done, std::chrono::seconds quiet)
+{
+    while (!done()) {
+        // Events read meanwhile (by the questions `done` asked) count too.
+        if (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            free(event);
+            continue;
+        }
+        if (xcb_connection_has_error(c))
+            return false;
+        pollfd ready{xcb_get_file_descriptor(c), POLLIN, 0};
+        if (poll(&ready, 1, int(std::chrono::milliseconds(quiet).count())) <= 0)
+            return false;
+    }
+    return true;
 }
 
 // A rectangle in root coordinates.
@@ -381,22 +417,6 @@ inline xcb_window_t ClientOf(xcb_connection_t* c, pid_t pid)
     return found;
 }
 
-// Asks the window manager to make the client the active window, as a
-// taskbar does.
-inline void ActivateClient(xcb_connection_t* c, xcb_window_t client)
-{
-    xcb_client_message_event_t ask{};
-    ask.response_type = XCB_CLIENT_MESSAGE;
-    ask.format = 32;
-    ask.window = client;
-    ask.type = Atom(c, "_NET_ACTIVE_WINDOW");
-    ask.data.data32[0] = 2; // from a pager: obeyed at once
-    ask.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&ask));
-    xcb_flush(c);
-}
-
 // The key code that types the key symbol in the server's keyboard map; 0
 // when none does.
 inline xcb_keycode_t KeycodeOf(xcb_connection_t* c, xcb_keysym_t symbol)
@@ -472,7 +492,7 @@ public:
                 std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
             {}, pipe_fds[1], as);
         close(pipe_fds[1]);
-        const std::string number = started ? ReadLine(pipe_fds[0], std::chrono::seconds(30)) : std::string();
+        const std::string number = started ? ReadLine(pipe_fds[0]) : std::string();
         close(pipe_fds[0]);
         if (number.empty())
             return "Xvfb did not start";
@@ -482,14 +502,14 @@ public:
         connection_.reset(xcb_connect(name_.c_str(), nullptr));
         if (!connection_ || xcb_connection_has_error(connection_.get()))
             return "no connection to " + name_;
-        // Bounded: a manager that never comes ends the test, not the run.
-        bool managed = false;
-        for (int i = 0; i < 300 && !managed && manager_.Running(); ++i) {
-            managed = ManagerRuns(connection_.get());
-            if (!managed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!managed)
+        // openbox announces itself on the root window; one that never does
+        // (it failed, or nothing happens for long) ends the test, not the
+        // run.
+        xcb_connection_t* c = connection_.get();
+        WatchRoot(c);
+        UntilEvent(
+            c, [&] { return ManagerRuns(c) || !manager_.Running(); }, std::chrono::seconds(300));
+        if (!ManagerRuns(c))
             return "openbox did not start on " + name_;
         return {};
     }

@@ -3,10 +3,12 @@
 // scratch folder (never a runtime folder of the user's), components with
 // projector stubs and the saver and installer templates, a parent window
 // for the run's alerts and an empty output folder of the given name.
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "environment_for.h"
 #include "installer_test_support.h"
 #include "platform/toolbox/backend.h"
 #include "projector_test_support.h"
@@ -31,15 +33,12 @@ protected:
         ResetNibRef();
         ASSERT_TRUE(parent_.Create(100, 100, 400, 300, kWindowFlagShow, nullptr));
         fs::create_directories(dir_ / "tmp");
-        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        savedRuntime_ = runtime ? runtime : "";
-        hadRuntime_ = runtime != nullptr;
-        unsetenv("XDG_RUNTIME_DIR");
-        setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
         // Without a runtime folder, private folders go into the cache folder.
-        setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
-        setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+        // The program's own folders come back afterwards, so that no later
+        // test of the program makes its key or private folder in the home.
+        environment_.emplace(std::vector<std::pair<const char*, const char*>>{{"TMPDIR", (dir_ / "tmp").c_str()},
+            {"XDG_RUNTIME_DIR", nullptr}, {"XDG_DATA_HOME", (dir_ / "xdg").c_str()},
+            {"XDG_CACHE_HOME", (dir_ / "cache").c_str()}, {"XDG_STATE_HOME", (dir_ / "state").c_str()}});
         Path::RemoveAppTempFolder();
         const fs::path components = dir_ / "components";
         for (const auto& [name, size] :
@@ -58,12 +57,7 @@ protected:
         parent_.Destroy();
         toolbox::Reset();
         Path::RemoveAppTempFolder();
-        unsetenv("TMPDIR");
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CACHE_HOME");
-        unsetenv("XDG_STATE_HOME");
-        if (hadRuntime_)
-            setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
+        environment_.reset();
         ScratchTest::TearDown();
     }
 
@@ -73,8 +67,7 @@ protected:
 
 private:
     std::string outName_;
-    std::string savedRuntime_;
-    bool hadRuntime_ = false;
+    std::optional<EnvironmentFor> environment_;
 };
 
 } // namespace publishtest
