@@ -120,7 +120,8 @@ bool Await(pid_t pid, int& status, const fs::path& home = fs::path())
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
-    ADD_FAILURE() << "the program neither made its private folder nor ended";
+    ADD_FAILURE() << (home.empty() ? "the program did not end"
+                                   : "the program neither made its private folder nor ended");
     return true;
 }
 
@@ -153,47 +154,60 @@ TEST_F(ProgramAtQuitTest, TheProgramEndedBySignalRemovesItsPrivateFolder)
 }
 
 // Another process holds the folder where the key of the records is made
-// (another instance stuck on a home that stopped answering, say). With a
-// bound on the wait the program starts and ends as ever, saying once that
-// it has no key; with a bound far away, SIGTERM still ends it at once,
-// whenever it comes.
-TEST_F(ProgramAtQuitTest, ALockHeldElsewhereNeitherHoldsUpTheStartNorKeepsTheProgramFromEnding)
+// (another instance stuck on a home that stopped answering, say), and the
+// wait for it is bound far away: SIGTERM still ends the program at once,
+// whenever it comes, and the program says at most once, and truly, that it
+// has no key.
+TEST_F(ProgramAtQuitTest, ALockHeldElsewhereKeepsNothingFromEndingBySignal)
 {
-    for (const char* bound : {"1", "600"}) {
-        SCOPED_TRACE(std::string("waiting at most ") + bound + " s");
-        const fs::path home = scratch / (std::string("Grüße ") + bound);
-        const fs::path state = home / "state" / "quillet";
-        std::optional<HeldFolderLock> held(std::in_place, state);
-        ASSERT_TRUE(held->Held());
-        const pid_t pid = StartProgram(home, {std::string("QUILLET_KEY_WAIT_SECONDS=") + bound}, home / "errors");
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        const bool ended = Await(pid, status, home);
-        if (!ended) {
-            ::kill(pid, SIGTERM);
-            Await(pid, status);
-        }
-        held.reset();
-        EXPECT_FALSE(ended) << "the program ended by itself with status " << status;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        EXPECT_EQ(PrivateFolders(home), std::vector<std::string>{});
-        // Said at most once, and truly: the wait ran out, or the signal
-        // ended it (or came before it began).
-        const std::string said = Slurp(home / "errors");
-        const std::string head
-            = "Quillet: the key that seals its records of temporary items cannot be made in " + state.string() + ". ";
-        const std::size_t at = said.find(head);
-        if (at != std::string::npos) {
-            EXPECT_EQ(said.find(head, at + 1), std::string::npos) << said;
-            const std::string why = said.substr(at + head.size(), said.find('\n', at) - at - head.size());
-            EXPECT_TRUE(why.starts_with("Quillet was asked to end while another process kept that folder locked.")
-                || (std::string(bound) == "1"
-                    && why.starts_with(
-                        "Another process keeps that folder locked and did not let go of it within 1 second.")))
-                << why;
-        }
-        EXPECT_FALSE(fs::exists(state / "record-key"));
+    const fs::path home = scratch / "Grüße";
+    const fs::path state = home / "state" / "quillet";
+    std::optional<HeldFolderLock> held(std::in_place, state);
+    ASSERT_TRUE(held->Held());
+    const pid_t pid = StartProgram(home, {"QUILLET_KEY_WAIT_SECONDS=600"}, home / "errors");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool ended = Await(pid, status, home);
+    if (!ended) {
+        ::kill(pid, SIGTERM);
+        Await(pid, status);
     }
+    held.reset();
+    EXPECT_FALSE(ended) << "the program ended by itself with status " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(PrivateFolders(home), std::vector<std::string>{});
+    const std::string said = Slurp(home / "errors");
+    const std::string line = "Quillet: the key that seals its records of temporary items cannot be made in "
+        + state.string()
+        + ". Quillet was asked to end while another process kept that folder locked. What a publish run killed on "
+          "the way leaves beside its outputs stays there until you delete it.\n";
+    // Said where the run needed the key, at most once.
+    const std::size_t at = said.find("Quillet: the key");
+    if (at != std::string::npos) {
+        EXPECT_EQ(said.substr(at, line.size()), line);
+        EXPECT_EQ(said.find("Quillet: the key", at + 1), std::string::npos) << said;
+    }
+    EXPECT_FALSE(fs::exists(state / "record-key"));
+}
+
+// The same held lock with a bound of a second: the start goes on without a
+// key, the window comes up with the project, and the run ends as ever.
+TEST_F(PrivateFolderAtQuitTest, ALockHeldElsewhereHoldsUpTheStartOnlyForItsBound)
+{
+    const fs::path project = scratch / "Grüße.qlt";
+    fs::copy_file(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt", project);
+    const HeldFolderLock held(scratch / "state" / "quillet");
+    ASSERT_TRUE(held.Held());
+    const apptest::ScopedEnv bound("QUILLET_KEY_WAIT_SECONDS", "1");
+    Path::RemoveAppTempFolder();
+    std::wstring title;
+    Later([&] {
+        title = (*Application::Get()->GetMainWindow()->GetWindowRefPtr())->title;
+        Application::Get()->GetMainWindow()->OnCommand(toolbox::Code("quit"), nullptr);
+    });
+    RunApplication({Path(Utf8ToWide(project.string()))});
+    EXPECT_EQ(title, L"Quillet: " + Utf8ToWide(project.string()));
+    EXPECT_FALSE(fs::exists(scratch / "state" / "quillet" / "record-key"));
 }
 
 namespace {
