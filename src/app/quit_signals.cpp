@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "core/intermediates.h"
 #include "platform/toolbox/toolbox.h"
 
 namespace {
@@ -17,8 +18,10 @@ int g_pipe[2] = {-1, -1};
 void OnSignal(int)
 {
     const int saved = errno;
+    // A wait that would keep the loop from seeing the request ends now.
+    StopWaitingForTheKey();
     const char byte = 1;
-    // Nothing else is safe here; a full pipe already holds the request.
+    // A full pipe already holds the request.
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
 }

@@ -1,7 +1,8 @@
 // SIGTERM and SIGINT end the application's event loop as the quit command
 // does, but without its question: the settings are still saved on the way
 // out. The signal handler only writes a byte into a pipe, which the event
-// loop reads.
+// loop reads, and ends a wait for another process's lock that would keep
+// the loop from reading it.
 #pragma once
 
 #include <csignal>

@@ -1297,7 +1297,9 @@ bool AtomicFile::Open(const Path& target, const FileTypeInfo* info, bool replace
     return true;
 }
 
-bool WriteAllBytes(int fd, const void* data, std::size_t size)
+namespace {
+
+bool WriteAll(int fd, const void* data, std::size_t size, bool watched)
 {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -1308,7 +1310,8 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size)
             // A write that took nothing without an error ran out of room.
             if (n == 0)
                 errno = ENOSPC;
-            NoteWriteError(errno);
+            if (watched)
+                NoteWriteError(errno);
             return false;
         }
         p += n;
@@ -1316,6 +1319,12 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size)
     }
     return true;
 }
+
+} // namespace
+
+bool WriteAllBytes(int fd, const void* data, std::size_t size) { return WriteAll(fd, data, size, true); }
+
+bool WriteBookkeepingBytes(int fd, const void* data, std::size_t size) { return WriteAll(fd, data, size, false); }
 
 bool AtomicFile::Write(const void* data, std::size_t size)
 {

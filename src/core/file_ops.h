@@ -191,6 +191,10 @@ void SetWriteFaultForTests(int error);
 // Writes every byte to fd, retrying interrupted writes; false when a write
 // fails or writes nothing (errno then says why).
 bool WriteAllBytes(int fd, const void* data, std::size_t size);
+// The same for what the program writes for its own bookkeeping (its record
+// of temporary items, its key): a failure there is never the reason a file
+// of the user's could not be written, so no watch hears of it.
+bool WriteBookkeepingBytes(int fd, const void* data, std::size_t size);
 
 // A file written beside its target and renamed over it only when every
 // write succeeded, so a failed save leaves the old file as it was. The file

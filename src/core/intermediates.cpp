@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -200,10 +202,16 @@ bool IsTransient(int error)
 KeyFound ReadKey(int folder, const char* name, std::string& key)
 {
     key.clear();
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Only a plain file is ever opened: whatever else stands there (a
+    // device, a pipe, a socket) is put out of the way unopened.
+    struct statx sx;
+    if (!LookAt(folder, name, sx))
+        return errno == ENOENT ? KeyFound::kNone : IsTransient(errno) ? KeyFound::kUnread : KeyFound::kSpoiled;
+    if (!S_ISREG(sx.stx_mode))
+        return KeyFound::kSpoiled;
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? KeyFound::kNone : IsTransient(errno) ? KeyFound::kUnread : KeyFound::kSpoiled;
-    struct statx sx;
     KeyFound found = KeyFound::kSpoiled;
     if (!LookAt(fd, "", sx)) {
         found = KeyFound::kUnread;
@@ -223,17 +231,18 @@ KeyFound ReadKey(int folder, const char* name, std::string& key)
 
 // Says once in a process that records cannot be sealed, so that what a
 // killed run leaves is not cleared later: the user learns why it stays.
-void SayNoKey(const std::string& folder, int error)
+void SayNoKey(const std::string& folder, const std::wstring& why)
 {
     static std::atomic<bool> said{false};
     if (said.exchange(true))
         return;
-    const std::string reason = WideToUtf8Lossy(SystemReason(error != 0 ? error : EIO));
     const std::string text = "Quillet: the key that seals its records of temporary items cannot be made in " + folder
-        + ". " + reason + " What a publish run killed on the way leaves beside its outputs stays there until you "
-        + "delete it.\n";
+        + ". " + WideToUtf8Lossy(why) + " What a publish run killed on the way leaves beside its outputs stays there "
+        + "until you delete it.\n";
     (void)!::write(STDERR_FILENO, text.data(), text.size());
 }
+
+void SayNoKey(const std::string& folder, int error) { SayNoKey(folder, SystemReason(error != 0 ? error : EIO)); }
 
 // Writes a fresh key at its name in the folder, whole before anyone can
 // read it: unnamed until it is linked where the file system can do that,
@@ -255,8 +264,12 @@ bool WriteFreshKey(int folder, int& error)
     bool unnamed = false;
     int fd = -1;
 #ifdef O_TMPFILE
-    fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    unnamed = fd >= 0;
+    // An unnamed file is linked through /proc: without it, the key is made
+    // at its name.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        unnamed = fd >= 0;
+    }
 #endif
     if (fd < 0)
         fd = ::openat(folder, kKeyName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -264,7 +277,7 @@ bool WriteFreshKey(int folder, int& error)
         error = errno;
         return false;
     }
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllBytes(fd, bytes, kKeyBytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteBookkeepingBytes(fd, bytes, kKeyBytes) && ::fsync(fd) == 0;
     if (ok && unnamed) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         ok = ::linkat(AT_FDCWD, self.c_str(), folder, kKeyName, AT_SYMLINK_FOLLOW) == 0;
@@ -302,10 +315,111 @@ void RemoveUnfinishedKeysAt(int folder)
         ::unlinkat(folder, name.c_str(), 0);
 }
 
+// How long a start or a publish waits for another process that holds the
+// state folder's lock while it looks at or makes the key: one stuck on a
+// home that stopped answering holds nobody up for longer. The environment
+// may give another number of whole seconds (QUILLET_KEY_WAIT_SECONDS).
+constexpr int kKeyWaitSeconds = 5;
+constexpr int kMostKeyWaitSeconds = 600;
+
+int KeyWaitSeconds()
+{
+    const char* text = std::getenv("QUILLET_KEY_WAIT_SECONDS");
+    if (!text || !*text)
+        return kKeyWaitSeconds;
+    int seconds = 0;
+    const char* end = text + std::strlen(text);
+    const auto read = std::from_chars(text, end, seconds);
+    return read.ec == std::errc() && read.ptr == end && seconds >= 0 && seconds <= kMostKeyWaitSeconds
+        ? seconds
+        : kKeyWaitSeconds;
+}
+
+// Set from a signal handler when the program is to end: no wait goes on.
+std::atomic<bool> gStopWaiting{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// Once a wait has run out, later ones in this process only try the lock:
+// each record made would otherwise wait as long again.
+std::atomic<bool> gWaitedInVain{false};
+
+// kUnlockable: the file system keeps no such locks; one goes on without.
+enum class Locked { kTaken, kBusy, kStopped, kUnlockable };
+
+// Takes the state folder's lock, waiting for another process that holds it
+// no longer than its bound, and not at all once the program is to end.
+Locked LockStateFolder(int dir, int& seconds)
+{
+    seconds = gWaitedInVain ? 0 : KeyWaitSeconds();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (::flock(dir, LOCK_EX | LOCK_NB) == 0)
+            return Locked::kTaken;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return Locked::kUnlockable;
+        if (gStopWaiting)
+            return Locked::kStopped;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            gWaitedInVain = true;
+            return Locked::kBusy;
+        }
+        // A signal cuts the pause short.
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// Why no key was made while another process kept the lock.
+std::wstring LockedOut(Locked locked, int seconds)
+{
+    if (locked == Locked::kStopped)
+        return L"Quillet was asked to end while another process kept that folder locked.";
+    const std::wstring within = seconds == 0 ? std::wstring(L"at once")
+        : seconds == 1                       ? std::wstring(L"within 1 second")
+                                             : L"within " + std::to_wstring(seconds) + L" seconds";
+    return L"Another process keeps that folder locked and did not let go of it " + within + L".";
+}
+
+// Moves whatever stands at the key's name out of the way, to the aside
+// name, which then holds the latest item put aside (a file there gives way
+// to the next one, as a rename does). Where a folder on either side keeps
+// the rename from doing that, the item goes to a fresh aside name of its
+// own instead, so that no folder and nothing in one is ever deleted. False
+// (error set) when it cannot be moved at all.
+bool PutSpoiledKeyAside(int dir, int& error)
+{
+    if (::renameat(dir, kKeyName, dir, kSpoiledKeyName) == 0 || errno == ENOENT)
+        return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string aside = std::string(kSpoiledKeyName) + "-" + RandomNamePart();
+        if (::renameat2(dir, kKeyName, dir, aside.c_str(), RENAME_NOREPLACE) == 0 || errno == ENOENT)
+            return true;
+        if (errno == EINVAL) {
+            // A file system without the no-replace rename: the state
+            // folder is the user's own, and the lock keeps other
+            // instances out while it is looked at.
+            struct statx sx;
+            if (!LookAt(dir, aside, sx) && errno == ENOENT) {
+                if (::renameat(dir, kKeyName, dir, aside.c_str()) == 0)
+                    return true;
+            } else {
+                errno = EEXIST;
+            }
+        }
+        if (errno != EEXIST) {
+            error = errno;
+            return false;
+        }
+    }
+    error = EEXIST;
+    return false;
+}
+
 // Makes the key, or replaces one that cannot be trusted: the state folder
 // is the user's own, so whatever stands at the key's name is moved out of
 // the way (records sealed under it stay unproven). Where no key can be
-// made, says so once.
+// made, says so once, and why.
 bool MakeKey(const std::string& folder, std::string& key)
 {
     int error = 0;
@@ -318,17 +432,27 @@ bool MakeKey(const std::string& folder, std::string& key)
     // One process at a time looks and makes, so that two starting at once
     // agree on one key and neither moves the other's fresh key away; the
     // lock goes with the descriptor, however the process ends.
-    while (::flock(dir, LOCK_EX) != 0 && errno == EINTR) { }
+    int seconds = 0;
+    const Locked locked = LockStateFolder(dir, seconds);
+    if (locked == Locked::kBusy || locked == Locked::kStopped) {
+        ::close(dir);
+        SayNoKey(folder, LockedOut(locked, seconds));
+        return false;
+    }
+    std::wstring why;
     KeyFound found = ReadKey(dir, kKeyName, key);
     if (found == KeyFound::kSpoiled || found == KeyFound::kNone) {
         RemoveUnfinishedKeysAt(dir);
-        if (found == KeyFound::kSpoiled && ::renameat(dir, kKeyName, dir, kSpoiledKeyName) != 0 && errno != ENOENT)
-            error = errno;
+        if (found == KeyFound::kSpoiled && !PutSpoiledKeyAside(dir, error))
+            why = L"\u201C" + Utf8ToWide(kKeyName) + L"\u201D there could not be moved out of the way. "
+                + SystemReason(error);
         else if (WriteFreshKey(dir, error))
             found = ReadKey(dir, kKeyName, key);
     }
     ::close(dir);
-    if (found != KeyFound::kGood && error != 0)
+    if (found != KeyFound::kGood && !why.empty())
+        SayNoKey(folder, why);
+    else if (found != KeyFound::kGood && error != 0)
         SayNoKey(folder, error);
     return found == KeyFound::kGood;
 }
@@ -392,7 +516,7 @@ bool AppendBody(Record& r, const std::string& body)
     r.last = SealOf(r.key, r.binding, r.last, body);
     std::string line = Hex(r.last) + body;
     line.push_back('\0');
-    return WriteAllBytes(r.fd, line.data(), line.size());
+    return WriteBookkeepingBytes(r.fd, line.data(), line.size());
 }
 
 void Append(Record& r, char kind, const std::vector<unsigned long long>& numbers, const std::string& native)
@@ -1172,6 +1296,8 @@ void RemoveUnfinishedKeys()
     RemoveUnfinishedKeysAt(dir);
     ::close(dir);
 }
+
+void StopWaitingForTheKey() { gStopWaiting = true; }
 
 void SetNoBirthTimesForTests(bool none) { gNoBirthTimes = none; }
 

@@ -85,6 +85,11 @@ bool RemoveRecordedIntermediates(int privateFolder, const std::string& folderNam
 // For the start.
 void RemoveUnfinishedKeys();
 
+// The program is to end (called from a handler of SIGTERM or SIGINT, safe
+// there): a wait for another process that holds the key's folder locked
+// ends at once, and none begins; the records go on unsealed.
+void StopWaitingForTheKey();
+
 // For a program that makes nothing but the outputs it is asked for (the
 // build's own generators): nothing is recorded, so no private folder and
 // no key are made in the user's folders. Its files are still written

@@ -41,6 +41,14 @@ std::wstring& AppTempFolderName()
     return name;
 }
 
+// The folder that holds it, with one trailing "/": the runtime folder, or
+// the cache folder's place when the runtime folder could not hold one.
+std::wstring& AppTempFolderParent()
+{
+    static std::wstring parent;
+    return parent;
+}
+
 // The private temporary folder of this process, held open and locked for as
 // long as the process runs; the system drops the lock however the process
 // ends, so a folder of our name whose lock can be taken is left over.
@@ -194,6 +202,72 @@ std::wstring OwnFolderProblem(const std::string& folder, int error)
     if (const std::wstring problem = NotOwnFolder(st); !problem.empty())
         return named + problem;
     return named + L"could not be made yours alone. " + SystemReason(error);
+}
+
+// The cache folder's place for private folders ($XDG_CACHE_HOME/quillet),
+// made for the user alone; empty, with what stood in its way for the
+// alert, when it cannot be had.
+std::string CachePlace(std::wstring& problem)
+{
+    const std::wstring cache = EnvFolder("XDG_CACHE_HOME", ".cache");
+    std::string folder;
+    if (cache.empty()) {
+        problem = L"No cache folder is known: neither $XDG_CACHE_HOME nor $HOME names one.";
+        return {};
+    }
+    if (!WideToUtf8(cache + L"/quillet", folder) || !MakeOwnFolder(folder)) {
+        problem = OwnFolderProblem(folder, errno);
+        return {};
+    }
+    return folder;
+}
+
+// The places where private folders are made that exist now as folders of
+// the user's own, without making any: where left-over ones are looked for.
+std::vector<std::string> PrivatePlaces()
+{
+    std::vector<std::string> places;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (RuntimeFolderProblem(runtime).empty())
+        places.emplace_back(runtime);
+    std::string cache;
+    struct stat st;
+    if (const std::wstring base = EnvFolder("XDG_CACHE_HOME", ".cache"); !base.empty()
+        && WideToUtf8(base + L"/quillet", cache) && ::lstat(cache.c_str(), &st) == 0 && NotOwnFolder(st).empty())
+        places.push_back(cache);
+    for (std::string& place : places)
+        while (place.size() > 1 && place.back() == '/')
+            place.pop_back();
+    return places;
+}
+
+// Makes and locks a private folder "<prefix>-XXXXXX" in parent; false with
+// the line of the alert that says why not.
+bool MakePrivateFolderIn(const std::string& parent, const std::string& prefix, std::wstring& problem)
+{
+    Path place(Utf8ToWide(parent));
+    place.AddTrailingSlash();
+    std::string templ;
+    if (!Path(place.GetText() + Utf8ToWide(prefix) + L"-XXXXXX").GetNativePath(templ)) {
+        problem = Quoted(place.GetText()) + L" could not hold one. " + SystemReason(EINVAL);
+        return false;
+    }
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data())) { // mkdtemp makes it 0700
+            problem = Quoted(place.GetText()) + L" could not hold one. " + SystemReason(errno);
+            return false;
+        }
+        if (LockTempFolder(buf.data())) {
+            AppTempFolderName() = Path(Utf8ToWide(buf.data())).GetFileName();
+            AppTempFolderParent() = place.GetText();
+            return true;
+        }
+        ::rmdir(buf.data());
+    }
+    problem = Quoted(place.GetText()) + L" could not hold one: each folder made there was taken by another process.";
+    return false;
 }
 
 std::wstring ExecutableFolder()
@@ -754,14 +828,11 @@ Path Path::GetTempFolder(std::wstring* why)
     if (runtimeProblem.empty()) {
         folder = runtime;
     } else {
-        const std::wstring cache = EnvFolder("XDG_CACHE_HOME", ".cache");
-        if (cache.empty() || !WideToUtf8(cache + L"/quillet", folder) || !MakeOwnFolder(folder)) {
-            const int error = errno;
+        std::wstring cacheProblem;
+        folder = CachePlace(cacheProblem);
+        if (folder.empty()) {
             if (why)
-                *why = std::wstring(kNoPrivateFolder) + L"\n" + runtimeProblem + L"\n"
-                    + (cache.empty() ? std::wstring(L"No cache folder is known: neither $XDG_CACHE_HOME nor $HOME "
-                                                    L"names one.")
-                                     : OwnFolderProblem(folder, error));
+                *why = std::wstring(kNoPrivateFolder) + L"\n" + runtimeProblem + L"\n" + cacheProblem;
             return Path();
         }
     }
@@ -823,79 +894,80 @@ bool Path::MakeTempPath(const std::wstring& name, bool inSubfolder, std::wstring
 {
     if (!IsSingleComponentName(name))
         return false;
-    Path folder = GetTempFolder(why);
-    if (folder.IsEmpty())
-        return false;
-    if (inSubfolder) {
-        // Temporary files never go straight into the shared folder, where
-        // another user could have placed a file of the same name first.
-        if (AppTempFolderName().empty() && !CreateAppTempFolder(L"_quillet", why))
+    if (!inSubfolder) {
+        Path folder = GetTempFolder(why);
+        if (folder.IsEmpty())
             return false;
-        folder.text_ += AppTempFolderName() + L"/";
+        text_ = folder.text_ + name;
+        return true;
     }
-    text_ = folder.text_ + name;
+    // Temporary files never go straight into the shared folder, where
+    // another user could have placed a file of the same name first.
+    if (AppTempFolderName().empty() && !CreateAppTempFolder(L"_quillet", why))
+        return false;
+    text_ = AppTempFolderParent() + AppTempFolderName() + L"/" + name;
     return true;
 }
 
 bool Path::CreateAppTempFolder(const std::wstring& name, std::wstring* why)
 {
-    if (!IsSingleComponentName(name))
+    std::string prefix;
+    if (!IsSingleComponentName(name) || !WideToUtf8(name, prefix))
         return false;
-    Path existing = GetTempFolder(why);
-    if (existing.IsEmpty())
-        return false;
-    if (!AppTempFolderName().empty()) {
-        Path current(existing.text_ + AppTempFolderName());
-        if (current.IsFolder())
-            return true;
-    }
-    std::string templ;
-    if (!Path(existing.text_ + name + L"-XXXXXX").GetNativePath(templ) || !RemoveLeftovers(name))
-        return false;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) { // mkdtemp makes it 0700
-            if (why)
-                *why = std::wstring(kNoPrivateFolder) + L"\n" + Quoted(existing.GetText()) + L" could not hold one. "
-                    + SystemReason(errno);
-            return false;
-        }
-        if (LockTempFolder(buf.data())) {
-            AppTempFolderName() = Path(Utf8ToWide(buf.data())).GetFileName();
-            return true;
-        }
-        ::rmdir(buf.data());
-    }
+    if (!AppTempFolderName().empty() && Path(AppTempFolderParent() + AppTempFolderName()).IsFolder())
+        return true;
+    RemoveLeftovers(name);
+    // The runtime folder when it is the user's alone and can hold one (a
+    // read-only one cannot), else the cache folder's place; the alert names
+    // each place looked at and what stood in its way.
+    std::wstring lines, problem;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    problem = RuntimeFolderProblem(runtime);
+    if (problem.empty() && MakePrivateFolderIn(runtime, prefix, problem))
+        return true;
+    lines += L"\n" + problem;
+    const std::string cache = CachePlace(problem);
+    if (!cache.empty() && MakePrivateFolderIn(cache, prefix, problem))
+        return true;
+    lines += L"\n" + problem;
     if (why)
-        *why = std::wstring(kNoPrivateFolder) + L"\n" + Quoted(existing.GetText())
-            + L" could not hold one: each folder made there was taken by another process.";
+        *why = kNoPrivateFolder + lines;
     return false;
+}
+
+std::wstring Path::TempWriteFailure(const std::wstring& what, int error)
+{
+    return WithSystemReason(what + L" could not be written in the temporary folder "
+            + Quoted(AppTempFolderParent() + AppTempFolderName()) + L".",
+        error != 0 ? error : EIO);
 }
 
 bool Path::RemoveLeftovers(const std::wstring& name)
 {
-    std::string parent, prefix;
-    if (!IsSingleComponentName(name) || !GetTempFolder().GetNativePath(parent) || !WideToUtf8(name, prefix))
+    std::string prefix;
+    if (!IsSingleComponentName(name) || !WideToUtf8(name, prefix))
         return false;
-    while (parent.size() > 1 && parent.back() == '/')
-        parent.pop_back();
-    RemoveLeftTempFolders(parent, prefix);
+    // Both places: a run whose runtime folder could not hold its private
+    // folder left it in the cache folder's place.
+    const std::vector<std::string> places = PrivatePlaces();
+    for (const std::string& parent : places)
+        RemoveLeftTempFolders(parent, prefix);
     RemoveUnfinishedKeys();
-    return true;
+    return !places.empty();
 }
 
 void Path::RemoveAppTempFolder()
 {
     if (AppTempFolderName().empty())
         return;
-    Path folder(GetTempFolder().text_ + AppTempFolderName());
+    Path folder(AppTempFolderParent() + AppTempFolderName());
     // What the record still lists as unfinished goes first: without the
     // record, no later start could find it.
     if (TempLockDescriptor() >= 0)
-        RemoveRecordedIntermediates(TempLockDescriptor());
+        RemoveRecordedIntermediates(TempLockDescriptor(), WideToUtf8Lossy(AppTempFolderName()));
     DeleteFolderTree(folder);
     AppTempFolderName().clear();
+    AppTempFolderParent().clear();
     if (TempLockDescriptor() >= 0)
         ::close(TempLockDescriptor());
     TempLockDescriptor() = -1;

@@ -81,10 +81,12 @@ public:
 
     // ---- special places
     static std::wstring GetApplicationPath();
-    // Where private temporary folders are made: the runtime folder when it
-    // is the user's alone, else a folder of ours in the cache folder. Empty
-    // when neither can be had; `why` (when given) then says so for an
-    // alert, naming each place looked at and what stood in its way.
+    // Where private temporary folders are made first: the runtime folder
+    // when it is the user's alone, else a folder of ours in the cache
+    // folder (which also takes them when the runtime folder cannot hold
+    // one: see CreateAppTempFolder). Empty when neither can be had; `why`
+    // (when given) then says so for an alert, naming each place looked at
+    // and what stood in its way.
     static Path GetTempFolder(std::wstring* why = nullptr);
     // Publishing's Desktop folder: an absolute $XDG_DESKTOP_DIR (made when
     // missing), else DesktopFolder() of core/user_dirs.h.
@@ -96,16 +98,24 @@ public:
     // folder can be had (then with `why` set as GetTempFolder sets it).
     bool MakeTempPath(const std::wstring& name, bool inSubfolder, std::wstring* why = nullptr);
     // Creates the private temporary folder (mode 0700, a fresh unique name
-    // beginning with the given one) where every later temporary file lives.
-    // The folder holds a lock for as long as this process runs; first, the
-    // folders of that name that processes no longer running left behind (a
-    // killed build leaves its temporary movies) are deleted. When none can
-    // be made, `why` (when given) says where it was looked for and why not.
+    // beginning with the given one) where every later temporary file lives:
+    // in the runtime folder when it is the user's alone and can hold one,
+    // else in the cache folder's place. The folder holds a lock for as long
+    // as this process runs; first, the folders of that name that processes
+    // no longer running left behind (a killed build leaves its temporary
+    // movies) are deleted from both places. When none can be made, `why`
+    // (when given) says where it was looked for and why not.
     static bool CreateAppTempFolder(const std::wstring& name, std::wstring* why = nullptr);
+    // The alert's lines when a file in the private temporary folder could
+    // not be made or written: what it was, the folder (its disk, full or
+    // read-only, is the one to look at, not the output folder's) and the
+    // system's reason.
+    static std::wstring TempWriteFailure(const std::wstring& what, int error);
     // Deletes the private folders of that name that processes no longer
-    // running left behind, and first what they were making in the user's
-    // folders (see core/intermediates.h). CreateAppTempFolder does it at the
-    // start; a publish run does it again for the folder it writes into.
+    // running left behind in either place, and first what they were making
+    // in the user's folders (see core/intermediates.h). CreateAppTempFolder
+    // does it at the start; a publish run does it again for the folder it
+    // writes into. False when neither place exists.
     static bool RemoveLeftovers(const std::wstring& name);
     // Deletes that folder with its contents, and first what its record
     // lists as made in the user's folders and never finished (at quit, once

@@ -71,9 +71,14 @@ bool FlashTrackExport::PrepareSource()
         // The whole movie in a Flash track drawn with its alpha, at the
         // size and pace of the movie's own header.
         QtMovieWriter writer;
+        WriteErrorWatch watch;
         if (!writer.Create(intermediate_path, frame_width, frame_height, frame_rate, 0, true)
             || !writer.AddFlashTrack(source_path, QtMovieWriter::kGraphicsModeStraightAlpha, 0) || !writer.Close()) {
-            failure = L"The movie could not be wrapped into a QuickTime movie with a transparent background.";
+            // It lies in the private folder: a disk full there is not the
+            // output folder's.
+            failure = watch.Error() != 0
+                ? Path::TempWriteFailure(L"The movie wrapped for a transparent background", watch.Error())
+                : L"The movie could not be wrapped into a QuickTime movie with a transparent background.";
             return false;
         }
     } else {

@@ -475,8 +475,14 @@ bool BuildInstaller(screen_saver& settings, const Path& output, const SaverBuild
     BuildItem saver(saverPath);
     SaverBuildOptions saverOptions = options;
     saverOptions.replace = true;
-    if (!BuildScreenSaver(settings, saverPath, saverOptions, failure))
+    WriteErrorWatch watch;
+    if (!BuildScreenSaver(settings, saverPath, saverOptions, failure)) {
+        // What could not be written lies in the private folder: its disk,
+        // not the output folder's, is the one to look at.
+        if (watch.Error() != 0)
+            Fail(failure, Path::TempWriteFailure(L"The screen saver for the installer", watch.Error()));
         return false;
+    }
     settings.progress = options.progress;
     Show(settings, kCreatingInstaller);
 

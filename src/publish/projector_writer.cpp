@@ -13,6 +13,7 @@
 #include "core/app_services.h"
 #include "core/file_ops.h"
 #include "core/intermediates.h"
+#include "core/system_reason.h"
 #include "core/text_encoding.h"
 #include "publish/projector_actions.h"
 #include "publish/publish_components.h"
@@ -71,6 +72,14 @@ private:
     Path copy_;
 };
 
+const wchar_t kWriteFailed[] = L"The projector could not be written in the output folder.";
+
+// The movie that could not be read, and why, on the lines after the text.
+std::wstring MovieUnreadable(const Path& movie, const std::wstring& reason)
+{
+    return L"The movie could not be read to be attached to the projector.\n" + movie.GetFullPath() + L"\n" + reason;
+}
+
 // The projector while it is written: a hidden file beside the target, with
 // its own sidecar, renamed into place once complete (the sidecar first, so
 // the data file never appears with the old one's resources). Whatever is
@@ -117,35 +126,47 @@ public:
 
     bool Write(const void* bytes, std::size_t size) { return WriteAllBytes(fd_, bytes, size); }
 
-    // Appends the whole movie file; its length comes back in length.
-    bool Append(const Path& movie, std::uint32_t& length)
+    // Appends the whole movie file; its length comes back in length. Empty
+    // when it did; else why not: the projector could not be written, or
+    // the movie could not be read (named, with the reason).
+    std::wstring Append(const Path& movie, std::uint32_t& length)
     {
         std::string native;
         if (!movie.GetNativePath(native))
-            return false;
+            return MovieUnreadable(movie, SystemReason(EINVAL));
         const int in = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0)
-            return false;
+            return MovieUnreadable(movie, SystemReason(errno));
         struct stat st;
-        bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= 0xFFFFFFFFll;
+        std::wstring why;
+        if (::fstat(in, &st) != 0)
+            why = MovieUnreadable(movie, SystemReason(errno));
+        else if (!S_ISREG(st.st_mode))
+            why = MovieUnreadable(movie, SystemReason(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+        else if (st.st_size > 0xFFFFFFFFll)
+            why = MovieUnreadable(movie, L"It is larger than the 4 GB a projector can carry.");
         std::uint64_t copied = 0;
-        std::vector<char> buffer(ok ? 1 << 20 : 0);
-        while (ok) {
+        std::vector<char> buffer(why.empty() ? 1 << 20 : 0);
+        while (why.empty()) {
             const ssize_t n = ::read(in, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                ok = false;
+                why = MovieUnreadable(movie, SystemReason(errno));
             if (n <= 0)
                 break;
             copied += static_cast<std::uint64_t>(n);
-            ok = copied <= static_cast<std::uint64_t>(st.st_size) && Write(buffer.data(), static_cast<std::size_t>(n));
+            if (copied > static_cast<std::uint64_t>(st.st_size))
+                break;
+            if (!Write(buffer.data(), static_cast<std::size_t>(n)))
+                why = kWriteFailed;
         }
         ::close(in);
         // A file that changed while it was copied gives no trustworthy trailer.
-        ok = ok && copied == static_cast<std::uint64_t>(st.st_size);
+        if (why.empty() && copied != static_cast<std::uint64_t>(st.st_size))
+            why = MovieUnreadable(movie, L"It changed while it was being read.");
         length = static_cast<std::uint32_t>(copied);
-        return ok;
+        return why;
     }
 
     // The hidden file, for the sidecar operations.
@@ -209,9 +230,6 @@ void PutBE32(unsigned char* p, std::uint32_t v)
         p[i] = static_cast<unsigned char>(v >> (24 - 8 * i));
 }
 
-const wchar_t kWriteFailed[] = L"The projector could not be written in the output folder.";
-const wchar_t kMovieUnreadable[] = L"The movie could not be read to be attached to the projector.";
-
 } // namespace
 
 bool WriteWindowsProjector(const Path& movie, const Path& target, const swf_projector& settings,
@@ -231,8 +249,8 @@ bool WriteWindowsProjector(const Path& movie, const Path& target, const swf_proj
         return false;
     }
     std::uint32_t length = 0;
-    if (!out.Append(attached.Get(), length)) {
-        SetFailure(failure, kMovieUnreadable);
+    if (const std::wstring why = out.Append(attached.Get(), length); !why.empty()) {
+        SetFailure(failure, why);
         return false;
     }
     unsigned char trailer[8];
@@ -264,8 +282,8 @@ bool WriteMacProjector(const Path& movie, const Path& target, const swf_projecto
         return false;
     }
     std::uint32_t length = 0;
-    if (!out.Append(attached.Get(), length)) {
-        SetFailure(failure, kMovieUnreadable);
+    if (const std::wstring why = out.Append(attached.Get(), length); !why.empty()) {
+        SetFailure(failure, why);
         return false;
     }
     unsigned char trailer[8];

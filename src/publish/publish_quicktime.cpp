@@ -3,6 +3,7 @@
 // rendered frame by frame, with the playback options of the QuickTime
 // settings.
 #include "animation/swf_tag_helpers.h"
+#include "core/file_ops.h"
 #include "publish/flash_track_export.h"
 #include "publish/publish_data.h"
 #include "publish/qt_movie_writer.h"
@@ -15,6 +16,7 @@ namespace {
 const wchar_t kErrorTitle[] = L"QTError";
 // The plain form of a compressed movie, which the Flash track carries.
 const wchar_t kInflatedMovie[] = L"pbflate.swf";
+const wchar_t kInflatedForm[] = L"The movie's uncompressed form";
 
 void ShowQtError(const wchar_t* text) { AlertBox::ShowErrorText(nullptr, kErrorTitle, text); }
 
@@ -52,8 +54,13 @@ bool publish_data::PublishQuickTime(PublishTargets& targets, publish_data& setti
     // The movie's own frame rate paces the QuickTime movie, so a movie
     // without a usable one gives no QuickTime movie at all.
     SwfFileHeaderInfo header;
+    WriteErrorWatch reading;
     if (!ReadSwfHeader(targets.movie, header)) {
-        targets.failure = L"The published movie could not be read: its header is missing or damaged.";
+        // A compressed movie is read through its plain form in the private
+        // folder, which may have found no room.
+        targets.failure = reading.Error() != 0
+            ? Path::TempWriteFailure(kInflatedForm, reading.Error())
+            : L"The published movie could not be read: its header is missing or damaged.";
         return false;
     }
     if (header.frameRate < 1.0f) {
@@ -94,25 +101,41 @@ bool publish_data::PublishQuickTime(PublishTargets& targets, publish_data& setti
     // The writer leaves the target as it was unless the whole movie is
     // stored, so an export that fails half-way keeps the old movie.
     QtMovieWriter writer;
-    if (!writer.Create(target, q.width, q.height, header.frameRate, options, replace)) {
-        ShowQtError(L"Failed to create file");
+    // A scratch file in the private folder that could not be written is
+    // told as such, naming that folder: its disk is the one that is full,
+    // not the output folder's, and the writer's own alert would say nothing
+    // of it.
+    const auto failed = [&](const wchar_t* qtError) {
+        if (!writer.ScratchFailure().empty())
+            targets.failure = writer.ScratchFailure();
+        else
+            ShowQtError(qtError);
         return false;
-    }
+    };
+    if (!writer.Create(target, q.width, q.height, header.frameRate, options, replace))
+        return failed(L"Failed to create file");
     const std::uint16_t mode
         = q.alpha == kQtAlphaAuto ? QtMovieWriter::kGraphicsModeStraightAlpha : QtMovieWriter::kGraphicsModeCopy;
     if (header.compressed) {
         ScratchFile inflated;
-        if (!inflated.path.MakeTempPath(kInflatedMovie, true) || !DecompressSwf(targets.movie, inflated.path, true)
-            || !writer.AddFlashTrack(inflated.path, mode, 0)) {
-            ShowQtError(L"Failed to add Flash Track compressed");
+        WriteErrorWatch watch;
+        if (!inflated.path.MakeTempPath(kInflatedMovie, true, &targets.failure))
+            return false;
+        if (!DecompressSwf(targets.movie, inflated.path, true)) {
+            if (watch.Error() == 0)
+                return failed(L"Failed to add Flash Track compressed");
+            targets.failure = Path::TempWriteFailure(kInflatedForm, watch.Error());
             return false;
         }
+        if (!writer.AddFlashTrack(inflated.path, mode, 0))
+            return failed(L"Failed to add Flash Track compressed");
     } else if (!writer.AddFlashTrack(targets.movie, mode, 0)) {
-        ShowQtError(L"Failed to add Flash track");
-        return false;
+        return failed(L"Failed to add Flash track");
     }
     if (!writer.Close()) {
-        targets.failure = L"The QuickTime movie could not be written: the disk may be full, or the movie too large.";
+        targets.failure = !writer.ScratchFailure().empty()
+            ? writer.ScratchFailure()
+            : L"The QuickTime movie could not be written: the disk may be full, or the movie too large.";
         return false;
     }
     return true;

@@ -38,7 +38,10 @@ bool WriteAt(int fd, std::uint64_t offset, const void* bytes, std::size_t length
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            NoteWriteError(n == 0 ? ENOSPC : errno);
+            // A write that took nothing without an error ran out of room.
+            if (n == 0)
+                errno = ENOSPC;
+            NoteWriteError(errno);
             return false;
         }
         p += n;
@@ -55,8 +58,12 @@ bool ReadAt(int fd, std::uint64_t offset, void* bytes, std::size_t length)
         const ssize_t n = ::pread(fd, p, length, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A file that ends early was cut short under us.
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         p += n;
         offset += std::uint64_t(n);
         length -= std::size_t(n);
@@ -86,6 +93,7 @@ bool QtMovieWriter::Create(
     loop_ = (options & kOptionLoop) != 0;
     standard_controller_ = (options & kOptionStandardController) != 0;
     failed_ = false;
+    scratch_failure_.clear();
     frame_count_ = 0;
     tracks_.clear();
     video_track_ = -1;
@@ -97,7 +105,7 @@ bool QtMovieWriter::Create(
     data_fd_ = target_.FileDescriptor();
     if (flatten_) {
         std::string native;
-        if (!temporary_.MakeTempPath(kFlattenFile, true) || !temporary_.GetNativePath(native)) {
+        if (!temporary_.MakeTempPath(kFlattenFile, true, &scratch_failure_) || !temporary_.GetNativePath(native)) {
             target_.Abort();
             return false;
         }
@@ -105,6 +113,7 @@ bool QtMovieWriter::Create(
         ::unlink(native.c_str());
         temporary_fd_ = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (temporary_fd_ < 0) {
+            ScratchFailed(errno);
             target_.Abort();
             return false;
         }
@@ -112,7 +121,7 @@ bool QtMovieWriter::Create(
     }
     // The sample data's atom comes first; its size is known at Close.
     const std::uint8_t header[8] = {0, 0, 0, 8, 'm', 'd', 'a', 't'};
-    if (!WriteAt(data_fd_, 0, header, sizeof header)) {
+    if (!WriteData(0, header, sizeof header)) {
         Discard();
         return false;
     }
@@ -123,9 +132,24 @@ bool QtMovieWriter::Create(
     return true;
 }
 
+bool QtMovieWriter::WriteData(std::uint64_t offset, const void* bytes, std::size_t length)
+{
+    if (WriteAt(data_fd_, offset, bytes, length))
+        return true;
+    if (data_fd_ == temporary_fd_)
+        ScratchFailed(errno);
+    return false;
+}
+
+void QtMovieWriter::ScratchFailed(int error)
+{
+    if (scratch_failure_.empty())
+        scratch_failure_ = Path::TempWriteFailure(L"The flattened QuickTime movie", error);
+}
+
 bool QtMovieWriter::AddSample(Track& track, const std::uint8_t* bytes, std::uint32_t size, std::uint32_t duration)
 {
-    if (data_end_ + size > std::min(size_limit_, kMaxFileBytes) || !WriteAt(data_fd_, data_end_, bytes, size)) {
+    if (data_end_ + size > std::min(size_limit_, kMaxFileBytes) || !WriteData(data_end_, bytes, size)) {
         failed_ = true;
         return false;
     }
@@ -250,10 +274,10 @@ bool QtMovieWriter::Finish()
         return false;
     std::uint8_t mdatSize[4];
     QtAtomWriter::PutU32(mdatSize, static_cast<std::uint32_t>(data_end_));
-    if (!WriteAt(data_fd_, 0, mdatSize, 4))
+    if (!WriteData(0, mdatSize, 4))
         return false;
     const std::vector<std::uint8_t> movie = BuildMovieAtom(Description(), 0);
-    if (movie.empty() || data_end_ + movie.size() > limit || !WriteAt(data_fd_, data_end_, movie.data(), movie.size()))
+    if (movie.empty() || data_end_ + movie.size() > limit || !WriteData(data_end_, movie.data(), movie.size()))
         return false;
     if (!flatten_)
         return target_.Commit();
@@ -268,8 +292,11 @@ bool QtMovieWriter::Finish()
     std::vector<std::uint8_t> buffer(std::size_t(1) << 20);
     for (std::uint64_t done = 0; done < data_end_;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), data_end_ - done));
-        if (!ReadAt(temporary_fd_, done, buffer.data(), n)
-            || !WriteAt(target_.FileDescriptor(), shift + done, buffer.data(), n))
+        if (!ReadAt(temporary_fd_, done, buffer.data(), n)) {
+            ScratchFailed(errno);
+            return false;
+        }
+        if (!WriteAt(target_.FileDescriptor(), shift + done, buffer.data(), n))
             return false;
         done += n;
     }

@@ -13,6 +13,7 @@
 // data after it. Sizes and offsets are 32 bits: a movie that needs more is
 // refused, never written wrapped.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/file_ops.h"
@@ -69,6 +70,12 @@ public:
     // files go, as when Close fails.
     void Abandon();
 
+    // Why the movie failed when its scratch file in the private temporary
+    // folder could not be made or written (that folder's disk full or
+    // read-only, not the target's): the alert's lines that name the folder
+    // and give the system's reason. Empty for any other failure.
+    const std::wstring& ScratchFailure() const { return scratch_failure_; }
+
     std::uint32_t FrameRate() const { return frame_rate_; }
     std::uint32_t TimeScale() const { return time_scale_; }
     std::uint32_t FrameDuration() const { return frame_duration_; }
@@ -81,6 +88,9 @@ private:
     using Track = QtTrackDescription;
 
     bool AddSample(Track& track, const std::uint8_t* bytes, std::uint32_t size, std::uint32_t duration);
+    // Writes sample data; a failure of the scratch file is noted as such.
+    bool WriteData(std::uint64_t offset, const void* bytes, std::size_t length);
+    void ScratchFailed(int error);
     bool Finish();
     QtMovieDescription Description() const;
     void Discard();
@@ -102,6 +112,7 @@ private:
     AtomicFile target_;
     Path temporary_; // "__qtphat.mov" while a flattened movie is written
     int temporary_fd_ = -1;
+    std::wstring scratch_failure_;
     int data_fd_ = -1; // where the sample data goes
     std::uint64_t data_end_ = 0; // the data file's length so far
     std::uint64_t size_limit_ = kMaxFileBytes;

@@ -7,6 +7,8 @@
 // end whatever happened.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
@@ -50,3 +52,16 @@ private:
     std::string at_;
     bool mounted_ = false;
 };
+
+// Writes the file, page by page, until the file system it is on is full;
+// then gives back room of that many bytes (whole pages).
+inline void FillUp(const std::filesystem::path& file, std::uintmax_t room = 0)
+{
+    {
+        std::ofstream filler(file, std::ios::binary);
+        const std::string page(4096, 'x');
+        while (filler.write(page.data(), std::streamsize(page.size())) && filler.flush()) { }
+    }
+    if (room != 0)
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) - room);
+}

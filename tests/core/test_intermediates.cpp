@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -18,7 +21,9 @@
 #include "core/file_ops.h"
 #include "core/intermediates.h"
 #include "core/path.h"
+#include "core/system_reason.h"
 #include "core/text_encoding.h"
+#include "held_folder_lock.h"
 #include "rename_exchange_refused.h"
 #include "scoped_mount.h"
 #include "test_support.h"
@@ -1196,4 +1201,257 @@ TEST_F(StartTest, WhatIsUnfinishedAtQuitGoesWithThePrivateFolder)
     Path::RemoveAppTempFolder(); // quit
     EXPECT_EQ(Names(out), std::vector<std::string>{"Grüße.swf"});
     EXPECT_FALSE(fs::exists(privateFolder));
+}
+
+namespace {
+
+// What a process said on standard error, and whether it ended well. Each
+// runs in a child of its own: a process says what it has to say of the key
+// once in its life.
+struct ChildRun {
+    bool ok = false;
+    std::string said;
+};
+
+ChildRun InAChild(const std::function<bool()>& step)
+{
+    ChildRun run;
+    int pipefd[2];
+    if (::pipe2(pipefd, O_CLOEXEC) != 0)
+        return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::dup2(pipefd[1], STDERR_FILENO);
+        const bool ok = step();
+        Path::RemoveAppTempFolder();
+        _exit(ok ? 0 : 1);
+    }
+    ::close(pipefd[1]);
+    // Read until the child lets go of the pipe as it ends; one that never
+    // does (it waits without end) is ended, so that the test fails instead
+    // of hanging.
+    char buffer[4096];
+    pollfd ended{pipefd[0], POLLIN, 0};
+    for (;;) {
+        if (::poll(&ended, 1, 120 * 1000) == 0) {
+            ::kill(pid, SIGKILL);
+            run.said += "(the child never ended)";
+            break;
+        }
+        const ssize_t n = ::read(pipefd[0], buffer, sizeof buffer);
+        if (n <= 0 && !(n < 0 && errno == EINTR))
+            break;
+        if (n > 0)
+            run.said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipefd[0]);
+    int status = 0;
+    run.ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// What a publish run does first with its records: one made and finished,
+// which makes the key where there is none to be trusted.
+bool RecordAnItem(const std::string& out)
+{
+    RecordIntermediate(out + "/Grüße__.swf", false);
+    IntermediateDone(out + "/Grüße__.swf");
+    return true;
+}
+
+// What stands at a path, links not followed: its kind, its mode and what it
+// holds, as far as the test tells items apart.
+std::string Describe(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return "nothing";
+    const std::string mode = " " + std::to_string(st.st_mode & 07777) + " " + std::to_string(st.st_uid);
+    if (S_ISLNK(st.st_mode))
+        return "link to " + fs::read_symlink(path).string();
+    if (S_ISDIR(st.st_mode)) {
+        std::string text = "folder" + mode + " {";
+        for (const auto& [name, what] : Tree(path))
+            text += name + ": " + what + "; ";
+        return text + "}";
+    }
+    if (S_ISFIFO(st.st_mode))
+        return "pipe" + mode;
+    if (S_ISSOCK(st.st_mode))
+        return "socket" + mode;
+    return "file" + mode + " " + ReadNative(path);
+}
+
+} // namespace
+
+// Whatever stands at the key's name, and whatever at the name it is put
+// aside under, the next record made ends with a good key and says nothing:
+// what stood at the key's name is kept under an aside name, and no folder
+// at the aside name, nor anything in one, is lost.
+TEST_F(StartTest, EveryStateAtTheKeysNamesHeals)
+{
+    const std::string state = base_ + "/state/quillet", key = KeyFile(), aside = key + ".untrusted";
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(out);
+    const auto file = [](const std::string& bytes, mode_t mode, uid_t owner = ::getuid()) {
+        return [=](const std::string& at) {
+            Touch(at, bytes);
+            ::chmod(at.c_str(), mode);
+            return ::chown(at.c_str(), owner, ::getgid()) == 0;
+        };
+    };
+    const auto folder = [](bool holding) {
+        return [=](const std::string& at) {
+            fs::create_directory(at);
+            if (holding)
+                Touch(at + "/Notiz", "kept");
+            return true;
+        };
+    };
+    const auto special
+        = [](mode_t kind) { return [=](const std::string& at) { return ::mknod(at.c_str(), kind | 0600, 0) == 0; }; };
+    using Make = std::function<bool(const std::string&)>;
+    const std::string good(32, 'k');
+    const std::vector<std::pair<const char*, Make>> atTheKey = {
+        {"no key", [](const std::string&) { return true; }},
+        {"a good key", file(good, 0600)},
+        {"a key cut short", file(std::string(16, 'k'), 0600)},
+        {"a key others may read", file(good, 0644)},
+        {"a key no one may read", file(good, 0)},
+        {"another user's key", file(good, 0600, 4242)},
+        {"a link to a key",
+            [&](const std::string& at) {
+                Touch(base_ + "/Schlüssel", good);
+                ::chmod((base_ + "/Schlüssel").c_str(), 0600);
+                return ::symlink((base_ + "/Schlüssel").c_str(), at.c_str()) == 0;
+            }},
+        {"a link to nothing", [&](const std::string& at) { return ::symlink("nirgends", at.c_str()) == 0; }},
+        {"an empty folder", folder(false)},
+        {"a folder holding a file", folder(true)},
+        {"a pipe", special(S_IFIFO)},
+        {"a socket", special(S_IFSOCK)},
+    };
+    const std::vector<std::pair<const char*, Make>> atTheAside = {
+        {"nothing", [](const std::string&) { return true; }},
+        {"a file", file("put aside before", 0600)},
+        {"an empty folder", folder(false)},
+        {"a folder holding a file", folder(true)},
+        {"a link", [](const std::string& at) { return ::symlink("nirgends", at.c_str()) == 0; }},
+        {"a pipe", special(S_IFIFO)},
+    };
+    for (const auto& [keyWhat, makeKey] : atTheKey) {
+        for (const auto& [asideWhat, makeAside] : atTheAside) {
+            SCOPED_TRACE(std::string(keyWhat) + " at the key's name, " + asideWhat + " at the aside name");
+            fs::remove_all(base_ + "/state");
+            fs::remove_all(base_ + "/Schlüssel");
+            fs::create_directories(state);
+            ::chmod(state.c_str(), 0700);
+            ASSERT_TRUE(makeKey(key));
+            ASSERT_TRUE(makeAside(aside));
+            const std::string keyBefore = Describe(key), asideBefore = Describe(aside);
+
+            const ChildRun run = InAChild([&] { return RecordAnItem(out); });
+            EXPECT_TRUE(run.ok);
+            EXPECT_EQ(run.said, "");
+            struct stat st;
+            ASSERT_EQ(::lstat(key.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            EXPECT_EQ(st.st_uid, ::getuid());
+            EXPECT_EQ(st.st_size, 32);
+            if (std::string(keyWhat) == "a good key") {
+                EXPECT_EQ(Describe(key), keyBefore) << "a good key is kept";
+                EXPECT_EQ(Describe(aside), asideBefore);
+                continue;
+            }
+            // What stood at the key's name, and a folder at the aside name
+            // with what it holds, are still there under the aside names.
+            std::vector<std::string> asideNow;
+            for (const auto& e : fs::directory_iterator(state))
+                if (e.path().filename().string().rfind("record-key.untrusted", 0) == 0)
+                    asideNow.push_back(Describe(e.path().string()));
+            const auto kept = [&](const std::string& what) {
+                return std::find(asideNow.begin(), asideNow.end(), what) != asideNow.end();
+            };
+            if (keyBefore != "nothing")
+                EXPECT_TRUE(kept(keyBefore)) << keyBefore;
+            if (asideBefore.find("Notiz") != std::string::npos)
+                EXPECT_TRUE(kept(asideBefore)) << asideBefore;
+            EXPECT_LE(asideNow.size(), 2u);
+        }
+    }
+}
+
+// What cannot be moved out of the key's way (a file system mounted at its
+// name) is named, with the system's reason; no key is made, and the record
+// is not sealed with anything else.
+TEST_F(StartTest, WhatCannotBeMovedOutOfTheKeysWayIsNamed)
+{
+    const std::string state = base_ + "/state/quillet", key = KeyFile();
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(key);
+    fs::create_directories(out);
+    ::chmod(state.c_str(), 0700);
+    const ScopedMount mount(key);
+    if (!mount.Mounted())
+        GTEST_SKIP() << "nothing can be mounted here";
+    const ChildRun run = InAChild([&] { return RecordAnItem(out); });
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.said,
+        "Quillet: the key that seals its records of temporary items cannot be made in " + state
+            + ". \u201Crecord-key\u201D there could not be moved out of the way. "
+            + WideToUtf8Lossy(SystemReason(EBUSY))
+            + " What a publish run killed on the way leaves beside its outputs stays there until you delete it.\n");
+    EXPECT_TRUE(fs::is_directory(key));
+}
+
+// Without /proc (a container, a chroot) the key is made at its name, whole,
+// and nothing is said; at quit, what the record lists as unfinished still
+// goes.
+TEST_F(StartTest, WithoutProcTheKeyIsMadeAndTheQuitTidiesUp)
+{
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(out);
+    const ChildRun run = InAChild([&] {
+        // /proc hidden in a mount namespace of the child's own.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("quillet-test", "/proc", "tmpfs", 0, "size=64k") != 0 || fs::exists("/proc/self"))
+            _exit(2);
+        std::string folder;
+        if (!MakeHiddenFolder(out, ".saver-build-", &folder))
+            return false;
+        Touch(folder + "/Info.plist", "half a bundle");
+        return true; // quit follows
+    });
+    if (!run.ok && run.said.empty())
+        GTEST_SKIP() << "this system cannot hide /proc from a test";
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.said, "");
+    struct stat st;
+    ASSERT_EQ(::lstat(KeyFile().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_size, 32);
+    EXPECT_EQ(Names(out), std::vector<std::string>{});
+}
+
+// Another process holding the state folder's lock (another instance stuck
+// on a home that stopped answering, say) holds a run up no longer than its
+// bound: the run goes on without a key, says so once, and waits no more.
+TEST_F(StartTest, ALockHeldElsewhereHoldsNothingUpForLong)
+{
+    const std::string state = base_ + "/state/quillet";
+    const std::string out = home_ + "/Ausgabe";
+    fs::create_directories(out);
+    std::optional<HeldFolderLock> held(std::in_place, state);
+    ASSERT_TRUE(held->Held());
+    const EnvironmentFor bound(std::vector<std::pair<const char*, const char*>>{{"QUILLET_KEY_WAIT_SECONDS", "1"}});
+    const ChildRun run = InAChild([&] { return RecordAnItem(out) && RecordAnItem(out); });
+    held.reset();
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.said,
+        "Quillet: the key that seals its records of temporary items cannot be made in " + state
+            + ". Another process keeps that folder locked and did not let go of it within 1 second. What a publish "
+              "run killed on the way leaves beside its outputs stays there until you delete it.\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(KeyFile())));
 }

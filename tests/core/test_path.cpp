@@ -395,7 +395,7 @@ TEST_F(ScratchTest, WithoutAPrivateFolderTheReasonNamesEachPlaceLookedAt)
             EXPECT_FALSE(Path::CreateAppTempFolder(L"_quillet", &why));
             EXPECT_EQ(why,
                 head + L"\u201C" + Utf8ToWide(readOnly)
-                    + L"\u201D could not hold one. The disk can only be read, not written.");
+                    + L"\u201D could not hold one. The disk can only be read, not written." + cacheLine);
         }
     }
 }
@@ -469,6 +469,40 @@ TEST_F(ScratchTest, PrivateFoldersOfEndedProcessesGoAtTheNextStart)
     EXPECT_TRUE(ExistsAt(L"quillet/_quillet-abcdefg"));
     EXPECT_TRUE(ExistsAt(L"quillet/other"));
     Stop(a);
+}
+
+// A runtime folder that is the user's alone but can hold no private folder
+// (mounted read-only) gives way to the cache folder's place, with no word;
+// a private folder a killed run left there goes at the next start, also
+// once the runtime folder can hold one again.
+TEST_F(ScratchTest, ARuntimeFolderThatCannotHoldOneGivesWayToTheCacheFolder)
+{
+    const std::string base = WideToUtf8Lossy(root_) + "/Grüße";
+    const std::string runtime = base + "/run", cache = base + "/cache", ours = cache + "/quillet";
+    std::filesystem::create_directories(runtime);
+    ::chmod(runtime.c_str(), 0700);
+    ScopedMount readOnly(runtime, std::string(), true);
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << "no file system that can only be read can be mounted here";
+    const EnvironmentFor env({{"XDG_RUNTIME_DIR", runtime.c_str()}, {"XDG_CACHE_HOME", cache.c_str()}});
+    Path::RemoveAppTempFolder();
+    std::wstring why;
+    Path temp;
+    ASSERT_TRUE(temp.MakeTempPath(L"preview.swf", true, &why)) << WideToUtf8Lossy(why);
+    EXPECT_EQ(Path(temp.GetParent(false)).GetParent(false), Utf8ToWide(ours));
+    Path::RemoveAppTempFolder();
+    std::string killed;
+    const pid_t pid = StartTempUser(killed);
+    ASSERT_GT(pid, 0);
+    Stop(pid);
+    EXPECT_EQ(std::filesystem::path(killed).parent_path().string(), ours);
+
+    readOnly.Undo();
+    ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+    ASSERT_TRUE(temp.MakeTempPath(L"preview.swf", true));
+    EXPECT_EQ(Path(temp.GetParent(false)).GetParent(false), Utf8ToWide(runtime));
+    EXPECT_FALSE(std::filesystem::exists(killed)) << "the killed run's folder goes at the next start";
+    Path::RemoveAppTempFolder();
 }
 
 TEST_F(ScratchTest, UrlsAndLinksResolveToPaths)

@@ -3,11 +3,13 @@
 // Finder information), the memory sizes, and the failures that keep an old
 // target.
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/file_ops.h"
+#include "core/scoped_mount.h"
 #include "projector_test_support.h"
 #include "publish/projector_writer.h"
 #include "publish/swf_projector.h"
@@ -194,6 +196,49 @@ TEST_F(ProjectorWriterTest, FailuresKeepTheOldTargetAndLeaveNothingBehind)
             EXPECT_EQ(ReadBytes(dir_ / "out" / "._old"), (Bytes{'s', 'i', 'd', 'e'}));
             EXPECT_EQ(OutFiles(), (std::vector<std::string>{"._old", "old"}));
         }
+    }
+}
+
+// An output folder with room for the player but not for the movie after
+// it: the projector could not be written there, with the disk's reason; the
+// movie, which reads well, is not blamed. Nothing is left behind.
+TEST_F(ProjectorWriterTest, AFullOutputFolderIsAWriteFailureNotAnUnreadableMovie)
+{
+    const fs::path out = dir_ / "out";
+    ScopedMount small(out.string());
+    if (!small.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    WriteBytes(dir_ / "movie.swf", MovieOf(10000));
+    // The disk full but for one page, which the player's first bytes take.
+    FillUp(out / "Füllung", 4096);
+    for (const bool mac : {false, true}) {
+        SCOPED_TRACE(mac ? "Mac" : "Windows");
+        std::wstring why;
+        WriteErrorWatch watch;
+        const bool ok = mac
+            ? WriteMacProjector(At("movie.swf"), At("out/Untitled"), swf_projector(), Options(), &why)
+            : WriteWindowsProjector(At("movie.swf"), At("out/Untitled.exe"), swf_projector(), Options(), &why);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(Narrow(why), "The projector could not be written in the output folder.");
+        EXPECT_EQ(watch.Error(), ENOSPC);
+        EXPECT_EQ(OutFiles(), std::vector<std::string>{"Füllung"});
+    }
+}
+
+// A movie that cannot be read is named, with the reason.
+TEST_F(ProjectorWriterTest, AnUnreadableMovieIsNamedWithTheReason)
+{
+    for (const bool mac : {false, true}) {
+        SCOPED_TRACE(mac ? "Mac" : "Windows");
+        std::wstring why;
+        const bool ok = mac
+            ? WriteMacProjector(At("Grüße.swf"), At("out/Untitled"), swf_projector(), Options(), &why)
+            : WriteWindowsProjector(At("Grüße.swf"), At("out/Untitled.exe"), swf_projector(), Options(), &why);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(why,
+            L"The movie could not be read to be attached to the projector.\n" + At("Grüße.swf").GetFullPath()
+                + L"\nThe file or folder does not exist.");
+        EXPECT_TRUE(OutFiles().empty());
     }
 }
 

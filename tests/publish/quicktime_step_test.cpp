@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "fake_frame_renderer.h"
+#include "full_runtime_folder.h"
 #include "platform/player/swf_frame_renderer.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
@@ -356,6 +357,56 @@ TEST_F(QuickTimeStepTest, AReadOnlyOutputFolderKeepsTheOldMovie)
         g_log, (std::vector<std::string>{"ask: Replace", "alert QTError/Failed to create file", "alert 8010/8015"}));
     EXPECT_EQ(Slurp(out_ / "Untitled.mov"), "old");
     EXPECT_EQ(PrivateFiles(), privateBefore);
+}
+
+// A runtime folder on a full disk, with room in the output folder: the
+// scratch files of the QuickTime step cannot be written, and the alert names
+// the temporary folder whose disk is full, never the output folder, with no
+// alert of the writer's own before it. The old movie stays, nothing is left.
+TEST_F(QuickTimeStepTest, AFullTemporaryFolderIsNamedNotTheOutputFolder)
+{
+    const FullRuntimeFolder full(dir_ / "Laufzeit");
+    if (!full.Ready())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const std::vector<std::string> privateBefore = PrivateFiles();
+    struct Case {
+        const char* what;
+        Bytes movie;
+        bool flatten;
+        const char* scratch;
+    } cases[] = {
+        {"a plain movie, flattened", PlainSwf(24), true, "The flattened QuickTime movie"},
+        {"a compressed movie", Compressed(PlainSwf(24)), false, "The movie's uncompressed form"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out_);
+        fs::create_directory(out_);
+        std::ofstream(out_ / "Untitled.mov") << "old";
+        std::wstring message;
+        Headless().Script([] { ClickControl(FindControlByText(FrontWindow(), ControlKind::PushButton, L"Replace")); });
+        Headless().Script([&] {
+            AlertInfo info;
+            ASSERT_TRUE(GetAlertInfo(FrontWindow(), &info));
+            message = info.title + L"/" + info.message;
+            ClickControl(FindControlByText(FrontWindow(), ControlKind::PushButton, L"OK"));
+        });
+        BuildArgument build{c.movie, nullptr};
+        publish_data settings;
+        settings.SetOutputFolder(Path(Wide(out_.string())));
+        settings.SetBuildCallback(WriteMovie, &build);
+        settings.SetPublishQuickTime(true);
+        settings.quicktime.flatten_movie = c.flatten;
+        PublishTargets targets;
+        EXPECT_FALSE(publish_data::Publish(targets, settings, *parent_.GetWindowRefPtr()));
+        Headless().Clear();
+        EXPECT_EQ(Narrow(message),
+            Narrow(ui::LocalizedOrKey(8010)) + "/" + Narrow(ui::LocalizedOrKey(8015)) + "\n" + c.scratch
+                + " could not be written in the temporary folder \u201C" + full.PrivateFolder()
+                + "\u201D.\nThere is no space left on the disk.");
+        EXPECT_EQ(Slurp(out_ / "Untitled.mov"), "old");
+        EXPECT_EQ(PrivateFiles(), privateBefore);
+    }
 }
 
 TEST_F(QuickTimeStepTest, TheVideoExportWritesTheMovieAsRawFrames)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <poll.h>
 #include <set>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "core/file_ops.h"
+#include "held_folder_lock.h"
 #include "installer_test_support.h"
 #include "platform/toolbox/backend.h"
 #include "platform/toolbox/input.h"
@@ -205,6 +207,55 @@ protected:
                 if (e.path() != ownFolder)
                     left.push_back(std::string(place) + "/" + e.path().filename().string());
         return left;
+    }
+
+    // Publishes every output twice in a child process with the environment
+    // set so, its standard error read back; true when both runs published.
+    // A child that never ends (it waits without end) is ended, and fails.
+    bool PublishTwiceInAChild(const std::vector<std::pair<const char*, const char*>>& environment, std::string& said)
+    {
+        int pipefd[2];
+        if (::pipe2(pipefd, O_CLOEXEC) != 0)
+            return false;
+        // The child makes a private folder of its own, as a new process does.
+        Path::RemoveAppTempFolder();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            ::dup2(pipefd[1], STDERR_FILENO);
+            for (const auto& [name, value] : environment)
+                setenv(name, value, 1);
+            _exit(PublishEverything() && PublishEverything() ? 0 : 1);
+        }
+        ::close(pipefd[1]);
+        char buffer[4096];
+        pollfd ended{pipefd[0], POLLIN, 0};
+        for (ssize_t n = 1; n > 0 || (n < 0 && errno == EINTR);) {
+            if (::poll(&ended, 1, 300 * 1000) == 0) {
+                ::kill(pid, SIGKILL);
+                said += "(the child never ended)";
+                break;
+            }
+            if ((n = ::read(pipefd[0], buffer, sizeof buffer)) > 0)
+                said.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(pipefd[0]);
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // What a process says when it cannot make the key in the folder.
+    static std::string NoKey(const std::string& folder, const std::string& why)
+    {
+        return "Quillet: the key that seals its records of temporary items cannot be made in " + folder + ". " + why
+            + " What a publish run killed on the way leaves beside its outputs stays there until you delete it.\n";
+    }
+
+    static std::size_t Times(const std::string& text, const std::string& part)
+    {
+        std::size_t times = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++times;
+        return times;
     }
 
     // Every item in the output folder, links not followed: a folder, or a
@@ -456,34 +507,34 @@ TEST_F(KilledPublishTest, WithoutAKeyARunSaysSoOnceAndPublishes)
 {
     withMovie_ = false;
     std::ofstream(dir_ / "Grüße") << "a file where a folder would be";
-    int pipefd[2];
-    ASSERT_EQ(::pipe(pipefd), 0);
-    Path::RemoveAppTempFolder();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ::close(pipefd[0]);
-        ::dup2(pipefd[1], STDERR_FILENO);
-        setenv("XDG_STATE_HOME", (dir_ / "Grüße" / "state").c_str(), 1);
-        _exit(PublishEverything() && PublishEverything() ? 0 : 1);
-    }
-    ::close(pipefd[1]);
+    const std::string state = (dir_ / "Grüße" / "state").string();
     std::string said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipefd[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipefd[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(PublishTwiceInAChild({{"XDG_STATE_HOME", state.c_str()}}, said));
     EXPECT_EQ(Listing(), Outputs());
-    const std::string expected = "Quillet: the key that seals its records of temporary items cannot be made in "
-        + (dir_ / "Grüße" / "state" / "quillet").string()
-        + ". A part of the path is not a folder. What a publish run killed on the way leaves beside its outputs "
-          "stays there until you delete it.\n";
-    std::size_t times = 0;
-    for (std::size_t at = said.find(expected); at != std::string::npos; at = said.find(expected, at + 1))
-        ++times;
-    EXPECT_EQ(times, 1u) << said;
+    EXPECT_EQ(Times(said, NoKey(state + "/quillet", "A part of the path is not a folder.")), 1u) << said;
+}
+
+// Another process holds the state folder's lock while the key must be made
+// (another instance stuck on a home that stopped answering, say): a run
+// waits for it no longer than its bound, publishes without a key, says so
+// once, and the next run does not wait again.
+TEST_F(KilledPublishTest, ALockHeldElsewhereHoldsARunUpOnlyForItsBound)
+{
+    withMovie_ = false;
+    const fs::path state = dir_ / "state" / "quillet";
+    std::string said;
+    {
+        const HeldFolderLock held(state);
+        ASSERT_TRUE(held.Held());
+        EXPECT_TRUE(PublishTwiceInAChild({{"QUILLET_KEY_WAIT_SECONDS", "1"}}, said));
+    }
+    EXPECT_EQ(Listing(), Outputs());
+    EXPECT_EQ(Times(said,
+                  NoKey(state.string(),
+                      "Another process keeps that folder locked and did not let go of it within 1 second.")),
+        1u)
+        << said;
+    EXPECT_FALSE(fs::exists(state / "record-key"));
 }
 
 } // namespace
