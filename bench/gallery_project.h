@@ -4,6 +4,7 @@
 // another; scale copies of it make the larger projects.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
@@ -50,15 +51,29 @@ inline std::string Line(std::size_t letters)
     return line;
 }
 
+// The line of item n: the shared line, or with `numbered` the item's number
+// in front, six digits, so that no two items show the same text; as long
+// either way.
+inline std::string ItemLine(std::size_t n, std::size_t letters, bool numbered)
+{
+    if (!numbered)
+        return Line(letters);
+    std::string number = std::to_string(n);
+    number.insert(0, number.size() < 6 ? 6 - number.size() : 0, '0');
+    std::string line = number + " " + Line(letters);
+    line.resize(std::max(letters, number.size()));
+    return line;
+}
+
 // The gallery project as the application saves it; items 0 means one per
-// entry effect times scale, otherwise exactly that many items.
-inline std::string GalleryXml(int scale, std::size_t letters = 20, std::size_t items = 0)
+// entry effect times scale, otherwise exactly that many items, each with
+// its own numbered text when asked.
+inline std::string GalleryXml(int scale, std::size_t letters = 20, std::size_t items = 0, bool numbered = false)
 {
     const std::vector<text_fx*>& entries = EffectRegistry::Get().Entries();
     const std::vector<text_fx*>& exits = EffectRegistry::Get().Exits();
     if (items == 0)
         items = entries.size() * static_cast<std::size_t>(scale);
-    const std::string text = Line(letters);
     std::string xml = "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
                       "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n"
                       "<text_data width=\"550\" height=\"400\" fps=\"12\" compress=\"false\" protect=\"false\" "
@@ -67,7 +82,7 @@ inline std::string GalleryXml(int scale, std::size_t letters = 20, std::size_t i
     for (std::size_t n = 0; n < items; ++n) {
         const std::string entry = Narrow(entries[n % entries.size()]->name);
         const std::string exit = Narrow(exits[n % exits.size()]->name);
-        xml += "<text_item txt=\"" + text
+        xml += "<text_item txt=\"" + ItemLine(n, letters, numbered)
             + "\" fnt_name=\"DejaVu Sans\" font_size=\"24\" "
               "font_italic=\"false\" font_bold=\"false\" color=\"0\" alpha=\"255\" x=\"20\" y=\"180\" "
               "halign=\"left\" valign=\"top\" align_to_doc=\"false\" leading=\"0\" tracking=\"0\" "

@@ -7,16 +7,18 @@
 // the open's and the reader's on the same core. The first read of each
 // size, before the rounds, is timed apart and printed on its own line
 // against the later reads: it is the one that grows the process's memory.
-// With the project open it then times what the title's mark of unsaved
-// changes costs the user's input: a key typed into a text (the mark then
-// needs no look at the project), a row clicked (the project's bytes are
-// written and compared), and that comparison alone.
 // After the rounds of each size the bench chooses File > New, as a user
 // closing the project would, and prints the resident memory of the empty
 // application, with the project open and after New: what the process
 // keeps of a project once the document is gone.
 //
 //   quillet-open-bench [--runs N] [--texts 1000,10000] [--cpu N]
+//
+// With --inputs it times instead what the user's inputs cost on the open
+// project, at 1,000, 10,000 and 100,000 texts unless --texts says
+// otherwise, each text its own (numbered), `--runs` inputs of each kind:
+//
+//   quillet-open-bench --inputs [--runs N] [--texts 1000,10000,100000] [--cpu N]
 //
 // Settings, data and temporary folders are made afresh for the run, so the
 // bench never reads or changes the user's own.
@@ -37,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "animation/fx_panel.h"
+#include "animation/text_fx.h"
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app_bench_support.h"
@@ -54,6 +58,9 @@ struct Options {
     int runs = 5;
     std::vector<std::size_t> texts = {1000, 10000};
     int cpu = -1;
+    // Time the user's inputs instead of the open.
+    bool inputs = false;
+    bool texts_given = false;
 };
 
 // The processor time this process has used: on a shared machine it says
@@ -83,40 +90,150 @@ void Settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Processor time per input of the user on the open project, in ms: keys
-// typed into the first text, the comparison of the project with its file
-// alone, and rows clicked (fewer: each shows a text, which costs far more
-// than the mark).
-void MeasureInput(MainWindow* window, std::size_t texts)
+// One kind of input of the user, timed one at a time: `prepare` (not
+// timed) sets the scene, `input` is the user's input, and what Qt then has
+// queued is handled within the time.
+struct Input {
+    const char* what;
+    std::function<void(int round)> prepare;
+    std::function<void(int round)> input;
+};
+
+// The processor time of each round of the input, in ms.
+std::vector<double> TimeInput(const Input& input, int rounds)
+{
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        input.prepare(round);
+        Settle();
+        const double start = Now();
+        input.input(round);
+        Settle();
+        times.push_back((Now() - start) * 1000);
+    }
+    return times;
+}
+
+// What the user's input costs on a project of distinct texts, each kind
+// timed alone on the open project: a key that leaves a field standing for
+// the number it stood for (in the Text tab and in the effect's
+// properties), a Tab that stores a typed text, and a click on another row
+// after an edit. The median of each, ms, by kind, for the summary.
+std::vector<double> MeasureInputs(MainWindow* window, std::size_t texts, int rounds)
 {
     using namespace toolbox;
-    constexpr int kKeys = 20, kCompares = 5, kClicks = 3;
     WindowRef main = *window->GetWindowRefPtr();
-    ControlRef list = nullptr, text = nullptr;
-    GetControlByID(main, ControlID{Code("lTxt"), MainWindow::kTextPane}, &list);
-    GetControlByID(main, ControlID{Code("eTxt"), MainWindow::kTextPane}, &text);
-    if (!list || !text)
-        return;
-    ClickBrowserItem(list, 1);
-    Settle();
-    double start = Now();
-    for (int i = 0; i < kCompares; ++i)
-        window->IsModified();
-    const double compare = (Now() - start) / kCompares;
-    start = Now();
-    for (int i = 0; i < kClicks; ++i)
-        ClickBrowserItem(list, uint32_t(2 + i % 2));
-    Settle();
-    const double click = (Now() - start) / kClicks;
-    ClickControl(text);
-    start = Now();
-    for (int i = 0; i < kKeys; ++i)
-        PressKey(text, U'x');
-    Settle();
-    const double key = (Now() - start) / kKeys;
-    std::printf("%7zu | per input: key typed %.3f ms, row clicked %.1f ms, project compared alone %.1f ms\n", texts,
-        key * 1000, click * 1000, compare * 1000);
-    std::fflush(stdout);
+    auto control = [main](const char(&code)[5]) {
+        ControlRef c = nullptr;
+        GetControlByID(main, ControlID{Code(code), MainWindow::kTextPane}, &c);
+        return c;
+    };
+    ControlRef list = control("lTxt"), text = control("eTxt"), duration = control("eDur");
+    if (!list || !text || !duration)
+        return {};
+    // A row in the middle, whose effect has a delay field, shown with the
+    // effect's properties.
+    window->ShowPropertiesPalette();
+    DockingPalette& properties = window->GetEffectPalette().GetPropertiesPalette();
+    uint32_t row = uint32_t(texts / 2);
+    ControlRef delay = nullptr;
+    for (; row < texts && !delay; ++row) {
+        ClickBrowserItem(list, row + 1);
+        text_fx* shown = properties.GetShownEffect();
+        if (shown && shown->panel && shown->with_delay_row)
+            delay = *shown->panel->delay_field.GetControlHandle();
+    }
+    if (!delay)
+        return {};
+    const uint32_t first = row, second = row + 1;
+    // Types over the field's whole text.
+    auto retype = [](ControlRef field, const std::wstring& typed) {
+        ClickControl(field);
+        SetEditSelection(field, 0, 32767);
+        TypeText(field, typed);
+    };
+    // A text as long as the gallery's, so that the texts after it keep
+    // their times: the stored text alone changes.
+    auto typed_text = [texts](int round) {
+        const std::string line = bench::ItemLine(texts + std::size_t(round), 20, true);
+        return std::wstring(line.begin(), line.end());
+    };
+    std::wstring delay_text;
+    const Input inputs[] = {
+        {"key, Duration \"1.00\" + \"0\"",
+            [&](int round) {
+                if (round == 0)
+                    retype(duration, L"1.00");
+            },
+            [&](int) { PressKey(duration, U'0'); }},
+        {"key, effect's delay + \"0\"",
+            [&](int round) {
+                if (round > 0)
+                    return;
+                GetControlText(delay, &delay_text);
+                retype(delay, delay_text);
+            },
+            [&](int) { PressKey(delay, U'0'); }},
+        {"Tab, a typed text stored", [&](int round) { retype(text, typed_text(round)); },
+            [&](int) { PressKey(text, U'\t'); }},
+        {"row click after an edit", [&](int round) { retype(text, typed_text(rounds + round)); },
+            [&](int round) { ClickBrowserItem(list, (round % 2 ? first : second) + 1); }},
+    };
+    std::vector<double> medians;
+    for (const Input& input : inputs) {
+        const std::vector<double> times = TimeInput(input, rounds);
+        const double median = bench::Median(times);
+        medians.push_back(median);
+        std::printf("%7zu | %-32s | %8.3f %8.3f %8.3f\n", texts, input.what,
+            *std::min_element(times.begin(), times.end()), median, *std::max_element(times.begin(), times.end()));
+        std::fflush(stdout);
+    }
+    // What was typed is stored, so that the next project opens without a
+    // question.
+    window->CommitPanes();
+    return medians;
+}
+
+// Opens each size of the gallery, its texts numbered, and times the inputs
+// on it; then whether each input meets its goal: at 10,000 texts at most
+// twice its cost at 1,000 and 1 ms, and at any size within a frame at 60
+// per second.
+void MeasureAllInputs(const Options& options, const fs::path& dir)
+{
+    MainWindow* window = Application::Get()->GetMainWindow();
+    std::printf("%7s | %-32s | %8s %8s %8s  (processor ms per input)\n", "texts", "input", "min", "median", "max");
+    std::vector<std::pair<std::size_t, std::vector<double>>> medians;
+    for (const std::size_t texts : options.texts) {
+        const fs::path project = dir / ("inputs-" + std::to_string(texts) + ".qlt");
+        std::ofstream(project) << bench::GalleryXml(1, 20, texts, true);
+        Settle();
+        if (!window->OpenProject(Path(project.wstring()))) {
+            std::printf("%7zu | the window refused the project\n", texts);
+            return;
+        }
+        Settle();
+        medians.emplace_back(texts, MeasureInputs(window, texts, options.runs));
+        fs::remove(project);
+    }
+    const char* const kinds[] = {"key, Duration", "key, effect's delay", "Tab, text stored", "row click"};
+    auto at = [&](std::size_t texts) -> const std::vector<double>* {
+        for (const auto& [size, m] : medians)
+            if (size == texts && m.size() == std::size(kinds))
+                return &m;
+        return nullptr;
+    };
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        std::string line = std::string("goal, ") + kinds[k] + ":";
+        if (const auto* small = at(1000), *large = at(10000); small && large) {
+            const bool met = (*large)[k] <= 2 * (*small)[k] + 1;
+            line += std::string(" 10,000 within twice 1,000 + 1 ms ") + (met ? "yes" : "NO") + ";";
+        }
+        for (const auto& [size, m] : medians)
+            if (m.size() == std::size(kinds))
+                line += " " + std::to_string(size) + (m[k] < 16 ? " under 16 ms" : " NOT under 16 ms") + ",";
+        line.pop_back();
+        std::printf("%s\n", line.c_str());
+    }
 }
 
 void Measure(const Options& options, const fs::path& dir)
@@ -183,10 +300,6 @@ void Measure(const Options& options, const fs::path& dir)
 
         // The last round's project is open; New releases it, unsaved.
         const double open = ResidentMiB();
-        MeasureInput(window, texts);
-        // What was typed is stored and forgotten, so New asks nothing.
-        window->CommitPanes();
-        window->MarkClean();
         window->New();
         Settle();
         const double after = ResidentMiB();
@@ -210,7 +323,10 @@ Options ParseOptions(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
             options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--inputs") {
+            options.inputs = true;
         } else if (arg == "--texts" && i + 1 < argc) {
+            options.texts_given = true;
             options.texts.clear();
             std::stringstream list(argv[++i]);
             for (std::string item; std::getline(list, item, ',');)
@@ -219,10 +335,12 @@ Options ParseOptions(int argc, char** argv)
         } else if (arg == "--cpu" && i + 1 < argc) {
             options.cpu = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--texts 1000,10000] [--cpu N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--inputs] [--runs N] [--texts 1000,10000] [--cpu N]\n", argv[0]);
             std::exit(2);
         }
     }
+    if (options.inputs && !options.texts_given)
+        options.texts = {1000, 10000, 100000};
     return options;
 }
 
@@ -243,7 +361,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     qtpeer::Session session;
     bench::WhenUp([&] {
-        Measure(options, dir);
+        if (options.inputs)
+            MeasureAllInputs(options, dir);
+        else
+            Measure(options, dir);
         toolbox::QuitApplicationEventLoop();
     });
     RunApplication({});

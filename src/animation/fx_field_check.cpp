@@ -165,28 +165,3 @@ void FxShowStoredValue(text_fx& fx, toolbox::ControlRef field)
             f.show_stored();
     }
 }
-
-std::optional<bool> FxControlShowsChange(text_fx& fx, toolbox::ControlRef control)
-{
-    if (!control || !fx.panel)
-        return std::nullopt;
-    FxPanel& panel = *fx.panel;
-    auto is = [control](Control& c) { return *c.GetControlHandle() == control; };
-    // The base rows, as ReadApplyParams and ReadDisplayParam read them.
-    if (fx.with_delay_row && is(panel.delay_field))
-        return !FxTimeFieldTakes(panel.delay_field) || ReadDurationField(panel.delay_field) != fx.apply_delay;
-    auto chosen = [](PopupMenu& popup) { return uint32_t(std::max(popup.GetSelected(), 0)); };
-    if (is(panel.apply_popup))
-        return chosen(panel.apply_popup) != fx.apply;
-    if (is(panel.display_popup))
-        return chosen(panel.display_popup) != fx.display;
-    if (const FxParamTable* table = fx.Params()) {
-        for (const auto& [row, c] : FxValueControls(fx, *table)) {
-            if (is(*c))
-                return !FxFieldTakes(*row, *c) || FxStoredValue(*row, FxReadControl(*row, *c)) != FxGetParam(fx, *row);
-        }
-    }
-    if (fx.out_fx)
-        return FxControlShowsChange(*fx.out_fx, control);
-    return std::nullopt;
-}

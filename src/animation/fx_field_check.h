@@ -4,7 +4,6 @@
 // range, narrowed by the row's typed range. A value outside is refused where
 // it is typed: reading the panel back keeps the stored value, and the
 // palette says what the field takes and puts the stored value back.
-#include <optional>
 #include <string>
 
 #include "platform/toolbox/toolbox.h"
@@ -41,9 +40,3 @@ bool FxTimeFieldTakes(EditText& field);
 bool FxFindRefusal(text_fx& fx, toolbox::ControlRef field, FxRefusal* refusal);
 // The field shows the stored value again (of the effect or its exit).
 void FxShowStoredValue(text_fx& fx, toolbox::ControlRef field);
-// Whether the control of the effect's shown panel (or of its exit effect's)
-// holds something else than the effect keeps, as reading the panel back
-// would store it: a value the field refuses counts, the same value typed in
-// another spelling does not. None for a control this judges nothing of (the
-// exit effect's pop-up, a control of no panel of the effect).
-std::optional<bool> FxControlShowsChange(text_fx& fx, toolbox::ControlRef control);

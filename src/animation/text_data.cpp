@@ -64,8 +64,41 @@ void text_data::Reset()
     compress = false;
     protect = false;
     pad_main_timeline = false;
+    if (!items.empty())
+        changes.order = true;
     items.clear();
+    changes.items.clear();
     swf_data.Reset();
+}
+
+void text_data::CopySettingsFrom(const text_data& other)
+{
+    width = other.width;
+    height = other.height;
+    fps = other.fps;
+    bgcolor = other.bgcolor;
+    bgimage_format = other.bgimage_format;
+    bgtype = other.bgtype;
+    bgimage_src = other.bgimage_src;
+    bgimage_x = other.bgimage_x;
+    bgimage_y = other.bgimage_y;
+    bgimage_width = other.bgimage_width;
+    bgimage_height = other.bgimage_height;
+    bgimage_quality = other.bgimage_quality;
+    bgimage_use = other.bgimage_use;
+    bgimage_tile = other.bgimage_tile;
+    bgimage_scaletofit = other.bgimage_scaletofit;
+    compress = other.compress;
+    protect = other.protect;
+    pad_main_timeline = other.pad_main_timeline;
+    bgimage_adjust_bitmap_shift = other.bgimage_adjust_bitmap_shift;
+    swf_data = other.swf_data;
+}
+
+void text_data::NoteItemChange(const text_item* item)
+{
+    if (item)
+        changes.items.insert(item);
 }
 
 bool text_data::SetSize(std::int64_t w, std::int64_t h)
@@ -130,6 +163,8 @@ std::int32_t text_data::InsertItem(text_item* item, std::int64_t index)
     if (!item)
         return -1;
     item->document = this;
+    changes.items.insert(item);
+    changes.order = true;
     std::unique_ptr<text_item> owned(item);
     if (index <= 0) {
         items.insert(items.begin(), std::move(owned));
@@ -147,6 +182,8 @@ bool text_data::RemoveItem(std::int64_t index)
 {
     if (index < 0 || index >= static_cast<std::int64_t>(items.size()))
         return false;
+    changes.items.erase(items[static_cast<std::size_t>(index)].get());
+    changes.order = true;
     items.erase(items.begin() + index);
     ChainStartTimes();
     return true;
@@ -157,6 +194,7 @@ bool text_data::MoveItemDown(std::int64_t index)
     if (index < 0 || index > static_cast<std::int64_t>(items.size()) - 2)
         return false;
     std::swap(items[static_cast<std::size_t>(index)], items[static_cast<std::size_t>(index + 1)]);
+    changes.order = true;
     ChainStartTimes();
     return true;
 }
@@ -166,6 +204,7 @@ bool text_data::MoveItemUp(std::int64_t index)
     if (index < 1 || index > static_cast<std::int64_t>(items.size()) - 1)
         return false;
     std::swap(items[static_cast<std::size_t>(index)], items[static_cast<std::size_t>(index - 1)]);
+    changes.order = true;
     ChainStartTimes();
     return true;
 }
@@ -176,9 +215,38 @@ void text_data::ChainStartTimes()
         // A previous item that ends beyond the latest start puts this one
         // there: never a start of some earlier state of the project, and
         // the build says why the movie cannot hold it.
-        if (items[i]->start_after_previous)
-            items[i]->SetStartTime(std::min(ChainedStartTime(i), kMaxTimeMs));
+        text_item& item = *items[i];
+        if (!item.start_after_previous)
+            continue;
+        const std::uint32_t was = item.start_time;
+        item.SetStartTime(std::min(ChainedStartTime(i), kMaxTimeMs));
+        if (item.start_time != was)
+            changes.items.insert(&item);
     }
+}
+
+text_data::Span text_data::ChainStartTimesFrom(const text_item* changed)
+{
+    std::size_t from = 0;
+    while (from < items.size() && items[from].get() != changed)
+        ++from;
+    Span span;
+    if (from == items.size())
+        return span;
+    span.first = span.last = static_cast<std::int32_t>(from);
+    for (std::size_t i = from; i < items.size(); ++i) {
+        text_item& item = *items[i];
+        const std::uint32_t was = item.start_time;
+        if (item.start_after_previous)
+            item.SetStartTime(std::min(ChainedStartTime(i), kMaxTimeMs));
+        if (item.start_time != was) {
+            changes.items.insert(&item);
+            span.last = static_cast<std::int32_t>(i);
+        } else if (i > from) {
+            break;
+        }
+    }
+    return span;
 }
 
 std::int64_t text_data::ChainedStartTime(std::size_t index) const
@@ -213,8 +281,12 @@ std::vector<std::int64_t> text_data::StartFrames(const FxStage& stage) const
 
 void text_data::AlignItems()
 {
-    for (auto& item : items)
+    for (auto& item : items) {
+        const std::int32_t x = item->x, y = item->y;
         item->AlignToDocument(*this);
+        if (item->x != x || item->y != y)
+            changes.items.insert(item.get());
+    }
 }
 
 bool text_data::HasContent() const
@@ -238,6 +310,15 @@ void text_data::RefillFonts(std::uint32_t flavour)
 }
 
 bool text_data::WriteXml(XmlWriter& writer) const
+{
+    WriteXmlHead(writer);
+    for (const auto& item : items)
+        item->WriteXml(writer);
+    WriteXmlTail(writer);
+    return true;
+}
+
+void text_data::WriteXmlHead(XmlWriter& writer) const
 {
     writer << L"<text_data width=\"" << width << L"\"";
     writer << L" height=\"" << height << L"\"";
@@ -263,12 +344,13 @@ bool text_data::WriteXml(XmlWriter& writer) const
            << (bgimage_format >= 1 && bgimage_format <= 4 ? kFormatWords[bgimage_format] : L"jpeg") << L"\"";
     writer << L" >\n";
     writer << L"<text_items>\n";
-    for (const auto& item : items)
-        item->WriteXml(writer);
+}
+
+void text_data::WriteXmlTail(XmlWriter& writer) const
+{
     writer << L"</text_items>\n";
     swf_data.WriteXml(writer);
     writer << L"</text_data>\n";
-    return true;
 }
 
 bool text_data::ReadXml(const XmlElement& element)

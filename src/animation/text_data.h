@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "animation/font_registry.h"
@@ -87,6 +88,17 @@ public:
     // their start time becomes that frame's time, or the latest start time
     // when that frame's is later.
     void ChainStartTimes();
+    // ChainStartTimes after a change of the one item given, the others as
+    // they stood when the start times were last chained: from that item on
+    // up to the first item after it whose start stays, since the items after
+    // that one start from it as before. Answers the items from the one given
+    // to the last whose start changed, whose rows may show something new;
+    // none when the item is not in the document.
+    struct Span {
+        std::int32_t first = 0, last = -1;
+        bool Empty() const { return last < first; }
+    };
+    Span ChainStartTimesFrom(const text_item* changed);
     // The start time, in milliseconds, of the frame after the last one the
     // item before `index` plays once, however late: what ChainStartTimes
     // gives the item when it is no later than the latest start time. 0 for
@@ -105,7 +117,33 @@ public:
     FontRegistry* CurrentFontRegistry() { return current_registry ? current_registry : &font_registry; }
 
     bool WriteXml(XmlWriter& writer) const;
+    // WriteXml in its parts: what stands before the items (the start tag and
+    // the items' start tag), then each item's own, then what stands after
+    // them (the movie settings and the end tags).
+    void WriteXmlHead(XmlWriter& writer) const;
+    void WriteXmlTail(XmlWriter& writer) const;
     bool ReadXml(const XmlElement& element);
+    // Every setting a save writes but the items: stage, rate, background,
+    // flags and the movie settings.
+    void CopySettingsFrom(const text_data& other);
+
+    // What may have changed since the record was last cleared (the project
+    // was opened, saved or made new), so that whether the project still is
+    // what was saved can be told without looking at every item: the items
+    // whose saved form may differ now, and whether items came, went or
+    // moved. The document notes what its own operations change; whoever
+    // edits an item itself notes it (NoteItemChange). A removed item leaves
+    // the record.
+    struct Changes {
+        std::unordered_set<const text_item*> items;
+        bool order = false;
+    };
+    const Changes& GetChanges() const { return changes; }
+    void NoteItemChange(const text_item* item);
+    // The item's saved form is known to be its present one.
+    void ForgetItemChange(const text_item* item) { changes.items.erase(item); }
+    void ForgetOrderChange() { changes.order = false; }
+    void ClearChanges() { changes = Changes(); }
     bool ReadItemsXml(const XmlElement& element);
 
     std::int32_t width = 320;
@@ -139,4 +177,7 @@ public:
     CallbackSet after_resize;
     std::uint16_t button_id = 0;
     std::uint16_t button_shape_id = 0;
+
+private:
+    Changes changes;
 };

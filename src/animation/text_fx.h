@@ -348,6 +348,11 @@ public:
     void ShowControls(Window* window, Control* pane, const toolbox::Rect& origin);
     // DestroyControls, then the panel goes.
     bool RemoveControls();
+    // A clone holding what reading the shown panel back would store, the
+    // exit effect's rows included, while the effect itself keeps its
+    // values: the clone reads the controls through the panels it borrows
+    // for the time. A plain clone for an effect that is not shown.
+    text_fx* CloneAsShown();
     void CreateApplyControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y, bool with_delay_field);
     void CreateDisplayControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y);
     void CreateOutFxControls(Window* window, Control* pane, std::int16_t& x, std::int16_t& y);

@@ -183,6 +183,22 @@ void text_fx::ReadOutFxParams()
         out_fx->ControlsToParams();
 }
 
+text_fx* text_fx::CloneAsShown()
+{
+    text_fx* copy = Clone();
+    if (!copy || !panel)
+        return copy;
+    text_fx* const exit = out_fx && out_fx->panel && copy->out_fx ? out_fx.get() : nullptr;
+    copy->panel = std::move(panel);
+    if (exit)
+        copy->out_fx->panel = std::move(exit->panel);
+    copy->ControlsToParams();
+    panel = std::move(copy->panel);
+    if (exit)
+        exit->panel = std::move(copy->out_fx->panel);
+    return copy;
+}
+
 bool text_fx::DestroyApplyControls()
 {
     if (!panel)

@@ -150,6 +150,35 @@ void text_item::Reset()
     effect.reset(new NoneEffect());
 }
 
+std::unique_ptr<text_item> text_item::Copy() const
+{
+    auto copy = std::make_unique<text_item>();
+    copy->text = text;
+    copy->x = x;
+    copy->y = y;
+    copy->style = style;
+    copy->leading = leading;
+    copy->tracking = tracking;
+    copy->alpha = alpha;
+    copy->halign = halign;
+    copy->valign = valign;
+    copy->align_to_doc = align_to_doc;
+    copy->start_after_previous = start_after_previous;
+    copy->start_time = start_time;
+    copy->duration = duration;
+    copy->rotate_type = rotate_type;
+    copy->skew0 = skew0;
+    copy->skew1 = skew1;
+    copy->scale_x = scale_x;
+    copy->scale_y = scale_y;
+    copy->loop = loop;
+    copy->loop_count = loop_count;
+    copy->effect.reset(effect ? effect->Clone() : nullptr);
+    copy->document = document;
+    copy->index = index;
+    return copy;
+}
+
 bool text_item::SetAlpha(std::int64_t value) { return InRange(value, MinAlpha(), MaxAlpha(), alpha); }
 bool text_item::SetX(std::int64_t value) { return InRange(value, MinX(), MaxX(), x); }
 bool text_item::SetY(std::int64_t value) { return InRange(value, MinY(), MaxY(), y); }

@@ -31,6 +31,10 @@ public:
 
     // The values of a new item; the effect becomes a new "[None]".
     void Reset();
+    // A copy of every value, the effect cloned, in no document's list: for
+    // working out what a change would make of the item without changing
+    // it. It keeps the item's document, whose stage and rate it is timed by.
+    std::unique_ptr<text_item> Copy() const;
 
     static constexpr std::int32_t MinAlpha() { return 0; }
     static constexpr std::int32_t MaxAlpha() { return 255; }

@@ -1,7 +1,6 @@
 #include "app/actions_pane.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -223,7 +222,7 @@ bool ActionsPane::OnControlChanged(ControlRef, ControlRef previous)
     return false;
 }
 
-bool ActionsPane::ReadLoopCount(const swf_data& data, int32_t* count)
+bool ActionsPane::ReadLoopCount(const swf_data& data, int32_t* count, bool tell)
 {
     *count = data.loop_count;
     const std::wstring text = loop_field.GetText();
@@ -231,12 +230,16 @@ bool ActionsPane::ReadLoopCount(const swf_data& data, int32_t* count)
         return true;
     // A count that is no whole number ("2,5") is refused, never read as 25
     // or 2, and the field shows the count the movie keeps.
-    if (!loop_field.ReadIntegerOrRefuse(window, kLoopCountName, data.loop_count)) {
+    if (!tell) {
+        if (!loop_field.ReadInteger())
+            return false;
+    } else if (!loop_field.ReadIntegerOrRefuse(window, kLoopCountName, data.loop_count)) {
         shown_loop = loop_field.GetText();
         return false;
     }
     if (!ParseLoopCount(text, count)) {
-        AlertBox::ShowFormatted(window, kRangeTitle, kLoopCountAlert, {int64_t(0), kMaxLoopCount});
+        if (tell)
+            AlertBox::ShowFormatted(window, kRangeTitle, kLoopCountAlert, {int64_t(0), kMaxLoopCount});
         return false;
     }
     return true;
@@ -428,13 +431,17 @@ bool ActionsPane::Commit(text_data* doc)
     if (doc)
         document = doc;
     swf_data* data = Data();
-    if (!data)
-        return true;
+    return !data || Store(*data, true);
+}
 
+bool ActionsPane::StoreInto(swf_data& data) { return !Data() || Store(data, false); }
+
+bool ActionsPane::Store(swf_data& data, bool tell)
+{
     // Checked first, so that a refusal leaves the document as it was.
     const std::wstring loop_text = loop_field.GetText();
     int32_t loop_count = 0;
-    if (!ReadLoopCount(*data, &loop_count))
+    if (!ReadLoopCount(data, &loop_count, tell))
         return false;
 
     // A pause that is no number is never read in part: it is refused and
@@ -447,98 +454,41 @@ bool ActionsPane::Commit(text_data* doc)
         // is refused as typed rather than stored as 0 or as the longest.
         const bool in_range = pause_ms && *pause_ms >= 0 && *pause_ms <= kMaxMilliseconds;
         if (!pause_ms) {
-            AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(kPauseName)});
-        } else if (!in_range) {
+            if (tell)
+                AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(kPauseName)});
+        } else if (!in_range && tell) {
             AlertBox::ShowFormatted(window, kRangeTitle, kTimeRange,
                 {ui::LocalizedOrKey(kPauseName), std::wstring(L"0"),
                     EditText::FormatDouble(kMaxMilliseconds / 1000.0, 0, 3)});
         }
         if (!in_range) {
-            pause_field.SetDouble(data->pause_time / 1000.0, 0, 2, true);
-            shown_pause = pause_field.GetText();
+            if (tell) {
+                pause_field.SetDouble(data.pause_time / 1000.0, 0, 2, true);
+                shown_pause = pause_field.GetText();
+            }
             return false;
         }
     }
 
     if (const std::optional<uint32_t> start = Chosen(kStartChoices))
-        data->SetMovieStartAction(*start);
+        data.SetMovieStartAction(*start);
     if (pause_ms)
-        data->SetPauseTime(int32_t(*pause_ms));
+        data.SetPauseTime(int32_t(*pause_ms));
     if (const std::optional<uint32_t> loop = Chosen(kLoopChoices))
-        data->SetLoop(*loop);
-    data->SetLoopCount(loop_count);
+        data.SetLoop(*loop);
+    data.SetLoopCount(loop_count);
 
     const int32_t event = event_menu.GetSelected();
     if (event >= 0 && event <= kOut)
-        StoreRow(mouse_row, kEvents[event], *data);
-    StoreRow(end_row, kEvents[kEndEvent], *data);
+        StoreRow(mouse_row, kEvents[event], data);
+    StoreRow(end_row, kEvents[kEndEvent], data);
 
     // What was stored is what the fields now stand for.
-    shown_pause = pause_text;
-    shown_loop = loop_text;
+    if (tell) {
+        shown_pause = pause_text;
+        shown_loop = loop_text;
+    }
     return true;
-}
-
-bool ActionsPane::RowChanges(ActionRow& row, const EventFields& f, const swf_data& data)
-{
-    swf_data stored = data;
-    StoreRow(row, f, stored);
-    return stored.*f.action != data.*f.action || stored.*f.target_type != data.*f.target_type
-        || stored.*f.target != data.*f.target || stored.*f.url != data.*f.url
-        || stored.*f.target_expression != data.*f.target_expression
-        || stored.*f.url_expression != data.*f.url_expression;
-}
-
-std::optional<bool> ActionsPane::ShowsChange(ControlRef control)
-{
-    if (!control)
-        return std::nullopt;
-    auto is = [control](Control& c) { return c.GetControlHandle()[0] == control; };
-    auto in = [&](const Choice* group) {
-        for (const Choice* c = group; c->radio; ++c) {
-            if (is(this->*c->radio))
-                return true;
-        }
-        return false;
-    };
-    auto in_row = [&](ActionRow& row) {
-        Control* controls[] = {&row.action, &row.target_menu, &row.target_field, &row.target_expression, &row.url_field,
-            &row.url_expression};
-        return std::any_of(std::begin(controls), std::end(controls), [&](Control* c) { return is(*c); });
-    };
-    const swf_data* data = Data();
-    if (in(kStartChoices)) {
-        const std::optional<uint32_t> start = Chosen(kStartChoices);
-        return data && start && *start != data->movie_start_action;
-    }
-    if (in(kLoopChoices)) {
-        const std::optional<uint32_t> loop = Chosen(kLoopChoices);
-        return data && loop && *loop != data->loop;
-    }
-    if (is(pause_field)) {
-        // A field left as shown stands for the pause as it is.
-        const std::wstring text = pause_field.GetText();
-        if (!data || text == shown_pause)
-            return false;
-        const std::optional<int64_t> ms = EditText::SecondsTextToMilliseconds(text, kMaxMilliseconds);
-        return !ms || int32_t(*ms) != data->pause_time;
-    }
-    if (is(loop_field)) {
-        const std::wstring text = loop_field.GetText();
-        int32_t count = 0;
-        if (!data || text == shown_loop)
-            return false;
-        return !ParseLoopCount(text, &count) || count != data->loop_count;
-    }
-    // Choosing which mouse event the row shows stores nothing by itself.
-    if (is(event_menu))
-        return false;
-    if (in_row(mouse_row))
-        return data && shown_event >= kClick && shown_event <= kOut
-            && RowChanges(mouse_row, kEvents[shown_event], *data);
-    if (in_row(end_row))
-        return data && RowChanges(end_row, kEvents[kEndEvent], *data);
-    return std::nullopt;
 }
 
 void ActionsPane::EditPopup(const EventFields& f)

@@ -37,15 +37,15 @@ public:
     // Stores the controls into the document; false, after its alert and with
     // the document unchanged, when the loop count cannot be carried.
     bool Commit(text_data* doc);
+    // What Commit would store, stored into `data` alone (a copy of the
+    // movie settings): no alert, and the fields stand for what they stood
+    // for. False when a value would be refused.
+    bool StoreInto(swf_data& data);
 
     void EditMousePopup();
     void EditEndPopup();
 
     int32_t GetShownEvent() const { return shown_event; }
-    // Whether the control of this pane shows something else than the
-    // document keeps, so that a commit would change the document; none for
-    // a control that is not the pane's.
-    std::optional<bool> ShowsChange(toolbox::ControlRef control);
 
     // The controls of one URL action.
     struct ActionRow {
@@ -73,12 +73,12 @@ protected:
 
     // The value of the group's checked button; none when none is checked.
     std::optional<uint32_t> Chosen(const Choice* group);
-    // Whether storing the row into the record would change the action.
-    bool RowChanges(ActionRow& row, const EventFields& fields, const swf_data& data);
+    // Commit's checks and stores into `data`, the refusals told when asked.
+    bool Store(swf_data& data, bool tell);
 
     // The loop count as typed, into `count`: false, after its alert, when it
     // is no count a movie carries; `count` then holds the document's.
-    bool ReadLoopCount(const swf_data& data, int32_t* count);
+    bool ReadLoopCount(const swf_data& data, int32_t* count, bool tell = true);
     // A loop count the movie cannot carry is refused where it was typed: the
     // field shows the count kept and takes the keyboard back.
     void OnLoopCountLeft();

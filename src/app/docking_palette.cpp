@@ -130,11 +130,11 @@ bool DockingPalette::RefuseValue(ControlRef field)
     return true;
 }
 
-bool DockingPalette::AcceptsShownValues() { return !RefuseValue(nullptr); }
-
-bool DockingPalette::ShowsChange(ControlRef control)
+bool DockingPalette::AcceptsShownValues(bool tell)
 {
-    return !shown_effect || FxControlShowsChange(*shown_effect, control).value_or(true);
+    if (!tell)
+        return !shown_effect || !FxFindRefusal(*shown_effect, nullptr, nullptr);
+    return !RefuseValue(nullptr);
 }
 
 bool DockingPalette::OnControlChanged(ControlRef, ControlRef previous)

@@ -64,11 +64,9 @@ public:
     bool OnKeyDown(toolbox::Event* event) override;
 
     // Whether every field of the shown effect holds a value it takes; at
-    // the first that does not, its alert, the stored value and the focus.
-    bool AcceptsShownValues();
-    // Whether the control shows something else than the shown effect keeps
-    // (true for a control it cannot tell of).
-    bool ShowsChange(toolbox::ControlRef control);
+    // the first that does not, when told to, its alert, the stored value
+    // and the focus.
+    bool AcceptsShownValues(bool tell = true);
     // Called after the user changed something in the shown effect's panel
     // and left it with a value the panel takes.
     void SetEditedHandler(std::function<void()> handler) { edited_handler = std::move(handler); }

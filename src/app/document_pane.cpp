@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "animation/movie_background.h"
 #include "animation/text_data.h"
@@ -283,6 +284,25 @@ bool DocumentPane::Commit(text_data* doc, bool show_alerts)
         }
         return result;
     };
+    return finish(Store(loaded, target, show_alerts));
+}
+
+bool DocumentPane::StoreInto(text_data& settings)
+{
+    if (!document)
+        return true;
+    // The copy's new size concerns nobody, and the frame rate's field goes
+    // on standing for the rate it was shown from.
+    const std::function<void()> resizing = std::exchange(resizing_handler, nullptr);
+    const std::wstring fps = shown_fps;
+    const bool taken = Store(settings, settings, false);
+    resizing_handler = resizing;
+    shown_fps = fps;
+    return taken;
+}
+
+bool DocumentPane::Store(text_data& loaded, text_data& target, bool show_alerts)
+{
     auto rule = [](const char* code) -> const FieldRule& {
         for (const FieldRule& r : kFieldRules) {
             if (std::string_view(r.code) == code)
@@ -293,7 +313,7 @@ bool DocumentPane::Commit(text_data* doc, bool show_alerts)
 
     for (const char* code : {"eWid", "eHei", "eFps"}) {
         if (!Apply(rule(code), loaded, show_alerts))
-            return finish(false);
+            return false;
     }
     loaded.SetCompress(compress_box.IsChecked());
     loaded.SetProtect(protect_box.IsChecked());
@@ -311,66 +331,14 @@ bool DocumentPane::Commit(text_data* doc, bool show_alerts)
 
     for (const char* code : {"eBgw", "eBgh", "eBgx", "eBgy", "eBgq"}) {
         if (!Apply(rule(code), target, show_alerts))
-            return finish(false);
+            return false;
     }
     target.SetImageScaleToFit(fit_box.IsChecked());
     target.SetImageAdjustShift(adjust_shift_box.IsChecked());
     const int32_t format = format_menu.GetSelected();
     if (format >= 0)
         target.SetImageFormat(uint32_t(format));
-    return finish(true);
-}
-
-bool DocumentPane::FieldChanges(const FieldRule& rule, const text_data& doc)
-{
-    EditText& field = this->*rule.field;
-    if (rule.readable) {
-        // The frame rate: a text left as shown stands for the rate as it is.
-        const std::wstring text = field.GetText();
-        if (text == shown_fps)
-            return false;
-        const std::optional<double> fps = EditText::ParseDecimal(text);
-        return !fps || !(*fps >= text_data::MinFps() && *fps <= text_data::MaxFps()) || float(*fps) != doc.fps;
-    }
-    const std::optional<int64_t> value = field.ReadInteger();
-    // What the field refuses is no value the document keeps.
-    if (!value || (rule.checked && (*value < rule.minimum || *value > rule.maximum)))
-        return true;
-    return std::clamp<int64_t>(*value, INT32_MIN, INT32_MAX) != doc.*rule.kept;
-}
-
-std::optional<bool> DocumentPane::ShowsChange(ControlRef control)
-{
-    if (!control)
-        return std::nullopt;
-    const text_data* doc = document;
-    if (const FieldRule* rule = RuleOf(control))
-        return doc && FieldChanges(*rule, *doc);
-    auto is = [control](Control& c) { return c.GetControlHandle()[0] == control; };
-    static constexpr struct {
-        CheckBox DocumentPane::*box;
-        bool text_data::*kept;
-    } kBoxes[] = {
-        {&DocumentPane::compress_box, &text_data::compress},
-        {&DocumentPane::protect_box, &text_data::protect},
-        {&DocumentPane::pad_box, &text_data::pad_main_timeline},
-        {&DocumentPane::tile_box, &text_data::bgimage_tile},
-        {&DocumentPane::fit_box, &text_data::bgimage_scaletofit},
-        {&DocumentPane::adjust_shift_box, &text_data::bgimage_adjust_bitmap_shift},
-    };
-    for (const auto& b : kBoxes) {
-        if (is(this->*b.box))
-            return doc && (this->*b.box).IsChecked() != doc->*b.kept;
-    }
-    if (is(use_image))
-        return doc && use_image.IsChecked() != doc->bgimage_use;
-    if (is(color_button))
-        return doc && color_button.GetColor() != doc->bgcolor;
-    if (is(format_menu)) {
-        const int32_t format = format_menu.GetSelected();
-        return doc && format >= 0 && uint32_t(format) != doc->bgimage_format;
-    }
-    return std::nullopt;
+    return true;
 }
 
 const DocumentPane::FieldRule* DocumentPane::RuleOf(ControlRef control)

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,6 +38,11 @@ public:
     // Stores the fields into the document; false (after an alert when asked)
     // when a value is refused, and always before the first Load.
     bool Commit(text_data* doc, bool show_alerts);
+    // What Commit would store, stored into `settings` alone (a copy of the
+    // document's settings): no alert, nobody told of a new stage size, and
+    // the fields stand for what they stood for. False when a value would be
+    // refused; true before the first Load.
+    bool StoreInto(text_data& settings);
 
     // Return, Enter or Tab in a field: the field is checked, then the stage
     // takes the size of the two stage fields.
@@ -55,10 +59,6 @@ public:
     void BrowseImage();
 
     const Path& GetImagePath() const { return image_path; }
-    // Whether the control of this pane shows something else than the
-    // document keeps, so that a commit would change the document; none for
-    // a control that is not the pane's.
-    std::optional<bool> ShowsChange(toolbox::ControlRef control);
 
 protected:
     struct FieldRule;
@@ -69,9 +69,9 @@ protected:
     // Stores a checked field's value into `doc`; false when refused, after
     // the alert when asked.
     bool Apply(const FieldRule& rule, text_data& doc, bool show_alerts);
-    // Whether the field holds another value than the document keeps, or
-    // one it refuses.
-    bool FieldChanges(const FieldRule& rule, const text_data& doc);
+    // Commit's stores: the stage, the rate and the flags into `loaded`, the
+    // background image into `target`.
+    bool Store(text_data& loaded, text_data& target, bool show_alerts);
     // The frame rate as the field shows it: its decimals only when it has
     // any.
     static std::wstring FormatFps(float fps);

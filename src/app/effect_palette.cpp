@@ -174,6 +174,14 @@ text_fx* EffectPalette::GetSelectedEffect()
     return effect;
 }
 
+text_fx* EffectPalette::CloneSelectedEffect()
+{
+    text_fx* effect = tree.GetEffect(tree.GetSelectedItem());
+    if (!effect || effect != current)
+        return nullptr;
+    return effect == properties.GetShownEffect() ? effect->CloneAsShown() : effect->Clone();
+}
+
 text_fx* EffectPalette::ShowItemEffect(text_fx* effect)
 {
     current = effect ? tree.SelectEffect(effect) : nullptr;

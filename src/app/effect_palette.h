@@ -40,6 +40,9 @@ public:
     // palette read back into it; null for a folder row, no selection, or
     // while the palette shows no effect.
     text_fx* GetSelectedEffect();
+    // A new clone of what GetSelectedEffect gives, the selected effect
+    // itself left as it is; null where GetSelectedEffect gives null.
+    text_fx* CloneSelectedEffect();
     // Selects the row of the item's effect (by name), silently, and shows
     // its values; with no such row the properties palette empties and the
     // tree keeps its selection. The row's effect, or null.

@@ -228,8 +228,6 @@ bool MainWindow::CommitPanes()
         return false;
     publish_settings.SetMovieWidth(document.width);
     publish_settings.SetMovieHeight(document.height);
-    // Whatever the user changed in them is in the project now.
-    SettleUserEdits();
     return true;
 }
 

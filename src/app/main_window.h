@@ -15,6 +15,7 @@
 #include "app/document_pane.h"
 #include "app/effect_palette.h"
 #include "app/recent_projects.h"
+#include "app/saved_project.h"
 #include "app/swf_preview_window.h"
 #include "app/text_pane.h"
 #include "app/window_placement.h"
@@ -72,11 +73,14 @@ public:
     // palette and left it: the current text takes the effect as it now is.
     void OnEffectEdited();
     // Whether every field of the properties palette holds a value it takes;
-    // at the first that does not, its alert, and the focus goes back to it.
-    bool AcceptEffectValues();
+    // at the first that does not, when told to, its alert, and the focus
+    // goes back to it.
+    bool AcceptEffectValues(bool tell = true);
     // The effect chosen in the palette with the values typed into its
     // properties; null when none is chosen.
     text_fx* GetSelectedEffect();
+    // A new clone of it, the chosen effect left as it is.
+    text_fx* CloneSelectedEffect();
     // 'mFxd': the chosen effect back to its defaults, shown in the palette.
     bool ResetEffectDefaults();
     // 'mFxs': asks for a name and saves the chosen effect as a new preset
@@ -139,19 +143,18 @@ public:
     // True when the document may be discarded: nothing changed since it was
     // made, opened or saved, or the user saved it or chose not to.
     bool ConfirmSaveChanges();
-    // Whether the project differs from what was last opened, saved or made
-    // new: only what its file keeps counts (a selection, a scroll, a palette
-    // or a preview does not). The panes are not committed first.
+    // Whether a save now would write anything else than what was last
+    // opened, saved or made new, the panes committed as a save commits
+    // them: only what the file keeps counts (a selection, a scroll, a
+    // palette or a preview does not), and a value a commit would refuse
+    // counts as a change. The panes and the project stay as they are. The
+    // one answer for the title's mark, the save questions and Quit.
     bool IsModified();
     // The project as it stands counts as unchanged from now on; the title
     // loses its mark of unsaved changes.
     void MarkClean();
     // The title's mark of unsaved changes follows the project after each
-    // input of the user: shown while the project differs from what was
-    // last opened, saved or made new (IsModified), or while a pane or the
-    // effect's properties hold something the user changed that the project
-    // does not keep yet (HoldsUserEdits): only what a save would write, so
-    // that the mark and the quit question agree.
+    // input of the user (IsModified).
     void UpdateModifiedMark();
     // The document back to a new one, untitled.
     void ResetDocument();
@@ -257,8 +260,8 @@ protected:
     // own for its copy.
     std::wstring untitled_name = L"Untitled.qlt";
     bool preview_text_enabled = false;
-    // The project's bytes when it was last opened, saved or made new.
-    std::string clean_project;
+    // The project as it was last opened, saved or made new.
+    SavedProject saved;
     // A few seconds: an opener that finds no browser may otherwise keep the
     // user waiting for its own time-outs.
     std::chrono::milliseconds opener_watch{3000};
@@ -293,14 +296,4 @@ private:
     std::filesystem::path DialogFolder() const;
     // Remembers the folder of a file the user chose in one of them.
     static void NoteChosenFolder(const std::filesystem::path& file);
-    // The project's bytes as Save would write them; empty when they could
-    // not be had.
-    std::string ProjectSnapshot();
-    // Whether a control of this window, or of the effect's properties while
-    // a text is shown to take them, holds something the user changed that
-    // differs from what the project keeps: a commit would change the
-    // project.
-    bool HoldsUserEdits();
-    // What those controls show now has reached the project.
-    void SettleUserEdits();
 };

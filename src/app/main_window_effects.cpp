@@ -78,13 +78,18 @@ bool MainWindow::ShowEffectInPalette(text_fx* effect)
 
 text_fx* MainWindow::GetSelectedEffect() { return effect_palette.GetSelectedEffect(); }
 
+text_fx* MainWindow::CloneSelectedEffect() { return effect_palette.CloneSelectedEffect(); }
+
 void MainWindow::OnEffectEdited()
 {
     if (text_fx* effect = GetSelectedEffect())
         text_pane.ApplyEffect(effect);
 }
 
-bool MainWindow::AcceptEffectValues() { return effect_palette.GetPropertiesPalette().AcceptsShownValues(); }
+bool MainWindow::AcceptEffectValues(bool tell)
+{
+    return effect_palette.GetPropertiesPalette().AcceptsShownValues(tell);
+}
 
 bool MainWindow::ResetEffectDefaults()
 {

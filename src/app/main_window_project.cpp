@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cwchar>
-#include <optional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "animation/text_item.h"
@@ -26,7 +27,6 @@
 #include "core/wide_string.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
-#include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
 #include "ui/file_dialog.h"
 #include "ui/localized.h"
@@ -341,13 +341,42 @@ void MainWindow::NotWritten(const Path& path, int recorded)
         {WithSystemReason(ui::LocalizedOrKey(kNotWritten) + L"\n" + path.GetFullPath(), problem)});
 }
 
-bool MainWindow::WriteProjectXml(XmlWriter& writer)
+namespace {
+
+// What a project file holds before its texts and after them: the file and
+// the project's comparison with its saved form are written by these alone.
+void WriteProjectHead(XmlWriter& writer, const text_data& document)
 {
     writer << L"<quillet version_major=\"" << unsigned(kAppVersionMajor) << L"\" version_minor=\""
            << unsigned(kAppVersionMinor) << L"\" platform=\"mac\">\n";
-    document.WriteXml(writer);
-    publish_settings.WriteXml(writer);
+    document.WriteXmlHead(writer);
+}
+
+void WriteProjectTail(XmlWriter& writer, const text_data& document, const publish_data& publish)
+{
+    document.WriteXmlTail(writer);
+    publish.WriteXml(writer);
     writer << L"</quillet>\n";
+}
+
+SavedProject::Frame ProjectFrame(const text_data& document, const publish_data& publish)
+{
+    SavedProject::Frame frame;
+    XmlWriter head(frame.head);
+    WriteProjectHead(head, document);
+    XmlWriter tail(frame.tail);
+    WriteProjectTail(tail, document, publish);
+    return frame;
+}
+
+} // namespace
+
+bool MainWindow::WriteProjectXml(XmlWriter& writer)
+{
+    WriteProjectHead(writer, document);
+    for (const auto& item : document.items)
+        item->WriteXml(writer);
+    WriteProjectTail(writer, document, publish_settings);
     return true;
 }
 
@@ -383,89 +412,42 @@ bool MainWindow::ReadProjectXml(const XmlDocument& file)
     return true;
 }
 
-std::string MainWindow::ProjectSnapshot()
-{
-    // The project as Save would write it, written where only we look: the
-    // bytes say exactly whether anything a file keeps has changed, whatever
-    // pane or dialog changed it.
-    Path file;
-    std::string native;
-    // The private folder is made again should something have removed it.
-    if (!Path::CreateAppTempFolder(L"_quillet") || !file.MakeTempPath(L"state.qlt", true)
-        || !file.GetNativePath(native))
-        return {};
-    std::vector<uint8_t> bytes;
-    {
-        XmlWriter writer;
-        if (!writer.Open(file, XmlWriterOptions(), true))
-            return {};
-        WriteProjectXml(writer);
-        if (!writer.Close())
-            return {};
-    }
-    const bool read = ReadRegularFile(native, int64_t(1) << 30, &bytes);
-    file.DeleteFile(false);
-    if (!read)
-        return {};
-    return std::string(bytes.begin(), bytes.end());
-}
-
 void MainWindow::MarkClean()
 {
     // The publish settings learn the movie's size at every commit; learning
     // it now keeps that from counting as a change.
     publish_settings.SetMovieWidth(document.width);
     publish_settings.SetMovieHeight(document.height);
-    clean_project = ProjectSnapshot();
-    SettleUserEdits();
+    saved.Take(document, ProjectFrame(document, publish_settings));
     SetModifiedMark(false);
 }
 
-bool MainWindow::HoldsUserEdits()
-{
-    // A control the user changed holds an edit only while it shows
-    // something else than the project keeps: a number typed again in
-    // another spelling, a radio button chosen back, or a value the project
-    // has taken in (the field now showing another text's own) holds none.
-    const auto differs = [this](ControlRef control) {
-        std::optional<bool> change = text_pane.ShowsChange(control);
-        if (!change)
-            change = document_pane.ShowsChange(control);
-        if (!change)
-            change = actions_pane.ShowsChange(control);
-        return change.value_or(true);
-    };
-    if (toolbox::HoldsUserEdits(window, differs))
-        return true;
-    // The effect's properties reach the project only through the text the
-    // pane shows; without one they are the palette's settings, which the
-    // next text added takes.
-    if (!text_pane.GetCurrentItem())
-        return false;
-    DockingPalette& properties = effect_palette.GetPropertiesPalette();
-    return toolbox::HoldsUserEdits(
-        *properties.GetWindowRefPtr(), [&properties](ControlRef control) { return properties.ShowsChange(control); });
-}
-
-void MainWindow::SettleUserEdits()
-{
-    toolbox::SettleUserEdits(window);
-    toolbox::SettleUserEdits(*effect_palette.GetPropertiesPalette().GetWindowRefPtr());
-}
-
-void MainWindow::UpdateModifiedMark()
-{
-    // The panes' own edits are asked first: they cost little, while the
-    // project's bytes are written to be compared.
-    SetModifiedMark(HoldsUserEdits() || IsModified());
-}
+void MainWindow::UpdateModifiedMark() { SetModifiedMark(IsModified()); }
 
 bool MainWindow::IsModified()
 {
-    const std::string now = ProjectSnapshot();
-    // A snapshot that could not be taken counts as a change: asking once too
-    // often loses nothing.
-    return now.empty() || clean_project.empty() || now != clean_project;
+    // What a commit of the panes would make of the project, worked out on
+    // copies by the panes' own commits: the settings the Document and
+    // Actions tabs store, the text the Text tab shows with the effect's
+    // properties, and the movie's size the publish settings then learn.
+    // Every other text is the document's own; only those its record names
+    // are looked at.
+    text_data settings;
+    settings.CopySettingsFrom(document);
+    if (!document_pane.StoreInto(settings) || !actions_pane.StoreInto(settings.swf_data))
+        return true;
+    const text_item* shown = text_pane.GetCurrentItem();
+    std::string committed;
+    if (shown) {
+        const std::unique_ptr<text_item> item = text_pane.CommittedItem();
+        if (!item)
+            return true;
+        committed = SavedProject::Bytes(*item);
+    }
+    publish_data publish = publish_settings;
+    publish.SetMovieWidth(settings.width);
+    publish.SetMovieHeight(settings.height);
+    return saved.Differs(document, ProjectFrame(settings, publish), shown, committed);
 }
 
 bool MainWindow::ConfirmSaveChanges()

@@ -198,11 +198,13 @@ void TextPane::RebuildList()
         list.SelectItem(uint32_t(selected), true);
 }
 
-void TextPane::RefreshRows()
+void TextPane::RefreshRows() { RefreshRows(0, document ? document->ItemCount() - 1 : -1); }
+
+void TextPane::RefreshRows(int32_t first, int32_t last)
 {
     ListUpdate update(list);
-    const int32_t count = document ? document->ItemCount() : 0;
-    for (int32_t i = 0; i < count; ++i) {
+    const int32_t count = document ? std::min(document->ItemCount(), last + 1) : 0;
+    for (int32_t i = std::max(first, 0); i < count; ++i) {
         const text_item& item = *document->ItemAt(i);
         const std::wstring cells[] = {FirstLine(item.text), EffectName(item), item.FormatStartTime()};
         ListItem row;
@@ -224,7 +226,7 @@ void TextPane::OnListClicked()
         ShowItem(item, true);
         OnChainClicked();
     } else {
-        CommitItem();
+        CommitAndChain();
         ClearFields();
     }
 }
@@ -235,7 +237,7 @@ void TextPane::ShowSelected()
     if (item) {
         ShowItem(item, false);
     } else {
-        CommitItem();
+        CommitAndChain();
         ClearFields();
     }
 }
@@ -323,12 +325,10 @@ void TextPane::ApplyEffect(const text_fx* effect)
 {
     if (!current || !effect)
         return;
-    const int32_t selected = list.GetSelected();
     current->SetFx(effect->Clone());
-    RebuildList();
-    if (selected >= 0)
-        list.SelectItem(uint32_t(selected), true);
-    Retime();
+    // Its row names the new effect, and the texts chained after it follow
+    // its new length.
+    ChainAfter(current);
 }
 
 bool TextPane::CommitAll(text_data*)
@@ -336,6 +336,9 @@ bool TextPane::CommitAll(text_data*)
     OnChainClicked();
     if (!CommitItem())
         return false;
+    // What is built or saved is chained whole.
+    if (document)
+        document->ChainStartTimes();
     const int32_t selected = list.GetSelected();
     RebuildList();
     if (selected >= 0) {
@@ -349,6 +352,10 @@ bool TextPane::CommitAll(text_data*)
 bool TextPane::Refresh()
 {
     const int32_t selected = list.GetSelected();
+    // A document shown anew is chained whole: from then on each change of a
+    // text chains only the texts after it.
+    if (document)
+        document->ChainStartTimes();
     ClearFields();
     RebuildList();
     if (selected >= 0) {

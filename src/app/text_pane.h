@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,8 +105,10 @@ public:
 
     void Reset();
     void RebuildList();
-    // Rewrites the cells of every row; rows and selection stay.
+    // Rewrites the cells of every row, or of the rows first to last; rows
+    // and selection stay.
     void RefreshRows();
+    void RefreshRows(int32_t first, int32_t last);
     void OnListClicked();
     void ShowSelected();
     void AddItem();
@@ -140,10 +143,11 @@ public:
     static void OnFontChanged(Font* font, void* pane);
 
     text_item* GetCurrentItem() const { return current; }
-    // Whether the control of this pane shows something else than the
-    // current text keeps, so that a commit would change the text (nothing
-    // shown: no change); none for a control that is not the pane's.
-    std::optional<bool> ShowsChange(toolbox::ControlRef control);
+    // What CommitItem would make of the current text, worked out on a copy:
+    // the text, the fields and the effect's properties stay as they are, and
+    // nothing is told. Null without a current text, and when a field holds a
+    // value the commit refuses.
+    std::unique_ptr<text_item> CommittedItem();
     ListView& GetList() { return list; }
 
     // A group of radio buttons of which one is checked, each standing for
@@ -168,6 +172,11 @@ protected:
     static const Row& RowFor(const char (&code)[5]);
 
     bool BindFields();
+    // After the text changed: the start times chained after it follow, and
+    // the rows that show something new are written again.
+    void ChainAfter(const text_item* changed);
+    // CommitItem, then ChainAfter the text stored into.
+    bool CommitAndChain();
     bool StoreAlignment();
     bool StoreRotateType();
     bool StoreChainAndLoop();
@@ -191,8 +200,6 @@ protected:
     // Stores one field; false when its value is refused (after the alert
     // when `alert` is set).
     bool StoreRow(const Row& row, bool alert);
-    // Whether storing the field would change the current item.
-    bool RowChanges(const Row& row);
     // The value a radio group stands for; `none` when no button is checked.
     uint32_t ChosenAlign(std::span<const Choice> group, uint32_t none);
     uint32_t ChosenRotateType();
@@ -220,6 +227,9 @@ protected:
     Control loop_label, angle_label, skew0_label, skew1_label;
 
     text_item* current = nullptr;
+    // While CommittedItem works: `current` is its copy, and storing leaves
+    // the fields and what they stand for as they are.
+    bool trying = false;
     text_data* document = nullptr;
     MainWindow* main_window = nullptr;
     toolbox::Rect initial_list_bounds;

@@ -362,13 +362,17 @@ void TextPane::ShowRow(const Row& row)
 void TextPane::ShowItem(text_item* item, bool tell_palette)
 {
     // A refused value has shown its alert; the other item is shown anyway.
-    CommitItem();
+    CommitAndChain();
     if (!item) {
         ClearFields();
         return;
     }
     EnableFields(true);
     current = item;
+    // What the fields store from now on changes the text itself: whether
+    // the project is still as saved is asked of it too.
+    if (document)
+        document->NoteItemChange(item);
     for (const Row& row : Rows())
         ShowRow(row);
     align_box.SetChecked(item->align_to_doc, true);
@@ -441,7 +445,8 @@ bool TextPane::StoreRow(const Row& row, bool alert)
     if (row.format == Format::kText) {
         if (!was || *was != text)
             current->SetText(text);
-        was = text;
+        if (!trying)
+            was = text;
         return true;
     }
     const Reading reading = ReadRow(row);
@@ -455,11 +460,13 @@ bool TextPane::StoreRow(const Row& row, bool alert)
             AlertBox::ShowFormatted(
                 window, kNotANumberTitle, whole ? kNotAWholeNumber : kNotANumber, {ui::LocalizedOrKey(FieldName(row))});
         }
-        ShowRow(row);
+        if (!trying)
+            ShowRow(row);
         return false;
     case Reading::kStore:
         if (row.set(*current, reading.value)) {
-            was = text;
+            if (!trying)
+                was = text;
             return true;
         }
         if (row.alert == 0)
@@ -472,69 +479,45 @@ bool TextPane::StoreRow(const Row& row, bool alert)
     return false;
 }
 
-bool TextPane::RowChanges(const Row& row)
-{
-    if (!current || !Stored(row))
-        return false;
-    if (row.format == Format::kText) {
-        const std::optional<std::wstring>& was = shown[IndexOf(row)];
-        const std::wstring text = FieldOf(row).GetText();
-        return !(was && *was == text) && text != current->text;
-    }
-    const Reading reading = ReadRow(row);
-    // A value the field refuses is no value the item keeps.
-    if (reading.kind != Reading::kStore)
-        return reading.kind != Reading::kKeep;
-    // The rotation turns both axes.
-    return reading.value != row.get(*current)
-        || (row.field == &TextPane::rotation_field && reading.value != current->skew1);
-}
-
-std::optional<bool> TextPane::ShowsChange(ControlRef control)
-{
-    if (!control)
-        return std::nullopt;
-    auto is = [control](Control& c) { return *c.GetControlHandle() == control; };
-    auto in = [&](std::span<const Choice> group) {
-        return std::any_of(group.begin(), group.end(), [&](const Choice& c) { return is(this->*c.button); });
-    };
-    for (const Row& row : Rows()) {
-        if (row.field && is(FieldOf(row)))
-            return RowChanges(row);
-    }
-    const text_item* item = current;
-    if (in(HAlignChoices()) || in(VAlignChoices()) || is(align_box))
-        return item
-            && (ChosenAlign(HAlignChoices(), kAlignLeft) != item->halign
-                || ChosenAlign(VAlignChoices(), kAlignTop) != item->valign
-                || align_box.IsChecked() != item->align_to_doc);
-    if (in(RotateChoices()))
-        return item && ChosenRotateType() != item->rotate_type;
-    if (in(LoopChoices())) {
-        const std::optional<uint32_t> loop = CheckedValue(LoopChoices());
-        return item && loop && *loop != item->loop;
-    }
-    if (is(chain_box))
-        return item && chain_box.IsChecked() != item->start_after_previous;
-    if (is(font_button)) {
-        const Font& font = *font_button.GetFont();
-        const Font& kept = item ? item->style.font : font;
-        return !font.IsSameFace(kept) || font.GetSize() != kept.GetSize() || font.GetName() != kept.GetName();
-    }
-    if (is(color_button))
-        return item && color_button.GetColor() != item->style.colour;
-    return std::nullopt;
-}
-
 bool TextPane::CommitItem()
 {
     if (!current)
         return true;
     for (const Row& row : Rows()) {
-        if (row.step ? !(this->*row.step)() : !StoreRow(row, true))
+        if (row.step ? !(this->*row.step)() : !StoreRow(row, !trying))
             return false;
     }
     return true;
+}
+
+bool TextPane::CommitAndChain()
+{
+    const text_item* committed = current;
+    const bool stored = CommitItem();
+    ChainAfter(committed);
+    return stored;
+}
+
+void TextPane::ChainAfter(const text_item* changed)
+{
+    if (!document || !changed)
+        return;
+    const text_data::Span span = document->ChainStartTimesFrom(changed);
+    if (!span.Empty())
+        RefreshRows(span.first, span.last);
+}
+
+std::unique_ptr<text_item> TextPane::CommittedItem()
+{
+    if (!current)
+        return nullptr;
+    std::unique_ptr<text_item> copy = current->Copy();
+    text_item* const shown_item = std::exchange(current, copy.get());
+    trying = true;
+    const bool taken = CommitItem();
+    trying = false;
+    current = shown_item;
+    return taken ? std::move(copy) : nullptr;
 }
 
 uint32_t TextPane::ChosenAlign(std::span<const Choice> group, uint32_t none)
@@ -577,11 +560,16 @@ bool TextPane::StoreEffect()
 {
     // A value typed into the effect's properties that they refuse is
     // refused like one of the pane's own fields.
-    if (main_window && !main_window->AcceptEffectValues())
+    if (main_window && !main_window->AcceptEffectValues(!trying))
         return false;
     // The palette has just read its property controls back into the effect,
-    // so the edits made there reach the item here.
-    if (text_fx* effect = main_window ? main_window->GetSelectedEffect() : nullptr)
+    // so the edits made there reach the item here. A try leaves the
+    // palette's effect as it is.
+    if (!main_window)
+        return true;
+    if (trying)
+        current->SetFx(main_window->CloneSelectedEffect());
+    else if (text_fx* effect = main_window->GetSelectedEffect())
         current->SetFx(effect->Clone());
     return true;
 }
@@ -717,9 +705,8 @@ void TextPane::OnChainClicked()
         start_field.Enable(false);
         if (document && current) {
             current->SetStartAfterPrevious(true);
-            document->ChainStartTimes();
+            ChainAfter(current);
             ShowRow(RowFor("eSta"));
-            RefreshRows();
         }
         return;
     }
@@ -733,10 +720,9 @@ void TextPane::ApplyChain()
 {
     if (document && current) {
         current->SetStartAfterPrevious(chain_box.IsChecked());
-        document->ChainStartTimes();
+        ChainAfter(current);
         ShowRow(RowFor("eSta"));
     }
-    RefreshRows();
 }
 
 void TextPane::Retime()

@@ -227,10 +227,10 @@ bool ForkStream::OpenAtomic(const Path& target, const FileTypeInfo* info, bool r
     return true;
 }
 
-ForkStream& ForkStream::WriteText(const wchar_t* text)
+bool ForkStream::AppendEncoded(const wchar_t* text, TextEncoding encoding, std::string& bytes)
 {
     if (!text || !*text)
-        return *this;
+        return true;
     std::wstring converted(text);
     // Line feeds end lines on every system this program runs on now; only the
     // classic system wanted carriage returns.
@@ -238,12 +238,24 @@ ForkStream& ForkStream::WriteText(const wchar_t* text)
         for (wchar_t& c : converted)
             if (c == L'\n')
                 c = L'\r';
+    if (bytes.empty())
+        return EncodeUtf16(WideToUtf16(converted), encoding, bytes);
+    std::string encoded;
+    if (!EncodeUtf16(WideToUtf16(converted), encoding, encoded))
+        return false;
+    bytes += encoded;
+    return true;
+}
+
+ForkStream& ForkStream::WriteText(const wchar_t* text)
+{
     std::string bytes;
-    if (!EncodeUtf16(WideToUtf16(converted), encoding_, bytes)) {
+    if (!AppendEncoded(text, encoding_, bytes)) {
         setstate(std::ios_base::failbit);
         return *this;
     }
-    write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!bytes.empty())
+        write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return *this;
 }
 

@@ -65,6 +65,9 @@ public:
     // marked failed, so an atomic save does not complete).
     ForkStream& WriteText(const wchar_t* text);
     ForkStream& WriteText(const std::wstring& text) { return WriteText(text.c_str()); }
+    // The bytes WriteText writes for the text in the encoding, appended to
+    // `bytes`; false (nothing appended) when the encoding cannot carry it.
+    static bool AppendEncoded(const wchar_t* text, TextEncoding encoding, std::string& bytes);
     bool IsOpen() const { return buf_.IsOpen(); }
     // Flushes and closes; for an atomic stream, replaces the target. False
     // (and the failure state) when any write, the close or the rename failed.

@@ -53,6 +53,12 @@ XmlWriter::XmlWriter()
 {
 }
 
+XmlWriter::XmlWriter(std::string& memory)
+    : stream_(GetOutputTextEncoding())
+    , memory_(&memory)
+{
+}
+
 XmlWriter::~XmlWriter() { Close(); }
 
 bool XmlWriter::Open(const Path& path, const XmlWriterOptions& options, bool replace)
@@ -72,6 +78,8 @@ bool XmlWriter::Open(const Path& path, const XmlWriterOptions& options, bool rep
 
 bool XmlWriter::Close()
 {
+    if (memory_)
+        return !memoryFailed_;
     if (!IsOpen())
         return true;
     *this << L"\n</xml>\n";
@@ -80,7 +88,10 @@ bool XmlWriter::Close()
 
 XmlWriter& XmlWriter::operator<<(const wchar_t* text)
 {
-    stream_.WriteText(text);
+    if (!memory_)
+        stream_.WriteText(text);
+    else if (!ForkStream::AppendEncoded(text, stream_.GetEncoding(), *memory_))
+        memoryFailed_ = true;
     return *this;
 }
 

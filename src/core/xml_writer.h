@@ -19,6 +19,11 @@ struct XmlWriterOptions {
 class XmlWriter {
 public:
     XmlWriter();
+    // A writer into memory: what is written is appended to `memory`, as
+    // the bytes a file gets between its head and its tail, so that what a
+    // save would write can be compared without a file. It is open from the
+    // start; Open is refused.
+    explicit XmlWriter(std::string& memory);
     ~XmlWriter();
     XmlWriter(const XmlWriter&) = delete;
     XmlWriter& operator=(const XmlWriter&) = delete;
@@ -30,7 +35,7 @@ public:
     // which case the old file (if any) is left as it was. A writer that is
     // not open reports true.
     bool Close();
-    bool IsOpen() const { return stream_.IsOpen(); }
+    bool IsOpen() const { return memory_ || stream_.IsOpen(); }
 
     // Markup, as it stands (no escaping).
     XmlWriter& operator<<(const wchar_t* text);
@@ -56,6 +61,10 @@ public:
 
 private:
     ForkStream stream_;
+    std::string* memory_ = nullptr;
+    // Text the output encoding cannot carry went to memory: as a file's
+    // save fails then, Close answers false.
+    bool memoryFailed_ = false;
     Path documentPath_;
     bool relativePaths_ = false;
 };

@@ -75,6 +75,7 @@ int32_t ListView::InsertColumn(uint32_t position, const ListColumn& record)
     size_t at = std::min<size_t>(position, columns.size());
     entry.index = uint32_t(columns.size());
     columns.insert(columns.begin() + at, std::move(entry));
+    ++shape;
     for (Row& row : rows)
         if (row.cells.size() < columns.size())
             row.cells.insert(row.cells.begin() + std::min(at, row.cells.size()), Cell{});
@@ -96,6 +97,7 @@ int32_t ListView::InsertItem(const ListItem& record)
     row.cells.resize(std::max<size_t>(columns.size(), 1));
     size_t at = std::min<size_t>(record.row, rows.size());
     rows.insert(rows.begin() + at, std::move(row));
+    ++shape;
     // The browser asks for cells by row id, so the ids follow the positions;
     // those before the new row keep theirs.
     for (size_t i = at; i < rows.size(); ++i)
@@ -152,6 +154,7 @@ bool ListView::SelectItem(uint32_t row, bool select)
 bool ListView::DeleteAllItems()
 {
     rows.clear();
+    ++shape;
     selected_ids.clear();
     Refresh();
     return true;

@@ -91,6 +91,7 @@ public:
         return CellText(id, property);
     }
     std::vector<uint32_t> BrowserSelection() const override { return selected_ids; }
+    uint64_t BrowserShape() const override { return shape; }
     const std::vector<ColumnEntry>& Columns() const { return columns; }
     const std::vector<Row>& Rows() const { return rows; }
     // The browser's selection, as row ids.
@@ -108,6 +109,8 @@ protected:
     bool firing = false;
     std::vector<uint32_t> selected_ids;
     int refreshes = 0;
+    // Counts the changes of the rows themselves (BrowserShape).
+    uint64_t shape = 1;
     int updating = 0;
     bool refresh_pending = false;
 };

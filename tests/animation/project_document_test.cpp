@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
 
 #include "animation/effect_registry.h"
 #include "animation/none_effect.h"
@@ -335,6 +337,103 @@ TEST_F(ProjectDocument, ChainedStartTimes)
     doc.ChainStartTimes();
     EXPECT_EQ(first->start_time, 0u);
     EXPECT_EQ(chained->start_time, 2000u);
+}
+
+// Chaining from the one item that changed gives every item the start the
+// whole chain gives it, and names the rows that may show something new:
+// from that item to the last whose start moved.
+TEST_F(ProjectDocument, ChainingFromTheChangedItemGivesTheWholeChainsStarts)
+{
+    // Five items of one second each (12 frames at 12 fps); the fourth is
+    // not chained and starts at 10 s.
+    auto make = [](text_data& doc) {
+        for (int i = 0; i < 5; ++i) {
+            auto* item = new text_item();
+            item->SetDuration(1000);
+            item->SetStartAfterPrevious(i != 0 && i != 3);
+            item->SetStartTime(i == 3 ? 10000 : 0);
+            doc.InsertItem(item, i);
+        }
+        doc.ChainStartTimes();
+    };
+    struct Case {
+        const char* what;
+        int changed;
+        std::function<void(text_item&)> change;
+        int first, last; // the span answered
+    };
+    const Case cases[] = {
+        {"nothing changed", 1, [](text_item&) {}, 1, 1},
+        {"the first lasts longer", 0, [](text_item& i) { i.SetDuration(3000); }, 0, 2},
+        {"the second lasts longer", 1, [](text_item& i) { i.SetDuration(1500); }, 1, 2},
+        {"the third is no longer chained", 2, [](text_item& i) { i.SetStartAfterPrevious(false); }, 2, 2},
+        {"the unchained fourth starts later", 3, [](text_item& i) { i.SetStartTime(12000); }, 3, 4},
+        {"the fourth is chained", 3, [](text_item& i) { i.SetStartAfterPrevious(true); }, 3, 4},
+        {"the last lasts longer", 4, [](text_item& i) { i.SetDuration(9000); }, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text_data whole, from;
+        make(whole);
+        make(from);
+        c.change(*whole.ItemAt(c.changed));
+        c.change(*from.ItemAt(c.changed));
+        whole.ChainStartTimes();
+        const text_data::Span span = from.ChainStartTimesFrom(from.ItemAt(c.changed));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(from.ItemAt(i)->start_time, whole.ItemAt(i)->start_time) << "item " << i;
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.last, c.last);
+    }
+    text_data doc;
+    make(doc);
+    text_item outside;
+    EXPECT_TRUE(doc.ChainStartTimesFrom(&outside).Empty());
+}
+
+// The record of changes names what the document's own operations change,
+// and nothing else: items added, and those whose start or place moved;
+// whether items came, went or moved; a removed item leaves it.
+TEST_F(ProjectDocument, TheRecordNamesWhatTheDocumentsOperationsChanged)
+{
+    text_data doc;
+    auto* anchored = new text_item();
+    anchored->SetHAlign(kAlignRight);
+    auto* free = new text_item();
+    free->SetAlignToDoc(false);
+    free->SetDuration(1000);
+    auto* chained = new text_item();
+    chained->SetStartAfterPrevious(true);
+    doc.InsertItem(anchored, 0);
+    doc.InsertItem(free, 1);
+    doc.InsertItem(chained, 2);
+    using Named = std::unordered_set<const text_item*>;
+    EXPECT_EQ(doc.GetChanges().items, (Named{anchored, free, chained}));
+    EXPECT_TRUE(doc.GetChanges().order);
+
+    doc.ClearChanges();
+    doc.ChainStartTimes();
+    EXPECT_EQ(doc.GetChanges().items, Named{chained});
+    EXPECT_FALSE(doc.GetChanges().order);
+    doc.ClearChanges();
+    doc.ChainStartTimes();
+    EXPECT_EQ(doc.GetChanges().items, Named{});
+
+    EXPECT_TRUE(doc.SetSize(400, 240));
+    EXPECT_EQ(doc.GetChanges().items, Named{anchored});
+    doc.ClearChanges();
+    EXPECT_TRUE(doc.MoveItemDown(0));
+    EXPECT_TRUE(doc.GetChanges().order);
+    // The free text now comes first and lasts as long; the chained one
+    // follows the anchored one, which lasts no time.
+    EXPECT_EQ(doc.GetChanges().items, Named{chained});
+    EXPECT_TRUE(doc.RemoveItem(2));
+    EXPECT_EQ(doc.GetChanges().items, Named{});
+    doc.NoteItemChange(free);
+    EXPECT_EQ(doc.GetChanges().items, Named{free});
+    doc.Reset();
+    EXPECT_EQ(doc.GetChanges().items, Named{});
+    EXPECT_TRUE(doc.GetChanges().order);
 }
 
 TEST_F(ProjectDocument, HasContentAndReset)

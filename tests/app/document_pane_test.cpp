@@ -277,7 +277,11 @@ TEST_F(DocumentPaneTest, TheProjectKeepsItsPictureWhileTheFileIsGone)
         Pane().Load(&Doc());
         EXPECT_TRUE(Checked(D("cBgi")));
         EXPECT_EQ(Text(D("sBgp")), Wide(item));
-        EXPECT_EQ(Pane().ShowsChange(D("cBgi")), false);
+        text_data settings;
+        settings.CopySettingsFrom(Doc());
+        ASSERT_TRUE(Pane().StoreInto(settings));
+        EXPECT_TRUE(settings.bgimage_use);
+        EXPECT_EQ(settings.bgimage_src.GetFullPath(), Wide(item));
         ASSERT_TRUE(Commit());
         EXPECT_TRUE(Doc().bgimage_use);
         EXPECT_EQ(Doc().bgimage_src.GetFullPath(), Wide(item));

@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "core/text_encoding.h"
+#include "core/xml_writer.h"
 #include "platform/player/recording_player_host.h"
 #include "platform/toolbox/file_chooser.h"
 #include "ui/menu.h"
@@ -110,6 +111,17 @@ protected:
         }
         ADD_FAILURE() << "no other effect in the palette";
     }
+    // Quit, its question (if it asks one) cancelled: how many it asked.
+    int QuestionsAtQuit()
+    {
+        int questions = 0;
+        Headless().Script([&questions] {
+            ++questions;
+            ClickControl(FrontButton(L"Cancel"));
+        });
+        Command("quit");
+        return questions;
+    }
     // The next alert is answered with the button.
     void Answer(const std::wstring& button)
     {
@@ -129,6 +141,12 @@ protected:
             }
             return OSStatus(noErr);
         });
+    }
+
+    static std::string ReadAll(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     std::unique_ptr<MainWindow> main;
@@ -312,7 +330,18 @@ TEST_F(ModifiedMarkTest, OnlyWhatASaveWouldWriteMarksTheProjectAndMakesQuitAsk)
             ClickControl(FrontButton(button));
         });
     };
-    std::wstring first_text;
+    // The first text typed over and left, then typed back as it was and
+    // left again when asked.
+    auto typed_back = [this](bool leave) {
+        ClickRow(0);
+        std::wstring first_text;
+        GetControlText(Get("eTxt"), &first_text);
+        Type("eTxt", L"Typed");
+        Tab("eTxt");
+        Type("eTxt", first_text);
+        if (leave)
+            Tab("eTxt");
+    };
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -376,16 +405,8 @@ TEST_F(ModifiedMarkTest, OnlyWhatASaveWouldWriteMarksTheProjectAndMakesQuitAsk)
                 ClickRow(0);
             },
             false},
-        {"a text typed, then typed back as it was",
-            [&] {
-                ClickRow(0);
-                GetControlText(Get("eTxt"), &first_text);
-                Type("eTxt", L"Typed");
-                Tab("eTxt");
-                Type("eTxt", first_text);
-                Tab("eTxt");
-            },
-            false},
+        {"a text typed, then typed back as it was", [&] { typed_back(true); }, false},
+        {"a text typed and left, then typed back as it was and not left", [&] { typed_back(false); }, false},
         {"an alignment chosen, then chosen back",
             [&] {
                 ClickRow(0);
@@ -437,6 +458,155 @@ TEST_F(ModifiedMarkTest, OnlyWhatASaveWouldWriteMarksTheProjectAndMakesQuitAsk)
     }
     SetPlayerHostFactory(nullptr);
     Path::RemoveAppTempFolder();
+}
+
+// After every step of a session the mark says whether a save now would
+// write other bytes than the file holds, the file written by a save being
+// the witness: a step's change marks the project, and taking it back
+// unmarks it, also where the change moved other texts (the chain, the
+// stage's anchors) or the texts' order.
+TEST_F(ModifiedMarkTest, AfterEveryStepTheMarkSaysWhetherASaveWouldWriteOtherBytesThanTheFile)
+{
+    // The example with its second and third texts chained after the one
+    // before, and its first anchored to the middle of the stage.
+    std::string project = ReadAll(welcome);
+    auto replace = [&project](const std::string& from, const std::string& to, size_t count) {
+        for (size_t at = 0; count > 0; --count) {
+            at = project.find(from, at);
+            ASSERT_NE(at, std::string::npos) << from;
+            project.replace(at, from.size(), to);
+            at += to.size();
+        }
+    };
+    replace("x=\"20\" y=\"50\" halign=\"left\" valign=\"top\" align_to_doc=\"false\"",
+        "x=\"200\" y=\"130\" halign=\"center\" valign=\"center\" align_to_doc=\"true\"", 1);
+    replace(
+        "start_after_previous=\"false\" start_time=\"1500\"", "start_after_previous=\"true\" start_time=\"1500\"", 1);
+    replace(
+        "start_after_previous=\"false\" start_time=\"3000\"", "start_after_previous=\"true\" start_time=\"3000\"", 1);
+    const fs::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    std::ofstream(file, std::ios::binary) << project;
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+    ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+    const std::string saved = ReadAll(file);
+    // What a save would write now, the panes committed as a save commits
+    // them, into a file of its own.
+    auto save_differs = [&] {
+        EXPECT_TRUE(main->CommitPanes());
+        const fs::path probe = scratch / "probe.qlt";
+        XmlWriter writer;
+        EXPECT_TRUE(writer.Open(Path(Utf8ToWide(probe.string())), XmlWriterOptions(), true));
+        main->WriteProjectXml(writer);
+        EXPECT_TRUE(writer.Close());
+        const bool differs = ReadAll(probe) != saved;
+        fs::remove(probe);
+        return differs;
+    };
+    std::wstring first_text;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool marked;
+    };
+    constexpr int32_t kDocument = MainWindow::kDocumentPane;
+    const Step steps[] = {
+        {"the first text selected", [&] { ClickRow(0); }, false},
+        {"its text typed and left",
+            [&] {
+                GetControlText(Get("eTxt"), &first_text);
+                Type("eTxt", L"Typed");
+                Tab("eTxt");
+            },
+            true},
+        {"its text typed back and left",
+            [&] {
+                Type("eTxt", first_text);
+                Tab("eTxt");
+            },
+            false},
+        {"its duration typed", [&] { Type("eDur", L"9"); }, true},
+        {"its duration typed back and left",
+            [&] {
+                Type("eDur", L"2.50");
+                Tab("eDur");
+            },
+            false},
+        {"the second text selected", [&] { ClickRow(1); }, false},
+        {"it moved down", [&] { Click("bTdw"); }, true},
+        {"it moved back up", [&] { Click("bTup"); }, false},
+        {"a text added after it", [&] { Click("bAdd"); }, true},
+        {"the added text removed", [&] { Click("bRmv"); }, false},
+        {"the stage made wider",
+            [&] {
+                ShowTab(2);
+                Type("eWid", L"480", kDocument);
+                Tab("eWid", kDocument);
+            },
+            true},
+        {"the stage's width typed back",
+            [&] {
+                Type("eWid", L"400", kDocument);
+                Tab("eWid", kDocument);
+            },
+            false},
+        {"the frame rate typed", [&] { Type("eFps", L"24", kDocument); }, true},
+        {"the frame rate typed back and left",
+            [&] {
+                Type("eFps", L"12", kDocument);
+                Tab("eFps", kDocument);
+            },
+            false},
+        {"the movie set to stop on its first frame",
+            [&] {
+                ShowTab(3);
+                Click("rStp", MainWindow::kActionsPane);
+            },
+            true},
+        {"the movie set to play at once again", [&] { Click("rAut", MainWindow::kActionsPane); }, false},
+        {"another effect chosen for the third text",
+            [&] {
+                ShowTab(1);
+                ClickRow(2);
+                ChooseOtherEffect();
+            },
+            true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(Headless().Pending(), 0u);
+        const bool marked = IsWindowModified(Window());
+        EXPECT_EQ(marked, step.marked);
+        EXPECT_EQ(save_differs(), marked);
+    }
+}
+
+// The mark is worked out in memory: without a private folder for
+// temporary files (the runtime and cache folders are files here, so that
+// none can be made anywhere), inputs that change nothing leave an opened
+// project unmarked, a change marks it, a save unmarks it and Quit then asks
+// nothing.
+TEST_F(ModifiedMarkTest, TheMarkNeedsNoPrivateFolder)
+{
+    const fs::path not_a_folder = scratch / "not a folder";
+    std::ofstream(not_a_folder) << "";
+    apptest::ScopedEnv runtime_folder("XDG_RUNTIME_DIR", not_a_folder.string());
+    apptest::ScopedEnv cache_folder("XDG_CACHE_HOME", not_a_folder.string());
+    Path::RemoveAppTempFolder();
+    ASSERT_FALSE(Path::CreateAppTempFolder(L"_quillet"));
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+    ClickRow(1);
+    ShowTab(2);
+    ShowTab(1);
+    EXPECT_FALSE(IsWindowModified(Window()));
+    Type("eTxt", L"Typed");
+    EXPECT_TRUE(IsWindowModified(Window()));
+    Command("save");
+    EXPECT_FALSE(IsWindowModified(Window()));
+    EXPECT_NE(ReadAll(welcome).find("txt=\"Typed\""), std::string::npos);
+    EXPECT_EQ(QuestionsAtQuit(), 0);
 }
 
 // A number typed again in another spelling (a comma, a trailing zero) is
@@ -526,13 +696,7 @@ TEST_F(ModifiedMarkTest, ANumberTypedInAnotherSpellingIsNoChangeToTheMarkOrToQui
                 const bool changed = value == 2;
                 EXPECT_EQ(Headless().Pending(), 0u);
                 EXPECT_EQ(IsWindowModified(Window()), changed);
-                int questions = 0;
-                Headless().Script([&questions] {
-                    ++questions;
-                    ClickControl(FrontButton(L"Cancel"));
-                });
-                Command("quit");
-                EXPECT_EQ(questions, changed ? 1 : 0);
+                EXPECT_EQ(QuestionsAtQuit(), changed ? 1 : 0);
                 Headless().Clear();
             }
         }
@@ -595,13 +759,7 @@ TEST_F(ModifiedMarkTest, PaletteEditsWithNoTextShownMarkNothingAndTheNextTextTak
                 EXPECT_EQ(apptest::SavedAttribute(file, "text_fx", edit.attribute), edit.saved);
                 continue;
             }
-            int questions = 0;
-            Headless().Script([&questions] {
-                ++questions;
-                ClickControl(FrontButton(L"Cancel"));
-            });
-            Command("quit");
-            EXPECT_EQ(questions, 0);
+            EXPECT_EQ(QuestionsAtQuit(), 0);
             Headless().Clear();
         }
     }

@@ -257,6 +257,28 @@ TEST_F(StartTimesTest, AFileWithAStaleChainedStartOpensWithTheChainedOne)
     EXPECT_FALSE(opened->IsModified());
 }
 
+// A text left for another row takes what its fields hold, and the texts
+// chained after it start anew at once, whether or not the row clicked is a
+// chained one: the column never shows a start the chain no longer gives.
+TEST_F(StartTimesTest, ATextLeftForAnotherRowMovesTheTextsChainedAfterItAtOnce)
+{
+    Add(L"First", L"Fade In", false, 0);
+    Add(L"Second", L"Fade In", true);
+    Add(L"Free", L"Fade In", false, 9000);
+    main->RefreshPanes();
+    ClickRow(*main, 0);
+    const std::vector<std::wstring> before = Column(*main);
+    ControlRef duration = Get(*main, "eDur");
+    ClickControl(duration);
+    SetEditSelection(duration, 0, 32767);
+    TypeText(duration, L"4");
+    ClickRow(*main, 2);
+    ASSERT_EQ(Doc().ItemAt(0)->duration, 4000u);
+    const std::vector<std::wstring> after = Column(*main);
+    EXPECT_EQ(after, Chained(Doc()));
+    EXPECT_NE(after[1], before[1]);
+}
+
 TEST_F(StartTimesTest, ATextAfterARepeatedOneStartsAfterItsFirstPlay)
 {
     text_item* first = Add(L"Loop", L"Fade In", false, 0);

@@ -113,7 +113,15 @@ TEST_F(ScratchTest, WriterEscapesByBitSeven)
         ASSERT_TRUE(w.Close());
         EXPECT_EQ(ReadFile(L"e.xml"), std::string(kHead) + c.bytes + kTail) << WideToUtf8Lossy(c.text);
         EXPECT_TRUE(XmllintAccepts(NativeAt(L"e.xml"))) << WideToUtf8Lossy(c.text);
+        // A writer into memory gets the same bytes, without head and tail.
+        std::string memory = "kept ";
+        XmlWriter m(memory);
+        EXPECT_FALSE(m.Open(At(L"m.xml")));
+        m.WriteEscaped(c.text);
+        EXPECT_TRUE(m.Close());
+        EXPECT_EQ(memory, std::string("kept ") + c.bytes) << WideToUtf8Lossy(c.text);
     }
+    EXPECT_FALSE(ExistsAt(L"m.xml"));
 }
 
 TEST_F(ScratchTest, EscapedTextRoundTripsThroughTheReader)

@@ -41,6 +41,8 @@ constexpr size_t kMaxItems = 100000;
 struct Node {
     uint32_t id = 0;
     Node* parent = nullptr;
+    // The node's place among its parent's children when it was added.
+    size_t row = 0;
     bool fetched = false;
     std::vector<std::unique_ptr<Node>> children;
 };
@@ -78,35 +80,57 @@ public:
     BrowserSource* Source() const { return GetBrowserSource(control_); }
     Node& Root() { return root_; }
 
-    // Replaces what the view holds when the source's rows differ from it;
-    // true when the model was reset.
-    bool Update()
+    // What Update found.
+    enum class Found { kReset, kSameItems, kCountedSame };
+    // Replaces what the view holds when the source's rows differ from it.
+    // Where the rows are the same, texts and icons may have changed: the
+    // view is told of every row, unless the source's count of changes says
+    // the rows stand as they stood (the view then shows the rows it shows
+    // anew, and any other when it comes into view).
+    Found Update()
     {
         BrowserSource* source = Source();
-        Node fresh;
-        fresh.fetched = true;
         std::vector<BrowserColumn> columns;
-        if (source) {
+        if (source)
             columns = source->BrowserColumns();
-            size_t budget = kMaxItems;
-            Build(*source, fresh, 0, budget);
-        }
         if (columns.empty())
             columns.push_back(BrowserColumn{});
         const bool same_columns = columns.size() == columns_.size()
             && std::equal(columns.begin(), columns.end(), columns_.begin(), [](const auto& a, const auto& b) {
                    return a.title == b.title && a.width == b.width && a.right_aligned == b.right_aligned;
                });
+        // A source that counts its changes says whether its items still
+        // stand as the view holds them, without their being gone over.
+        const uint64_t shape = source ? source->BrowserShape() : 0;
+        if (same_columns && shape != 0 && source == shape_source_ && shape == shape_)
+            return Found::kCountedSame;
+        Node fresh;
+        fresh.fetched = true;
+        if (source) {
+            size_t budget = kMaxItems;
+            Build(*source, fresh, 0, budget);
+        }
+        shape_source_ = source;
+        shape_ = shape;
         if (same_columns && SameShape(fresh, root_)) {
             ChangedBelow(root_);
-            return false;
+            return Found::kSameItems;
         }
         beginResetModel();
         root_.children = std::move(fresh.children);
         Reparent(root_);
         columns_ = std::move(columns);
         endResetModel();
-        return true;
+        return Found::kReset;
+    }
+
+    void ChangedAll() { ChangedBelow(root_); }
+    // The top-level rows first to last may show other texts or icons.
+    void ChangedRows(int first, int last)
+    {
+        last = std::min(last, int(root_.children.size()) - 1);
+        if (first <= last && first >= 0)
+            emit dataChanged(index(first, 0, {}), index(last, columnCount({}) - 1, {}));
     }
 
     const std::vector<BrowserColumn>& Columns() const { return columns_; }
@@ -116,6 +140,8 @@ public:
         if (!node || node == &root_ || !node->parent)
             return {};
         const auto& siblings = node->parent->children;
+        if (node->row < siblings.size() && siblings[node->row].get() == node)
+            return createIndex(int(node->row), 0, const_cast<Node*>(node));
         for (size_t i = 0; i < siblings.size(); ++i)
             if (siblings[i].get() == node)
                 return createIndex(int(i), 0, const_cast<Node*>(node));
@@ -124,6 +150,9 @@ public:
 
     Node* Find(Node& from, uint32_t id)
     {
+        // A list's ids follow the rows' places.
+        if (id >= 1 && id <= from.children.size() && from.children[id - 1]->id == id)
+            return from.children[id - 1].get();
         for (auto& child : from.children) {
             if (child->id == id)
                 return child.get();
@@ -217,9 +246,11 @@ public:
             auto child = std::make_unique<Node>();
             child->id = id;
             child->parent = node;
+            child->row = node->children.size();
             node->children.push_back(std::move(child));
         }
         node->fetched = true;
+        nested_ = true;
         if (!ids.empty())
             endInsertRows();
         if (open_hook)
@@ -239,11 +270,16 @@ public:
             IconRef icon = source->BrowserIcon(node->id);
             if (!icon)
                 return {};
-            // Folders are drawn as the desktop draws them.
+            // Folders are drawn as the desktop draws them; each icon is
+            // looked up once, since the style reads its pictures from files
+            // each time it is asked.
             if (icon->file.empty() && (icon->type == Code("fldr") || icon->type == Code("ofld"))) {
                 const bool open = icon->type == Code("ofld");
-                return QIcon::fromTheme(open ? QStringLiteral("folder-open") : QStringLiteral("folder"),
-                    QApplication::style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
+                QIcon& folder = open ? open_folder_ : folder_;
+                if (folder.isNull())
+                    folder = QIcon::fromTheme(open ? QStringLiteral("folder-open") : QStringLiteral("folder"),
+                        QApplication::style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
+                return folder;
             }
             if (icon->file.empty())
                 return {};
@@ -283,9 +319,11 @@ private:
             auto child = std::make_unique<Node>();
             child->id = id;
             child->parent = &node;
+            child->row = node.children.size();
             if (depth < kMaxDepth && source.BrowserIsOpen(id)) {
                 child->fetched = true;
                 Build(source, *child, depth + 1, budget);
+                nested_ = nested_ || !child->children.empty();
             }
             node.children.push_back(std::move(child));
         }
@@ -298,6 +336,9 @@ private:
             return;
         QModelIndex parent = IndexOf(&node);
         emit dataChanged(index(0, 0, parent), index(int(node.children.size()) - 1, columnCount(parent) - 1, parent));
+        // A plain list's rows hold none: they are not gone over one by one.
+        if (!nested_)
+            return;
         for (auto& child : node.children)
             ChangedBelow(*child);
     }
@@ -305,7 +346,13 @@ private:
     ControlRef control_;
     Node root_;
     std::vector<BrowserColumn> columns_;
+    // The source's count of changes when the view last went over its items.
+    const BrowserSource* shape_source_ = nullptr;
+    uint64_t shape_ = 0;
+    // Whether an item has ever held items of its own in the view.
+    bool nested_ = false;
     mutable std::map<std::string, QIcon> icons_;
+    mutable QIcon folder_, open_folder_;
 };
 
 class BrowserPeer : public QTreeView {
@@ -362,10 +409,24 @@ public:
             return;
         }
         syncing_ = true;
-        if (model_.Update()) {
+        switch (model_.Update()) {
+        case BrowserModel::Found::kReset:
             for (size_t i = 0; i < model_.Columns().size(); ++i)
                 header()->resizeSection(int(i), std::max(1, int(model_.Columns()[i].width)));
             ExpandOpen(model_.Root());
+            break;
+        case BrowserModel::Found::kCountedSame: {
+            // Only the rows in view are told: the view asks the others for
+            // their texts when it shows them.
+            const QModelIndex top = indexAt(QPoint(0, 0));
+            const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
+            if (top.parent().isValid() || bottom.parent().isValid())
+                model_.ChangedAll();
+            else if (top.isValid())
+                model_.ChangedRows(top.row(), bottom.isValid() ? bottom.row() : model_.rowCount({}) - 1);
+            break;
+        }
+        case BrowserModel::Found::kSameItems: break;
         }
         SyncSelection();
         syncing_ = false;

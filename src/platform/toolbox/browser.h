@@ -40,6 +40,12 @@ public:
     virtual void BrowserSelected(uint32_t id) = 0;
     // The user opened or closed a container; false when it is none.
     virtual bool BrowserOpen(uint32_t, bool) { return false; }
+    // A count that changes whenever the items change in any way but their
+    // cells (an item added, removed or moved, a container opened or
+    // closed), so that a browser that saw the same count knows its items
+    // still stand as they stood, however many there are; 0 for a source
+    // that keeps no such count (its items are then looked over each time).
+    virtual uint64_t BrowserShape() const { return 0; }
 };
 
 // Attaches the source to a list view or tree list control (null detaches);

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,60 @@ TEST_F(BrowserPeerTest, ListShowsTheModelsRowsAndReportsTheSelection)
     EXPECT_EQ(heard.back(), L"two");
 
     dialog.list.DeleteAllItems();
+    EXPECT_EQ(model->rowCount(), 0);
+}
+
+// A list whose rows stay is not gone over row by row: a cell that changes
+// is repainted where it is in view, one out of view shows its new text when
+// asked, and rows added or removed later still reach the view.
+TEST_F(BrowserPeerTest, ChangedCellsOfAListWhoseRowsStayReachTheView)
+{
+    ListColumn name;
+    name.mask = kListColumnTitle;
+    name.title = L"Name";
+    dialog.list.InsertColumn(0, name);
+    auto insert = [this](uint32_t row, const std::wstring& text) {
+        ListItem item;
+        item.mask = kListItemText;
+        item.row = row;
+        item.text = text;
+        ASSERT_GE(dialog.list.InsertItem(item), 0);
+    };
+    for (uint32_t i = 0; i < 200; ++i)
+        insert(i, std::to_wstring(i));
+    dialog.Show(true);
+    Settle();
+    QTreeView* view = View(dialog.list);
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    ASSERT_EQ(model->rowCount(), 200);
+    // The last row is out of view.
+    ASSERT_LT(view->indexAt(QPoint(0, view->viewport()->height() - 1)).row(), 199);
+
+    std::vector<std::pair<int, int>> told;
+    QObject::connect(model, &QAbstractItemModel::dataChanged,
+        [&told](const QModelIndex& from, const QModelIndex& to) { told.emplace_back(from.row(), to.row()); });
+    auto set = [this](uint32_t row, const wchar_t* text) {
+        ListItem item;
+        item.mask = kListItemText;
+        item.row = row;
+        item.text = text;
+        ASSERT_TRUE(dialog.list.SetItem(item));
+    };
+    set(0, L"first");
+    set(199, L"last");
+    Settle();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const auto& r) { return r.first <= 0 && r.second >= 0; }));
+    EXPECT_EQ(Text(model, 0, 0), QString("first"));
+    EXPECT_EQ(Text(model, 199, 0), QString("last"));
+
+    insert(1, L"added");
+    Settle();
+    ASSERT_EQ(model->rowCount(), 201);
+    EXPECT_EQ(Text(model, 1, 0), QString("added"));
+    EXPECT_EQ(Text(model, 200, 0), QString("last"));
+    dialog.list.DeleteAllItems();
+    Settle();
     EXPECT_EQ(model->rowCount(), 0);
 }
 
