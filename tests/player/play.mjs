@@ -173,36 +173,23 @@ const frozenPage = () => {
 
 // Chromium and the sound and settings services it starts keep things in the
 // user's configuration and cache folders, and make a runtime folder in the
-// temporary folder when none is set: they all get folders of the harness's
+// temporary folder when none is set: they all get a folder of the harness's
 // own, removed when it ends, so that nothing of a run stays.
-const ownFolder = mkdtempSync(join(tmpdir(), "quillet-play-"));
-const made = [ownFolder];
-const removeMade = () => {
-  for (const folder of made) rmSync(folder, { recursive: true, force: true });
-};
-process.on("exit", removeMade);
-const browserEnv = { ...process.env };
-for (const [variable, name] of [["XDG_CONFIG_HOME", "config"], ["XDG_DATA_HOME", "data"],
-  ["XDG_CACHE_HOME", "cache"], ["XDG_STATE_HOME", "state"], ["XDG_RUNTIME_DIR", "run"]]) {
-  browserEnv[variable] = join(ownFolder, name);
-  mkdirSync(browserEnv[variable], { mode: 0o700 });
-  chmodSync(browserEnv[variable], 0o700);
-}
-
+//
 // Chromium binds a local socket at TMPDIR/org.chromium.Chromium.XXXXXX/
 // SingletonSocket and will not start when that path is longer than a
-// socket's address holds (107 bytes). Test programs nest their temporary
-// folders, and a user's may be long by itself, so the browser's temporary
-// folder is the first of these places that keeps the path short enough: one
-// inside ownFolder, else a private folder of the harness's own under the
-// runtime folder or /tmp, removed with ownFolder.
-const socketTail = "/org.chromium.Chromium.XXXXXX/SingletonSocket";
+// socket's address holds (107 bytes), and its helpers crash over and over
+// under a folder that long. Test programs nest their temporary folders, and
+// a user's may be long by itself, so the harness's folder lies in the
+// caller's temporary folder only where every path the browser makes stays
+// short enough; else it is a private folder of the harness's own under the
+// runtime folder or /tmp.
+const socketTail = "/tmp/org.chromium.Chromium.XXXXXX/SingletonSocket";
 const socketRoom = 107;
 const fits = (folder) => Buffer.byteLength(folder + socketTail) <= socketRoom;
-const kept = join(ownFolder, "tmp");
-if (fits(kept)) {
-  mkdirSync(kept, { mode: 0o700 });
-  browserEnv.TMPDIR = kept;
+let ownFolder;
+if (fits(join(tmpdir(), "quillet-play-XXXXXX"))) {
+  ownFolder = mkdtempSync(join(tmpdir(), "quillet-play-"));
 } else {
   // Such a folder is named after the process that made it (its id and start
   // time), so that one left by a harness that was killed outright goes at
@@ -210,7 +197,7 @@ if (fits(kept)) {
   const prefix = `quillet-play-${process.pid}.${startOf(process.pid)}-`;
   const parent = [process.env.XDG_RUNTIME_DIR, "/tmp"].find(
     (p) => p && p.startsWith("/") && fits(join(p, prefix + "XXXXXX")));
-  if (!parent) throw new Error(`no temporary folder short enough for the browser's socket beside ${ownFolder}`);
+  if (!parent) throw new Error(`no temporary folder short enough for the browser's socket beside ${tmpdir()}`);
   const shortName = /^quillet-play-(\d+)\.(\d+)-[A-Za-z0-9]{6}$/;
   for (const name of readdirSync(parent)) {
     const m = shortName.exec(name);
@@ -221,12 +208,24 @@ if (fits(kept)) {
       if (st.isDirectory() && st.uid === process.getuid()) rmSync(folder, { recursive: true, force: true });
     } catch {}
   }
-  // Made and owned in one step (mode 0700), and listed for removal before
-  // anything else can happen.
-  const short = mkdtempSync(join(parent, prefix));
-  made.push(short);
-  browserEnv.TMPDIR = short;
+  // Made and owned in one step (mode 0700), and removed at exit.
+  ownFolder = mkdtempSync(join(parent, prefix));
 }
+const made = [ownFolder];
+const removeMade = () => {
+  for (const folder of made) rmSync(folder, { recursive: true, force: true });
+};
+process.on("exit", removeMade);
+const browserEnv = { ...process.env };
+for (const [variable, name] of [["XDG_CONFIG_HOME", "config"], ["XDG_DATA_HOME", "data"],
+  ["XDG_CACHE_HOME", "cache"], ["XDG_STATE_HOME", "state"], ["XDG_RUNTIME_DIR", "run"], ["TMPDIR", "tmp"]]) {
+  browserEnv[variable] = join(ownFolder, name);
+  mkdirSync(browserEnv[variable], { mode: 0o700 });
+  chmodSync(browserEnv[variable], 0o700);
+}
+// The browser's profile is made in the harness's temporary folder: the
+// same short one.
+process.env.TMPDIR = browserEnv.TMPDIR;
 // A signal ends the harness through its exit, which removes what it made;
 // the browser goes with it (Playwright ends it when the process exits).
 for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"])
