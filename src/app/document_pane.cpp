@@ -463,7 +463,4 @@ void DocumentPane::BrowseImage()
     }
     image_path = chosen;
     SetImagePathLabel(&image_path);
-    // The image reaches the document at the next commit; until then the
-    // chosen file is the user's change all the same.
-    NoteUserEdit(window);
 }

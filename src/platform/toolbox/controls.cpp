@@ -86,7 +86,6 @@ void ForgetControl(ControlRef c)
     if (w->focus == c)
         w->focus = nullptr;
     S().live.erase(c);
-    S().edit_bases.erase(c);
     auto& list = w->controls;
     list.erase(
         std::remove_if(list.begin(), list.end(), [c](const std::unique_ptr<ControlData>& p) { return p.get() == c; }),

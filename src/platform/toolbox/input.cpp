@@ -13,10 +13,14 @@ using detail::S;
 namespace {
 
 // What a control shows that the user's input can change, for the kinds of
-// control the user edits.
+// control the user edits: a field's text, a box's, button's or pop-up's
+// value, a button's title and colour swatch.
 struct Shown {
     bool counts = false;
-    ShownState state;
+    int32_t value = 0;
+    std::wstring text;
+    bool swatch = false;
+    RGBColor fill;
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
@@ -34,11 +38,11 @@ Shown ShownBy(ControlRef c)
     case ControlKind::BevelButton: shown.counts = true; break;
     default: return shown;
     }
-    shown.state.value = c->value;
-    shown.state.text = c->text;
+    shown.value = c->value;
+    shown.text = c->text;
     if (c->content.kind == ContentKind::Picture && c->content.picture) {
-        shown.state.swatch = true;
-        shown.state.fill = c->content.picture->fill;
+        shown.swatch = true;
+        shown.fill = c->content.picture->fill;
     }
     return shown;
 }
@@ -57,13 +61,8 @@ public:
     }
     ~UserInput()
     {
-        if (before_.counts && Live(control_) && ShownBy(control_) != before_) {
+        if (before_.counts && Live(control_) && ShownBy(control_) != before_)
             ++control_->owner->user_edits;
-            // The first change keeps what the control showed before it, so
-            // that a control put back to that (a refused value shown again)
-            // holds no edit.
-            S().edit_bases.try_emplace(control_, before_.state);
-        }
         if (--S().input_depth > 0)
             return;
         // An observer may add or remove observers while it runs.
@@ -88,29 +87,8 @@ uint64_t UserEditCount(WindowRef window) { return Live(window) ? window->user_ed
 
 void NoteUserEdit(WindowRef window)
 {
-    if (!Live(window))
-        return;
-    ++window->user_edits;
-    S().noted_edits.insert(window);
-}
-
-bool HoldsUserEdits(WindowRef window, const std::function<bool(ControlRef)>& differs)
-{
-    if (!Live(window))
-        return false;
-    if (S().noted_edits.contains(window))
-        return true;
-    const auto& bases = S().edit_bases;
-    return std::any_of(bases.begin(), bases.end(), [window, &differs](const auto& base) {
-        return Live(base.first) && base.first->owner == window && ShownBy(base.first).state != base.second
-            && (!differs || differs(base.first));
-    });
-}
-
-void SettleUserEdits(WindowRef window)
-{
-    S().noted_edits.erase(window);
-    std::erase_if(S().edit_bases, [window](const auto& base) { return base.first->owner == window; });
+    if (Live(window))
+        ++window->user_edits;
 }
 
 void AddInputObserver(const void* key, std::function<void()> observer)

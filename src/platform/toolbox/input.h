@@ -82,19 +82,6 @@ uint64_t UserEditCount(WindowRef window);
 // A change the user made that no control of the window shows by itself (a
 // file chosen in a dialog the window opened) counts as well.
 void NoteUserEdit(WindowRef window);
-// Whether the window holds an edit of the user that has not been settled: a
-// control that shows something else than it showed before the user first
-// changed it, or a change noted (NoteUserEdit). A field typed into and then
-// shown as it was (a refused value put back) holds none; what the program
-// sets in a control the user never changed is none either. When `differs`
-// is given, such a control holds an edit only while it answers true for
-// it: the window's owner, who knows what the control stands for, finds
-// that it shows something else than the owner keeps (a number typed again
-// in another spelling is the same number).
-bool HoldsUserEdits(WindowRef window, const std::function<bool(ControlRef)>& differs = nullptr);
-// What every control of the window shows now counts as unedited: the
-// window's owner has taken in whatever the user changed.
-void SettleUserEdits(WindowRef window);
 // Told after each input of the user has been handled: once the outermost
 // one ends, so the input inside a dialog that a click opened is told with
 // that click. Each observer is kept under its key.

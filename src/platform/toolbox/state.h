@@ -17,16 +17,6 @@ struct HandlerRecord {
     EventHandlerProc proc;
 };
 
-// What a control shows that the user's input can change: a field's text, a
-// box's, button's or pop-up's value, a button's title and colour swatch.
-struct ShownState {
-    int32_t value = 0;
-    std::wstring text;
-    bool swatch = false;
-    RGBColor fill;
-    friend bool operator==(const ShownState&, const ShownState&) = default;
-};
-
 namespace detail {
 
 // A screen of 1440 x 900 at the origin, until a backend tells the real ones.
@@ -49,11 +39,6 @@ struct State {
     // Told when the user's outermost input has been handled (input.cpp).
     std::vector<std::pair<const void*, std::function<void()>>> input_observers;
     int input_depth = 0;
-    // What each control showed before the user's input first changed it
-    // since its window's edits were settled, and the windows with a change
-    // noted that no control shows (HoldsUserEdits, input.cpp).
-    std::map<ControlRef, ShownState> edit_bases;
-    std::set<WindowRef> noted_edits;
 };
 
 State& S();

@@ -59,7 +59,6 @@ OSStatus DisposeWindow(WindowRef window)
     if (S().menu_bar_window == window)
         S().menu_bar_window = nullptr;
     S().live.erase(window);
-    S().noted_edits.erase(window);
     auto& list = S().windows;
     list.erase(std::remove_if(list.begin(), list.end(),
                    [window](const std::unique_ptr<WindowData>& p) { return p.get() == window; }),
