@@ -87,7 +87,10 @@ pid_t StartProgram(const fs::path& home, const std::vector<std::string>& extra, 
         "XDG_DATA_HOME=" + (home / "data").string(), "XDG_CACHE_HOME=" + (home / "cache").string(),
         "XDG_STATE_HOME=" + (home / "state").string(), "XDG_RUNTIME_DIR=" + (home / "run").string(),
         "TMPDIR=" + (home / "tmp").string(), "QT_QPA_PLATFORM=offscreen"};
-    for (const char* kept : {"PATH", "LANG", "LC_ALL"})
+    // The sanitizers' options go along too: without its suppressions a
+    // sanitizer build of the program reports the libraries' own leaks at
+    // exit and ends with a status of its own.
+    for (const char* kept : {"PATH", "LANG", "LC_ALL", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = std::getenv(kept))
             env.push_back(std::string(kept) + "=" + value);
     env.insert(env.end(), extra.begin(), extra.end());
@@ -148,7 +151,8 @@ TEST_F(ProgramAtQuitTest, TheProgramEndedBySignalRemovesItsPrivateFolder)
         ASSERT_FALSE(Await(pid, status, home)) << "the program ended by itself with status " << status;
         ::kill(pid, sig);
         Await(pid, status);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "status " << status << "; the program said:\n" << Slurp(scratch / "errors");
         EXPECT_EQ(PrivateFolders(home), std::vector<std::string>{});
     }
 }
