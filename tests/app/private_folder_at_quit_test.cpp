@@ -151,8 +151,8 @@ TEST_F(ProgramAtQuitTest, TheProgramEndedBySignalRemovesItsPrivateFolder)
         ASSERT_FALSE(Await(pid, status, home)) << "the program ended by itself with status " << status;
         ::kill(pid, sig);
         Await(pid, status);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "status " << status << "; the program said:\n" << Slurp(scratch / "errors");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "; the program said:\n"
+                                                                   << Slurp(scratch / "errors");
         EXPECT_EQ(PrivateFolders(home), std::vector<std::string>{});
     }
 }
