@@ -133,20 +133,15 @@ std::int32_t BuildFlaStartActions(text_data& doc, FlaTimeline* page)
 
 std::uint16_t BuildFlaBackground(text_data& doc, FlaDocument* fla)
 {
-    FlaBitmap* bitmap = fla->AddBitmap();
-    bitmap->SetPath(doc.bgimage_src.GetFullPath());
-    bitmap->SetQuality(static_cast<std::uint8_t>(std::clamp(doc.bgimage_quality, 0, 100)));
-    const std::uint16_t bitmapId = bitmap->id;
-    FlaSymbol* symbol = fla->AddSymbol();
-    const std::uint16_t id = symbol->Id();
-    FlaLayer* layer = symbol->timeline->AddLayer();
-
-    // The picture must be a file the movie could show; anything else leaves
-    // the symbol empty, and the export says what was left out and why.
+    // The picture must be a file the movie could show, checked before the
+    // library gets anything: a picture left out leaves no bitmap naming its
+    // file, no symbol and no layer, as if none had been asked for, and the
+    // export says what was left out and why. With no picture chosen there is
+    // nothing to name.
     const Path source(doc.bgimage_src.GetFullPath());
     std::string native;
     if (source.IsEmpty() || !source.GetNativePath(native))
-        return id;
+        return 0;
     const std::wstring problem = BackgroundPictureProblem(doc);
     QtMovie movie;
     std::int32_t w0 = 0, h0 = 0;
@@ -155,8 +150,16 @@ std::uint16_t BuildFlaBackground(text_data& doc, FlaDocument* fla)
     if (w0 <= 0 || h0 <= 0) {
         RunNotes::Tell(BackgroundLeftOutNote(doc, L"the FLA document",
             problem.empty() ? L"It is not a picture that can be read: it may be damaged or cut short." : problem));
-        return id;
+        return 0;
     }
+
+    FlaBitmap* bitmap = fla->AddBitmap();
+    bitmap->SetPath(doc.bgimage_src.GetFullPath());
+    bitmap->SetQuality(static_cast<std::uint8_t>(std::clamp(doc.bgimage_quality, 0, 100)));
+    const std::uint16_t bitmapId = bitmap->id;
+    FlaSymbol* symbol = fla->AddSymbol();
+    const std::uint16_t id = symbol->Id();
+    FlaLayer* layer = symbol->timeline->AddLayer();
 
     FlaKeyframe* k = layer->AddKeyframe();
     auto* shape = new FlaShape();
@@ -419,11 +422,15 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     std::uint16_t backgroundId = 0;
     FlaLayer* backgroundLayer = nullptr;
     if (doc.bgimage_use) {
-        if (const std::wstring fault = BackgroundPlacementFault(doc); !fault.empty())
-            return refuse(fault);
+        // A picture that is left out is not placed anywhere, so its place
+        // cannot stop the export.
         backgroundId = BuildFlaBackground(doc, fla.get());
-        backgroundLayer = main->timeline->AddLayer();
-        backgroundLayer->SetName(L"Background Image");
+        if (backgroundId != 0) {
+            if (const std::wstring fault = BackgroundPlacementFault(doc); !fault.empty())
+                return refuse(fault);
+            backgroundLayer = main->timeline->AddLayer();
+            backgroundLayer->SetName(L"Background Image");
+        }
     }
     BuildFlaButtonSymbol(doc, fla.get());
     // Glyph symbols are found by adding a character's position to the first

@@ -30,6 +30,8 @@ std::int32_t PlaceItemFla(text_data& document, FlaDocument* fla, std::int32_t in
     std::int64_t start, std::wstring* error = nullptr);
 // 0, 1 or 2 start frames on the page's timeline.
 std::int32_t BuildFlaStartActions(text_data& document, FlaTimeline* pageTimeline);
+// The background picture's symbol, with its bitmap; 0, with nothing added
+// and the run told why, when the picture is left out.
 std::uint16_t BuildFlaBackground(text_data& document, FlaDocument* fla);
 std::uint16_t BuildFlaButtonSymbol(text_data& document, FlaDocument* fla);
 bool BuildFlaButtonScript(text_data& document, FlaKeyframe* keyframe);

@@ -11,8 +11,11 @@
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
+#include "core/app_services.h"
 #include "core/jpeg_bitmap.h"
 #include "core/path.h"
+#include "core/png_image.h"
+#include "core/run_notes.h"
 #include "core/text_encoding.h"
 #include "fla/fla_document.h"
 #include "fla/fla_elements.h"
@@ -339,11 +342,18 @@ TEST_F(FlaExport, PicturesAndHitAreasOfEveryStageSize)
 }
 
 // A picture placed farther out than a twip count of 32 bits reaches is
-// refused with its position, not moved or wrapped.
+// refused with its position, not moved or wrapped. A picture that is left
+// out is placed nowhere, so its place refuses nothing.
 TEST_F(FlaExport, APictureBeyondEveryPlaceIsRefused)
 {
+    std::vector<std::uint8_t> px(8 * 8 * 3, 90);
+    JpegBitmap jpeg;
+    ASSERT_TRUE(jpeg.Encode(8, 8, 24, px.data()));
+    qltest::WriteAll(
+        dir / "Weit.jpg", std::string(reinterpret_cast<const char*>(jpeg.GetPixels()), jpeg.GetEncodedLength()));
     text_data doc;
     doc.SetImageUse(true);
+    doc.SetImageSource(Path(Utf8ToWide((dir / "Weit.jpg").string())));
     doc.SetImageX(-200000000);
     std::wstring why;
     EXPECT_EQ(BuildFlaDocument(doc, 7, &why), nullptr);
@@ -352,6 +362,72 @@ TEST_F(FlaExport, APictureBeyondEveryPlaceIsRefused)
     EXPECT_FALSE(std::filesystem::exists(dir / "far.fla"));
     doc.SetImageX(107374182);
     EXPECT_NE(BuildFlaDocument(doc, 7), nullptr);
+    doc.SetImageX(-200000000);
+    doc.SetImageSource(Path(Utf8ToWide((dir / "Fehlt.jpg").string())));
+    EXPECT_NE(BuildFlaDocument(doc, 7), nullptr);
+}
+
+// A background picture that is left out (gone, damaged, cut short, empty,
+// too large to read, not a file) leaves no trace in either generation: no
+// bitmap naming the file, no picture symbol, no layer. The document is the
+// one the same project builds with the picture switched off, byte for byte,
+// and the export names the picture and says why.
+TEST_F(FlaExport, APictureLeftOutLeavesNoTrace)
+{
+    // Media entries carry the time of the export.
+    struct FixedClock {
+        FixedClock() { SetFixedClock(1700000000); }
+        ~FixedClock() { SetFixedClock(std::nullopt); }
+    } clock;
+    std::vector<std::uint8_t> rgb(40 * 30 * 3, 150), png;
+    ASSERT_TRUE(EncodeRgbPng(rgb.data(), 40, 30, 40 * 3, &png));
+    const std::string whole(png.begin(), png.end());
+    qltest::WriteAll(dir / "gekürzt.png", whole.substr(0, whole.size() / 2));
+    qltest::WriteAll(dir / "kaputt.png", "not a picture at all");
+    qltest::WriteAll(dir / "leer.png", "");
+    // A valid head and then nothing but zeros, past the size a picture may
+    // have: it must never be read, so the file is sparse.
+    qltest::WriteAll(dir / "riesig.png", whole.substr(0, 33));
+    std::filesystem::resize_file(dir / "riesig.png", std::uintmax_t{129} << 20);
+    std::filesystem::create_directory(dir / "Ordner.png");
+    const std::wstring unreadable = L"It is not a picture that can be read: it may be damaged or cut short.";
+    struct Case {
+        const char* file;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {"fehlt.png", L"The file or folder does not exist."},
+        {"kaputt.png", unreadable},
+        {"gekürzt.png", unreadable},
+        {"leer.png", L"The file is empty."},
+        {"riesig.png", L"The file is larger than the 128 MB a picture may have."},
+        {"Ordner.png", L"A folder has that name."},
+    };
+    for (const Case& c : cases) {
+        text_data doc;
+        AddItem(doc, L"Hi", 0);
+        doc.SetImageSource(Path(Utf8ToWide((dir / c.file).string())));
+        // Far out, which a picture that is used could not be placed at.
+        doc.SetImageX(-200000000);
+        for (int version : {5, 7}) {
+            SCOPED_TRACE(std::string(c.file) + " version " + std::to_string(version));
+            doc.SetImageUse(false);
+            ASSERT_TRUE(ExportFla(doc, dir.At("off.fla"), version));
+            doc.SetImageUse(true);
+            RunNotes notes;
+            std::wstring why;
+            ASSERT_TRUE(ExportFla(doc, dir.At("left-out.fla"), version, &why)) << WideToUtf8Lossy(why);
+            EXPECT_EQ(notes.Notes(),
+                std::vector<std::wstring>{L"The background picture \u201C" + doc.bgimage_src.GetFullPath()
+                    + L"\u201D was left out of the FLA document. " + c.reason});
+            EXPECT_TRUE(qltest::ReadText(dir / "left-out.fla") == qltest::ReadText(dir / "off.fla"));
+            const auto run = qltest::Run(dir,
+                {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/fla/data/ole_dump.py",
+                    (dir / "left-out.fla").string()});
+            ASSERT_EQ(run.status, 0) << run.out;
+            EXPECT_EQ(run.out.find("Media"), std::string::npos) << run.out;
+        }
+    }
 }
 
 TEST_F(FlaExport, LibraryIdsPastSixteenBitsWriteNothing)
