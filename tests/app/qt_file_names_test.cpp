@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -403,46 +404,95 @@ TEST_F(QtFileNamesTest, EachSaveDialogListsTheFilesOfItsKindAsOpenDoes)
     EXPECT_EQ(told, std::vector<std::wstring>{});
 }
 
-// A name typed into a file dialog never leads to another file or folder
-// than the one of that name in the folder shown: a name with a slash is
-// refused with a message and the dialog stays open for another name, and
-// Open takes `st"ar*name.qlt` as typed, not the `ar*name.qlt` beside it
-// that the dialog reads in it.
-TEST_F(QtFileNamesTest, ATypedNameNeverLeadsToAnotherFileOrFolder)
+// A path typed into a file dialog names the file it leads to, from the
+// folder shown or whole, with the dialog's extension on a name without it
+// and the question about a file that is there; the name or path of a
+// folder opens it, and the dialog stays up for a name in it ("sub" was
+// once saved as `sub.qlt` beside the folder); a path through a folder that
+// is not there is refused with a message, and the dialog stays open. Any
+// other letter is a letter of a name: Open takes `st"ar*name.qlt` as
+// typed, not the `ar*name.qlt` beside it that the dialog reads in it.
+TEST_F(QtFileNamesTest, ATypedPathNamesTheFileItLeadsTo)
 {
     AnswerAlerts();
     AnswerBoxes();
     const fs::path folder = scratch / "Übungen";
-    fs::create_directories(folder / "sub");
+    const fs::path home = scratch / "Heim ü";
+    for (const fs::path& made : {folder / "sub" / "~", folder / "out", folder / "Grüße Ordner", home})
+        fs::create_directories(made);
+    const apptest::ScopedEnv own_home("HOME", home.string());
     const fs::path welcome = fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt";
     fs::copy_file(welcome, folder / "st\"ar*name.qlt");
     fs::copy_file(welcome, folder / "ar*name.qlt");
+    const std::string whole = (folder / "Grüße Ordner").string();
+    const std::string missing = "\u201Cnothere/x.qlt\u201D cannot be used: the folder \u201Cnothere\u201D cannot be "
+                                "opened.\n";
+    // What the user types in one dialog, one text after the other; after
+    // each but the last the dialog is still up and shows the folder
+    // `shows`: "." when it refused the text, which then stays in the field.
+    struct Step {
+        std::string typed;
+        const char* shows;
+    };
+    struct Case {
+        uint32_t command;
+        std::vector<Step> steps;
+        fs::path taken; // the file saved, exported or opened
+        std::vector<std::string> asked;
+    } cases[] = {
+        {Code("svas"), {{"sub/x.qlt", nullptr}}, folder / "sub" / "x.qlt", {}},
+        {Code("svas"), {{"sub/x", nullptr}}, folder / "sub" / "x.qlt",
+            {"sub/x.qlt already exists.\nDo you want to replace it?"}},
+        {Code("svas"), {{"sub", "sub"}, {"y", nullptr}}, folder / "sub" / "y.qlt", {}},
+        {Code("svas"), {{"sub/", "sub"}, {"../z v1.2", nullptr}}, folder / "z v1.2.qlt", {}},
+        {Code("svas"), {{"nothere/x.qlt", "."}, {"Grüße Ordner/../sub/w", nullptr}}, folder / "sub" / "w.qlt",
+            {missing}},
+        {Code("svas"), {{whole + "/a \"b\" c.d", nullptr}}, folder / "Grüße Ordner" / "a \"b\" c.d.qlt", {}},
+        // "~" is the home folder unless the folder shown holds a "~".
+        {Code("svas"), {{"~/h", nullptr}}, home / "h.qlt", {}},
+        {Code("svas"), {{"sub", "sub"}, {"~/t", nullptr}}, folder / "sub" / "~" / "t.qlt", {}},
+        {Code("mExs"), {{"out", "out"}, {"movie", nullptr}}, folder / "out" / "movie.swf", {}},
+        {Code("mExf"), {{"sub/m", nullptr}}, folder / "sub" / "m.fla", {}},
+        {Code("open"), {{"sub", "sub"}, {"x.qlt", nullptr}}, folder / "sub" / "x.qlt", {}},
+        {Code("open"), {{"Grüße Ordner/../st\"ar*name.qlt", nullptr}}, folder / "st\"ar*name.qlt", {}},
+        {Code("open"), {{"../Übungen/sub/y.qlt", nullptr}}, folder / "sub" / "y.qlt", {}},
+        {Code("open"), {{"st\"ar*name.qlt", nullptr}}, folder / "st\"ar*name.qlt", {}},
+    };
+    std::vector<std::wstring> exported;
     Later([&] {
-        {
-            DialogPlayer player([&](QFileDialog* dialog) {
-                dialog->setDirectory(Q(folder));
-                TypeAndAccept(dialog, QStringLiteral("sub/x.qlt"));
-                EXPECT_TRUE(dialog->isVisible());
-                TypeAndAccept(dialog, QStringLiteral("x"));
-            });
-            ChooseMenuCommand(Code("svas"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.steps.front().typed);
+            asked.clear();
+            {
+                DialogPlayer player([&](QFileDialog* dialog) {
+                    dialog->setDirectory(Q(folder));
+                    for (const Step& step : c.steps) {
+                        SCOPED_TRACE(step.typed);
+                        TypeAndAccept(dialog, QString::fromStdString(step.typed));
+                        if (!step.shows)
+                            continue;
+                        ASSERT_TRUE(dialog->isVisible());
+                        EXPECT_EQ(dialog->directory().absolutePath(), QDir::cleanPath(Q(folder / step.shows)));
+                        const bool refused = std::string(step.shows) == ".";
+                        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                            refused ? QString::fromStdString(step.typed) : QString());
+                    }
+                });
+                ChooseMenuCommand(c.command);
+            }
+            EXPECT_TRUE(fs::is_regular_file(c.taken));
+            if (c.command == Code("svas") || c.command == Code("open"))
+                EXPECT_EQ(ProjectFile(), c.taken.string());
+            else
+                exported.push_back(L"Export Complete: The file was exported to " + Utf8ToWide(c.taken.string()));
+            ASSERT_EQ(asked.size(), c.asked.size());
+            for (size_t i = 0; i < asked.size(); ++i)
+                EXPECT_EQ(asked[i].substr(0, c.asked[i].size()), c.asked[i]);
         }
-        EXPECT_EQ(ProjectFile(), (folder / "x.qlt").string());
-        {
-            DialogPlayer player([&](QFileDialog* dialog) {
-                dialog->setDirectory(Q(folder));
-                Listed(dialog, 4);
-                TypeAndAccept(dialog, QString::fromUtf8("st\"ar*name.qlt"));
-            });
-            ChooseMenuCommand(Code("open"));
-        }
-        EXPECT_EQ(ProjectFile(), (folder / "st\"ar*name.qlt").string());
         QuitApplicationEventLoop();
     });
     RunApplication({});
-    EXPECT_FALSE(fs::exists(folder / "sub" / "x.qlt"));
-    EXPECT_EQ(asked,
-        std::vector<std::string>{"\u201Csub/x.qlt\u201D cannot be used as a file name: a file name is "
-                                 "one name, without \u201C/\u201D."});
-    EXPECT_EQ(told, std::vector<std::wstring>{});
+    for (const char* never : {"sub.qlt", "out.swf", "nothere", "Grüße Ordner.qlt"})
+        EXPECT_FALSE(fs::exists(folder / never)) << never;
+    EXPECT_EQ(told, exported);
 }

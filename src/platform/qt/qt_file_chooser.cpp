@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace qtpeer {
 
@@ -57,97 +58,192 @@ private:
 // reading, for the reply.
 constexpr char kTypedFile[] = "quillet_typed_file";
 
-// The dialog reads a typed text that holds a double quote as a list of
-// quoted names and one with a slash as a path into another folder; a name
-// typed into a dialog of one file is one name in the folder it shows, of
-// whatever letters. True when the text was such a name and the dialog has
-// done with it: taken it (and ended), opened the folder it names, or
-// refused it with a message; false leaves the text to the dialog's own
-// reading, which for every other text is that one name.
+// The item a text typed into a dialog of one file or folder names: a whole
+// path as it stands, any other text inside the folder shown; a first part
+// "~" is the home folder, as in a shell, unless the folder shown holds an
+// item of that name. "." and ".." step by name, as the dialog's own path
+// field does; every other letter, a double quote or a star too, is a
+// letter of a name. The dialog's own reading is not used: it takes a text
+// with a quote for a list of names, and it looks for a typed name in the
+// program's working folder rather than the one shown, which puts a save's
+// extension on the name of a folder there instead of opening it.
+QString TypedPath(const QDir& shown, const QString& typed)
+{
+    QString path = typed;
+    if (typed.section(u'/', 0, 0) == QStringLiteral("~")) {
+        const QFileInfo own(shown, QStringLiteral("~"));
+        if (!own.exists() && !own.isSymLink())
+            path = QDir::homePath() + typed.mid(1);
+    }
+    return QDir::cleanPath(shown.absoluteFilePath(path));
+}
+
+// True when the typed text can only name a folder: it ends in "/", "." or
+// "..".
+bool NamesAFolder(const QString& typed)
+{
+    const QString last = typed.section(u'/', -1);
+    return last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral("..");
+}
+
+// The file or folder the dialog takes for the typed text: what it names,
+// and in a save a file whose name does not end in the dialog's extension
+// gets it (a folder of the name opens instead, as in Open).
+QString TypedTarget(const QFileDialog& dialog, const FileChooserRequest& request, const QString& typed)
+{
+    const QString path = TypedPath(dialog.directory(), typed);
+    if (request.kind != FileChooserKind::Save || request.default_suffix.empty() || NamesAFolder(typed)
+        || QFileInfo(path).isDir())
+        return path;
+    const QString ending = QStringLiteral(".") + ToQ(request.default_suffix);
+    return QFileInfo(path).fileName().endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
+}
+
+// The row of the dialog's list that shows the item; none when the item is
+// not listed in the folder shown.
+QModelIndex ShownRow(const QFileDialog& dialog, const QString& path)
+{
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(dialog.proxyModel());
+    auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+    if (!list || !files)
+        return {};
+    const QModelIndex row = proxy->mapFromSource(files->index(path));
+    return row.isValid() && row.parent() == list->rootIndex() ? row : QModelIndex();
+}
+
+// The list's selection stands for the typed text while it holds nothing
+// but the row of the item the text names. A folder clicked in the list
+// after the typing leaves the name as it is, and the dialog's button then
+// opens that folder, as the dialog's own reading does.
+bool SelectionFollowsText(const QFileDialog& dialog, const FileChooserRequest& request, const QString& typed)
+{
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!list || !list->selectionModel())
+        return true;
+    const QModelIndex row = ShownRow(dialog, TypedTarget(dialog, request, typed));
+    for (const QModelIndex& selected : list->selectionModel()->selectedRows())
+        if (selected != row)
+            return false;
+    return true;
+}
+
+// Shows the folder, with nothing selected or typed, for a name in it.
+void OpenFolder(QFileDialog& dialog, QLineEdit& edit, const QString& folder)
+{
+    dialog.setDirectory(folder);
+    if (auto* list = dialog.findChild<QListView*>(QStringLiteral("listView")); list && list->selectionModel())
+        list->selectionModel()->clearSelection();
+    edit.clear();
+}
+
+// A typed path through a folder that is not there names no file; the
+// message gives the system's reason, which tells a missing folder from a
+// file in its place or one the user may not look into.
+void RefuseFolder(QFileDialog& dialog, const QString& typed, const QString& folder_typed, const QString& folder)
+{
+    std::error_code error;
+    const bool there = std::filesystem::is_directory(ToPath(folder + QStringLiteral("/.")), error);
+    QString reason = !there && error ? QString::fromLocal8Bit(error.message().c_str()) : QString();
+    if (!reason.isEmpty() && !reason.endsWith(u'.'))
+        reason += u'.';
+    QMessageBox::warning(&dialog, dialog.windowTitle(),
+        QStringLiteral("\u201C%1\u201D cannot be used: the folder \u201C%2\u201D cannot be opened.\n%3")
+            .arg(typed, folder_typed, reason)
+            .trimmed());
+}
+
+// Reads the typed text of a dialog of one file or folder as the name or
+// path of one item (see TypedPath). True when the dialog has done with it:
+// taken the item (and ended), opened the folder it names, or refused it
+// with a message; false leaves it to the dialog's own reading, when nothing
+// is typed or the list's selection stands for another item.
 bool TakeTypedName(QFileDialog& dialog, const FileChooserRequest& request)
 {
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!edit || request.allow_multiple)
         return false;
-    QString name = edit->text();
-    const bool quoted = name.contains(u'"');
-    if (!quoted && !name.contains(u'/'))
+    QString typed = edit->text();
+    if (typed.isEmpty() || !SelectionFollowsText(dialog, request, typed))
         return false;
-    const QDir shown = dialog.directory();
-    if (name.contains(u'/')) {
-        // A path to a folder opens the folder, as the folder's name does.
-        if (!quoted && QFileInfo(shown, name).isDir())
-            return false;
+    QString file = TypedPath(dialog.directory(), typed);
+    if (QFileInfo(file).isDir()) {
+        // A folder's name chooses it in a folder dialog and opens it in
+        // the others, whose dialog stays up for a file in it.
+        if (request.kind != FileChooserKind::ChooseFolder) {
+            OpenFolder(dialog, *edit, file);
+            return true;
+        }
+    } else if (request.kind == FileChooserKind::ChooseFolder) {
         QMessageBox::warning(&dialog, dialog.windowTitle(),
-            QStringLiteral("\u201C%1\u201D cannot be used as a file name: a file name is one name, without "
-                           "\u201C/\u201D.")
-                .arg(name));
+            QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                .arg(typed));
         return true;
-    }
-    QString file = shown.absoluteFilePath(name);
-    const bool folder = QFileInfo(file).isDir();
-    if (request.kind == FileChooserKind::ChooseFolder) {
-        if (!folder) {
-            QMessageBox::warning(&dialog, dialog.windowTitle(),
-                QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
-                    .arg(name));
-            return true;
-        }
-    } else if (folder) {
-        dialog.setDirectory(file);
-        edit->clear();
+    } else if (NamesAFolder(typed)) {
+        QString folder_typed = typed;
+        if (folder_typed.size() > 1 && folder_typed.endsWith(u'/'))
+            folder_typed.chop(1);
+        RefuseFolder(dialog, typed, folder_typed, file);
         return true;
-    } else if (request.kind == FileChooserKind::Open) {
-        if (!QFileInfo::exists(file)) {
-            QMessageBox::warning(&dialog, dialog.windowTitle(),
-                QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(name));
-            return true;
-        }
     } else {
-        // The extension goes on before the question about replacing a file,
-        // so that the question names the file to be written.
-        const QString ending = QStringLiteral(".") + ToQ(request.default_suffix);
-        if (!request.default_suffix.empty() && !name.endsWith(ending, Qt::CaseInsensitive)) {
-            name += ending;
-            file = shown.absoluteFilePath(name);
-            edit->setText(name);
-        }
-        if (QFileInfo(file).isDir()) {
-            dialog.setDirectory(file);
-            edit->clear();
+        const qsizetype slash = typed.lastIndexOf(u'/');
+        const QString folder = QFileInfo(file).absolutePath();
+        if (slash >= 0 && !QFileInfo(folder).isDir()) {
+            RefuseFolder(dialog, typed, slash == 0 ? QStringLiteral("/") : typed.left(slash), folder);
             return true;
         }
-        if (QFileInfo::exists(file) && !dialog.testOption(QFileDialog::DontConfirmOverwrite)
-            && QMessageBox::warning(&dialog, dialog.windowTitle(),
-                   QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(name),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                != QMessageBox::Yes)
-            return true;
+        if (request.kind == FileChooserKind::Open) {
+            if (!QFileInfo::exists(file)) {
+                QMessageBox::warning(&dialog, dialog.windowTitle(),
+                    QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(typed));
+                return true;
+            }
+        } else {
+            // The extension goes on before the question about replacing a
+            // file, so that the question names the file to be written.
+            const QString target = TypedTarget(dialog, request, typed);
+            if (target != file) {
+                typed += target.mid(file.size());
+                file = target;
+                edit->setText(typed);
+            }
+            if (QFileInfo(file).isDir()) {
+                OpenFolder(dialog, *edit, file);
+                return true;
+            }
+            if (QFileInfo::exists(file) && !dialog.testOption(QFileDialog::DontConfirmOverwrite)
+                && QMessageBox::warning(&dialog, dialog.windowTitle(),
+                       QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(typed),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                    != QMessageBox::Yes)
+                return true;
+        }
     }
     dialog.setProperty(kTypedFile, file);
     dialog.QDialog::accept();
     return true;
 }
 
-// The dialog's own reading of a typed quote selects the files of other
-// names, or none, in its list, and its Open or Save button follows that
-// selection; the list selects the one file the typed name names instead.
-void SelectTypedName(QFileDialog& dialog, const QString& name)
+// The dialog's own reading of a typed text selects in its list the files
+// of other names (from a quote), or of the name in the program's working
+// folder, and its Open or Save button follows that selection; the list
+// selects the one item the typed text names instead, or nothing when that
+// item is not listed.
+void SelectTypedName(QFileDialog& dialog, const FileChooserRequest& request, const QString& typed)
 {
     auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
-    auto* proxy = qobject_cast<QSortFilterProxyModel*>(dialog.proxyModel());
-    auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
-    if (!name.contains(u'"') || name.contains(u'/') || !list || !list->selectionModel() || !files)
+    if (typed.isEmpty() || !list || !list->selectionModel())
         return;
-    const QModelIndex row = proxy->mapFromSource(files->index(dialog.directory().absoluteFilePath(name)));
+    const QModelIndex row = ShownRow(dialog, TypedTarget(dialog, request, typed));
     if (row.isValid())
         list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
         list->selectionModel()->clearSelection();
 }
 
-// Runs the request's dialog; a save puts the request's extension on a
-// typed name that does not end in it before the dialog's own checks, so
+// Runs the request's dialog. A typed text is read as the name or path of
+// one item (TakeTypedName); what is left to the dialog's own reading gets,
+// in a save, the request's extension before the dialog's own checks, so
 // that the question about replacing a file names the file to be written.
 class ChooserDialog : public QFileDialog {
 public:
@@ -227,8 +323,8 @@ void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request)
     // After the dialog's own handling of a typed text, which it connected
     // first.
     if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && !request.allow_multiple)
-        QObject::connect(
-            edit, &QLineEdit::textChanged, &dialog, [&dialog](const QString& name) { SelectTypedName(dialog, name); });
+        QObject::connect(edit, &QLineEdit::textChanged, &dialog,
+            [&dialog, &request](const QString& typed) { SelectTypedName(dialog, request, typed); });
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog, &request, filter, formats, names](const QString& entry) {
             if (request.format_chosen) {

@@ -37,9 +37,10 @@ struct FileChooserRequest {
 };
 
 struct FileChooserReply {
-    // The chosen files or folders; for a save dialog, the folder to save in.
+    // The chosen files or folders; for a save dialog, the folder to save in,
+    // which a path typed into the dialog may have led to.
     std::vector<std::filesystem::path> items;
-    std::wstring save_name; // the name typed in a save dialog
+    std::wstring save_name; // the name of the file to save, one name without a folder
 };
 
 class FileChooser {

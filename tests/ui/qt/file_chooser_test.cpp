@@ -6,6 +6,7 @@
 #include "test_paths.h"
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -16,6 +17,8 @@
 #include <QSortFilterProxyModel>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -227,6 +230,20 @@ private:
     QTimer poll_, watchdog_;
 };
 
+// Gives the widget of the shown dialog the keyboard, as a window manager
+// and a click do; false when it has not got it after a few seconds.
+bool TakeKeyboard(QWidget* dialog, QWidget* widget)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!widget->hasFocus() && clock.elapsed() < 5000) {
+        dialog->activateWindow();
+        widget->setFocus();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return widget->hasFocus();
+}
+
 TEST_F(QtFileChooserTest, ModalRunAnswersAndCancels)
 {
     qtpeer::QtFileChooser chooser;
@@ -320,6 +337,121 @@ TEST_F(QtFileChooserTest, ATypedNameWithAQuoteIsOneName)
     EXPECT_EQ(told,
         QStringList{QStringLiteral("\"notes.txt\" \"LOUD.TXT\"\nFile not found.\nPlease verify the correct file "
                                    "name was given.")});
+}
+
+// A typed path is read from the folder shown, or whole: a folder dialog
+// chooses the folder it names and refuses a file; a path through a folder
+// that is not there, or to a file that is not there, is refused with a
+// message that names what was typed (and the system's reason for the
+// folder), and the dialog stays open.
+TEST_F(QtFileChooserTest, ATypedPathIsReadFromTheFolderShown)
+{
+    const std::filesystem::path deeper = folder / "sub" / "Grüße";
+    std::filesystem::create_directories(deeper);
+    std::ofstream(folder / "sub" / "a b.txt") << "x";
+    qtpeer::QtFileChooser chooser;
+    QStringList told;
+    QTimer boxes;
+    boxes.setInterval(20);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    boxes.start();
+    const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)) + u'.'; };
+    const QString missing = QStringLiteral("\nFile not found.\nPlease verify the correct file name was given.");
+    const QString no_folder
+        = QStringLiteral("\nDirectory not found.\nPlease verify the correct directory name was given.");
+    FileDialogOptions options;
+    options.filters.AddTextTypes();
+    options.default_extension = L"txt";
+    const struct {
+        FileDialog::Kind kind;
+        QString typed;
+        std::filesystem::path chosen; // empty: refused, with the message
+        QString message;
+    } cases[] = {
+        {FileDialog::kChooseFolder, QString::fromUtf8("sub/Grüße"), deeper, {}},
+        {FileDialog::kChooseFolder, Q(deeper) + u'/', deeper, {}},
+        {FileDialog::kChooseFolder, QStringLiteral("sub/a b.txt"), {}, QStringLiteral("sub/a b.txt") + no_folder},
+        {FileDialog::kOpen, QStringLiteral("sub/../sub/a b.txt"), folder / "sub" / "a b.txt", {}},
+        {FileDialog::kOpen, QStringLiteral("sub/none.txt"), {}, QStringLiteral("sub/none.txt") + missing},
+        {FileDialog::kOpen, QStringLiteral("none/a b.txt"), {},
+            QString::fromUtf8(
+                "\u201Cnone/a b.txt\u201D cannot be used: the folder \u201Cnone\u201D cannot be opened.\n")
+                + reason(ENOENT)},
+        {FileDialog::kSave, QStringLiteral("notes.txt/x"), {},
+            QString::fromUtf8("\u201Cnotes.txt/x\u201D cannot be used: the folder \u201Cnotes.txt\u201D cannot be "
+                              "opened.\n")
+                + reason(ENOTDIR)},
+        {FileDialog::kSave, QStringLiteral("none/"), {},
+            QString::fromUtf8("\u201Cnone/\u201D cannot be used: the folder \u201Cnone\u201D cannot be opened.\n")
+                + reason(ENOENT)},
+        {FileDialog::kSave, Q(deeper) + QStringLiteral("/new"), deeper / "new.txt", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        told.clear();
+        ModalPlayer player([&](QFileDialog* dialog) {
+            dialog->setDirectory(Q(folder));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            // Typed, so into a field that has the keyboard: the dialog puts
+            // an item selected in its list into a field that has not.
+            ASSERT_TRUE(TakeKeyboard(dialog, edit));
+            edit->setText(c.typed);
+            static_cast<QDialog*>(dialog)->accept(); // the user's button, with the dialog's own checks
+            if (c.chosen.empty()) {
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(edit->text(), c.typed);
+                dialog->reject();
+            }
+        });
+        FileDialog dialog;
+        dialog.Init(c.kind);
+        FileDialogResult result;
+        EXPECT_EQ(dialog.Run(result, nullptr, &options), !c.chosen.empty());
+        if (!c.chosen.empty())
+            EXPECT_EQ(result.first, c.chosen);
+        EXPECT_EQ(told, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+// A folder picked in the list after a name was typed is what the dialog's
+// button opens, as the dialog's own reading has it; the name stays, and
+// the next press saves it in that folder.
+TEST_F(QtFileChooserTest, AFolderPickedAfterTheTypingIsOpened)
+{
+    qtpeer::QtFileChooser chooser;
+    FileDialogOptions options;
+    options.filters.AddTextTypes();
+    options.default_extension = L"txt";
+    ModalPlayer player([&](QFileDialog* dialog) {
+        dialog->setDirectory(Q(folder));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        ASSERT_TRUE(edit && list);
+        edit->setText(QStringLiteral("kept"));
+        Listed(*dialog, folder, 4);
+        QModelIndex sub;
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+            if (list->model()->index(r, 0, list->rootIndex()).data().toString() == QStringLiteral("sub"))
+                sub = list->model()->index(r, 0, list->rootIndex());
+        ASSERT_TRUE(sub.isValid());
+        list->setFocus();
+        list->selectionModel()->select(sub, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        static_cast<QDialog*>(dialog)->accept();
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->directory().absolutePath(), Q(folder / "sub"));
+        EXPECT_EQ(edit->text(), QStringLiteral("kept"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    SaveFileDialog dialog;
+    FileDialogResult result;
+    ASSERT_TRUE(dialog.Run(result, nullptr, &options));
+    EXPECT_EQ(result.first, folder / "sub" / "kept.txt");
 }
 
 // A name typed without the dialog's extension is saved with it, and the
