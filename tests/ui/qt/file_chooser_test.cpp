@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,9 +90,12 @@ protected:
     void SetUp() override
     {
         qttest::App();
-        folder = std::filesystem::path(QUILLET_BINARY_DIR) / "tests"
-            / ("qt-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
+        // A folder of the test's own from its first moment, in the
+        // temporary folder: another run of the suite in the same build
+        // tree makes its own.
+        std::string made = (std::filesystem::temp_directory_path() / "Qt-Dateien-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(made.data()), nullptr);
+        folder = made;
         std::filesystem::create_directories(folder / "sub");
         for (const char* name : {"notes.txt", "LOUD.TXT", "movie.swf"})
             std::ofstream(folder / name) << "x";

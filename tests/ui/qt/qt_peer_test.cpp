@@ -184,7 +184,15 @@ TEST_F(QtPeerTest, GrabbedDialogShowsControlsAtTheStateGeometry)
     QWidget* window = session->WindowPeer(*dialog.GetWindowRefPtr());
     QImage image = window->grab().toImage();
     ASSERT_EQ(image.size(), QSize(320, 180));
-    std::filesystem::path png = std::filesystem::path(QUILLET_BINARY_DIR) / "tests" / "ui_qt_dialog.png";
+    // In a folder of the test's own, which another run of the suite in the
+    // same build tree never shares.
+    std::string made = (std::filesystem::temp_directory_path() / "Bild-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const std::filesystem::path png = std::filesystem::path(made) / "ui_qt_dialog.png";
+    struct Gone {
+        std::filesystem::path folder;
+        ~Gone() { std::filesystem::remove_all(folder); }
+    } gone{made};
     ASSERT_TRUE(image.save(QString::fromStdString(png.string()), "PNG"));
     // An independent reader accepts the file.
     std::string check = "pngcheck -q '" + png.string() + "' >/dev/null";
