@@ -3,6 +3,7 @@
 #include "platform/media/movie_source.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -41,6 +42,72 @@ struct PacketFreer {
 struct ScaleFreer {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
+struct BlockFreer {
+    void operator()(std::uint8_t* p) const { av_free(p); }
+};
+
+// Pixels the scaler wrote. Its vector code writes whole blocks of pixels,
+// past the last pixel of a row and, for some pixel formats, past the last
+// row; a block of just width × height pixels is overrun, and the heap
+// around it corrupted. So every row has room to spare at its end, two spare
+// rows follow the last, and the rows start on the alignment the vector
+// code likes. Readers take the picture row by row.
+struct ScaledPixels {
+    static constexpr int kRowSlack = 64;
+    static constexpr int kSpareRows = 2;
+    static constexpr int kAlignment = 64;
+
+    std::unique_ptr<std::uint8_t, BlockFreer> block;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+
+    const std::uint8_t* Row(int y) const { return block.get() + std::size_t(y) * std::size_t(stride); }
+};
+
+// Scales (and converts) a picture into new pixels of width × height in the
+// packed format given.
+bool Scale(const std::uint8_t* const planes[4], const int strides[4], int in_width, int in_height,
+    AVPixelFormat in_format, int width, int height, AVPixelFormat format, int bytes_per_pixel, ScaledPixels& out)
+{
+    if (in_width <= 0 || in_height <= 0 || width <= 0 || height <= 0)
+        return false;
+    const std::int64_t row
+        = (std::int64_t{width} * bytes_per_pixel + ScaledPixels::kRowSlack + ScaledPixels::kAlignment - 1)
+        / ScaledPixels::kAlignment * ScaledPixels::kAlignment;
+    const std::int64_t size = row * (std::int64_t{height} + ScaledPixels::kSpareRows);
+    if (row > std::numeric_limits<int>::max() || size > std::numeric_limits<int>::max())
+        return false;
+    // Cleared, so that no byte the scaler may read is left undefined.
+    out.block.reset(static_cast<std::uint8_t*>(av_mallocz(std::size_t(size))));
+    if (!out.block)
+        return false;
+    out.width = width;
+    out.height = height;
+    out.stride = static_cast<int>(row);
+    std::unique_ptr<SwsContext, ScaleFreer> context(
+        sws_getContext(in_width, in_height, in_format, width, height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!context)
+        return false;
+    std::uint8_t* out_planes[4] = {out.block.get(), nullptr, nullptr, nullptr};
+    const int out_strides[4] = {out.stride, 0, 0, 0};
+    if (sws_scale(context.get(), planes, strides, 0, in_height, out_planes, out_strides) != height)
+        return false;
+    // When these pixels are scaled in turn, the scaler reads colour a pixel
+    // past the end of a row of odd width: the room beside and below the
+    // picture repeats its edge, so that what is read there is the edge's
+    // own colour.
+    const std::size_t used = std::size_t(width) * std::size_t(bytes_per_pixel);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = out.block.get() + std::size_t(y) * std::size_t(out.stride);
+        for (std::size_t at = used; at + bytes_per_pixel <= std::size_t(out.stride); at += bytes_per_pixel)
+            std::memcpy(row + at, row + used - bytes_per_pixel, std::size_t(bytes_per_pixel));
+    }
+    for (int y = height; y < height + ScaledPixels::kSpareRows; ++y)
+        std::memcpy(
+            out.block.get() + std::size_t(y) * std::size_t(out.stride), out.Row(height - 1), std::size_t(out.stride));
+    return true;
+}
 
 } // namespace
 
@@ -61,7 +128,7 @@ public:
 private:
     void Close() { state_.reset(); }
     // The frame at that time, scaled to the box, as R, G, B, A.
-    bool RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba);
+    bool RenderBox(std::int64_t time, ScaledPixels& rgba);
 
     struct State;
     std::unique_ptr<State> state_;
@@ -195,7 +262,7 @@ std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
 
 } // namespace
 
-bool FfmpegMovie::RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba)
+bool FfmpegMovie::RenderBox(std::int64_t time, ScaledPixels& rgba)
 {
     AVFormatContext* format = state_->format.get();
     AVCodecContext* codec = state_->codec.get();
@@ -212,20 +279,8 @@ bool FfmpegMovie::RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba)
     auto frame = DecodeFrame(format, codec, state_->stream, target);
     if (!frame || frame->width <= 0 || frame->height <= 0)
         return false;
-
-    const int bw = state_->width, bh = state_->height;
-    try {
-        rgba.resize(std::size_t(bw) * std::size_t(bh) * 4);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    std::unique_ptr<SwsContext, ScaleFreer> to_rgba(sws_getContext(frame->width, frame->height,
-        static_cast<AVPixelFormat>(frame->format), bw, bh, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!to_rgba)
-        return false;
-    std::uint8_t* rgba_planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    int rgba_strides[4] = {bw * 4, 0, 0, 0};
-    return sws_scale(to_rgba.get(), frame->data, frame->linesize, 0, frame->height, rgba_planes, rgba_strides) == bh;
+    return Scale(frame->data, frame->linesize, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+        state_->width, state_->height, AV_PIX_FMT_RGBA, 4, rgba);
 }
 
 std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
@@ -245,7 +300,7 @@ std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, co
         return static_cast<std::uint32_t>(count);
 
     // The whole box as RGBA first, so a source rectangle is a plain crop.
-    std::vector<std::uint8_t> rgba;
+    ScaledPixels rgba;
     if (!RenderBox(time, rgba))
         return 0;
     const int fw = state_->width, fh = state_->height;
@@ -259,17 +314,15 @@ std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, co
             return 0;
     }
     const int cw = crop.right - crop.left, ch = crop.bottom - crop.top;
-    std::unique_ptr<SwsContext, ScaleFreer> to_out(sws_getContext(cw, ch, AV_PIX_FMT_RGBA, out_width, out_height,
-        bytes_per_pixel == 3 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!to_out)
+    const std::uint8_t* in_planes[4] = {rgba.Row(crop.top) + std::size_t(crop.left) * 4, nullptr, nullptr, nullptr};
+    const int in_strides[4] = {rgba.stride, 0, 0, 0};
+    ScaledPixels out;
+    if (!Scale(in_planes, in_strides, cw, ch, AV_PIX_FMT_RGBA, out_width, out_height,
+            bytes_per_pixel == 3 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGBA, bytes_per_pixel, out))
         return 0;
-    const std::uint8_t* in_planes[4]
-        = {rgba.data() + (std::size_t(crop.top) * fw + crop.left) * 4, nullptr, nullptr, nullptr};
-    const int in_strides[4] = {fw * 4, 0, 0, 0};
-    std::uint8_t* out_planes[4] = {buffer, nullptr, nullptr, nullptr};
-    int out_strides[4] = {out_width * bytes_per_pixel, 0, 0, 0};
-    if (sws_scale(to_out.get(), in_planes, in_strides, 0, ch, out_planes, out_strides) != out_height)
-        return 0;
+    const std::size_t row = std::size_t(out_width) * std::size_t(bytes_per_pixel);
+    for (std::int32_t y = 0; y < out_height; ++y)
+        std::memcpy(buffer + std::size_t(y) * row, out.Row(y), row);
     return static_cast<std::uint32_t>(count);
 }
 
@@ -290,12 +343,12 @@ std::uint32_t FfmpegMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer,
         return 0;
     if (!buffer)
         return static_cast<std::uint32_t>(count);
-    std::vector<std::uint8_t> rgba;
+    ScaledPixels rgba;
     if (!RenderBox(time, rgba))
         return 0;
     const std::size_t row = std::size_t(width) * 4;
     for (std::int32_t y = 0; y < height; ++y)
-        std::copy_n(rgba.data() + std::size_t(y) * std::size_t(state_->width) * 4, row, buffer + std::size_t(y) * row);
+        std::memcpy(buffer + std::size_t(y) * row, rgba.Row(y), row);
     return static_cast<std::uint32_t>(count);
 }
 

@@ -1,0 +1,300 @@
+// Pictures of many sizes and kinds drawn as the builds draw them, checked
+// against what another decoder (djpeg) makes of the same file, or against
+// the pixels the picture was written from.
+#include "../../core/tool_runner.h"
+#include "picture_files.h"
+#include "platform/media/picture_check.h"
+#include "platform/media/qt_movie.h"
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using pictures::Bytes;
+using pictures::Raster;
+
+// The largest difference between a drawn sample and the expected one, and
+// where it is. A grey picture is expected alike in red, green and blue.
+struct Difference {
+    int most = 0;
+    int x = -1, y = -1, channel = -1;
+};
+
+Difference Compare(const Raster& drawn, const Raster& expected)
+{
+    Difference d;
+    if (drawn.width != expected.width || drawn.height != expected.height) {
+        d.most = 1000;
+        return d;
+    }
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            for (int c = 0; c < drawn.channels; ++c) {
+                int want = 255; // opaque where the picture has no alpha
+                if (c < 3 || expected.channels == 4)
+                    want = expected.At(x, y)[expected.channels == 1 ? 0 : c];
+                const int off = std::abs(int(drawn.At(x, y)[c]) - want);
+                if (off > d.most)
+                    d = {off, x, y, c};
+            }
+    return d;
+}
+
+std::ostream& operator<<(std::ostream& out, const Difference& d)
+{
+    return out << d.most << " at (" << d.x << ", " << d.y << ") channel " << d.channel;
+}
+
+// The picture resampled to width × height with pixel centres matched and
+// straight lines between them: an independent stand-in for the scaler,
+// which on a slow gradient lands within a few steps of it.
+Raster Resample(const Raster& r, int width, int height)
+{
+    Raster out{width, height, r.channels, {}};
+    out.pixels.reserve(std::size_t(width) * std::size_t(height) * std::size_t(r.channels));
+    auto source
+        = [](int at, int to, int from) { return std::clamp((at + 0.5) * from / to - 0.5, 0.0, double(from - 1)); };
+    for (int y = 0; y < height; ++y) {
+        const double sy = source(y, height, r.height);
+        const int y0 = int(sy), y1 = std::min(y0 + 1, r.height - 1);
+        for (int x = 0; x < width; ++x) {
+            const double sx = source(x, width, r.width);
+            const int x0 = int(sx), x1 = std::min(x0 + 1, r.width - 1);
+            for (int c = 0; c < r.channels; ++c) {
+                const double top = r.At(x0, y0)[c] * (1 - (sx - x0)) + r.At(x1, y0)[c] * (sx - x0);
+                const double bottom = r.At(x0, y1)[c] * (1 - (sx - x0)) + r.At(x1, y1)[c] * (sx - x0);
+                out.pixels.push_back(std::uint8_t(std::lround(top * (1 - (sy - y0)) + bottom * (sy - y0))));
+            }
+        }
+    }
+    return out;
+}
+
+// The kinds of picture drawn: JPEGs of every sampling cjpeg makes,
+// progressive, and CMYK; PNGs with and without alpha.
+struct Kind {
+    const char* name;
+    std::vector<std::string> cjpeg; // empty: not made by cjpeg
+    int pngChannels = 0; // a PNG of this many channels
+    bool cmyk = false;
+};
+
+const Kind kKinds[] = {
+    {"4:2:0", {"-sample", "2x2"}},
+    {"4:2:2", {"-sample", "2x1"}},
+    {"4:4:0", {"-sample", "1x2"}},
+    {"4:4:4", {"-sample", "1x1"}},
+    {"grey", {"-grayscale"}},
+    {"progressive", {"-progressive"}},
+    {"CMYK", {}, 0, true},
+    {"PNG", {}, 3},
+    {"PNG with alpha", {}, 4},
+};
+
+// The picture with an opaque alpha channel added.
+Raster WithAlpha(const Raster& r)
+{
+    Raster out{r.width, r.height, 4, {}};
+    for (std::size_t i = 0; i < r.pixels.size(); i += 3) {
+        out.pixels.insert(
+            out.pixels.end(), r.pixels.begin() + std::ptrdiff_t(i), r.pixels.begin() + std::ptrdiff_t(i + 3));
+        out.pixels.push_back(255);
+    }
+    return out;
+}
+
+class PictureDrawingTest : public ::testing::Test {
+protected:
+    fs::path At(const std::string& name) const { return scratch_.path() / name; }
+
+    // The raster made into a JPEG by cjpeg with those options.
+    fs::path Jpeg(const std::string& name, const Raster& r, std::vector<std::string> options)
+    {
+        const fs::path pnm = At(name + ".pnm"), jpeg = At(name);
+        EXPECT_TRUE(pictures::WritePnm(pnm, r));
+        std::vector<std::string> args = {"cjpeg", "-quality", "90"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"-outfile", jpeg.string(), pnm.string()});
+        EXPECT_EQ(RunTool(args).status, 0) << name;
+        return jpeg;
+    }
+
+    // What djpeg decodes the file to.
+    static Raster Djpeg(const fs::path& jpeg)
+    {
+        const ToolResult decoded = RunTool({"djpeg", "-pnm", jpeg.string()});
+        EXPECT_EQ(decoded.status, 0) << jpeg;
+        return pictures::ReadPnm(Bytes(decoded.output.begin(), decoded.output.end()));
+    }
+
+    // A CMYK JPEG as print programs write them, with inverted samples and
+    // Adobe's marker (which libjpeg writes for CMYK): no black, and cyan,
+    // magenta and yellow the complements of red, green and blue, so the
+    // picture shows the raster's colours.
+    fs::path CmykJpeg(const std::string& name, const Raster& r)
+    {
+        const fs::path path = At(name);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return path;
+        jpeg_compress_struct c{};
+        jpeg_error_mgr errors{};
+        c.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&c);
+        jpeg_stdio_dest(&c, file);
+        c.image_width = JDIMENSION(r.width);
+        c.image_height = JDIMENSION(r.height);
+        c.input_components = 4;
+        c.in_color_space = JCS_CMYK;
+        jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, 95, TRUE);
+        jpeg_start_compress(&c, TRUE);
+        std::vector<JSAMPLE> row(std::size_t(r.width) * 4);
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                std::copy_n(r.At(x, y), 3, row.begin() + x * 4);
+                row[std::size_t(x) * 4 + 3] = 255;
+            }
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_write_scanlines(&c, rows, 1);
+        }
+        jpeg_finish_compress(&c);
+        jpeg_destroy_compress(&c);
+        std::fclose(file);
+        return path;
+    }
+
+    // The raster as a picture file of that kind, under a name of its own.
+    fs::path Write(const Kind& kind, const Raster& r)
+    {
+        const std::string name = "Bild " + std::to_string(++pictures_) + " Grüße";
+        if (kind.pngChannels) {
+            const fs::path file = At(name + ".png");
+            EXPECT_TRUE(pictures::WritePng(file, r));
+            return file;
+        }
+        if (kind.cmyk)
+            return CmykJpeg(name + ".jpg", r);
+        return Jpeg(name + ".jpg", r, kind.cjpeg);
+    }
+
+    ScratchDir scratch_;
+    int pictures_ = 0;
+};
+
+// What was drawn of the file at width × height (the picture's own size
+// when ownSize) with that depth, by a movie of its own: a movie of a JPEG
+// file is drawn once. The buffer carries a guard past the bytes the draw
+// says it needs, which must stay as it was.
+Raster Draw(const fs::path& file, int width, int height, int bits, bool ownSize)
+{
+    QtMovie movie;
+    EXPECT_TRUE(movie.OpenFile(file.string()));
+    const QtMovieRect box{0, 0, height, width};
+    const QtMovieRect* destination = ownSize ? nullptr : &box;
+    const int channels = bits / 8;
+    const std::uint32_t count = movie.DrawFrame(0, nullptr, destination, nullptr, bits);
+    EXPECT_EQ(count, std::uint32_t(width * height * channels));
+    Bytes buffer(std::size_t(count) + 256, 0xA5);
+    EXPECT_EQ(movie.DrawFrame(0, buffer.data(), destination, nullptr, bits), count);
+    EXPECT_TRUE(std::all_of(buffer.begin() + count, buffer.end(), [](std::uint8_t b) { return b == 0xA5; }));
+    buffer.resize(count);
+    return Raster{width, height, channels, buffer};
+}
+
+// The box as GetFrameRgba gives it, whole or its part at the top-left
+// corner.
+Bytes Rgba(const fs::path& file, const QtMovieRect* part)
+{
+    QtMovie movie;
+    EXPECT_TRUE(movie.OpenFile(file.string()));
+    Bytes rgba(movie.GetFrameRgba(0, nullptr, part));
+    EXPECT_EQ(movie.GetFrameRgba(0, rgba.data(), part), rgba.size());
+    return rgba;
+}
+
+// Each picture is drawn at its own size, in RGB and RGBA, and scaled up,
+// down and to the 200 × 100 a background often has, and compared with what
+// djpeg makes of the file (or with the pixels it was written from). Every
+// kind of JPEG at odd and even sizes: at some of them the scaler once wrote
+// past the buffer it was given (the heap corrupted), blanked the last
+// pixels of rows or took the right edge's colour from the next row.
+TEST_F(PictureDrawingTest, PicturesOfEveryKindAndSizeAreDrawnAsAnotherDecoderSeesThem)
+{
+    const std::pair<int, int> sizes[] = {{200, 100}, {201, 100}, {120, 60}, {64, 33}, {37, 20}, {53, 8}, {33, 17}};
+    for (const Kind& kind : kKinds)
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(w) + " x " + std::to_string(h));
+            Raster expected = pictures::Gradient(w, h, kind.pngChannels ? kind.pngChannels : 3);
+            const fs::path file = Write(kind, expected);
+            if (!kind.cjpeg.empty())
+                expected = Djpeg(file);
+            ASSERT_EQ(expected.width, w);
+            // How far the drawing may land from the expected picture, at
+            // its own size and scaled.
+            const int own = kind.pngChannels ? 0 : 16, scaled = kind.pngChannels ? 12 : 20;
+            EXPECT_EQ(PictureProblem(file.string(), 1 << 20), L"");
+            QtMovie movie;
+            ASSERT_TRUE(movie.OpenFile(file.string()));
+            std::int32_t width = 0, height = 0;
+            movie.GetSize(width, height);
+            ASSERT_EQ(width, w);
+            ASSERT_EQ(height, h);
+
+            for (int bits : {24, 32}) {
+                const Difference d = Compare(Draw(file, w, h, bits, true), expected);
+                EXPECT_LE(d.most, own) << bits << " bits at its own size: " << d;
+            }
+            EXPECT_EQ(Rgba(file, nullptr), Draw(file, w, h, 32, true).pixels);
+
+            const std::pair<int, int> drawnSizes[]
+                = {{2 * w + 3, 2 * h + 1}, {std::max(1, w / 3), std::max(1, h / 3)}, {200, 100}};
+            for (const auto& [dw, dh] : drawnSizes) {
+                const Raster drawn = Draw(file, dw, dh, kind.pngChannels == 4 ? 32 : 24, false);
+                const Difference d = Compare(drawn, Resample(expected, dw, dh));
+                EXPECT_LE(d.most, scaled) << "drawn at " << dw << " x " << dh << ": " << d;
+            }
+        }
+}
+
+// A picture of one colour is drawn in that colour to its last pixel at
+// every size and scale, the smallest sizes too: what the scaler reads past
+// the end of a row must not colour the edge.
+TEST_F(PictureDrawingTest, APictureOfOneColourIsDrawnInItToItsEdges)
+{
+    const std::uint8_t colour[3] = {200, 100, 50};
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {3, 2}, {37, 20}, {201, 100}};
+    for (const Kind& kind : kKinds)
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(w) + " x " + std::to_string(h));
+            const Raster flat = pictures::Flat(w, h, colour);
+            const fs::path file = Write(kind, kind.pngChannels == 4 ? WithAlpha(flat) : flat);
+            // The colour as djpeg decodes it: a JPEG keeps it within a step
+            // or two, a grey one keeps its brightness.
+            const Raster decoded = kind.cjpeg.empty() ? flat : Djpeg(file);
+            const std::uint8_t* shown = decoded.At(0, 0);
+            const std::uint8_t seen[3]
+                = {shown[0], shown[decoded.channels == 1 ? 0 : 1], shown[decoded.channels == 1 ? 0 : 2]};
+            const int tolerance = kind.pngChannels ? 0 : 2;
+            const std::pair<int, int> drawnSizes[]
+                = {{w, h}, {2 * w + 3, 2 * h + 1}, {std::max(1, w / 3), std::max(1, h / 3)}, {200, 100}};
+            for (const auto& [dw, dh] : drawnSizes) {
+                const Difference d = Compare(Draw(file, dw, dh, 24, false), pictures::Flat(dw, dh, seen));
+                EXPECT_LE(d.most, tolerance) << "drawn at " << dw << " x " << dh << ": " << d;
+            }
+        }
+}
+
+} // namespace
