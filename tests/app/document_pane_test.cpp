@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include "../core/tool_runner.h"
+#include "../platform/media/picture_files.h"
 #include "core/png_image.h"
 #include "core/text_encoding.h"
 #include "pane_fixture.h"
@@ -304,6 +306,15 @@ TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
     std::ofstream(garbage, std::ios::binary) << "\x89PNG\r\n\x1a\n not a picture at all";
     std::ofstream(empty, std::ios::binary);
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // JPEGs cut in half, baseline and progressive.
+    ASSERT_TRUE(pictures::WritePnm(scratch / "Bild.ppm", pictures::Gradient(160, 120)));
+    for (const char* kind : {"-baseline", "-progressive"}) {
+        const std::filesystem::path whole = scratch / (std::string("ganz") + kind + ".jpg");
+        ASSERT_EQ(RunTool({"cjpeg", kind, "-outfile", whole.string(), (scratch / "Bild.ppm").string()}).status, 0);
+        const pictures::Bytes bytes = pictures::ReadFile(whole);
+        ASSERT_TRUE(pictures::WriteFile(scratch / (std::string("halb") + kind + ".jpg"),
+            pictures::Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2))));
+    }
     ClickControl(D("cBgi"));
     Choose(good);
     ASSERT_EQ(Text(D("sBgp")), Wide(good));
@@ -313,6 +324,8 @@ TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
     } cases[] = {
         {cut, L"It is not a picture that can be read: it may be damaged or cut short."},
         {garbage, L"It is not a picture that can be read: it may be damaged or cut short."},
+        {scratch / "halb-baseline.jpg", L"It is not a picture that can be read: it may be damaged or cut short."},
+        {scratch / "halb-progressive.jpg", L"It is not a picture that can be read: it may be damaged or cut short."},
         {empty, L"The file is empty."},
         {pipe, L"It is not an ordinary file."},
         {scratch / "fehlt.png", L"The file or folder does not exist."},

@@ -109,6 +109,41 @@ bool Scale(const std::uint8_t* const planes[4], const int strides[4], int in_wid
     return true;
 }
 
+// Whether the bytes hold a JPEG stream up to its end-of-image marker. The
+// decoder takes a stream cut short without a word and paints what is
+// missing in one flat colour, so a stream that stops before its end is
+// taken as damaged. Segments are stepped over by their lengths, so that a
+// thumbnail inside one does not count as the end; in the coded data
+// between them, FF followed by a byte below C0 (a stuffed byte, or JPEG-LS
+// data), by a restart marker or by another FF is no marker.
+bool ReachesEndOfImage(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t at = 0;
+    while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] == 0xD8))
+        ++at;
+    at += 2;
+    while (at + 1 < size) {
+        const std::uint8_t marker = data[at + 1];
+        if (data[at] != 0xFF || marker < 0xC0 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0xD8) {
+            at += 2;
+            continue;
+        }
+        if (at + 4 > size)
+            return false;
+        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2)
+            return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
 } // namespace
 
 class FfmpegMovie : public MovieSource {
@@ -141,6 +176,7 @@ struct FfmpegMovie::State {
     std::int32_t width = 0; // the box frames are drawn at
     std::int32_t height = 0;
     bool rewind = false; // a frame was decoded: seek before the next one
+    bool whole_jpegs = false; // every JPEG stream must reach its end
 };
 
 bool FfmpegMovie::OpenFile(const std::string& path)
@@ -181,6 +217,7 @@ bool FfmpegMovie::OpenFile(const std::string& path)
         return false;
     state->width = parameters->width;
     state->height = parameters->height;
+    state->whole_jpegs = decoder->id == AV_CODEC_ID_MJPEG || decoder->id == AV_CODEC_ID_JPEGLS;
     state_ = std::move(state);
     return true;
 }
@@ -218,9 +255,10 @@ std::int64_t FfmpegMovie::GetDuration() const
 namespace {
 
 // Decodes the first frame at or after the target time (in stream units), or
-// the last frame when the movie ends before it.
+// the last frame when the movie ends before it. With whole_jpegs, a packet
+// whose JPEG stream stops before its end gives no frame at all.
 std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
-    AVFormatContext* format, AVCodecContext* codec, int stream, std::int64_t target)
+    AVFormatContext* format, AVCodecContext* codec, int stream, std::int64_t target, bool whole_jpegs)
 {
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     std::unique_ptr<AVFrame, FrameFreer> found;
@@ -245,6 +283,10 @@ std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
         if (av_read_frame(format, packet.get()) < 0)
             break;
         if (packet->stream_index == stream) {
+            if (whole_jpegs && !ReachesEndOfImage(packet->data, std::size_t(packet->size))) {
+                av_packet_unref(packet.get());
+                return {};
+            }
             const int sent = avcodec_send_packet(codec, packet.get());
             av_packet_unref(packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN))
@@ -276,7 +318,7 @@ bool FfmpegMovie::RenderBox(std::int64_t time, ScaledPixels& rgba)
         avcodec_flush_buffers(codec);
     }
     state_->rewind = true;
-    auto frame = DecodeFrame(format, codec, state_->stream, target);
+    auto frame = DecodeFrame(format, codec, state_->stream, target, state_->whole_jpegs);
     if (!frame || frame->width <= 0 || frame->height <= 0)
         return false;
     return Scale(frame->data, frame->linesize, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),

@@ -1,6 +1,7 @@
 // Pictures of many sizes and kinds drawn as the builds draw them, checked
 // against what another decoder (djpeg) makes of the same file, or against
-// the pixels the picture was written from.
+// the pixels the picture was written from; and a JPEG whose data stops
+// early is no picture.
 #include "../../core/tool_runner.h"
 #include "picture_files.h"
 #include "platform/media/picture_check.h"
@@ -23,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using pictures::Bytes;
 using pictures::Raster;
+
+const std::wstring kUnreadable = L"It is not a picture that can be read: it may be damaged or cut short.";
 
 // The largest difference between a drawn sample and the expected one, and
 // where it is. A grey picture is expected alike in red, green and blue.
@@ -295,6 +298,66 @@ TEST_F(PictureDrawingTest, APictureOfOneColourIsDrawnInItToItsEdges)
                 EXPECT_LE(d.most, tolerance) << "drawn at " << dw << " x " << dh << ": " << d;
             }
         }
+}
+
+// A JPEG whose data stops before its end decodes without complaint, the
+// missing part painted in one colour: it is no picture, wherever it is
+// cut, even at the end of a scan or with only its last marker missing. A
+// whole one is, with bytes after its end or an end marker inside a
+// comment. A PNG cut short stays refused.
+TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
+{
+    const Raster r = pictures::Gradient(160, 120);
+    const Bytes baseline = pictures::ReadFile(Jpeg("ganz.jpg", r, {}));
+    const Bytes progressive = pictures::ReadFile(Jpeg("schrittweise.jpg", r, {"-progressive"}));
+    ASSERT_GT(baseline.size(), 1000u);
+    // The last scan of the progressive picture starts at its last FF DA.
+    std::size_t lastScan = 0;
+    for (std::size_t i = 0; i + 1 < progressive.size(); ++i)
+        if (progressive[i] == 0xFF && progressive[i + 1] == 0xDA)
+            lastScan = i;
+    ASSERT_GT(lastScan, progressive.size() / 2);
+    // A comment right after the start holding a start and an end marker.
+    Bytes commented = {0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x08, 0xFF, 0xD8, 0xFF, 0xD9, 0x00, 0x00};
+    commented.insert(commented.end(), baseline.begin() + 2, baseline.end());
+    Bytes trailing = baseline;
+    trailing.insert(trailing.end(), {0x00, 0x11, 0x22, 0xFF, 0x00});
+    Bytes png;
+    {
+        ASSERT_TRUE(pictures::WritePng(At("ganz.png"), r));
+        png = pictures::ReadFile(At("ganz.png"));
+    }
+    auto head = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n)); };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool picture;
+    } cases[] = {
+        {"whole", baseline, true},
+        {"whole, progressive", progressive, true},
+        {"bytes after its end", trailing, true},
+        {"an end marker in a comment", commented, true},
+        {"half", head(baseline, baseline.size() / 2), false},
+        {"half, progressive", head(progressive, progressive.size() / 2), false},
+        {"all but its end marker", head(baseline, baseline.size() - 2), false},
+        {"before its last scan, progressive", head(progressive, lastScan), false},
+        {"half, after an end marker in a comment", head(commented, commented.size() / 2), false},
+        {"a PNG, half", head(png, png.size() / 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = At(std::string("gekürzt ") + c.name);
+        ASSERT_TRUE(pictures::WriteFile(file, c.bytes));
+        EXPECT_EQ(PictureProblem(file.string(), 1 << 20), c.picture ? L"" : kUnreadable);
+        QtMovie movie;
+        const bool opened = movie.OpenFile(file.string());
+        EXPECT_TRUE(opened || !c.picture);
+        Bytes rgb(160 * 120 * 3);
+        EXPECT_EQ(movie.DrawFrame(0, rgb.data(), nullptr, nullptr, 24), c.picture ? rgb.size() : 0u);
+        if (c.picture) {
+            EXPECT_LE(Compare(Raster{160, 120, 3, rgb}, r).most, 12);
+        }
+    }
 }
 
 } // namespace
