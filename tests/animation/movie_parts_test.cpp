@@ -312,6 +312,9 @@ TEST_F(MovieParts, UnusableBackgroundsAreLeftOutAndNamed)
         ASSERT_TRUE(pictures::WriteFile(dir / (std::string("halb") + kind + ".jpg"),
             pictures::Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2))));
     }
+    // More pixels than can be drawn quickly at every build.
+    const pictures::Bytes grey(4097, 128);
+    ASSERT_TRUE(pictures::WritePng(dir / "riesig.png", 4097, 4096, 1, [&](int) { return grey.data(); }));
     const std::wstring unreadable = L"It is not a picture that can be read: it may be damaged or cut short.";
     struct Case {
         const char* file;
@@ -326,6 +329,9 @@ TEST_F(MovieParts, UnusableBackgroundsAreLeftOutAndNamed)
         {"gekürzt.bmp", kBgImageLossless24, unreadable},
         {"halb-baseline.jpg", kBgImageLossless24, unreadable},
         {"halb-progressive.jpg", kBgImageJpegImportData, unreadable},
+        {"riesig.png", kBgImageJpeg,
+            L"It is 4097 \u00D7 4096 pixels, more than can be drawn quickly: a picture other than a JPEG may have "
+            L"at most 4096 \u00D7 4096 pixels, or as many in another shape."},
         {"röhre.bmp", kBgImageLossless24, L"It is not an ordinary file."},
         {"bg.bmp", 5, L"The project asks for a picture format a movie cannot hold."},
         {"bg.bmp", kBgImageJpegImportData,

@@ -46,6 +46,8 @@ struct BlockFreer {
     void operator()(std::uint8_t* p) const { av_free(p); }
 };
 
+std::int64_t PixelCount(std::int64_t width, std::int64_t height) { return width * height; }
+
 // Pixels the scaler wrote. Its vector code writes whole blocks of pixels,
 // past the last pixel of a row and, for some pixel formats, past the last
 // row; a block of just width × height pixels is overrun, and the heap
@@ -144,16 +146,57 @@ bool ReachesEndOfImage(const std::uint8_t* data, std::size_t size)
     return false;
 }
 
+// The size of a picture that the decoder was told not to take for its size:
+// its first frame is asked for, and the frame's pixels are refused before
+// any is decoded.
+bool ProbeSize(AVFormatContext* format, int stream, const AVCodec* decoder, std::int32_t& width, std::int32_t& height)
+{
+    std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(decoder));
+    if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[stream]->codecpar) < 0)
+        return false;
+    struct Seen {
+        int width = 0;
+        int height = 0;
+    } seen;
+    codec->thread_count = 1;
+    codec->opaque = &seen;
+    codec->get_buffer2 = [](AVCodecContext* c, AVFrame*, int) {
+        auto* s = static_cast<Seen*>(c->opaque);
+        s->width = c->width;
+        s->height = c->height;
+        return AVERROR(EINVAL);
+    };
+    if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
+        return false;
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    if (!packet || !frame)
+        return false;
+    for (int packets = 0; packets < 64 && seen.width <= 0; ++packets) {
+        if (av_read_frame(format, packet.get()) < 0)
+            break;
+        if (packet->stream_index == stream && avcodec_send_packet(codec.get(), packet.get()) >= 0)
+            while (avcodec_receive_frame(codec.get(), frame.get()) >= 0)
+                av_frame_unref(frame.get());
+        av_packet_unref(packet.get());
+    }
+    width = seen.width;
+    height = seen.height;
+    return width > 0 && height > 0;
+}
+
 } // namespace
 
 class FfmpegMovie : public MovieSource {
 public:
     static constexpr std::int64_t kTimeScale = QtMovie::kTimeScale;
     static constexpr std::int32_t kMaxDimension = QtMovie::kMaxDimension;
+    static constexpr std::int64_t kMaxDecodedPixels = QtMovie::kMaxDecodedPixels;
 
     ~FfmpegMovie() override { Close(); }
     bool OpenFile(const std::string& path) override;
     void GetSize(std::int32_t& width, std::int32_t& height) const override;
+    bool IsTooLarge() const override;
     bool SetSize(std::int32_t width, std::int32_t height) override;
     std::int64_t GetDuration() const override;
     std::uint32_t DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
@@ -162,7 +205,8 @@ public:
 
 private:
     void Close() { state_.reset(); }
-    // The frame at that time, scaled to the box, as R, G, B, A.
+    // The frame at that time, scaled to the box, as R, G, B, A; a frame
+    // decoded at a reduced size is scaled no larger than it was decoded.
     bool RenderBox(std::int64_t time, ScaledPixels& rgba);
 
     struct State;
@@ -176,6 +220,7 @@ struct FfmpegMovie::State {
     std::int32_t width = 0; // the box frames are drawn at
     std::int32_t height = 0;
     bool rewind = false; // a frame was decoded: seek before the next one
+    bool too_large = false; // opened for its size alone: nothing is decoded
     bool whole_jpegs = false; // every JPEG stream must reach its end
 };
 
@@ -198,7 +243,19 @@ bool FfmpegMovie::OpenFile(const std::string& path)
         return false;
     auto state = std::make_unique<State>();
     state->format.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0)
+    // Reading a stream's parameters decodes its first frame, a picture
+    // whole. A decoder that cannot read a picture at a reduced size is told
+    // to refuse one too large to draw, before it decodes a pixel.
+    std::vector<AVDictionary*> stream_dictionaries(raw->nb_streams, nullptr);
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        const AVCodec* reader = avcodec_find_decoder(raw->streams[i]->codecpar->codec_id);
+        if (!reader || reader->max_lowres == 0)
+            av_dict_set_int(&stream_dictionaries[i], "max_pixels", kMaxDecodedPixels, 0);
+    }
+    const int found = avformat_find_stream_info(raw, stream_dictionaries.data());
+    for (AVDictionary*& d : stream_dictionaries)
+        av_dict_free(&d);
+    if (found < 0)
         return false;
 
     const AVCodec* decoder = nullptr;
@@ -206,17 +263,48 @@ bool FfmpegMovie::OpenFile(const std::string& path)
     if (state->stream < 0 || !decoder)
         return false;
     const AVCodecParameters* parameters = raw->streams[state->stream]->codecpar;
-    if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxDimension
-        || parameters->height > kMaxDimension)
+    std::int32_t width = parameters->width, height = parameters->height;
+    // Without a size, the picture may be one refused for its size: it opens
+    // then with its size alone, so that the refusal can say what it is.
+    if (width <= 0 || height <= 0) {
+        if (!ProbeSize(raw, state->stream, decoder, width, height) || PixelCount(width, height) <= kMaxDecodedPixels)
+            return false;
+        state->too_large = true;
+    } else if (width > kMaxDimension || height > kMaxDimension) {
         return false;
+    }
+    state->width = width;
+    state->height = height;
+    if (state->too_large) {
+        state_ = std::move(state);
+        return true;
+    }
+
     state->codec.reset(avcodec_alloc_context3(decoder));
     if (!state->codec || avcodec_parameters_to_context(state->codec.get(), parameters) < 0)
         return false;
     state->codec->thread_count = 1;
+    // A JPEG beyond the limit is decoded at the least reduction that brings
+    // it within; a picture within the limit is decoded whole, as it always
+    // was, and drawn byte for byte as before.
+    if (PixelCount(width, height) > kMaxDecodedPixels) {
+        int reduction = 1;
+        while (reduction <= decoder->max_lowres
+            && PixelCount((width + (1 << reduction) - 1) >> reduction, (height + (1 << reduction) - 1) >> reduction)
+                > kMaxDecodedPixels)
+            ++reduction;
+        if (reduction > decoder->max_lowres) {
+            state->too_large = true;
+            state->codec.reset();
+            state_ = std::move(state);
+            return true;
+        }
+        state->codec->lowres = reduction;
+    } else if (decoder->max_lowres == 0) {
+        state->codec->max_pixels = kMaxDecodedPixels;
+    }
     if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0)
         return false;
-    state->width = parameters->width;
-    state->height = parameters->height;
     state->whole_jpegs = decoder->id == AV_CODEC_ID_MJPEG || decoder->id == AV_CODEC_ID_JPEGLS;
     state_ = std::move(state);
     return true;
@@ -227,6 +315,8 @@ void FfmpegMovie::GetSize(std::int32_t& width, std::int32_t& height) const
     width = state_ ? state_->width : 0;
     height = state_ ? state_->height : 0;
 }
+
+bool FfmpegMovie::IsTooLarge() const { return state_ && state_->too_large; }
 
 bool FfmpegMovie::SetSize(std::int32_t width, std::int32_t height)
 {
@@ -306,6 +396,8 @@ std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
 
 bool FfmpegMovie::RenderBox(std::int64_t time, ScaledPixels& rgba)
 {
+    if (!state_->codec)
+        return false;
     AVFormatContext* format = state_->format.get();
     AVCodecContext* codec = state_->codec.get();
     AVStream* stream = format->streams[state_->stream];
@@ -319,16 +411,23 @@ bool FfmpegMovie::RenderBox(std::int64_t time, ScaledPixels& rgba)
     }
     state_->rewind = true;
     auto frame = DecodeFrame(format, codec, state_->stream, target, state_->whole_jpegs);
-    if (!frame || frame->width <= 0 || frame->height <= 0)
+    if (!frame || frame->width <= 0 || frame->height <= 0
+        || PixelCount(frame->width, frame->height) > kMaxDecodedPixels)
         return false;
+
+    int width = state_->width, height = state_->height;
+    if (codec->lowres > 0) {
+        width = std::min(width, frame->width);
+        height = std::min(height, frame->height);
+    }
     return Scale(frame->data, frame->linesize, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-        state_->width, state_->height, AV_PIX_FMT_RGBA, 4, rgba);
+        width, height, AV_PIX_FMT_RGBA, 4, rgba);
 }
 
 std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
     const QtMovieRect* source, int bits_per_pixel)
 {
-    if (!state_)
+    if (!state_ || state_->too_large)
         return 0;
     const int bytes_per_pixel = bits_per_pixel == 24 ? 3 : 4;
     const std::int32_t out_width = destination ? destination->right - destination->left : state_->width;
@@ -355,6 +454,17 @@ std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, co
         if (crop.right <= crop.left || crop.bottom <= crop.top)
             return 0;
     }
+    // A box drawn smaller than its size gives the same part of itself.
+    if (rgba.width != fw || rgba.height != fh) {
+        const auto along = [](int at, int size, int drawn, bool up) {
+            const std::int64_t scaled = std::int64_t{at} * drawn;
+            return static_cast<int>(up ? (scaled + size - 1) / size : scaled / size);
+        };
+        crop.left = along(crop.left, fw, rgba.width, false);
+        crop.right = std::max(crop.left + 1, along(crop.right, fw, rgba.width, true));
+        crop.top = along(crop.top, fh, rgba.height, false);
+        crop.bottom = std::max(crop.top + 1, along(crop.bottom, fh, rgba.height, true));
+    }
     const int cw = crop.right - crop.left, ch = crop.bottom - crop.top;
     const std::uint8_t* in_planes[4] = {rgba.Row(crop.top) + std::size_t(crop.left) * 4, nullptr, nullptr, nullptr};
     const int in_strides[4] = {rgba.stride, 0, 0, 0};
@@ -370,7 +480,7 @@ std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, co
 
 std::uint32_t FfmpegMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect)
 {
-    if (!state_)
+    if (!state_ || state_->too_large)
         return 0;
     std::int32_t width = state_->width, height = state_->height;
     if (rect) {
@@ -388,13 +498,23 @@ std::uint32_t FfmpegMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer,
     ScaledPixels rgba;
     if (!RenderBox(time, rgba))
         return 0;
+    if (rgba.width != state_->width || rgba.height != state_->height) {
+        // Drawn smaller than the box: brought to the box's size.
+        const std::uint8_t* in_planes[4] = {rgba.Row(0), nullptr, nullptr, nullptr};
+        const int in_strides[4] = {rgba.stride, 0, 0, 0};
+        ScaledPixels box;
+        if (!Scale(in_planes, in_strides, rgba.width, rgba.height, AV_PIX_FMT_RGBA, state_->width, state_->height,
+                AV_PIX_FMT_RGBA, 4, box))
+            return 0;
+        rgba = std::move(box);
+    }
     const std::size_t row = std::size_t(width) * 4;
     for (std::int32_t y = 0; y < height; ++y)
         std::memcpy(buffer + std::size_t(y) * row, rgba.Row(y), row);
     return static_cast<std::uint32_t>(count);
 }
 
-extern "C" __attribute__((visibility("default"))) MovieSource* QuilletMakeMovieSource1()
+extern "C" __attribute__((visibility("default"))) MovieSource* QuilletMakeMovieSource2()
 {
     // Damaged input is answered by a false result, not by log lines.
     av_log_set_level(AV_LOG_FATAL);

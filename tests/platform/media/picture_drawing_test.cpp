@@ -1,7 +1,8 @@
 // Pictures of many sizes and kinds drawn as the builds draw them, checked
 // against what another decoder (djpeg) makes of the same file, or against
-// the pixels the picture was written from; and a JPEG whose data stops
-// early is no picture.
+// the pixels the picture was written from; a JPEG whose data stops early is
+// no picture; and a picture too large to draw quickly is refused by its
+// size, unless its decoder can read it smaller.
 #include "../../core/tool_runner.h"
 #include "picture_files.h"
 #include "platform/media/picture_check.h"
@@ -122,10 +123,15 @@ protected:
     fs::path At(const std::string& name) const { return scratch_.path() / name; }
 
     // The raster made into a JPEG by cjpeg with those options.
-    fs::path Jpeg(const std::string& name, const Raster& r, std::vector<std::string> options)
+    fs::path Jpeg(const std::string& name, const Raster& r, const std::vector<std::string>& options)
     {
-        const fs::path pnm = At(name + ".pnm"), jpeg = At(name);
+        const fs::path pnm = At(name + ".pnm");
         EXPECT_TRUE(pictures::WritePnm(pnm, r));
+        return Jpeg(name, pnm, options);
+    }
+    fs::path Jpeg(const std::string& name, const fs::path& pnm, const std::vector<std::string>& options)
+    {
+        const fs::path jpeg = At(name);
         std::vector<std::string> args = {"cjpeg", "-quality", "90"};
         args.insert(args.end(), options.begin(), options.end());
         args.insert(args.end(), {"-outfile", jpeg.string(), pnm.string()});
@@ -255,6 +261,7 @@ TEST_F(PictureDrawingTest, PicturesOfEveryKindAndSizeAreDrawnAsAnotherDecoderSee
             movie.GetSize(width, height);
             ASSERT_EQ(width, w);
             ASSERT_EQ(height, h);
+            EXPECT_FALSE(movie.IsTooLarge());
 
             for (int bits : {24, 32}) {
                 const Difference d = Compare(Draw(file, w, h, bits, true), expected);
@@ -358,6 +365,99 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
             EXPECT_LE(Compare(Raster{160, 120, 3, rgb}, r).most, 12);
         }
     }
+}
+
+// Every build draws the background picture again, so a picture must be
+// one that can be drawn quickly. A PNG (or any picture decoded whole) of
+// more pixels than the limit is refused by its size, before it is
+// decoded; one of just the limit is drawn. A larger JPEG is read at a half,
+// quarter or eighth of its size and drawn from that.
+TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeReadSmaller)
+{
+    const std::int64_t limit = QtMovie::kMaxDecodedPixels;
+    const std::uint8_t colours[2][3] = {{200, 30, 60}, {20, 90, 210}};
+    // Flat halves: the top one colour, the bottom the other.
+    auto halves = [&](const fs::path& file, int w, int h) {
+        std::vector<Bytes> rows;
+        for (const auto& colour : colours) {
+            rows.emplace_back();
+            for (int x = 0; x < w; ++x)
+                rows.back().insert(rows.back().end(), colour, colour + 3);
+        }
+        return pictures::WritePng(file, w, h, 3, [&](int y) { return rows[y < h / 2 ? 0 : 1].data(); });
+    };
+    const fs::path tooLarge = At("zu groß.png"), justRight = At("gerade recht.png");
+    ASSERT_TRUE(halves(tooLarge, 4097, 4096));
+    ASSERT_GT(std::int64_t{4097} * 4096, limit);
+    ASSERT_TRUE(halves(justRight, 16384, int(limit / 16384)));
+    const fs::path gif = At("zu groß.gif");
+    ASSERT_EQ(RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=c=blue:s=5000x4000", "-frames:v", "1",
+                          gif.string()})
+                  .status,
+        0);
+
+    const struct {
+        fs::path file;
+        int w, h;
+    } refused[] = {{tooLarge, 4097, 4096}, {gif, 5000, 4000}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(PictureProblem(c.file.string(), 1 << 20),
+            L"It is " + std::to_wstring(c.w) + L" \u00D7 " + std::to_wstring(c.h)
+                + L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at most 4096 "
+                  L"\u00D7 4096 pixels, or as many in another shape.");
+        QtMovie movie;
+        ASSERT_TRUE(movie.OpenFile(c.file.string()));
+        EXPECT_TRUE(movie.IsTooLarge());
+        std::int32_t width = 0, height = 0;
+        movie.GetSize(width, height);
+        EXPECT_EQ(width, c.w);
+        EXPECT_EQ(height, c.h);
+        const QtMovieRect box{0, 0, 100, 200};
+        Bytes rgb(200 * 100 * 3);
+        EXPECT_EQ(movie.DrawFrame(0, nullptr, &box, nullptr, 24), 0u);
+        EXPECT_EQ(movie.DrawFrame(0, rgb.data(), &box, nullptr, 24), 0u);
+        EXPECT_EQ(movie.GetFrameRgba(0, rgb.data(), &box), 0u);
+    }
+
+    {
+        EXPECT_EQ(PictureProblem(justRight.string(), 1 << 20), L"");
+        const Raster drawn = Draw(justRight, 64, 4, 24, false);
+        // The scaler's filter reaches a little across the middle.
+        for (int y : {0, 3}) {
+            const Raster row{64, 1, 3, Bytes(drawn.At(0, y), drawn.At(0, y + 1))};
+            EXPECT_LE(Compare(row, pictures::Flat(64, 1, colours[y / 2])).most, 8) << y;
+        }
+    }
+
+    // 4500 × 4000 is read at 2250 × 2000. Scaled down tenfold, the slow
+    // gradient lands on the same gradient made at that size.
+    const fs::path pnm = At("groß.pnm");
+    ASSERT_TRUE(pictures::WriteGradientPnm(pnm, 4500, 4000));
+    const fs::path jpeg = Jpeg("groß.jpg", pnm, {});
+    EXPECT_EQ(PictureProblem(jpeg.string(), 64 << 20), L"");
+    QtMovie movie;
+    ASSERT_TRUE(movie.OpenFile(jpeg.string()));
+    EXPECT_FALSE(movie.IsTooLarge());
+    std::int32_t width = 0, height = 0;
+    movie.GetSize(width, height);
+    EXPECT_EQ(width, 4500);
+    EXPECT_EQ(height, 4000);
+    const Difference d = Compare(Draw(jpeg, 450, 400, 24, false), pictures::Gradient(450, 400));
+    EXPECT_LE(d.most, 12) << d;
+    // A part of the box, at its top-left corner or cut out of it, has the
+    // box's scale.
+    const QtMovieRect corner{0, 0, 20, 30};
+    Raster expected{30, 20, 3, Bytes(30 * 20 * 3)};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            pictures::GradientPixel(x, y, 4500, 4000, 3, &expected.pixels[std::size_t(y * 30 + x) * 3]);
+    EXPECT_LE(Compare(Raster{30, 20, 4, Rgba(jpeg, &corner)}, expected).most, 12);
+    QtMovie cut;
+    ASSERT_TRUE(cut.OpenFile(jpeg.string()));
+    Bytes rgb(30 * 20 * 3);
+    ASSERT_EQ(cut.DrawFrame(0, rgb.data(), &corner, &corner, 24), rgb.size());
+    EXPECT_LE(Compare(Raster{30, 20, 3, rgb}, expected).most, 12);
 }
 
 } // namespace

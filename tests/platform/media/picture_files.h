@@ -36,24 +36,23 @@ struct Raster {
 // A picture that changes slowly everywhere, so that decoders and scalers
 // that differ in their rounding still agree within a few steps: red grows
 // to the right, green downwards, blue along the diagonal, and alpha (when
-// asked for) to the left.
+// asked for) to the left. The pixel at (x, y) of a width × height one.
+inline void GradientPixel(int x, int y, int width, int height, int channels, std::uint8_t* out)
+{
+    const int wx = width > 1 ? width - 1 : 1, hy = height > 1 ? height - 1 : 1;
+    const std::uint8_t red = std::uint8_t(30 + 190 * x / wx), green = std::uint8_t(40 + 170 * y / hy);
+    const std::uint8_t blue = std::uint8_t(200 - 150 * (x + y) / (wx + hy));
+    const std::uint8_t all[4] = {red, green, blue, std::uint8_t(255 - 200 * x / wx)};
+    std::copy(all, all + channels, out);
+}
+
 inline Raster Gradient(int width, int height, int channels = 3)
 {
     Raster r{width, height, channels, {}};
-    r.pixels.reserve(std::size_t(width) * std::size_t(height) * std::size_t(channels));
-    const int wx = width > 1 ? width - 1 : 1, hy = height > 1 ? height - 1 : 1;
+    r.pixels.resize(std::size_t(width) * std::size_t(height) * std::size_t(channels));
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t red = std::uint8_t(30 + 190 * x / wx), green = std::uint8_t(40 + 170 * y / hy);
-            const std::uint8_t blue = std::uint8_t(200 - 150 * (x + y) / (wx + hy));
-            if (channels == 1) {
-                r.pixels.push_back(red);
-                continue;
-            }
-            r.pixels.insert(r.pixels.end(), {red, green, blue});
-            if (channels == 4)
-                r.pixels.push_back(std::uint8_t(255 - 200 * x / wx));
-        }
+        for (int x = 0; x < width; ++x)
+            GradientPixel(x, y, width, height, channels, &r.pixels[(std::size_t(y) * width + x) * channels]);
     return r;
 }
 
@@ -87,6 +86,21 @@ inline bool WritePnm(const std::filesystem::path& path, const Raster& r)
     Bytes bytes(head.begin(), head.end());
     bytes.insert(bytes.end(), r.pixels.begin(), r.pixels.end());
     return WriteFile(path, bytes);
+}
+
+// A P6 gradient written a row at a time, for pictures too large to hold
+// whole without need.
+inline bool WriteGradientPnm(const std::filesystem::path& path, int width, int height)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    std::vector<char> row(std::size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            GradientPixel(x, y, width, height, 3, reinterpret_cast<std::uint8_t*>(&row[std::size_t(x) * 3]));
+        out.write(row.data(), std::streamsize(row.size()));
+    }
+    return bool(out.flush());
 }
 
 // A binary PNM of 8-bit samples as djpeg writes it; an empty raster when it
