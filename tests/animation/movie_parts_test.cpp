@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "../core/tool_runner.h"
+#include "../platform/media/picture_files.h"
 #include "../player/player_client.h"
 #include "animation/movie_actions.h"
 #include "animation/movie_background.h"
@@ -300,6 +302,19 @@ TEST_F(MovieParts, UnusableBackgroundsAreLeftOutAndNamed)
     const std::string whole = qltest::ReadText(dir / "bg.bmp");
     qltest::WriteAll(dir / "gekürzt.bmp", whole.substr(0, 54 + 60 * 2));
     ASSERT_EQ(mkfifo((dir / "röhre.bmp").c_str(), 0600), 0);
+    // JPEGs cut in half, baseline and progressive: their decoder paints
+    // what is missing in one colour without a word.
+    ASSERT_TRUE(pictures::WritePnm(dir / "bild.ppm", pictures::Gradient(160, 120)));
+    for (const char* kind : {"-baseline", "-progressive"}) {
+        const auto whole = dir / (std::string("ganz") + kind + ".jpg");
+        ASSERT_EQ(RunTool({"cjpeg", kind, "-outfile", whole.string(), (dir / "bild.ppm").string()}).status, 0);
+        const pictures::Bytes bytes = pictures::ReadFile(whole);
+        ASSERT_TRUE(pictures::WriteFile(dir / (std::string("halb") + kind + ".jpg"),
+            pictures::Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2))));
+    }
+    // More pixels than can be drawn quickly at every build.
+    const pictures::Bytes grey(4097, 128);
+    ASSERT_TRUE(pictures::WritePng(dir / "riesig.png", 4097, 4096, 1, [&](int) { return grey.data(); }));
     const std::wstring unreadable = L"It is not a picture that can be read: it may be damaged or cut short.";
     struct Case {
         const char* file;
@@ -312,6 +327,11 @@ TEST_F(MovieParts, UnusableBackgroundsAreLeftOutAndNamed)
         {"fake.bmp", kBgImageLossless24, unreadable},
         {"leer.bmp", kBgImageLossless24, L"The file is empty."},
         {"gekürzt.bmp", kBgImageLossless24, unreadable},
+        {"halb-baseline.jpg", kBgImageLossless24, unreadable},
+        {"halb-progressive.jpg", kBgImageJpegImportData, unreadable},
+        {"riesig.png", kBgImageJpeg,
+            L"It is 4097 \u00D7 4096 pixels, more than can be drawn quickly: a picture other than a JPEG may have "
+            L"at most 4096 \u00D7 4096 pixels, or as many in another shape."},
         {"röhre.bmp", kBgImageLossless24, L"It is not an ordinary file."},
         {"bg.bmp", 5, L"The project asks for a picture format a movie cannot hold."},
         {"bg.bmp", kBgImageJpegImportData,

@@ -1,14 +1,16 @@
 // The Document tab on the headless toolbox: checked fields refused with
 // their alerts when left or committed, the image controls' rules, the
 // picture the project names kept while its file is gone, a picture that
-// cannot be read refused where it is chosen, and the stage size applied
-// with Return.
+// cannot be read (or not quickly) refused where it is chosen, and the stage
+// size applied with Return.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <sys/stat.h>
 
+#include "../core/tool_runner.h"
+#include "../platform/media/picture_files.h"
 #include "core/png_image.h"
 #include "core/text_encoding.h"
 #include "pane_fixture.h"
@@ -304,6 +306,19 @@ TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
     std::ofstream(garbage, std::ios::binary) << "\x89PNG\r\n\x1a\n not a picture at all";
     std::ofstream(empty, std::ios::binary);
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // JPEGs cut in half, baseline and progressive, and a PNG of more pixels
+    // than a build can draw quickly.
+    ASSERT_TRUE(pictures::WritePnm(scratch / "Bild.ppm", pictures::Gradient(160, 120)));
+    for (const char* kind : {"-baseline", "-progressive"}) {
+        const std::filesystem::path whole = scratch / (std::string("ganz") + kind + ".jpg");
+        ASSERT_EQ(RunTool({"cjpeg", kind, "-outfile", whole.string(), (scratch / "Bild.ppm").string()}).status, 0);
+        const pictures::Bytes bytes = pictures::ReadFile(whole);
+        ASSERT_TRUE(pictures::WriteFile(scratch / (std::string("halb") + kind + ".jpg"),
+            pictures::Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2))));
+    }
+    const std::filesystem::path huge = scratch / "riesig.png";
+    const pictures::Bytes grey(4097, 128);
+    ASSERT_TRUE(pictures::WritePng(huge, 4097, 4096, 1, [&](int) { return grey.data(); }));
     ClickControl(D("cBgi"));
     Choose(good);
     ASSERT_EQ(Text(D("sBgp")), Wide(good));
@@ -313,6 +328,11 @@ TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
     } cases[] = {
         {cut, L"It is not a picture that can be read: it may be damaged or cut short."},
         {garbage, L"It is not a picture that can be read: it may be damaged or cut short."},
+        {scratch / "halb-baseline.jpg", L"It is not a picture that can be read: it may be damaged or cut short."},
+        {scratch / "halb-progressive.jpg", L"It is not a picture that can be read: it may be damaged or cut short."},
+        {huge,
+            L"It is 4097 \u00D7 4096 pixels, more than can be drawn quickly: a picture other than a JPEG may have "
+            L"at most 4096 \u00D7 4096 pixels, or as many in another shape."},
         {empty, L"The file is empty."},
         {pipe, L"It is not an ordinary file."},
         {scratch / "fehlt.png", L"The file or folder does not exist."},

@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/splash_screen.h"
 #include "app_fixture.h"
+#include "core/jpeg_bitmap.h"
 #include "core/offscreen.h"
 #include "core/png_image.h"
 #include "core/text_encoding.h"
@@ -128,83 +129,103 @@ TEST_F(ExportTest, ExportFlaWritesTheGenerationTheSettingAsksFor)
 }
 
 // A project whose background picture is gone (deleted, or on a disk not
-// mounted now) is built without it, and the closing message of the export
-// or publish names the picture and why. The project still names and uses
-// the picture: the Document tab shows it ticked, nothing marks the project
-// changed, and a save keeps it.
+// mounted now) or cut short is built without it, and the closing message of
+// the export or publish names the picture and why. The project still names
+// and uses the picture: the Document tab shows it ticked, nothing marks the
+// project changed, and a save keeps it.
 TEST_F(ExportTest, APictureLeftOutIsNamedAndTheProjectKeepsIt)
 {
     MainWindow w;
     ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
     Fill(w);
-    const fs::path picture = dir / "Hintergrund.png", project = dir / "Projekt.qlt";
-    std::vector<uint8_t> rgb(64 * 36 * 3, 200), png;
-    ASSERT_TRUE(EncodeRgbPng(rgb.data(), 64, 36, 64 * 3, &png));
-    qltest::WriteAll(picture, std::string(png.begin(), png.end()));
+    const fs::path picture = dir / "Hintergrund.jpg", project = dir / "Projekt.qlt";
+    std::vector<uint8_t> rgb(64 * 36 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = uint8_t(i * 7);
+    JpegBitmap jpeg;
+    ASSERT_TRUE(jpeg.Encode(64, 36, 24, rgb.data()));
+    const std::string whole(reinterpret_cast<const char*>(jpeg.GetPixels()), jpeg.GetEncodedLength());
+    qltest::WriteAll(picture, whole);
     const std::wstring named = Path(Utf8ToWide(picture.string())).GetFullPath();
     w.GetDocument().SetImageUse(true);
     w.GetDocument().SetImageSource(Path(named));
     w.GetDocumentPane().Load(&w.GetDocument());
     publish_data& settings = w.GetPublishSettings();
-    settings.SetOutputFolder(Path(Utf8ToWide(dir.path().string())));
     settings.SetPublishSwf(true);
-    ASSERT_TRUE(w.SaveProject(Path(Utf8ToWide(project.string()))));
-    ASSERT_TRUE(w.OpenProject(Path(Utf8ToWide(project.string()))));
-    fs::remove(picture);
 
-    const std::wstring gone = L"\n\nThe background picture \u201C" + named + L"\u201D was left out of ";
-    const std::wstring why = L". The file or folder does not exist.";
-    const std::wstring published
-        = AlertBox::Format(ui::LocalizedOrKey(8018), {Path(Utf8ToWide(dir.path().string())).GetFullPath()});
-    struct Case {
+    // Cut in half, then deleted; each published into a folder of its own.
+    const struct {
         const char* what;
-        std::function<void()> act;
-        std::wstring title, message;
-    } cases[] = {
-        {"Export SWF",
-            [&] {
-                SaveAnswer(dir / "Film.swf");
-                SendCommand(*w.GetWindowRefPtr(), Code("mExs"));
-            },
-            L"Export Complete",
-            L"The file was exported to " + Utf8ToWide((dir / "Film.swf").string()) + gone + L"the movie" + why},
-        {"Export FLA",
-            [&] {
-                SaveAnswer(dir / "Film.fla");
-                w.ExportFla();
-            },
-            L"Export Complete",
-            L"The file was exported to " + Utf8ToWide((dir / "Film.fla").string()) + gone + L"the FLA document" + why},
-        {"Publish", [&] { w.Publish(); }, ui::LocalizedOrKey(8017), published + gone + L"the movie" + why},
+        std::function<void()> spoil;
+        std::wstring why;
+    } spoilt[] = {
+        {"cut short", [&] { qltest::WriteAll(picture, whole.substr(0, whole.size() / 2)); },
+            L". It is not a picture that can be read: it may be damaged or cut short."},
+        {"deleted", [&] { fs::remove(picture); }, L". The file or folder does not exist."},
     };
-    ControlRef use = nullptr;
-    GetControlByID(*w.GetWindowRefPtr(), ControlID{Code("cBgi"), MainWindow::kDocumentPane}, &use);
-    ASSERT_NE(use, nullptr);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<AlertInfo> told;
-        for (int i = 0; i < 3; ++i)
-            Headless().Script([&] {
-                AlertInfo info;
-                if (GetAlertInfo(FrontWindow(), &info)) {
-                    told.push_back(info);
-                    ClickControl(apptest::FrontButton(L"OK"));
-                }
-            });
-        c.act();
-        Headless().Clear();
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].title, c.title);
-        EXPECT_EQ(told[0].message, c.message);
-        EXPECT_EQ(GetControlValue(use), 1);
-        EXPECT_TRUE(w.GetDocument().bgimage_use);
-        EXPECT_FALSE(w.IsModified());
-        EXPECT_FALSE(IsWindowModified(*w.GetWindowRefPtr()));
+    for (const auto& spoil : spoilt) {
+        SCOPED_TRACE(spoil.what);
+        const fs::path output = dir / spoil.what;
+        fs::create_directory(output);
+        settings.SetOutputFolder(Path(Utf8ToWide(output.string())));
+        ASSERT_TRUE(w.SaveProject(Path(Utf8ToWide(project.string()))));
+        ASSERT_TRUE(w.OpenProject(Path(Utf8ToWide(project.string()))));
+        spoil.spoil();
+        const std::wstring gone = L"\n\nThe background picture \u201C" + named + L"\u201D was left out of ";
+        const std::wstring& why = spoil.why;
+        const std::wstring published
+            = AlertBox::Format(ui::LocalizedOrKey(8018), {Path(Utf8ToWide(output.string())).GetFullPath()});
+        struct Case {
+            const char* what;
+            std::function<void()> act;
+            std::wstring title, message;
+        } cases[] = {
+            {"Export SWF",
+                [&] {
+                    SaveAnswer(dir / "Film.swf");
+                    SendCommand(*w.GetWindowRefPtr(), Code("mExs"));
+                },
+                L"Export Complete",
+                L"The file was exported to " + Utf8ToWide((dir / "Film.swf").string()) + gone + L"the movie" + why},
+            {"Export FLA",
+                [&] {
+                    SaveAnswer(dir / "Film.fla");
+                    w.ExportFla();
+                },
+                L"Export Complete",
+                L"The file was exported to " + Utf8ToWide((dir / "Film.fla").string()) + gone + L"the FLA document"
+                    + why},
+            {"Publish", [&] { w.Publish(); }, ui::LocalizedOrKey(8017), published + gone + L"the movie" + why},
+        };
+        ControlRef use = nullptr;
+        GetControlByID(*w.GetWindowRefPtr(), ControlID{Code("cBgi"), MainWindow::kDocumentPane}, &use);
+        ASSERT_NE(use, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::vector<AlertInfo> told;
+            for (int i = 0; i < 3; ++i)
+                Headless().Script([&] {
+                    AlertInfo info;
+                    if (GetAlertInfo(FrontWindow(), &info)) {
+                        told.push_back(info);
+                        ClickControl(apptest::FrontButton(L"OK"));
+                    }
+                });
+            c.act();
+            Headless().Clear();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].title, c.title);
+            EXPECT_EQ(told[0].message, c.message);
+            EXPECT_EQ(GetControlValue(use), 1);
+            EXPECT_TRUE(w.GetDocument().bgimage_use);
+            EXPECT_FALSE(w.IsModified());
+            EXPECT_FALSE(IsWindowModified(*w.GetWindowRefPtr()));
+        }
     }
     ASSERT_TRUE(w.SaveProject(Path(Utf8ToWide(project.string()))));
     const std::string saved = qltest::ReadText(project);
     EXPECT_NE(saved.find("bgimage_use=\"true\""), std::string::npos);
-    EXPECT_NE(saved.find("Hintergrund.png"), std::string::npos);
+    EXPECT_NE(saved.find("Hintergrund.jpg"), std::string::npos);
 }
 
 TEST_F(ExportTest, HelpThatNoBrowserShowsNamesItsPage)

@@ -7,6 +7,7 @@
 
 #include "core/file_ops.h"
 #include "core/image.h"
+#include "core/jpeg_bitmap.h"
 #include "core/offscreen.h"
 #include "core/run_notes.h"
 #include "install_test_support.h"
@@ -223,6 +224,8 @@ TEST_F(InstallerBundleTest, TheStepsWordFollowsTheSwitchesWhateverFilesThereAre)
         {"a licence without its file", false, true, false, nullptr, 0x64, nullptr, L""},
         {"a picture cut short", false, false, true, "gekürzt.png", 0x60, "custom picture",
             L"It is not a picture that can be read: it may be damaged or cut short."},
+        {"a JPEG cut short", false, false, true, "halb.jpg", 0x60, "custom picture",
+            L"It is not a picture that can be read: it may be damaged or cut short."},
         {"a picture that is none", false, false, true, "read me.txt", 0x60, "custom picture",
             L"It is not a picture that can be read: it may be damaged or cut short."},
         {"a picture deleted", false, false, true, "gelöscht.png", 0x60, "custom picture",
@@ -232,6 +235,14 @@ TEST_F(InstallerBundleTest, TheStepsWordFollowsTheSwitchesWhateverFilesThereAre)
     AllOptionsOn();
     const std::string png = Slurp(dir_ / "picture.png");
     WriteText(dir_ / "gekürzt.png", png.substr(0, png.size() / 2));
+    // Its decoder would paint the missing half in one colour without a word.
+    std::vector<std::uint8_t> rgb(48 * 32 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = std::uint8_t(i * 7);
+    JpegBitmap jpeg;
+    ASSERT_TRUE(jpeg.Encode(48, 32, 24, rgb.data()));
+    WriteText(
+        dir_ / "halb.jpg", std::string(reinterpret_cast<const char*>(jpeg.GetPixels()), jpeg.GetEncodedLength() / 2));
     fs::remove(dir_ / "ssin_tmp" / "main.rsrc");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

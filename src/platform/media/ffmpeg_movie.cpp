@@ -3,6 +3,7 @@
 #include "platform/media/movie_source.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -41,6 +42,148 @@ struct PacketFreer {
 struct ScaleFreer {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
+struct BlockFreer {
+    void operator()(std::uint8_t* p) const { av_free(p); }
+};
+
+std::int64_t PixelCount(std::int64_t width, std::int64_t height) { return width * height; }
+
+// Pixels the scaler wrote. Its vector code writes whole blocks of pixels,
+// past the last pixel of a row and, for some pixel formats, past the last
+// row; a block of just width × height pixels is overrun, and the heap
+// around it corrupted. So every row has room to spare at its end, two spare
+// rows follow the last, and the rows start on the alignment the vector
+// code likes. Readers take the picture row by row.
+struct ScaledPixels {
+    static constexpr int kRowSlack = 64;
+    static constexpr int kSpareRows = 2;
+    static constexpr int kAlignment = 64;
+
+    std::unique_ptr<std::uint8_t, BlockFreer> block;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+
+    const std::uint8_t* Row(int y) const { return block.get() + std::size_t(y) * std::size_t(stride); }
+};
+
+// Scales (and converts) a picture into new pixels of width × height in the
+// packed format given.
+bool Scale(const std::uint8_t* const planes[4], const int strides[4], int in_width, int in_height,
+    AVPixelFormat in_format, int width, int height, AVPixelFormat format, int bytes_per_pixel, ScaledPixels& out)
+{
+    if (in_width <= 0 || in_height <= 0 || width <= 0 || height <= 0)
+        return false;
+    const std::int64_t row
+        = (std::int64_t{width} * bytes_per_pixel + ScaledPixels::kRowSlack + ScaledPixels::kAlignment - 1)
+        / ScaledPixels::kAlignment * ScaledPixels::kAlignment;
+    const std::int64_t size = row * (std::int64_t{height} + ScaledPixels::kSpareRows);
+    if (row > std::numeric_limits<int>::max() || size > std::numeric_limits<int>::max())
+        return false;
+    // Cleared, so that no byte the scaler may read is left undefined.
+    out.block.reset(static_cast<std::uint8_t*>(av_mallocz(std::size_t(size))));
+    if (!out.block)
+        return false;
+    out.width = width;
+    out.height = height;
+    out.stride = static_cast<int>(row);
+    std::unique_ptr<SwsContext, ScaleFreer> context(
+        sws_getContext(in_width, in_height, in_format, width, height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!context)
+        return false;
+    std::uint8_t* out_planes[4] = {out.block.get(), nullptr, nullptr, nullptr};
+    const int out_strides[4] = {out.stride, 0, 0, 0};
+    if (sws_scale(context.get(), planes, strides, 0, in_height, out_planes, out_strides) != height)
+        return false;
+    // When these pixels are scaled in turn, the scaler reads colour a pixel
+    // past the end of a row of odd width: the room beside and below the
+    // picture repeats its edge, so that what is read there is the edge's
+    // own colour.
+    const std::size_t used = std::size_t(width) * std::size_t(bytes_per_pixel);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = out.block.get() + std::size_t(y) * std::size_t(out.stride);
+        for (std::size_t at = used; at + bytes_per_pixel <= std::size_t(out.stride); at += bytes_per_pixel)
+            std::memcpy(row + at, row + used - bytes_per_pixel, std::size_t(bytes_per_pixel));
+    }
+    for (int y = height; y < height + ScaledPixels::kSpareRows; ++y)
+        std::memcpy(
+            out.block.get() + std::size_t(y) * std::size_t(out.stride), out.Row(height - 1), std::size_t(out.stride));
+    return true;
+}
+
+// Whether the bytes hold a JPEG stream up to its end-of-image marker. The
+// decoder takes a stream cut short without a word and paints what is
+// missing in one flat colour, so a stream that stops before its end is
+// taken as damaged. Segments are stepped over by their lengths, so that a
+// thumbnail inside one does not count as the end; in the coded data
+// between them, FF followed by a byte below C0 (a stuffed byte, or JPEG-LS
+// data), by a restart marker or by another FF is no marker.
+bool ReachesEndOfImage(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t at = 0;
+    while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] == 0xD8))
+        ++at;
+    at += 2;
+    while (at + 1 < size) {
+        const std::uint8_t marker = data[at + 1];
+        if (data[at] != 0xFF || marker < 0xC0 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0xD8) {
+            at += 2;
+            continue;
+        }
+        if (at + 4 > size)
+            return false;
+        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2)
+            return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+// The size of a picture that the decoder was told not to take for its size:
+// its first frame is asked for, and the frame's pixels are refused before
+// any is decoded.
+bool ProbeSize(AVFormatContext* format, int stream, const AVCodec* decoder, std::int32_t& width, std::int32_t& height)
+{
+    std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(decoder));
+    if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[stream]->codecpar) < 0)
+        return false;
+    struct Seen {
+        int width = 0;
+        int height = 0;
+    } seen;
+    codec->thread_count = 1;
+    codec->opaque = &seen;
+    codec->get_buffer2 = [](AVCodecContext* c, AVFrame*, int) {
+        auto* s = static_cast<Seen*>(c->opaque);
+        s->width = c->width;
+        s->height = c->height;
+        return AVERROR(EINVAL);
+    };
+    if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
+        return false;
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    if (!packet || !frame)
+        return false;
+    for (int packets = 0; packets < 64 && seen.width <= 0; ++packets) {
+        if (av_read_frame(format, packet.get()) < 0)
+            break;
+        if (packet->stream_index == stream && avcodec_send_packet(codec.get(), packet.get()) >= 0)
+            while (avcodec_receive_frame(codec.get(), frame.get()) >= 0)
+                av_frame_unref(frame.get());
+        av_packet_unref(packet.get());
+    }
+    width = seen.width;
+    height = seen.height;
+    return width > 0 && height > 0;
+}
 
 } // namespace
 
@@ -48,10 +191,12 @@ class FfmpegMovie : public MovieSource {
 public:
     static constexpr std::int64_t kTimeScale = QtMovie::kTimeScale;
     static constexpr std::int32_t kMaxDimension = QtMovie::kMaxDimension;
+    static constexpr std::int64_t kMaxDecodedPixels = QtMovie::kMaxDecodedPixels;
 
     ~FfmpegMovie() override { Close(); }
     bool OpenFile(const std::string& path) override;
     void GetSize(std::int32_t& width, std::int32_t& height) const override;
+    bool IsTooLarge() const override;
     bool SetSize(std::int32_t width, std::int32_t height) override;
     std::int64_t GetDuration() const override;
     std::uint32_t DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
@@ -60,8 +205,9 @@ public:
 
 private:
     void Close() { state_.reset(); }
-    // The frame at that time, scaled to the box, as R, G, B, A.
-    bool RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba);
+    // The frame at that time, scaled to the box, as R, G, B, A; a frame
+    // decoded at a reduced size is scaled no larger than it was decoded.
+    bool RenderBox(std::int64_t time, ScaledPixels& rgba);
 
     struct State;
     std::unique_ptr<State> state_;
@@ -74,6 +220,8 @@ struct FfmpegMovie::State {
     std::int32_t width = 0; // the box frames are drawn at
     std::int32_t height = 0;
     bool rewind = false; // a frame was decoded: seek before the next one
+    bool too_large = false; // opened for its size alone: nothing is decoded
+    bool whole_jpegs = false; // every JPEG stream must reach its end
 };
 
 bool FfmpegMovie::OpenFile(const std::string& path)
@@ -95,7 +243,19 @@ bool FfmpegMovie::OpenFile(const std::string& path)
         return false;
     auto state = std::make_unique<State>();
     state->format.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0)
+    // Reading a stream's parameters decodes its first frame, a picture
+    // whole. A decoder that cannot read a picture at a reduced size is told
+    // to refuse one too large to draw, before it decodes a pixel.
+    std::vector<AVDictionary*> stream_dictionaries(raw->nb_streams, nullptr);
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        const AVCodec* reader = avcodec_find_decoder(raw->streams[i]->codecpar->codec_id);
+        if (!reader || reader->max_lowres == 0)
+            av_dict_set_int(&stream_dictionaries[i], "max_pixels", kMaxDecodedPixels, 0);
+    }
+    const int found = avformat_find_stream_info(raw, stream_dictionaries.data());
+    for (AVDictionary*& d : stream_dictionaries)
+        av_dict_free(&d);
+    if (found < 0)
         return false;
 
     const AVCodec* decoder = nullptr;
@@ -103,17 +263,49 @@ bool FfmpegMovie::OpenFile(const std::string& path)
     if (state->stream < 0 || !decoder)
         return false;
     const AVCodecParameters* parameters = raw->streams[state->stream]->codecpar;
-    if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxDimension
-        || parameters->height > kMaxDimension)
+    std::int32_t width = parameters->width, height = parameters->height;
+    // Without a size, the picture may be one refused for its size: it opens
+    // then with its size alone, so that the refusal can say what it is.
+    if (width <= 0 || height <= 0) {
+        if (!ProbeSize(raw, state->stream, decoder, width, height) || PixelCount(width, height) <= kMaxDecodedPixels)
+            return false;
+        state->too_large = true;
+    } else if (width > kMaxDimension || height > kMaxDimension) {
         return false;
+    }
+    state->width = width;
+    state->height = height;
+    if (state->too_large) {
+        state_ = std::move(state);
+        return true;
+    }
+
     state->codec.reset(avcodec_alloc_context3(decoder));
     if (!state->codec || avcodec_parameters_to_context(state->codec.get(), parameters) < 0)
         return false;
     state->codec->thread_count = 1;
+    // A JPEG beyond the limit is decoded at the least reduction that brings
+    // it within; a picture within the limit is decoded whole, as it always
+    // was, and drawn byte for byte as before.
+    if (PixelCount(width, height) > kMaxDecodedPixels) {
+        int reduction = 1;
+        while (reduction <= decoder->max_lowres
+            && PixelCount((width + (1 << reduction) - 1) >> reduction, (height + (1 << reduction) - 1) >> reduction)
+                > kMaxDecodedPixels)
+            ++reduction;
+        if (reduction > decoder->max_lowres) {
+            state->too_large = true;
+            state->codec.reset();
+            state_ = std::move(state);
+            return true;
+        }
+        state->codec->lowres = reduction;
+    } else if (decoder->max_lowres == 0) {
+        state->codec->max_pixels = kMaxDecodedPixels;
+    }
     if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0)
         return false;
-    state->width = parameters->width;
-    state->height = parameters->height;
+    state->whole_jpegs = decoder->id == AV_CODEC_ID_MJPEG || decoder->id == AV_CODEC_ID_JPEGLS;
     state_ = std::move(state);
     return true;
 }
@@ -123,6 +315,8 @@ void FfmpegMovie::GetSize(std::int32_t& width, std::int32_t& height) const
     width = state_ ? state_->width : 0;
     height = state_ ? state_->height : 0;
 }
+
+bool FfmpegMovie::IsTooLarge() const { return state_ && state_->too_large; }
 
 bool FfmpegMovie::SetSize(std::int32_t width, std::int32_t height)
 {
@@ -151,9 +345,10 @@ std::int64_t FfmpegMovie::GetDuration() const
 namespace {
 
 // Decodes the first frame at or after the target time (in stream units), or
-// the last frame when the movie ends before it.
+// the last frame when the movie ends before it. With whole_jpegs, a packet
+// whose JPEG stream stops before its end gives no frame at all.
 std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
-    AVFormatContext* format, AVCodecContext* codec, int stream, std::int64_t target)
+    AVFormatContext* format, AVCodecContext* codec, int stream, std::int64_t target, bool whole_jpegs)
 {
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     std::unique_ptr<AVFrame, FrameFreer> found;
@@ -178,6 +373,10 @@ std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
         if (av_read_frame(format, packet.get()) < 0)
             break;
         if (packet->stream_index == stream) {
+            if (whole_jpegs && !ReachesEndOfImage(packet->data, std::size_t(packet->size))) {
+                av_packet_unref(packet.get());
+                return {};
+            }
             const int sent = avcodec_send_packet(codec, packet.get());
             av_packet_unref(packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN))
@@ -195,8 +394,10 @@ std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(
 
 } // namespace
 
-bool FfmpegMovie::RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba)
+bool FfmpegMovie::RenderBox(std::int64_t time, ScaledPixels& rgba)
 {
+    if (!state_->codec)
+        return false;
     AVFormatContext* format = state_->format.get();
     AVCodecContext* codec = state_->codec.get();
     AVStream* stream = format->streams[state_->stream];
@@ -209,29 +410,24 @@ bool FfmpegMovie::RenderBox(std::int64_t time, std::vector<std::uint8_t>& rgba)
         avcodec_flush_buffers(codec);
     }
     state_->rewind = true;
-    auto frame = DecodeFrame(format, codec, state_->stream, target);
-    if (!frame || frame->width <= 0 || frame->height <= 0)
+    auto frame = DecodeFrame(format, codec, state_->stream, target, state_->whole_jpegs);
+    if (!frame || frame->width <= 0 || frame->height <= 0
+        || PixelCount(frame->width, frame->height) > kMaxDecodedPixels)
         return false;
 
-    const int bw = state_->width, bh = state_->height;
-    try {
-        rgba.resize(std::size_t(bw) * std::size_t(bh) * 4);
-    } catch (const std::bad_alloc&) {
-        return false;
+    int width = state_->width, height = state_->height;
+    if (codec->lowres > 0) {
+        width = std::min(width, frame->width);
+        height = std::min(height, frame->height);
     }
-    std::unique_ptr<SwsContext, ScaleFreer> to_rgba(sws_getContext(frame->width, frame->height,
-        static_cast<AVPixelFormat>(frame->format), bw, bh, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!to_rgba)
-        return false;
-    std::uint8_t* rgba_planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    int rgba_strides[4] = {bw * 4, 0, 0, 0};
-    return sws_scale(to_rgba.get(), frame->data, frame->linesize, 0, frame->height, rgba_planes, rgba_strides) == bh;
+    return Scale(frame->data, frame->linesize, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+        width, height, AV_PIX_FMT_RGBA, 4, rgba);
 }
 
 std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
     const QtMovieRect* source, int bits_per_pixel)
 {
-    if (!state_)
+    if (!state_ || state_->too_large)
         return 0;
     const int bytes_per_pixel = bits_per_pixel == 24 ? 3 : 4;
     const std::int32_t out_width = destination ? destination->right - destination->left : state_->width;
@@ -245,7 +441,7 @@ std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, co
         return static_cast<std::uint32_t>(count);
 
     // The whole box as RGBA first, so a source rectangle is a plain crop.
-    std::vector<std::uint8_t> rgba;
+    ScaledPixels rgba;
     if (!RenderBox(time, rgba))
         return 0;
     const int fw = state_->width, fh = state_->height;
@@ -258,24 +454,33 @@ std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, co
         if (crop.right <= crop.left || crop.bottom <= crop.top)
             return 0;
     }
+    // A box drawn smaller than its size gives the same part of itself.
+    if (rgba.width != fw || rgba.height != fh) {
+        const auto along = [](int at, int size, int drawn, bool up) {
+            const std::int64_t scaled = std::int64_t{at} * drawn;
+            return static_cast<int>(up ? (scaled + size - 1) / size : scaled / size);
+        };
+        crop.left = along(crop.left, fw, rgba.width, false);
+        crop.right = std::max(crop.left + 1, along(crop.right, fw, rgba.width, true));
+        crop.top = along(crop.top, fh, rgba.height, false);
+        crop.bottom = std::max(crop.top + 1, along(crop.bottom, fh, rgba.height, true));
+    }
     const int cw = crop.right - crop.left, ch = crop.bottom - crop.top;
-    std::unique_ptr<SwsContext, ScaleFreer> to_out(sws_getContext(cw, ch, AV_PIX_FMT_RGBA, out_width, out_height,
-        bytes_per_pixel == 3 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!to_out)
+    const std::uint8_t* in_planes[4] = {rgba.Row(crop.top) + std::size_t(crop.left) * 4, nullptr, nullptr, nullptr};
+    const int in_strides[4] = {rgba.stride, 0, 0, 0};
+    ScaledPixels out;
+    if (!Scale(in_planes, in_strides, cw, ch, AV_PIX_FMT_RGBA, out_width, out_height,
+            bytes_per_pixel == 3 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGBA, bytes_per_pixel, out))
         return 0;
-    const std::uint8_t* in_planes[4]
-        = {rgba.data() + (std::size_t(crop.top) * fw + crop.left) * 4, nullptr, nullptr, nullptr};
-    const int in_strides[4] = {fw * 4, 0, 0, 0};
-    std::uint8_t* out_planes[4] = {buffer, nullptr, nullptr, nullptr};
-    int out_strides[4] = {out_width * bytes_per_pixel, 0, 0, 0};
-    if (sws_scale(to_out.get(), in_planes, in_strides, 0, ch, out_planes, out_strides) != out_height)
-        return 0;
+    const std::size_t row = std::size_t(out_width) * std::size_t(bytes_per_pixel);
+    for (std::int32_t y = 0; y < out_height; ++y)
+        std::memcpy(buffer + std::size_t(y) * row, out.Row(y), row);
     return static_cast<std::uint32_t>(count);
 }
 
 std::uint32_t FfmpegMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect)
 {
-    if (!state_)
+    if (!state_ || state_->too_large)
         return 0;
     std::int32_t width = state_->width, height = state_->height;
     if (rect) {
@@ -290,16 +495,26 @@ std::uint32_t FfmpegMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer,
         return 0;
     if (!buffer)
         return static_cast<std::uint32_t>(count);
-    std::vector<std::uint8_t> rgba;
+    ScaledPixels rgba;
     if (!RenderBox(time, rgba))
         return 0;
+    if (rgba.width != state_->width || rgba.height != state_->height) {
+        // Drawn smaller than the box: brought to the box's size.
+        const std::uint8_t* in_planes[4] = {rgba.Row(0), nullptr, nullptr, nullptr};
+        const int in_strides[4] = {rgba.stride, 0, 0, 0};
+        ScaledPixels box;
+        if (!Scale(in_planes, in_strides, rgba.width, rgba.height, AV_PIX_FMT_RGBA, state_->width, state_->height,
+                AV_PIX_FMT_RGBA, 4, box))
+            return 0;
+        rgba = std::move(box);
+    }
     const std::size_t row = std::size_t(width) * 4;
     for (std::int32_t y = 0; y < height; ++y)
-        std::copy_n(rgba.data() + std::size_t(y) * std::size_t(state_->width) * 4, row, buffer + std::size_t(y) * row);
+        std::memcpy(buffer + std::size_t(y) * row, rgba.Row(y), row);
     return static_cast<std::uint32_t>(count);
 }
 
-extern "C" __attribute__((visibility("default"))) MovieSource* QuilletMakeMovieSource1()
+extern "C" __attribute__((visibility("default"))) MovieSource* QuilletMakeMovieSource2()
 {
     // Damaged input is answered by a false result, not by log lines.
     av_log_set_level(AV_LOG_FATAL);

@@ -13,6 +13,7 @@ public:
     virtual ~MovieSource() = default;
     virtual bool OpenFile(const std::string& path) = 0;
     virtual void GetSize(std::int32_t& width, std::int32_t& height) const = 0;
+    virtual bool IsTooLarge() const = 0;
     virtual bool SetSize(std::int32_t width, std::int32_t height) = 0;
     virtual std::int64_t GetDuration() const = 0;
     virtual std::uint32_t DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
@@ -23,5 +24,5 @@ public:
 
 // The module's one entry: a new source with nothing open. The interface's
 // version is part of the name, so a module of another build is refused.
-#define QUILLET_MEDIA_MODULE_ENTRY "QuilletMakeMovieSource1"
+#define QUILLET_MEDIA_MODULE_ENTRY "QuilletMakeMovieSource2"
 using MakeMovieSourceFunction = MovieSource* (*)();

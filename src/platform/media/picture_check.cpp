@@ -28,6 +28,16 @@ std::wstring PictureProblem(const std::string& native, std::uint64_t maxBytes)
     const bool opened = movie.OpenFile(native);
     if (!opened && !QtMovie::UnavailableReason().empty())
         return Utf8ToWide(QtMovie::UnavailableReason());
+    // Every build draws the picture again; one too large to draw quickly
+    // would hold up each of them.
+    if (opened && movie.IsTooLarge()) {
+        std::int32_t width = 0, height = 0;
+        movie.GetSize(width, height);
+        const std::wstring side = IntToWideString(QtMovie::kMaxDecodedSide);
+        return L"It is " + IntToWideString(width) + L" \u00D7 " + IntToWideString(height)
+            + L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at most " + side
+            + L" \u00D7 " + side + L" pixels, or as many in another shape.";
+    }
     // Some pictures cut short open by their header and fail only when they
     // are drawn: the first frame is drawn, into one pixel.
     QtMovieRect pixel;

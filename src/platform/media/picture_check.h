@@ -9,6 +9,8 @@
 
 // Empty when the file at the path (native, UTF-8) is an ordinary file of
 // 1 to maxBytes bytes whose first frame the media libraries open and
-// draw; otherwise why not, as a sentence: the system's reason where the
-// file cannot be opened, else what is wrong with it.
+// draw, whole (a JPEG cut short is not) and quickly (no larger than
+// QtMovie::kMaxDecodedPixels as decoded); otherwise why not, as a
+// sentence: the system's reason where the file cannot be opened, else what
+// is wrong with it.
 std::wstring PictureProblem(const std::string& native, std::uint64_t maxBytes);

@@ -65,6 +65,8 @@ void QtMovie::GetSize(std::int32_t& width, std::int32_t& height) const
         source_->GetSize(width, height);
 }
 
+bool QtMovie::IsTooLarge() const { return source_ && source_->IsTooLarge(); }
+
 bool QtMovie::SetSize(std::int32_t width, std::int32_t height) { return source_ && source_->SetSize(width, height); }
 
 std::int64_t QtMovie::GetDuration() const { return source_ ? source_->GetDuration() : 0; }

@@ -24,6 +24,12 @@ public:
     static constexpr std::int64_t kTimeScale = 600;
     // Pictures larger than this in either direction are refused.
     static constexpr std::int32_t kMaxDimension = 16384;
+    // A picture is decoded into at most this many pixels (kMaxDecodedSide
+    // squared, in any shape), so that drawing it stays quick: a larger JPEG
+    // is decoded at a half, a quarter or an eighth of its size, which its
+    // coding allows; a larger picture of any other kind is not drawn.
+    static constexpr std::int32_t kMaxDecodedSide = 4096;
+    static constexpr std::int64_t kMaxDecodedPixels = std::int64_t{kMaxDecodedSide} * kMaxDecodedSide;
 
     QtMovie();
     ~QtMovie();
@@ -38,6 +44,10 @@ public:
 
     // The size of the movie's box in pixels (0 × 0 when none is open).
     void GetSize(std::int32_t& width, std::int32_t& height) const;
+    // True for an open picture with more pixels than kMaxDecodedPixels even
+    // at the smallest size its decoder reads it at: it opens and has its
+    // size, but nothing of it is drawn.
+    bool IsTooLarge() const;
     // Frames are drawn at this size from now on; false (the box unchanged)
     // for an empty size, one beyond kMaxDimension or no open movie.
     bool SetSize(std::int32_t width, std::int32_t height);

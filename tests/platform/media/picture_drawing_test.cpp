@@ -1,0 +1,463 @@
+// Pictures of many sizes and kinds drawn as the builds draw them, checked
+// against what another decoder (djpeg) makes of the same file, or against
+// the pixels the picture was written from; a JPEG whose data stops early is
+// no picture; and a picture too large to draw quickly is refused by its
+// size, unless its decoder can read it smaller.
+#include "../../core/tool_runner.h"
+#include "picture_files.h"
+#include "platform/media/picture_check.h"
+#include "platform/media/qt_movie.h"
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using pictures::Bytes;
+using pictures::Raster;
+
+const std::wstring kUnreadable = L"It is not a picture that can be read: it may be damaged or cut short.";
+
+// The largest difference between a drawn sample and the expected one, and
+// where it is. A grey picture is expected alike in red, green and blue.
+struct Difference {
+    int most = 0;
+    int x = -1, y = -1, channel = -1;
+};
+
+Difference Compare(const Raster& drawn, const Raster& expected)
+{
+    Difference d;
+    if (drawn.width != expected.width || drawn.height != expected.height) {
+        d.most = 1000;
+        return d;
+    }
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            for (int c = 0; c < drawn.channels; ++c) {
+                int want = 255; // opaque where the picture has no alpha
+                if (c < 3 || expected.channels == 4)
+                    want = expected.At(x, y)[expected.channels == 1 ? 0 : c];
+                const int off = std::abs(int(drawn.At(x, y)[c]) - want);
+                if (off > d.most)
+                    d = {off, x, y, c};
+            }
+    return d;
+}
+
+std::ostream& operator<<(std::ostream& out, const Difference& d)
+{
+    return out << d.most << " at (" << d.x << ", " << d.y << ") channel " << d.channel;
+}
+
+// The picture resampled to width × height with pixel centres matched and
+// straight lines between them: an independent stand-in for the scaler,
+// which on a slow gradient lands within a few steps of it.
+Raster Resample(const Raster& r, int width, int height)
+{
+    Raster out{width, height, r.channels, {}};
+    out.pixels.reserve(std::size_t(width) * std::size_t(height) * std::size_t(r.channels));
+    auto source
+        = [](int at, int to, int from) { return std::clamp((at + 0.5) * from / to - 0.5, 0.0, double(from - 1)); };
+    for (int y = 0; y < height; ++y) {
+        const double sy = source(y, height, r.height);
+        const int y0 = int(sy), y1 = std::min(y0 + 1, r.height - 1);
+        for (int x = 0; x < width; ++x) {
+            const double sx = source(x, width, r.width);
+            const int x0 = int(sx), x1 = std::min(x0 + 1, r.width - 1);
+            for (int c = 0; c < r.channels; ++c) {
+                const double top = r.At(x0, y0)[c] * (1 - (sx - x0)) + r.At(x1, y0)[c] * (sx - x0);
+                const double bottom = r.At(x0, y1)[c] * (1 - (sx - x0)) + r.At(x1, y1)[c] * (sx - x0);
+                out.pixels.push_back(std::uint8_t(std::lround(top * (1 - (sy - y0)) + bottom * (sy - y0))));
+            }
+        }
+    }
+    return out;
+}
+
+// The kinds of picture drawn: JPEGs of every sampling cjpeg makes,
+// progressive, and CMYK; PNGs with and without alpha.
+struct Kind {
+    const char* name;
+    std::vector<std::string> cjpeg; // empty: not made by cjpeg
+    int pngChannels = 0; // a PNG of this many channels
+    bool cmyk = false;
+};
+
+const Kind kKinds[] = {
+    {"4:2:0", {"-sample", "2x2"}},
+    {"4:2:2", {"-sample", "2x1"}},
+    {"4:4:0", {"-sample", "1x2"}},
+    {"4:4:4", {"-sample", "1x1"}},
+    {"grey", {"-grayscale"}},
+    {"progressive", {"-progressive"}},
+    {"CMYK", {}, 0, true},
+    {"PNG", {}, 3},
+    {"PNG with alpha", {}, 4},
+};
+
+// The picture with an opaque alpha channel added.
+Raster WithAlpha(const Raster& r)
+{
+    Raster out{r.width, r.height, 4, {}};
+    for (std::size_t i = 0; i < r.pixels.size(); i += 3) {
+        out.pixels.insert(
+            out.pixels.end(), r.pixels.begin() + std::ptrdiff_t(i), r.pixels.begin() + std::ptrdiff_t(i + 3));
+        out.pixels.push_back(255);
+    }
+    return out;
+}
+
+class PictureDrawingTest : public ::testing::Test {
+protected:
+    fs::path At(const std::string& name) const { return scratch_.path() / name; }
+
+    // The raster made into a JPEG by cjpeg with those options.
+    fs::path Jpeg(const std::string& name, const Raster& r, const std::vector<std::string>& options)
+    {
+        const fs::path pnm = At(name + ".pnm");
+        EXPECT_TRUE(pictures::WritePnm(pnm, r));
+        return Jpeg(name, pnm, options);
+    }
+    fs::path Jpeg(const std::string& name, const fs::path& pnm, const std::vector<std::string>& options)
+    {
+        const fs::path jpeg = At(name);
+        std::vector<std::string> args = {"cjpeg", "-quality", "90"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"-outfile", jpeg.string(), pnm.string()});
+        EXPECT_EQ(RunTool(args).status, 0) << name;
+        return jpeg;
+    }
+
+    // What djpeg decodes the file to.
+    static Raster Djpeg(const fs::path& jpeg)
+    {
+        const ToolResult decoded = RunTool({"djpeg", "-pnm", jpeg.string()});
+        EXPECT_EQ(decoded.status, 0) << jpeg;
+        return pictures::ReadPnm(Bytes(decoded.output.begin(), decoded.output.end()));
+    }
+
+    // A CMYK JPEG as print programs write them, with inverted samples and
+    // Adobe's marker (which libjpeg writes for CMYK): no black, and cyan,
+    // magenta and yellow the complements of red, green and blue, so the
+    // picture shows the raster's colours.
+    fs::path CmykJpeg(const std::string& name, const Raster& r)
+    {
+        const fs::path path = At(name);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return path;
+        jpeg_compress_struct c{};
+        jpeg_error_mgr errors{};
+        c.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&c);
+        jpeg_stdio_dest(&c, file);
+        c.image_width = JDIMENSION(r.width);
+        c.image_height = JDIMENSION(r.height);
+        c.input_components = 4;
+        c.in_color_space = JCS_CMYK;
+        jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, 95, TRUE);
+        jpeg_start_compress(&c, TRUE);
+        std::vector<JSAMPLE> row(std::size_t(r.width) * 4);
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                std::copy_n(r.At(x, y), 3, row.begin() + x * 4);
+                row[std::size_t(x) * 4 + 3] = 255;
+            }
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_write_scanlines(&c, rows, 1);
+        }
+        jpeg_finish_compress(&c);
+        jpeg_destroy_compress(&c);
+        std::fclose(file);
+        return path;
+    }
+
+    // The raster as a picture file of that kind, under a name of its own.
+    fs::path Write(const Kind& kind, const Raster& r)
+    {
+        const std::string name = "Bild " + std::to_string(++pictures_) + " Grüße";
+        if (kind.pngChannels) {
+            const fs::path file = At(name + ".png");
+            EXPECT_TRUE(pictures::WritePng(file, r));
+            return file;
+        }
+        if (kind.cmyk)
+            return CmykJpeg(name + ".jpg", r);
+        return Jpeg(name + ".jpg", r, kind.cjpeg);
+    }
+
+    ScratchDir scratch_;
+    int pictures_ = 0;
+};
+
+// What was drawn of the file at width × height (the picture's own size
+// when ownSize) with that depth, by a movie of its own: a movie of a JPEG
+// file is drawn once. The buffer carries a guard past the bytes the draw
+// says it needs, which must stay as it was.
+Raster Draw(const fs::path& file, int width, int height, int bits, bool ownSize)
+{
+    QtMovie movie;
+    EXPECT_TRUE(movie.OpenFile(file.string()));
+    const QtMovieRect box{0, 0, height, width};
+    const QtMovieRect* destination = ownSize ? nullptr : &box;
+    const int channels = bits / 8;
+    const std::uint32_t count = movie.DrawFrame(0, nullptr, destination, nullptr, bits);
+    EXPECT_EQ(count, std::uint32_t(width * height * channels));
+    Bytes buffer(std::size_t(count) + 256, 0xA5);
+    EXPECT_EQ(movie.DrawFrame(0, buffer.data(), destination, nullptr, bits), count);
+    EXPECT_TRUE(std::all_of(buffer.begin() + count, buffer.end(), [](std::uint8_t b) { return b == 0xA5; }));
+    buffer.resize(count);
+    return Raster{width, height, channels, buffer};
+}
+
+// The box as GetFrameRgba gives it, whole or its part at the top-left
+// corner.
+Bytes Rgba(const fs::path& file, const QtMovieRect* part)
+{
+    QtMovie movie;
+    EXPECT_TRUE(movie.OpenFile(file.string()));
+    Bytes rgba(movie.GetFrameRgba(0, nullptr, part));
+    EXPECT_EQ(movie.GetFrameRgba(0, rgba.data(), part), rgba.size());
+    return rgba;
+}
+
+// Each picture is drawn at its own size, in RGB and RGBA, and scaled up,
+// down and to the 200 × 100 a background often has, and compared with what
+// djpeg makes of the file (or with the pixels it was written from). Every
+// kind of JPEG at odd and even sizes: at some of them the scaler once wrote
+// past the buffer it was given (the heap corrupted), blanked the last
+// pixels of rows or took the right edge's colour from the next row.
+TEST_F(PictureDrawingTest, PicturesOfEveryKindAndSizeAreDrawnAsAnotherDecoderSeesThem)
+{
+    const std::pair<int, int> sizes[] = {{200, 100}, {201, 100}, {120, 60}, {64, 33}, {37, 20}, {53, 8}, {33, 17}};
+    for (const Kind& kind : kKinds)
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(w) + " x " + std::to_string(h));
+            Raster expected = pictures::Gradient(w, h, kind.pngChannels ? kind.pngChannels : 3);
+            const fs::path file = Write(kind, expected);
+            if (!kind.cjpeg.empty())
+                expected = Djpeg(file);
+            ASSERT_EQ(expected.width, w);
+            // How far the drawing may land from the expected picture, at
+            // its own size and scaled.
+            const int own = kind.pngChannels ? 0 : 16, scaled = kind.pngChannels ? 12 : 20;
+            EXPECT_EQ(PictureProblem(file.string(), 1 << 20), L"");
+            QtMovie movie;
+            ASSERT_TRUE(movie.OpenFile(file.string()));
+            std::int32_t width = 0, height = 0;
+            movie.GetSize(width, height);
+            ASSERT_EQ(width, w);
+            ASSERT_EQ(height, h);
+            EXPECT_FALSE(movie.IsTooLarge());
+
+            for (int bits : {24, 32}) {
+                const Difference d = Compare(Draw(file, w, h, bits, true), expected);
+                EXPECT_LE(d.most, own) << bits << " bits at its own size: " << d;
+            }
+            EXPECT_EQ(Rgba(file, nullptr), Draw(file, w, h, 32, true).pixels);
+
+            const std::pair<int, int> drawnSizes[]
+                = {{2 * w + 3, 2 * h + 1}, {std::max(1, w / 3), std::max(1, h / 3)}, {200, 100}};
+            for (const auto& [dw, dh] : drawnSizes) {
+                const Raster drawn = Draw(file, dw, dh, kind.pngChannels == 4 ? 32 : 24, false);
+                const Difference d = Compare(drawn, Resample(expected, dw, dh));
+                EXPECT_LE(d.most, scaled) << "drawn at " << dw << " x " << dh << ": " << d;
+            }
+        }
+}
+
+// A picture of one colour is drawn in that colour to its last pixel at
+// every size and scale, the smallest sizes too: what the scaler reads past
+// the end of a row must not colour the edge.
+TEST_F(PictureDrawingTest, APictureOfOneColourIsDrawnInItToItsEdges)
+{
+    const std::uint8_t colour[3] = {200, 100, 50};
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {3, 2}, {37, 20}, {201, 100}};
+    for (const Kind& kind : kKinds)
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(w) + " x " + std::to_string(h));
+            const Raster flat = pictures::Flat(w, h, colour);
+            const fs::path file = Write(kind, kind.pngChannels == 4 ? WithAlpha(flat) : flat);
+            // The colour as djpeg decodes it: a JPEG keeps it within a step
+            // or two, a grey one keeps its brightness.
+            const Raster decoded = kind.cjpeg.empty() ? flat : Djpeg(file);
+            const std::uint8_t* shown = decoded.At(0, 0);
+            const std::uint8_t seen[3]
+                = {shown[0], shown[decoded.channels == 1 ? 0 : 1], shown[decoded.channels == 1 ? 0 : 2]};
+            const int tolerance = kind.pngChannels ? 0 : 2;
+            const std::pair<int, int> drawnSizes[]
+                = {{w, h}, {2 * w + 3, 2 * h + 1}, {std::max(1, w / 3), std::max(1, h / 3)}, {200, 100}};
+            for (const auto& [dw, dh] : drawnSizes) {
+                const Difference d = Compare(Draw(file, dw, dh, 24, false), pictures::Flat(dw, dh, seen));
+                EXPECT_LE(d.most, tolerance) << "drawn at " << dw << " x " << dh << ": " << d;
+            }
+        }
+}
+
+// A JPEG whose data stops before its end decodes without complaint, the
+// missing part painted in one colour: it is no picture, wherever it is
+// cut, even at the end of a scan or with only its last marker missing. A
+// whole one is, with bytes after its end or an end marker inside a
+// comment. A PNG cut short stays refused.
+TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
+{
+    const Raster r = pictures::Gradient(160, 120);
+    const Bytes baseline = pictures::ReadFile(Jpeg("ganz.jpg", r, {}));
+    const Bytes progressive = pictures::ReadFile(Jpeg("schrittweise.jpg", r, {"-progressive"}));
+    ASSERT_GT(baseline.size(), 1000u);
+    // The last scan of the progressive picture starts at its last FF DA.
+    std::size_t lastScan = 0;
+    for (std::size_t i = 0; i + 1 < progressive.size(); ++i)
+        if (progressive[i] == 0xFF && progressive[i + 1] == 0xDA)
+            lastScan = i;
+    ASSERT_GT(lastScan, progressive.size() / 2);
+    // A comment right after the start holding a start and an end marker.
+    Bytes commented = {0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x08, 0xFF, 0xD8, 0xFF, 0xD9, 0x00, 0x00};
+    commented.insert(commented.end(), baseline.begin() + 2, baseline.end());
+    Bytes trailing = baseline;
+    trailing.insert(trailing.end(), {0x00, 0x11, 0x22, 0xFF, 0x00});
+    Bytes png;
+    {
+        ASSERT_TRUE(pictures::WritePng(At("ganz.png"), r));
+        png = pictures::ReadFile(At("ganz.png"));
+    }
+    auto head = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n)); };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool picture;
+    } cases[] = {
+        {"whole", baseline, true},
+        {"whole, progressive", progressive, true},
+        {"bytes after its end", trailing, true},
+        {"an end marker in a comment", commented, true},
+        {"half", head(baseline, baseline.size() / 2), false},
+        {"half, progressive", head(progressive, progressive.size() / 2), false},
+        {"all but its end marker", head(baseline, baseline.size() - 2), false},
+        {"before its last scan, progressive", head(progressive, lastScan), false},
+        {"half, after an end marker in a comment", head(commented, commented.size() / 2), false},
+        {"a PNG, half", head(png, png.size() / 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = At(std::string("gekürzt ") + c.name);
+        ASSERT_TRUE(pictures::WriteFile(file, c.bytes));
+        EXPECT_EQ(PictureProblem(file.string(), 1 << 20), c.picture ? L"" : kUnreadable);
+        QtMovie movie;
+        const bool opened = movie.OpenFile(file.string());
+        EXPECT_TRUE(opened || !c.picture);
+        Bytes rgb(160 * 120 * 3);
+        EXPECT_EQ(movie.DrawFrame(0, rgb.data(), nullptr, nullptr, 24), c.picture ? rgb.size() : 0u);
+        if (c.picture) {
+            EXPECT_LE(Compare(Raster{160, 120, 3, rgb}, r).most, 12);
+        }
+    }
+}
+
+// Every build draws the background picture again, so a picture must be
+// one that can be drawn quickly. A PNG (or any picture decoded whole) of
+// more pixels than the limit is refused by its size, before it is
+// decoded; one of just the limit is drawn. A larger JPEG is read at a half,
+// quarter or eighth of its size and drawn from that.
+TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeReadSmaller)
+{
+    const std::int64_t limit = QtMovie::kMaxDecodedPixels;
+    const std::uint8_t colours[2][3] = {{200, 30, 60}, {20, 90, 210}};
+    // Flat halves: the top one colour, the bottom the other.
+    auto halves = [&](const fs::path& file, int w, int h) {
+        std::vector<Bytes> rows;
+        for (const auto& colour : colours) {
+            rows.emplace_back();
+            for (int x = 0; x < w; ++x)
+                rows.back().insert(rows.back().end(), colour, colour + 3);
+        }
+        return pictures::WritePng(file, w, h, 3, [&](int y) { return rows[y < h / 2 ? 0 : 1].data(); });
+    };
+    const fs::path tooLarge = At("zu groß.png"), justRight = At("gerade recht.png");
+    ASSERT_TRUE(halves(tooLarge, 4097, 4096));
+    ASSERT_GT(std::int64_t{4097} * 4096, limit);
+    ASSERT_TRUE(halves(justRight, 16384, int(limit / 16384)));
+    const fs::path gif = At("zu groß.gif");
+    ASSERT_EQ(RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=c=blue:s=5000x4000", "-frames:v", "1",
+                          gif.string()})
+                  .status,
+        0);
+
+    const struct {
+        fs::path file;
+        int w, h;
+    } refused[] = {{tooLarge, 4097, 4096}, {gif, 5000, 4000}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(PictureProblem(c.file.string(), 1 << 20),
+            L"It is " + std::to_wstring(c.w) + L" \u00D7 " + std::to_wstring(c.h)
+                + L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at most 4096 "
+                  L"\u00D7 4096 pixels, or as many in another shape.");
+        QtMovie movie;
+        ASSERT_TRUE(movie.OpenFile(c.file.string()));
+        EXPECT_TRUE(movie.IsTooLarge());
+        std::int32_t width = 0, height = 0;
+        movie.GetSize(width, height);
+        EXPECT_EQ(width, c.w);
+        EXPECT_EQ(height, c.h);
+        const QtMovieRect box{0, 0, 100, 200};
+        Bytes rgb(200 * 100 * 3);
+        EXPECT_EQ(movie.DrawFrame(0, nullptr, &box, nullptr, 24), 0u);
+        EXPECT_EQ(movie.DrawFrame(0, rgb.data(), &box, nullptr, 24), 0u);
+        EXPECT_EQ(movie.GetFrameRgba(0, rgb.data(), &box), 0u);
+    }
+
+    {
+        EXPECT_EQ(PictureProblem(justRight.string(), 1 << 20), L"");
+        const Raster drawn = Draw(justRight, 64, 4, 24, false);
+        // The scaler's filter reaches a little across the middle.
+        for (int y : {0, 3}) {
+            const Raster row{64, 1, 3, Bytes(drawn.At(0, y), drawn.At(0, y + 1))};
+            EXPECT_LE(Compare(row, pictures::Flat(64, 1, colours[y / 2])).most, 8) << y;
+        }
+    }
+
+    // 4500 × 4000 is read at 2250 × 2000. Scaled down tenfold, the slow
+    // gradient lands on the same gradient made at that size.
+    const fs::path pnm = At("groß.pnm");
+    ASSERT_TRUE(pictures::WriteGradientPnm(pnm, 4500, 4000));
+    const fs::path jpeg = Jpeg("groß.jpg", pnm, {});
+    EXPECT_EQ(PictureProblem(jpeg.string(), 64 << 20), L"");
+    QtMovie movie;
+    ASSERT_TRUE(movie.OpenFile(jpeg.string()));
+    EXPECT_FALSE(movie.IsTooLarge());
+    std::int32_t width = 0, height = 0;
+    movie.GetSize(width, height);
+    EXPECT_EQ(width, 4500);
+    EXPECT_EQ(height, 4000);
+    const Difference d = Compare(Draw(jpeg, 450, 400, 24, false), pictures::Gradient(450, 400));
+    EXPECT_LE(d.most, 12) << d;
+    // A part of the box, at its top-left corner or cut out of it, has the
+    // box's scale.
+    const QtMovieRect corner{0, 0, 20, 30};
+    Raster expected{30, 20, 3, Bytes(30 * 20 * 3)};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            pictures::GradientPixel(x, y, 4500, 4000, 3, &expected.pixels[std::size_t(y * 30 + x) * 3]);
+    EXPECT_LE(Compare(Raster{30, 20, 4, Rgba(jpeg, &corner)}, expected).most, 12);
+    QtMovie cut;
+    ASSERT_TRUE(cut.OpenFile(jpeg.string()));
+    Bytes rgb(30 * 20 * 3);
+    ASSERT_EQ(cut.DrawFrame(0, rgb.data(), &corner, &corner, 24), rgb.size());
+    EXPECT_LE(Compare(Raster{30, 20, 3, rgb}, expected).most, 12);
+}
+
+} // namespace
