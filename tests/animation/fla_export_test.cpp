@@ -344,13 +344,13 @@ TEST_F(FlaExport, APictureBeyondEveryPlaceIsRefused)
 {
     text_data doc;
     doc.SetImageUse(true);
-    doc.SetImageX(-200000000);
+    doc.bgimage_x = -200000000;
     std::wstring why;
     EXPECT_EQ(BuildFlaDocument(doc, 7, &why), nullptr);
     EXPECT_NE(why.find(L"X position of -200000000 px"), std::wstring::npos) << WideToUtf8Lossy(why);
     EXPECT_FALSE(ExportFla(doc, dir.At("far.fla"), 5));
     EXPECT_FALSE(std::filesystem::exists(dir / "far.fla"));
-    doc.SetImageX(107374182);
+    doc.bgimage_x = 107374182;
     EXPECT_NE(BuildFlaDocument(doc, 7), nullptr);
 }
 
