@@ -339,7 +339,9 @@ TEST_F(FlaExport, PicturesAndHitAreasOfEveryStageSize)
 }
 
 // A picture placed farther out than a twip count of 32 bits reaches is
-// refused with its position, not moved or wrapped.
+// refused with its position, naming the setting, not moved or wrapped. No
+// project holds such a place (the Document tab and the project reader keep
+// it within 100000 pixels); a document given one all the same says so.
 TEST_F(FlaExport, APictureBeyondEveryPlaceIsRefused)
 {
     text_data doc;
@@ -347,7 +349,9 @@ TEST_F(FlaExport, APictureBeyondEveryPlaceIsRefused)
     doc.bgimage_x = -200000000;
     std::wstring why;
     EXPECT_EQ(BuildFlaDocument(doc, 7, &why), nullptr);
-    EXPECT_NE(why.find(L"X position of -200000000 px"), std::wstring::npos) << WideToUtf8Lossy(why);
+    EXPECT_NE(why.find(L"\u201CImage X\u201D of -200000000 pixels"), std::wstring::npos) << WideToUtf8Lossy(why);
+    EXPECT_NE(why.find(L"an FLA document places a picture at most 107374182 pixels"), std::wstring::npos)
+        << WideToUtf8Lossy(why);
     EXPECT_FALSE(ExportFla(doc, dir.At("far.fla"), 5));
     EXPECT_FALSE(std::filesystem::exists(dir / "far.fla"));
     doc.bgimage_x = 107374182;
