@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "animation/fx_field_check.h"
@@ -32,6 +33,10 @@ constexpr std::int32_t kSeconds = 4209; // "%ls seconds"
 constexpr std::int32_t kChainTooLate = 4210; // the text, the one above, its end, the latest start
 constexpr std::int32_t kNotBuilt = 4211; // the text, the effect's reason
 constexpr std::int32_t kScaleTooLarge = 4212; // the text, its two scales
+constexpr std::int32_t kPictureTooFar = 4213; // the setting, its value, what is made, the limit
+// "Image X" and "Image Y", as the Document tab's refusals name them.
+constexpr std::int32_t kImageXName = 160;
+constexpr std::int32_t kImageYName = 161;
 
 // A text of no frames repeated that often ends on the last frame there is.
 static_assert(std::int64_t{text_item::MaxLoopCount()} + 1 == kLastItemEndFrame);
@@ -262,4 +267,15 @@ std::wstring ItemScaleRefusal(const text_data& document, std::int32_t index)
         return error == std::errc() ? std::wstring(digits, end) : std::wstring(L"?");
     };
     return Text(kScaleTooLarge, {TextTitle(document, index, true), percent(item->scale_x), percent(item->scale_y)});
+}
+
+std::wstring BackgroundPositionRefusal(const text_data& document, std::int64_t limit, const std::wstring& made)
+{
+    const std::pair<std::int32_t, std::int32_t> sides[]
+        = {{kImageXName, document.bgimage_x}, {kImageYName, document.bgimage_y}};
+    for (const auto& [name, pixels] : sides)
+        if (pixels < -limit || pixels > limit)
+            return Text(
+                kPictureTooFar, {ui::LocalizedOrKey(name), IntToWideString(pixels), made, IntToWideString(limit)});
+    return std::wstring();
 }

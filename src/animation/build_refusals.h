@@ -51,3 +51,10 @@ std::wstring ItemBuildRefusal(
 
 // Why an item's placement cannot be written: its scale.
 std::wstring ItemScaleRefusal(const text_data& document, std::int32_t index);
+
+// Why the background picture cannot be placed where the project puts it:
+// its X or Y lies farther than `limit` pixels either way from the stage's
+// corner, the farthest that `made` ("a movie", "an FLA document") can place
+// a picture at. The setting is named as the Document tab names it. Empty
+// when the picture can be placed.
+std::wstring BackgroundPositionRefusal(const text_data& document, std::int64_t limit, const std::wstring& made);

@@ -88,19 +88,6 @@ TwipsPoint BackgroundPlacement(const text_data& doc)
     return {std::int64_t{doc.bgimage_x} * 20, std::int64_t{doc.bgimage_y} * 20};
 }
 
-// The instance's place is a 32-bit twip count: a picture placed farther out
-// than that cannot be written.
-std::wstring BackgroundPlacementFault(const text_data& doc)
-{
-    constexpr std::int64_t limit = INT32_MAX / 20;
-    const std::pair<const wchar_t*, std::int32_t> sides[] = {{L"X", doc.bgimage_x}, {L"Y", doc.bgimage_y}};
-    for (const auto& [name, pixels] : sides)
-        if (pixels < -limit || pixels > limit)
-            return L"The background image's " + std::wstring(name) + L" position of " + IntToWideString(pixels)
-                + L" px lies beyond the " + IntToWideString(limit) + L" px an FLA document can place a picture at.";
-    return {};
-}
-
 } // namespace
 
 std::int32_t BuildFlaStartActions(text_data& doc, FlaTimeline* page)
@@ -422,12 +409,12 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     std::uint16_t backgroundId = 0;
     FlaLayer* backgroundLayer = nullptr;
     if (doc.bgimage_use) {
-        // A picture that is left out is not placed anywhere, so its place
-        // cannot stop the export.
+        // The instance's place is a 32-bit twip count.
+        if (const std::wstring fault = BackgroundPositionRefusal(doc, INT32_MAX / 20, L"an FLA document");
+            !fault.empty())
+            return refuse(fault);
         backgroundId = BuildFlaBackground(doc, fla.get());
         if (backgroundId != 0) {
-            if (const std::wstring fault = BackgroundPlacementFault(doc); !fault.empty())
-                return refuse(fault);
             backgroundLayer = main->timeline->AddLayer();
             backgroundLayer->SetName(L"Background Image");
         }

@@ -25,6 +25,7 @@
 #include "swf/do_action_tag.h"
 #include "swf/swf_file_writer.h"
 #include "swf/swf_units.h"
+#include "swf/swf_values.h"
 
 namespace {
 
@@ -199,6 +200,16 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
         *result = SwfBuildResult();
     doc.current_registry = &doc.font_registry;
     doc.RefillFonts(kRegistrySwf);
+
+    // The picture's place is a signed twip count of at most 31 bits; one
+    // beyond it is refused, naming the setting, before anything is written.
+    if (doc.bgimage_use) {
+        const std::int64_t farthest = kSwfMaxPackedMagnitude / swfunits::kTwipsPerPixel;
+        if (const std::wstring why = BackgroundPositionRefusal(doc, farthest, L"a movie"); !why.empty()) {
+            Fail(result, why);
+            return false;
+        }
+    }
 
     SwfFileWriter writer(enlargeStage);
     const std::uint64_t limit = std::min(options.lengthLimit, kLongestMovie);

@@ -143,6 +143,22 @@ bool text_data::SetImageWidth(std::int64_t v)
     return true;
 }
 
+bool text_data::SetImageX(std::int64_t v)
+{
+    if (v < MinImagePosition() || v > MaxImagePosition())
+        return false;
+    bgimage_x = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool text_data::SetImageY(std::int64_t v)
+{
+    if (v < MinImagePosition() || v > MaxImagePosition())
+        return false;
+    bgimage_y = static_cast<std::int32_t>(v);
+    return true;
+}
+
 bool text_data::SetImageHeight(std::int64_t v)
 {
     if (v < MinImageSize() || v > MaxImageSize())
@@ -387,9 +403,9 @@ bool text_data::ReadXml(const XmlElement& element)
             bgimage_src = path;
     }
     if (XmlElement e; get("bgimage_x", e))
-        bgimage_x = static_cast<std::int32_t>(Clamp(ReadLong(e), -100000, 100000));
+        bgimage_x = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImagePosition(), MaxImagePosition()));
     if (XmlElement e; get("bgimage_y", e))
-        bgimage_y = static_cast<std::int32_t>(Clamp(ReadLong(e), -100000, 100000));
+        bgimage_y = static_cast<std::int32_t>(Clamp(ReadLong(e), MinImagePosition(), MaxImagePosition()));
     if (XmlElement e; get("bgimage_width", e))
         SetImageWidth(ReadLong(e));
     if (XmlElement e; get("bgimage_height", e))

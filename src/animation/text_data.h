@@ -52,6 +52,11 @@ public:
     static constexpr std::int32_t MaxImageQuality() { return 100; }
     static constexpr std::int32_t MinImageSize() { return 10; }
     static constexpr std::int32_t MaxImageSize() { return 2000; }
+    // How far from the stage's corner the background picture may lie, either
+    // way: what a project keeps, far beyond any stage and well within what a
+    // movie or an FLA document can place a picture at.
+    static constexpr std::int32_t MinImagePosition() { return -100000; }
+    static constexpr std::int32_t MaxImagePosition() { return 100000; }
 
     // Both sides within the limits, or nothing changes; a new size is
     // announced to the resize listeners.
@@ -71,8 +76,8 @@ public:
     void SetImageAdjustShift(bool v) { bgimage_adjust_bitmap_shift = v; }
     void SetBackgroundColor(std::uint32_t v) { bgcolor = v; }
     void SetImageFormat(std::uint32_t v) { bgimage_format = v; }
-    void SetImageX(std::int32_t v) { bgimage_x = v; }
-    void SetImageY(std::int32_t v) { bgimage_y = v; }
+    bool SetImageX(std::int64_t v);
+    bool SetImageY(std::int64_t v);
     void SetImageSource(const Path& path) { bgimage_src = path; }
 
     std::int32_t ItemCount() const { return static_cast<std::int32_t>(items.size()); }

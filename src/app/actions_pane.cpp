@@ -6,7 +6,6 @@
 
 #include "animation/text_data.h"
 #include "app/popup_dialog.h"
-#include "ui/alert_box.h"
 #include "ui/localized.h"
 
 using namespace toolbox;
@@ -14,7 +13,6 @@ using namespace toolbox;
 namespace {
 
 constexpr int32_t kRangeTitle = 10001;
-constexpr int32_t kLoopCountAlert = 144;
 constexpr int32_t kNotANumberTitle = 10002;
 // "The value of “<field>” is not a number…", with the field's name.
 constexpr int32_t kNotANumber = 147;
@@ -32,17 +30,6 @@ constexpr int32_t kEndActionItems[] = {139, 140, 141, 142};
 constexpr int32_t kTargetItems[] = {133, 0, 134, 0, 129, 130, 131, 132};
 
 constexpr int32_t kMaxMilliseconds = 2147483647;
-
-// The loop count as typed, a whole number (text that is none was refused
-// before); false when it is no count a movie can carry.
-bool ParseLoopCount(const std::wstring& text, int32_t* count)
-{
-    const int64_t value = EditText::ParseInteger(text).value_or(-1);
-    if (value < 0 || value > ActionsPane::kMaxLoopCount)
-        return false;
-    *count = int32_t(value);
-    return true;
-}
 
 int32_t Clamped(uint32_t value, int32_t count) { return int32_t(std::min<uint32_t>(value, uint32_t(count - 1))); }
 
@@ -180,7 +167,10 @@ bool ActionsPane::OnInit()
     BindRow(end_row, '2');
     pause_field.SetFilterMode(kFilterUnsignedDecimal);
     loop_field.SetFilterMode(kFilterDigits);
+    // Both are refused where they are typed: at Return, Enter or Tab, and
+    // when the user goes on to another control.
     loop_field.SetCommitHandler([this](EditText*, void*) { OnLoopCountLeft(); }, nullptr);
+    pause_field.SetCommitHandler([this](EditText*, void*) { OnPauseLeft(); }, nullptr);
 
     event_menu.RemoveAll();
     for (int32_t item : kEventItems)
@@ -219,29 +209,30 @@ bool ActionsPane::OnControlChanged(ControlRef, ControlRef previous)
 {
     if (previous && previous == *loop_field.GetControlHandle())
         OnLoopCountLeft();
+    else if (previous && previous == *pause_field.GetControlHandle())
+        OnPauseLeft();
     return false;
 }
 
 bool ActionsPane::ReadLoopCount(const swf_data& data, int32_t* count, bool tell)
 {
     *count = data.loop_count;
-    const std::wstring text = loop_field.GetText();
-    if (text == shown_loop)
+    // A count the field shows from the document stands for it as it is.
+    if (loop_field.GetText() == shown_loop)
         return true;
     // A count that is no whole number ("2,5") is refused, never read as 25
-    // or 2, and the field shows the count the movie keeps.
-    if (!tell) {
-        if (!loop_field.ReadInteger())
-            return false;
-    } else if (!loop_field.ReadIntegerOrRefuse(window, kLoopCountName, data.loop_count)) {
-        shown_loop = loop_field.GetText();
-        return false;
+    // or 2, and one no movie can carry is refused too; the field then shows
+    // again the count it held before the typing.
+    if (tell) {
+        const std::optional<int64_t> typed = loop_field.ReadIntegerOrRefuse(window, kLoopCountName, 0, kMaxLoopCount);
+        if (typed)
+            *count = int32_t(*typed);
+        return typed.has_value();
     }
-    if (!ParseLoopCount(text, count)) {
-        if (tell)
-            AlertBox::ShowFormatted(window, kRangeTitle, kLoopCountAlert, {int64_t(0), kMaxLoopCount});
+    const std::optional<int64_t> typed = loop_field.ReadInteger();
+    if (!typed || *typed < 0 || *typed > kMaxLoopCount)
         return false;
-    }
+    *count = int32_t(*typed);
     return true;
 }
 
@@ -249,11 +240,47 @@ void ActionsPane::OnLoopCountLeft()
 {
     const swf_data* data = Data();
     int32_t count = 0;
-    if (!data || ReadLoopCount(*data, &count))
-        return;
-    loop_field.SetInt(data->loop_count, true);
-    shown_loop = loop_field.GetText();
-    loop_field.TakeFocus();
+    if (data && !ReadLoopCount(*data, &count))
+        loop_field.TakeFocus();
+}
+
+bool ActionsPane::ReadPause(std::optional<int64_t>* ms, bool tell)
+{
+    ms->reset();
+    // A pause the field shows from the document stands for it as it is, so
+    // that 1.234 s never becomes the 1.23 shown.
+    const std::wstring text = pause_field.GetText();
+    if (text == shown_pause)
+        return true;
+    // A pause that is no number is never read in part, and one before the
+    // movie's start or longer than a movie counts is refused as typed rather
+    // than stored as 0 or as the longest; the field then shows again the
+    // pause it held before the typing.
+    const std::optional<int64_t> typed = EditText::SecondsTextToMilliseconds(text, kMaxMilliseconds + int64_t{1});
+    if (!typed) {
+        if (tell)
+            pause_field.Refuse(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(kPauseName)});
+        return false;
+    }
+    if (*typed < 0 || *typed > kMaxMilliseconds) {
+        if (tell) {
+            pause_field.Refuse(window, kRangeTitle, kTimeRange,
+                {ui::LocalizedOrKey(kPauseName), std::wstring(L"0"),
+                    EditText::FormatDouble(kMaxMilliseconds / 1000.0, 0, 3)});
+        }
+        return false;
+    }
+    if (tell)
+        pause_field.Take();
+    *ms = typed;
+    return true;
+}
+
+void ActionsPane::OnPauseLeft()
+{
+    std::optional<int64_t> ms;
+    if (Data() && !ReadPause(&ms))
+        pause_field.TakeFocus();
 }
 
 void ActionsPane::SelectStartAction(uint32_t code)
@@ -443,32 +470,10 @@ bool ActionsPane::Store(swf_data& data, bool tell)
     int32_t loop_count = 0;
     if (!ReadLoopCount(data, &loop_count, tell))
         return false;
-
-    // A pause that is no number is never read in part: it is refused and
-    // the field shows the pause the movie keeps.
     const std::wstring pause_text = pause_field.GetText();
     std::optional<int64_t> pause_ms;
-    if (pause_text != shown_pause) {
-        pause_ms = EditText::SecondsTextToMilliseconds(pause_text, kMaxMilliseconds + int64_t{1});
-        // A pause before the movie's start, or longer than a movie counts,
-        // is refused as typed rather than stored as 0 or as the longest.
-        const bool in_range = pause_ms && *pause_ms >= 0 && *pause_ms <= kMaxMilliseconds;
-        if (!pause_ms) {
-            if (tell)
-                AlertBox::ShowFormatted(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(kPauseName)});
-        } else if (!in_range && tell) {
-            AlertBox::ShowFormatted(window, kRangeTitle, kTimeRange,
-                {ui::LocalizedOrKey(kPauseName), std::wstring(L"0"),
-                    EditText::FormatDouble(kMaxMilliseconds / 1000.0, 0, 3)});
-        }
-        if (!in_range) {
-            if (tell) {
-                pause_field.SetDouble(data.pause_time / 1000.0, 0, 2, true);
-                shown_pause = pause_field.GetText();
-            }
-            return false;
-        }
-    }
+    if (!ReadPause(&pause_ms, tell))
+        return false;
 
     if (const std::optional<uint32_t> start = Chosen(kStartChoices))
         data.SetMovieStartAction(*start);

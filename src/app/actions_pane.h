@@ -35,7 +35,8 @@ public:
     // Shows the document's movie settings.
     bool ShowDocument(text_data* doc);
     // Stores the controls into the document; false, after its alert and with
-    // the document unchanged, when the loop count cannot be carried.
+    // the document unchanged, when the loop count or the pause cannot be
+    // carried.
     bool Commit(text_data* doc);
     // What Commit would store, stored into `data` alone (a copy of the
     // movie settings): no alert, and the fields stand for what they stood
@@ -76,12 +77,19 @@ protected:
     // Commit's checks and stores into `data`, the refusals told when asked.
     bool Store(swf_data& data, bool tell);
 
-    // The loop count as typed, into `count`: false, after its alert, when it
-    // is no count a movie carries; `count` then holds the document's.
+    // The loop count as typed, into `count`: false when it is no count a
+    // movie carries, after its alert when told, the field then showing
+    // again what it held before; `count` then holds the document's. A
+    // count the field shows from the document is the document's.
     bool ReadLoopCount(const swf_data& data, int32_t* count, bool tell = true);
-    // A loop count the movie cannot carry is refused where it was typed: the
-    // field shows the count kept and takes the keyboard back.
+    // The pause as typed, in milliseconds, into `ms`: none when the field
+    // still shows the document's pause. False as ReadLoopCount says.
+    bool ReadPause(std::optional<int64_t>* ms, bool tell = true);
+    // A loop count or a pause the movie cannot carry is refused where it
+    // was typed: the field shows what it held before and takes the
+    // keyboard back.
     void OnLoopCountLeft();
+    void OnPauseLeft();
 
     void SelectStartAction(uint32_t code);
     void SelectLoopMode(uint32_t code);

@@ -12,6 +12,7 @@
 #include "animation/movie_background.h"
 #include "animation/text_data.h"
 #include "core/text_encoding.h"
+#include "core/wide_string.h"
 #include "platform/media/picture_check.h"
 #include "platform/toolbox/input.h"
 #include "ui/alert_box.h"
@@ -152,18 +153,16 @@ const DocumentPane::FieldRule DocumentPane::kFieldRules[] = {
         [](DocumentPane& p, text_data& d) { return d.SetImageHeight(Whole(p.image_height_field, d.bgimage_height)); },
         [](DocumentPane& p, const text_data& d) { p.image_height_field.SetInt(d.bgimage_height, true); }, nullptr, 159,
         &text_data::bgimage_height},
-    {"eBgx", &DocumentPane::image_x_field, kFilterSignedInteger, false, 0, 0, 0,
-        [](DocumentPane& p, text_data& d) {
-            d.SetImageX(Whole(p.image_x_field, d.bgimage_x));
-            return true;
-        },
+    // The picture's place is refused beyond what a project keeps, which is
+    // well within what a movie or an FLA document can place it at.
+    {"eBgx", &DocumentPane::image_x_field, kFilterSignedInteger, true, EditText::kNamedPixelRange,
+        text_data::MinImagePosition(), text_data::MaxImagePosition(),
+        [](DocumentPane& p, text_data& d) { return d.SetImageX(Whole(p.image_x_field, d.bgimage_x)); },
         [](DocumentPane& p, const text_data& d) { p.image_x_field.SetInt(d.bgimage_x, true); }, nullptr, 160,
         &text_data::bgimage_x},
-    {"eBgy", &DocumentPane::image_y_field, kFilterSignedInteger, false, 0, 0, 0,
-        [](DocumentPane& p, text_data& d) {
-            d.SetImageY(Whole(p.image_y_field, d.bgimage_y));
-            return true;
-        },
+    {"eBgy", &DocumentPane::image_y_field, kFilterSignedInteger, true, EditText::kNamedPixelRange,
+        text_data::MinImagePosition(), text_data::MaxImagePosition(),
+        [](DocumentPane& p, text_data& d) { return d.SetImageY(Whole(p.image_y_field, d.bgimage_y)); },
         [](DocumentPane& p, const text_data& d) { p.image_y_field.SetInt(d.bgimage_y, true); }, nullptr, 161,
         &text_data::bgimage_y},
     {"eBgq", &DocumentPane::quality_field, kFilterDigits, true, 116, text_data::MinImageQuality(),
@@ -255,8 +254,17 @@ bool DocumentPane::Apply(const FieldRule& rule, text_data& doc, bool show_alerts
     }
     if (rule.store(*this, doc))
         return true;
-    if (show_alerts)
-        AlertBox::ShowFormatted(window, kRangeTitle, rule.alert, {rule.minimum, rule.maximum});
+    if (show_alerts) {
+        if (rule.alert == EditText::kNamedPixelRange) {
+            AlertBox::ShowFormatted(window, kRangeTitle, rule.alert,
+                {ui::LocalizedOrKey(rule.name), IntToWideString(rule.minimum), IntToWideString(rule.maximum)});
+        } else {
+            AlertBox::ShowFormatted(window, kRangeTitle, rule.alert, {rule.minimum, rule.maximum});
+        }
+        // The field shows again the value the document keeps: what it held
+        // before the refused typing.
+        rule.show(*this, doc);
+    }
     return false;
 }
 

@@ -14,7 +14,16 @@ struct NumberField {
     EditText PopupDialog::*field;
     int32_t popup_data::*value;
     int32_t name; // the string of the field's name, for a refusal
+    int64_t minimum, maximum;
 };
+
+// What a browser window can take. A browser opens no window narrower or
+// lower than 100 pixels (it would widen it without a word), and places a
+// window from the corner of the screen, never before it; window systems
+// keep a window's size and place in 16 bits, so nothing past 32767 pixels
+// is ever what the window gets.
+constexpr int64_t kSmallestWindow = 100;
+constexpr int64_t kFarthestPixel = 32767;
 
 struct Switch {
     const char code[5];
@@ -27,10 +36,10 @@ struct Switch {
 // The tables live in the class's scope so that they reach its controls.
 struct PopupDialogTables {
     static constexpr NumberField kNumbers[] = {
-        {"ePow", &PopupDialog::width_field, &popup_data::width, 194},
-        {"ePoh", &PopupDialog::height_field, &popup_data::height, 195},
-        {"ePox", &PopupDialog::x_field, &popup_data::x, 196},
-        {"ePoy", &PopupDialog::y_field, &popup_data::y, 197},
+        {"ePow", &PopupDialog::width_field, &popup_data::width, 194, kSmallestWindow, kFarthestPixel},
+        {"ePoh", &PopupDialog::height_field, &popup_data::height, 195, kSmallestWindow, kFarthestPixel},
+        {"ePox", &PopupDialog::x_field, &popup_data::x, 196, 0, kFarthestPixel},
+        {"ePoy", &PopupDialog::y_field, &popup_data::y, 197, 0, kFarthestPixel},
     };
     static constexpr Switch kSwitches[] = {
         {"cRes", &PopupDialog::resizable_box, &popup_data::resizable},
@@ -71,19 +80,22 @@ bool PopupDialog::SaveControls()
 {
     if (!popup)
         return true;
-    // Any whole number is what the user asked for; text that is no whole
-    // number ("2,5", "12abc") is refused rather than read in part. Every
-    // field is read before any is stored, so a refusal changes nothing.
+    // A whole number the window can take is what the user asked for; text
+    // that is no whole number ("2,5", "12abc") is refused rather than read
+    // in part, and a number the window cannot take rather than changed by
+    // the browser. Every field is read before any is stored, so a refusal
+    // changes nothing.
     int32_t numbers[std::size(PopupDialogTables::kNumbers)] = {};
     for (size_t i = 0; i < std::size(numbers); ++i) {
         const NumberField& n = PopupDialogTables::kNumbers[i];
         EditText& field = this->*n.field;
-        const std::optional<int32_t> number = field.ReadIntegerOrRefuse(window, n.name, popup->*n.value);
+        const std::optional<int64_t> number
+            = field.ReadIntegerOrRefuse(window, n.name, n.minimum, n.maximum, EditText::kNamedPixelRange);
         if (!number) {
             field.TakeFocus();
             return false;
         }
-        numbers[i] = *number;
+        numbers[i] = int32_t(*number);
     }
     for (size_t i = 0; i < std::size(numbers); ++i)
         popup->*PopupDialogTables::kNumbers[i].value = numbers[i];

@@ -2,6 +2,7 @@
 // settings, says whether its values may be stored, and stores them.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "ui/edit_text.h"
@@ -9,33 +10,27 @@
 
 class publish_data;
 
-// The width and height fields of a page. They remember the size they were
-// last given to show, which a refused text brings back: with the movie's
-// size matched until a moment ago that is the movie's size, never a stored
-// size the fields did not show.
+// The width and height fields of a page. A refused text brings back what
+// the field showed before it was typed: with the movie's size matched until
+// a moment ago that is the movie's size, never a stored size the fields did
+// not show.
 class SizeFields {
 public:
     void Show(int32_t width, int32_t height)
     {
         width_field.SetInt(width, true);
         height_field.SetInt(height, true);
-        shown_width = width;
-        shown_height = height;
     }
     // False, after the alert naming the field (by its string number), when
-    // a field holds no whole number.
+    // a field holds no whole number or one its setting cannot hold.
     bool Read(toolbox::WindowRef window, int32_t width_name, int32_t height_name)
     {
-        return width_field.ReadIntegerOrRefuse(window, width_name, shown_width)
-            && height_field.ReadIntegerOrRefuse(window, height_name, shown_height);
+        return width_field.ReadIntegerOrRefuse(window, width_name, INT32_MIN, INT32_MAX)
+            && height_field.ReadIntegerOrRefuse(window, height_name, INT32_MIN, INT32_MAX);
     }
 
     EditText width_field;
     EditText height_field;
-
-private:
-    int32_t shown_width = 0;
-    int32_t shown_height = 0;
 };
 
 class PublishPage : public Window {

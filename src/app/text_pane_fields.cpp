@@ -30,8 +30,6 @@ constexpr int32_t kNotANumberTitle = 10002;
 constexpr int32_t kNotANumber = 147;
 // "The value of “<field>” is not a whole number…", for the integer fields.
 constexpr int32_t kNotAWholeNumber = 155;
-// "The loop count must be between %d and %d.", the Actions tab's message.
-constexpr int32_t kLoopCountAlert = 144;
 // "The value of “<field>” must lie between %ls and %ls.", for the fields
 // without a message of their own.
 constexpr int32_t kNamedRange = 146;
@@ -190,7 +188,7 @@ std::span<const TextPane::Row> TextPane::Rows()
                 i.SetLoopCount(uint32_t(v));
                 return true;
             },
-            kLoopCountAlert, 0, double(text_item::MaxLoopCount()), E::kWhenRepeating, L::kStore, false},
+            kNamedRange, 0, double(text_item::MaxLoopCount()), E::kWhenRepeating, L::kStore, false},
         {"", nullptr, &TextPane::StoreFontAndColor},
         {"eAlp", &TextPane::alpha_field, nullptr, kFilterDigits, true, F::kInteger,
             [](const text_item& i) { return double(i.alpha); },
@@ -474,8 +472,12 @@ bool TextPane::StoreRow(const Row& row, bool alert)
         break;
     case Reading::kRefused: break;
     }
+    // The field shows again the value the item keeps, which is what it held
+    // before the refused typing: the last value taken.
     if (alert)
         RefuseRow(row);
+    if (!trying)
+        ShowRow(row);
     return false;
 }
 

@@ -170,6 +170,9 @@ bool EditText::FilterKey(char16_t c)
 
 bool EditText::SetText(const std::wstring& text, bool redraw)
 {
+    // What the program shows is what the field holds until a typed value is
+    // taken in its place.
+    taken = text;
     if (SetControlText(control, text) != noErr)
         return false;
     if (redraw)
@@ -208,16 +211,32 @@ bool EditText::SetInt(int32_t value, bool redraw)
 
 int32_t EditText::GetInt() { return ParseWideInt(GetText().c_str(), nullptr); }
 
-std::optional<int32_t> EditText::ReadIntegerOrRefuse(WindowRef parent, int32_t name, int32_t kept)
+void EditText::Refuse(WindowRef parent, int32_t title, int32_t message, AlertArgs args)
 {
-    // "Not a Number" and "The value of “<field>” is not a whole number…".
+    AlertBox::ShowFormatted(parent, title, message, args);
+    SetText(taken, true);
+}
+
+std::optional<int64_t> EditText::ReadIntegerOrRefuse(
+    WindowRef parent, int32_t name, int64_t minimum, int64_t maximum, int32_t range)
+{
+    // "Not a Number" and "The value of “<field>” is not a whole number…";
+    // "Value Out of Range" and the range's message.
     constexpr int32_t kNotANumberTitle = 10002;
     constexpr int32_t kNotAWholeNumber = 155;
-    if (const std::optional<int64_t> whole = ReadInteger())
-        return int32_t(std::clamp<int64_t>(*whole, INT32_MIN, INT32_MAX));
-    AlertBox::ShowFormatted(parent, kNotANumberTitle, kNotAWholeNumber, {ui::LocalizedOrKey(name)});
-    SetInt(kept, true);
-    return std::nullopt;
+    constexpr int32_t kRangeTitle = 10001;
+    const std::optional<int64_t> whole = ReadInteger();
+    if (!whole) {
+        Refuse(parent, kNotANumberTitle, kNotAWholeNumber, {ui::LocalizedOrKey(name)});
+        return std::nullopt;
+    }
+    if (*whole < minimum || *whole > maximum) {
+        Refuse(
+            parent, kRangeTitle, range, {ui::LocalizedOrKey(name), IntToWideString(minimum), IntToWideString(maximum)});
+        return std::nullopt;
+    }
+    Take();
+    return whole;
 }
 
 bool EditText::SetDouble(double value, int32_t width, int32_t precision, bool redraw)

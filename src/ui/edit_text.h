@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/alert_box.h"
 #include "ui/control.h"
 
 class Font;
@@ -21,6 +22,10 @@ constexpr int32_t kFilterIdentifier = 7;
 
 class EditText : public Control {
 public:
+    // "The value of “<field>” must lie between <minimum> and <maximum>.",
+    // and the same in pixels.
+    static constexpr int32_t kNamedRange = 146;
+    static constexpr int32_t kNamedPixelRange = 171;
     using CommitCallback = std::function<void(EditText* field, void* argument)>;
 
     ~EditText() override;
@@ -48,12 +53,24 @@ public:
     // The text as a whole number typed by a person (ParseInteger). None when
     // the text is no whole number.
     std::optional<int64_t> ReadInteger() { return ParseInteger(GetText()); }
-    // The text as a whole number, saturated to 32 bits as GetInt reads it.
-    // Text that is no whole number is refused: an alert on `parent` says so
-    // with the field's name (the localized string `name`), the field shows
-    // `kept` again and none is returned, so that what was typed is never
-    // read in part.
-    std::optional<int32_t> ReadIntegerOrRefuse(toolbox::WindowRef parent, int32_t name, int32_t kept);
+    // What the field held before the user typed into it: the text the
+    // program last showed in it, or the last typed text that was taken
+    // (Take). A refusal gives it back, so that a value once taken is never
+    // lost to a refused one typed after it.
+    void Take() { taken = GetText(); }
+    const std::wstring& Taken() const { return taken; }
+    // Refuses what was typed: the alert (title and message by string
+    // number) on `parent`, then the field shows again what it held before.
+    void Refuse(toolbox::WindowRef parent, int32_t title, int32_t message, AlertArgs args);
+    // The text as a whole number from `minimum` to `maximum`, which the
+    // field then holds as taken. Text that is no whole number, or a number
+    // outside the range, is refused (Refuse) with the field's name (the
+    // localized string `name`) and, for a number, its range in the message
+    // `range` (which takes the name, the minimum and the maximum), and none
+    // is returned: what was typed is never read in part, nor brought into
+    // the range without a word.
+    std::optional<int64_t> ReadIntegerOrRefuse(
+        toolbox::WindowRef parent, int32_t name, int64_t minimum, int64_t maximum, int32_t range = kNamedRange);
     // Fixed-point with `precision` decimals, right-aligned in `width`
     // characters; 0 for either means not given.
     bool SetDouble(double value, int32_t width, int32_t precision, bool redraw);
@@ -100,4 +117,5 @@ protected:
     int32_t filter_mode = 0;
     bool accept_return = false;
     bool focus_taken = false;
+    std::wstring taken;
 };

@@ -247,25 +247,13 @@ bool FontDialog::Apply()
         return true;
     // The size is read first: one that is no whole number ("2,5") is
     // refused with nothing applied, never read as the 25 it would make
-    // without its comma.
+    // without its comma; one no text can have is refused too, never brought
+    // into range without a word, since the font button would show it while
+    // the text holds another.
     constexpr int32_t kSizeName = 198;
-    // "Value Out of Range" and "The value of “<field>” must lie between %ls
-    // and %ls."
-    constexpr int32_t kRangeTitle = 10001;
-    constexpr int32_t kNamedRange = 146;
-    const int32_t kept = int32_t(std::min<uint32_t>(font->GetSize(), INT32_MAX));
-    const std::optional<int32_t> size = size_field.ReadIntegerOrRefuse(window, kSizeName, kept);
+    const std::optional<int64_t> size
+        = size_field.ReadIntegerOrRefuse(window, kSizeName, Font::kMinSize, Font::kMaxSize);
     if (!size) {
-        size_field.TakeFocus();
-        return false;
-    }
-    // A size no text can have is refused, never brought into range without
-    // a word: the font button would show it while the text holds another.
-    if (*size < int32_t(Font::kMinSize) || *size > int32_t(Font::kMaxSize)) {
-        AlertBox::ShowFormatted(window, kRangeTitle, kNamedRange,
-            {ui::LocalizedOrKey(kSizeName), UnsignedToWideString(Font::kMinSize),
-                UnsignedToWideString(Font::kMaxSize)});
-        size_field.SetInt(kept, true);
         size_field.TakeFocus();
         return false;
     }

@@ -342,28 +342,22 @@ TEST_F(FlaExport, PicturesAndHitAreasOfEveryStageSize)
 }
 
 // A picture placed farther out than a twip count of 32 bits reaches is
-// refused with its position, not moved or wrapped. A picture that is left
-// out is placed nowhere, so its place refuses nothing.
+// refused with its position, naming the setting, not moved or wrapped. No
+// project holds such a place (the Document tab and the project reader keep
+// it within 100000 pixels); a document given one all the same says so.
 TEST_F(FlaExport, APictureBeyondEveryPlaceIsRefused)
 {
-    std::vector<std::uint8_t> px(8 * 8 * 3, 90);
-    JpegBitmap jpeg;
-    ASSERT_TRUE(jpeg.Encode(8, 8, 24, px.data()));
-    qltest::WriteAll(
-        dir / "Weit.jpg", std::string(reinterpret_cast<const char*>(jpeg.GetPixels()), jpeg.GetEncodedLength()));
     text_data doc;
     doc.SetImageUse(true);
-    doc.SetImageSource(Path(Utf8ToWide((dir / "Weit.jpg").string())));
-    doc.SetImageX(-200000000);
+    doc.bgimage_x = -200000000;
     std::wstring why;
     EXPECT_EQ(BuildFlaDocument(doc, 7, &why), nullptr);
-    EXPECT_NE(why.find(L"X position of -200000000 px"), std::wstring::npos) << WideToUtf8Lossy(why);
+    EXPECT_NE(why.find(L"\u201CImage X\u201D of -200000000 pixels"), std::wstring::npos) << WideToUtf8Lossy(why);
+    EXPECT_NE(why.find(L"an FLA document places a picture at most 107374182 pixels"), std::wstring::npos)
+        << WideToUtf8Lossy(why);
     EXPECT_FALSE(ExportFla(doc, dir.At("far.fla"), 5));
     EXPECT_FALSE(std::filesystem::exists(dir / "far.fla"));
-    doc.SetImageX(107374182);
-    EXPECT_NE(BuildFlaDocument(doc, 7), nullptr);
-    doc.SetImageX(-200000000);
-    doc.SetImageSource(Path(Utf8ToWide((dir / "Fehlt.jpg").string())));
+    doc.bgimage_x = 107374182;
     EXPECT_NE(BuildFlaDocument(doc, 7), nullptr);
 }
 
@@ -407,8 +401,8 @@ TEST_F(FlaExport, APictureLeftOutLeavesNoTrace)
         text_data doc;
         AddItem(doc, L"Hi", 0);
         doc.SetImageSource(Path(Utf8ToWide((dir / c.file).string())));
-        // Far out, which a picture that is used could not be placed at.
-        doc.SetImageX(-200000000);
+        doc.SetImageX(30);
+        doc.SetImageY(-20);
         for (int version : {5, 7}) {
             SCOPED_TRACE(std::string(c.file) + " version " + std::to_string(version));
             doc.SetImageUse(false);

@@ -22,6 +22,7 @@
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "core/jpeg_bitmap.h"
+#include "core/text_encoding.h"
 #include "movie_test_support.h"
 #include "project_test_support.h"
 #include "swf/actions.h"
@@ -615,6 +616,56 @@ TEST_F(MovieBuilder, BackgroundTakesTheFirstIds)
     EXPECT_EQ(movie.Nth<DefineShapeTag>(2)->GetId(), 3);
     EXPECT_EQ(movie.Nth<DefineButton2Tag>(34)->GetId(), 4);
     EXPECT_EQ(movie.Nth<DefineSpriteTag>(39)->GetId(), 5);
+}
+
+// The picture's place is a signed twip count of 31 bits at most: 53687091
+// pixels either way. A place beyond it (no project holds one; a document may
+// be given one) is refused before anything is written, naming the Document
+// tab's setting and its value, never as a value "larger than a movie can
+// hold" with no word of which. At the farthest place the movie is written,
+// and swf-parser reads the place back.
+TEST_F(MovieBuilder, APictureBeyondWhereAMovieCanPlaceItIsRefusedNamingTheSetting)
+{
+    WriteBmp(dir / "bg.bmp", 20, 10, 9, 9, 9);
+    const struct {
+        std::int32_t x, y;
+        const wchar_t* named; // empty: built
+    } cases[] = {
+        {53687091, -53687091, L""},
+        {53687092, 0, L"\u201CImage X\u201D of 53687092 pixels"},
+        {0, -53687092, L"\u201CImage Y\u201D of -53687092 pixels"},
+        {2147483647, 0, L"\u201CImage X\u201D of 2147483647 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        text_data doc;
+        doc.SetImageUse(true);
+        doc.SetImageSource(dir.At("bg.bmp"));
+        doc.SetImageFormat(kBgImageLossless24);
+        doc.bgimage_x = c.x;
+        doc.bgimage_y = c.y;
+        std::filesystem::remove(dir / "far.swf");
+        if (*c.named) {
+            EXPECT_FALSE(Build(doc, "far.swf"));
+            EXPECT_NE(last_error.find(c.named), std::wstring::npos) << WideToUtf8Lossy(last_error);
+            EXPECT_NE(last_error.find(L"a movie places a picture at most 53687091 pixels"), std::wstring::npos)
+                << WideToUtf8Lossy(last_error);
+            EXPECT_FALSE(std::filesystem::exists(dir / "far.swf"));
+            continue;
+        }
+        ASSERT_TRUE(Build(doc, "far.swf")) << WideToUtf8Lossy(last_error);
+        ReadMovie movie;
+        ASSERT_TRUE(movie.Load(dir / "far.swf"));
+        const auto* place = movie.Nth<PlaceObject2Tag>(26);
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->matrix->translateX, 1073741820);
+        EXPECT_EQ(place->matrix->translateY, -1073741820);
+        if (qltest::HaveSwfParser()) {
+            const std::string json = qltest::ParserJson(dir, dir / "far.swf");
+            EXPECT_NE(json.find("\"translateX\": 1073741820"), std::string::npos);
+            EXPECT_NE(json.find("\"translateY\": -1073741820"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(MovieBuilder, DamagedProjectsBuildWholeMoviesOrNone)

@@ -132,7 +132,7 @@ TEST_F(ActionsPaneTest, PauseAndLoopAreStoredAsTyped)
     ClickControl(A("rFvr"));
     std::vector<AlertInfo> seen = Alerts([&] { EXPECT_FALSE(Commit()); });
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].message, L"The loop count must be between 0 and 2147483647.");
+    EXPECT_EQ(seen[0].message, L"The value of \u201CLoop\u201D must lie between 0 and 2147483647.");
     EXPECT_EQ(Data().pause_time, 1234);
     EXPECT_EQ(Data().loop, kMovieLoopTimes);
     EXPECT_EQ(Data().loop_count, 3);
@@ -268,10 +268,10 @@ TEST_F(ActionsPaneTest, PopupDialogLoadsTheRecordAndStoresItOnlyOnOk)
         const wchar_t* shown;
         const wchar_t* typed;
     } fields[] = {
-        {"ePow", L"320", L""}, // empty: 0, as an empty field always read
-        {"ePoh", L"200", L"+12"},
-        {"ePox", L"-40", L"-7"},
-        {"ePoy", L"12", L"99999999999"},
+        {"ePow", L"320", L"32767"},
+        {"ePoh", L"200", L"+120"},
+        {"ePox", L"-40", L""}, // empty: 0, as an empty field always read
+        {"ePoy", L"12", L"7"},
     };
     const char* boxes[] = {"cRes", "cToo", "cScr", "cDir", "cSta", "cLoc", "cMen"};
     const bool loaded[] = {false, true, false, false, false, true, false};
@@ -300,10 +300,10 @@ TEST_F(ActionsPaneTest, PopupDialogLoadsTheRecordAndStoresItOnlyOnOk)
         Pane().EditEndPopup();
         EXPECT_EQ(Headless().Pending(), 0u);
     }
-    EXPECT_EQ(record.width, 0);
-    EXPECT_EQ(record.height, 12);
-    EXPECT_EQ(record.x, -7);
-    EXPECT_EQ(record.y, 2147483647);
+    EXPECT_EQ(record.width, 32767);
+    EXPECT_EQ(record.height, 120);
+    EXPECT_EQ(record.x, 0);
+    EXPECT_EQ(record.y, 7);
     EXPECT_TRUE(record.resizable);
     EXPECT_FALSE(record.toolbar);
     EXPECT_TRUE(record.scrollbar);
@@ -367,5 +367,92 @@ TEST_F(ActionsPaneTest, TheMostRepeatsTheFieldTakesMakeAMovieOfTheLongestText)
         std::wstring why;
         EXPECT_TRUE(ExportFla(Doc(), Path(Utf8ToWide((scratch / "Grüße.fla").string())), version, &why))
             << version << " " << WideToUtf8Lossy(why);
+    }
+}
+
+// The pop-up window takes what a browser window can take: 100 to 32767
+// pixels wide and high, placed 0 to 32767 pixels from the screen's corner.
+// OK refuses anything else, naming the field and the range in pixels; the
+// dialog stays open on what the field held, with the keyboard in it, and
+// the record keeps its values. The edges of the ranges are taken.
+TEST_F(ActionsPaneTest, ThePopupDialogRefusesWhatABrowserWindowCannotTake)
+{
+    popup_data& record = Data().end_popup;
+    record = popup_data{};
+    record.width = 320;
+    record.height = 200;
+    record.x = 40;
+    record.y = 12;
+    const struct {
+        const char code[5];
+        const wchar_t* shown;
+        const wchar_t* message;
+        std::vector<const wchar_t*> refused;
+    } fields[] = {
+        {"ePow", L"320", L"The value of \u201CPopup window width\u201D must lie between 100 and 32767 pixels.",
+            {L"99", L"32768", L"-5", L"99999999999"}},
+        {"ePoh", L"200", L"The value of \u201CPopup window height\u201D must lie between 100 and 32767 pixels.",
+            {L"0", L"32768"}},
+        {"ePox", L"40", L"The value of \u201CPopup window left\u201D must lie between 0 and 32767 pixels.",
+            {L"-1", L"40000"}},
+        {"ePoy", L"12", L"The value of \u201CPopup window top\u201D must lie between 0 and 32767 pixels.",
+            {L"-5", L"99999999999"}},
+    };
+    auto front_field = [](const char* code) {
+        ControlRef c = nullptr;
+        FourCharCode signature = 0;
+        CodeFromText(code, signature);
+        GetControlByID(FrontWindow(), ControlID{signature, kDialog}, &c);
+        return c;
+    };
+    for (const auto& f : fields) {
+        for (const wchar_t* typed : f.refused) {
+            SCOPED_TRACE(std::string(f.code) + " " + WideToUtf8Lossy(typed));
+            std::wstring told, shown_after;
+            bool focused = false;
+            Headless().Script([&] {
+                SetControlText(front_field(f.code), typed);
+                ClickControl(FrontButton(L"OK"));
+            });
+            Headless().Script([&] {
+                AlertInfo info;
+                if (GetAlertInfo(FrontWindow(), &info)) {
+                    told = info.message;
+                    ClickControl(FrontButton(L"OK"));
+                }
+            });
+            Headless().Script([&] {
+                ControlRef field = front_field(f.code);
+                ASSERT_NE(field, nullptr);
+                shown_after = Text(field);
+                focused = FrontWindow()->focus == field;
+                ClickControl(FrontButton(L"Cancel"));
+            });
+            Pane().EditEndPopup();
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+            EXPECT_EQ(told, f.message);
+            EXPECT_EQ(shown_after, f.shown);
+            EXPECT_TRUE(focused);
+            EXPECT_EQ(record.width, 320);
+            EXPECT_EQ(record.height, 200);
+            EXPECT_EQ(record.x, 40);
+            EXPECT_EQ(record.y, 12);
+        }
+    }
+    for (const auto& edges : {std::vector<const wchar_t*>{L"100", L"32767", L"0", L"32767"},
+             std::vector<const wchar_t*>{L"32767", L"100", L"32767", L"0"}}) {
+        Headless().Script([&] {
+            for (size_t i = 0; i < std::size(fields); ++i)
+                SetControlText(front_field(fields[i].code), edges[i]);
+            ClickControl(FrontButton(L"OK"));
+        });
+        Pane().EditEndPopup();
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+        EXPECT_EQ(std::to_wstring(record.width), edges[0]);
+        EXPECT_EQ(std::to_wstring(record.height), edges[1]);
+        EXPECT_EQ(std::to_wstring(record.x), edges[2]);
+        EXPECT_EQ(std::to_wstring(record.y), edges[3]);
     }
 }

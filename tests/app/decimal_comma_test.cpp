@@ -420,13 +420,13 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfThePanesRefusesAPointOrAComma)
         {"eTxy", 0, kText, L"Y position", tick("cAld", kText, false)},
         {"eLed", 0, kText, L"Leading", nothing},
         {"eTrk", 0, kText, L"Tracking", nothing},
-        {"eLop", 0, kText, L"Loop count", tick("rLop", kText, true),
-            range + L"The loop count must be between 0 and 65532.", L"70000"},
+        {"eLop", 0, kText, L"Repeat", tick("rLop", kText, true),
+            range + L"The value of \u201CRepeat\u201D must lie between 0 and 65532.", L"70000"},
         {"eAlp", 0, kText, L"Alpha", nothing},
         {"eScx", 0, kText, L"Scale X", nothing, axis(L"X"), L"99999999999"},
         {"eScy", 0, kText, L"Scale Y", nothing, axis(L"Y"), L"2147483648"},
-        {"eLoo", 2, kActions, L"Movie loop count", tick("rLoo", kActions, true),
-            range + L"The loop count must be between 0 and 2147483647.", L"99999999999"},
+        {"eLoo", 2, kActions, L"Loop", tick("rLoo", kActions, true),
+            range + L"The value of \u201CLoop\u201D must lie between 0 and 2147483647.", L"99999999999"},
     };
     const fs::path file = scratch / "Grüße Trenner.qlt";
     for (const auto& f : fields) {
@@ -584,11 +584,11 @@ TEST_F(DecimalCommaTest, EveryWholeNumberFieldOfTheDialogsRefusesAPointOrAComma)
             EXPECT_EQ(shown_after, shown_before);
             EXPECT_EQ(std::to_wstring(f.stored(*this)), shown_before);
         }
-        type_and_ok(L"40");
+        type_and_ok(L"400");
         f.open(*this);
         EXPECT_EQ(Headless().Pending(), 0u);
         Headless().Clear();
-        EXPECT_EQ(f.stored(*this), 40);
+        EXPECT_EQ(f.stored(*this), 400);
     }
 }
 

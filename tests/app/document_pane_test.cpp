@@ -395,3 +395,58 @@ TEST_F(DocumentPaneTest, NothingHappensBeforeTheFirstLoad)
     EXPECT_FALSE(pane.Commit(&Doc(), true));
     EXPECT_FALSE(pane.Load(nullptr));
 }
+
+// The picture's place takes what a project keeps, 100000 pixels either way
+// from the stage's corner. A number beyond it is refused where it is typed
+// and by the commit, naming the field and the range in pixels; the field
+// shows again what it held and the document keeps its place.
+TEST_F(DocumentPaneTest, ThePicturesPlaceIsRefusedBeyondWhatAProjectKeeps)
+{
+    WindowRef w = *main.GetWindowRefPtr();
+    ClickControl(D("cBgi"));
+    const struct {
+        const char code[5];
+        const wchar_t* name;
+        int32_t text_data::*place;
+    } fields[] = {{"eBgx", L"Image X", &text_data::bgimage_x}, {"eBgy", L"Image Y", &text_data::bgimage_y}};
+    const struct {
+        const wchar_t* typed;
+        bool taken;
+    } cases[] = {
+        {L"100000", true},
+        {L"100001", false},
+        {L"-100000", true},
+        {L"-100001", false},
+        {L"99999999999", false},
+        {L"-2147483648", false},
+        {L"-5", true},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.code);
+        const std::wstring refused
+            = std::wstring(L"The value of \u201C") + f.name + L"\u201D must lie between -100000 and 100000 pixels.";
+        ControlRef field = D(f.code);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(WideToUtf8Lossy(c.typed));
+            const std::wstring shown = Text(field);
+            const int32_t kept = Doc().*f.place;
+            SetFocus(w, field);
+            Put(field, c.typed);
+            const std::wstring told = AlertOf([&] { PressKey(field, U'\t'); });
+            if (c.taken) {
+                EXPECT_EQ(told, L"");
+                EXPECT_EQ(std::to_wstring(Doc().*f.place), c.typed);
+                continue;
+            }
+            EXPECT_EQ(told, refused);
+            EXPECT_EQ(Text(field), shown);
+            EXPECT_EQ(w->focus, field);
+            EXPECT_EQ(Doc().*f.place, kept);
+            // Typed and committed at once.
+            Put(field, c.typed);
+            EXPECT_EQ(AlertOf([&] { EXPECT_FALSE(Commit()); }), refused);
+            EXPECT_EQ(Text(field), shown);
+            EXPECT_EQ(Doc().*f.place, kept);
+        }
+    }
+}

@@ -1,19 +1,23 @@
 // Alerts on the Qt peers, through the real start-up on the offscreen
 // platform: every text of the program's strings shows whole (wrapped at word
-// boundaries, the box grown, a text too long for the screen scrolling), and
-// alerts hold the application while they wait, one at a time.
+// boundaries, a word longer than the box where the box ends, the box grown,
+// a text too long for the screen scrolling) and selectable, and alerts hold
+// the application while they wait, one at a time.
 #include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -60,12 +64,25 @@ protected:
             WhenAlert(title, step);
         });
     }
+    // Whether every line of the text, as laid out, fits the width.
+    static bool LinesWithin(QTextDocument& text, int width)
+    {
+        for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+            QTextLayout* layout = block.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i)
+                if (layout->lineAt(i).naturalTextWidth() > width)
+                    return false;
+        }
+        return true;
+    }
     // What a shown alert's texts let the user see.
     struct Shown {
         bool whole = true; // every text inside its box, or its box scrolls to it
         bool scrolls = false;
         bool inside_screen = true;
         bool buttons_below_texts = true;
+        bool within_width = true; // no line runs past its box's edge
+        bool selectable = true; // every text can be selected with the mouse
     };
     Shown Look(WindowRef alert)
     {
@@ -82,23 +99,26 @@ protected:
             if (c->kind != ControlKind::StaticText)
                 continue;
             text_bottom = std::max(text_bottom, int(c->bounds.bottom));
-            auto* area = qobject_cast<QScrollArea*>(peer);
-            if (!area) {
+            auto* box = qobject_cast<QTextEdit*>(peer);
+            if (!box) {
                 shown.whole = false;
                 continue;
             }
-            auto* label = qobject_cast<QLabel*>(area->widget());
-            const int needed = label->heightForWidth(area->viewport()->width());
-            if (area->verticalScrollBar()->maximum() > 0) {
+            // Laid out at the box's width: the height its lines need, and
+            // whether each line stays within the box.
+            const int width = box->viewport()->width();
+            QTextDocument* text = box->document();
+            const int needed = int(std::ceil(text->size().height()));
+            shown.within_width = shown.within_width && LinesWithin(*text, width);
+            if (box->verticalScrollBar()->maximum() > 0) {
                 shown.scrolls = true;
                 // Scrolled to the end, the last line shows.
-                shown.whole
-                    = shown.whole && area->verticalScrollBar()->maximum() + area->viewport()->height() >= needed;
+                shown.whole = shown.whole && box->verticalScrollBar()->maximum() + box->viewport()->height() >= needed;
             } else {
-                // Its longest word fits the width, and its lines the height.
-                shown.whole = shown.whole && needed <= area->viewport()->height()
-                    && label->minimumSizeHint().width() <= area->viewport()->width();
+                shown.whole = shown.whole && needed <= box->viewport()->height();
             }
+            shown.whole = shown.whole && shown.within_width;
+            shown.selectable = shown.selectable && (box->textInteractionFlags() & Qt::TextSelectableByMouse);
         }
         shown.buttons_below_texts = text_bottom <= buttons_top;
         return shown;
@@ -131,6 +151,7 @@ TEST_F(QtAlertsTest, EveryTextOfTheStringsShowsWholeInAnAlertAndASheet)
                 EXPECT_FALSE(shown.scrolls);
                 EXPECT_TRUE(shown.inside_screen);
                 EXPECT_TRUE(shown.buttons_below_texts);
+                EXPECT_TRUE(shown.selectable);
                 DisposeWindow(alert);
             }
         }
@@ -172,8 +193,10 @@ TEST_F(QtAlertsTest, LongTextsGrowTheAlertUpToTheScreenAndThenScroll)
             EXPECT_TRUE(shown.buttons_below_texts);
             if (c.scrolls)
                 EXPECT_TRUE(shown.scrolls);
-            if (c.text.find(L' ') != std::wstring::npos)
-                EXPECT_TRUE(shown.whole);
+            // A word longer than the box breaks where the box ends.
+            EXPECT_TRUE(shown.whole);
+            EXPECT_TRUE(shown.within_width);
+            EXPECT_TRUE(shown.selectable);
             DisposeWindow(alert);
         }
         QuitApplicationEventLoop();

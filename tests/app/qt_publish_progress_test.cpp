@@ -1,12 +1,20 @@
 // The progress window of a long publish run on Qt's offscreen platform,
 // through the real start-up: a video export shows the frame under way and
 // the frame count, Cancel stops it at that frame, the old movie stays and
-// no alert follows. The frames come from a stand-in renderer, and the window
+// no alert follows; the message that closes a run shows a long output
+// folder whole. The frames come from a stand-in renderer, and the window
 // shows at the run's first step, so nothing here depends on the time taken.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +23,7 @@
 #include "../publish/fake_frame_renderer.h"
 #include "app/main_window.h"
 #include "app/publish_progress_window.h"
+#include "core/text_encoding.h"
 #include "platform/player/recording_player_host.h"
 #include "qt_app_fixture.h"
 
@@ -202,6 +211,86 @@ TEST_F(PublishProgressQtTest, AVideoExportShowsItsFramesAndCancelStopsItKeepingT
     EXPECT_EQ(left, std::vector<std::string>{"long.mov"});
     for (WindowRef w : Windows())
         EXPECT_NE(w->title, L"Publishing") << "the progress window is gone";
+}
+
+// The message that closes a publish names the output folder. A folder of
+// 200 characters, one of its names longer than the message's box, shows
+// whole: its lines break where the box ends, none runs past the box's
+// edge, and the words can be selected with the mouse, the folder coming
+// out of the selection as it is, nothing added where the lines break.
+TEST_F(PublishProgressQtTest, TheClosingMessageShowsALongFolderWholeAndSelectable)
+{
+    const fs::path out = scratch / ("Grüße " + std::string(170, 'o'));
+    fs::create_directories(out);
+    const std::wstring folder = Utf8ToWide(out.string());
+    ASSERT_GE(folder.size(), 200u);
+    const fs::path project = scratch / "long.qlt";
+    std::ofstream(project) << kProject;
+    struct Seen {
+        bool found = false; // the message's box, holding the whole folder
+        bool selectable = false;
+        bool within = true; // every line inside the box
+        int lines = 0;
+        std::wstring selected; // what a drag over the whole text selects
+    } seen;
+    bool published = false;
+    Later([&] {
+        MainWindow* main = Application::Get()->GetMainWindow();
+        publish_data& settings = main->GetPublishSettings();
+        settings.SetOutputFolder(Path(folder));
+        settings.SetUseDefaultNames(false);
+        for (const PublishOutputInfo& info : kPublishOutputs)
+            settings.SetPublish(info.output, info.output == kPublishSwf);
+        settings.SetFileName(kPublishSwf, L"long.swf");
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (WindowRef w : Windows()) {
+                AlertInfo info;
+                if (!GetAlertInfo(w, &info) || info.answered || !IsWindowVisible(w))
+                    continue;
+                QApplication::processEvents();
+                for (auto& c : w->controls) {
+                    auto* box = qobject_cast<QTextEdit*>(session->ControlPeer(c.get()));
+                    if (c->kind != ControlKind::StaticText || !box
+                        || box->toPlainText().toStdWString().find(folder) == std::wstring::npos)
+                        continue;
+                    seen.found = true;
+                    seen.selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+                    const int width = box->viewport()->width();
+                    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+                        for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i) {
+                            ++seen.lines;
+                            const QTextLine line = b.layout()->lineAt(i);
+                            seen.within = seen.within && line.x() + line.naturalTextWidth() <= width;
+                        }
+                    // A drag from the first letter to the last.
+                    QTextCursor first(box->document()), last(box->document());
+                    last.movePosition(QTextCursor::End);
+                    QWidget* view = box->viewport();
+                    const QPoint from = box->cursorRect(first).center(), to = box->cursorRect(last).center();
+                    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+                    QMouseEvent drag(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                        Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(view, &drag);
+                    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+                    seen.selected
+                        = box->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n').toStdWString();
+                }
+                ClickControl(FindControlByText(w, ControlKind::PushButton, L"OK"));
+            }
+        });
+        watch.start(0);
+        published = main->Publish();
+        QuitApplicationEventLoop();
+    });
+    RunApplication({Path(project.wstring())});
+    EXPECT_TRUE(published);
+    EXPECT_TRUE(fs::exists(out / "long.swf"));
+    EXPECT_TRUE(seen.found);
+    EXPECT_TRUE(seen.selectable);
+    EXPECT_TRUE(seen.within);
+    EXPECT_GT(seen.lines, 2);
+    EXPECT_NE(seen.selected.find(folder), std::wstring::npos) << WideToUtf8Lossy(seen.selected);
 }
 
 } // namespace

@@ -590,7 +590,7 @@ TEST_F(TextPaneTest, ARepeatCountNoMovieCanHoldIsRefusedWhereItIsTyped)
         std::wstring told;
         AnswerAlert(&told);
         EXPECT_FALSE(Pane().CommitAll(&Doc()));
-        EXPECT_EQ(told, L"Value Out of Range: The loop count must be between 0 and 65532.");
+        EXPECT_EQ(told, L"Value Out of Range: The value of \u201CRepeat\u201D must lie between 0 and 65532.");
         EXPECT_EQ(item->loop_count, 1u);
     }
     Type("eLop", L"65532");
@@ -728,7 +728,7 @@ TEST_F(TextPaneTest, ARefusedValueStopsTheCommitBeforeTheFieldsAfterIt)
     EXPECT_EQ(item->leading, 0);
     EXPECT_EQ(item->scale_x, 100.0);
     EXPECT_FALSE(item->start_after_previous);
-    EXPECT_EQ(Text("eTxx"), L"6000"); // the field keeps what was typed
+    EXPECT_EQ(Text("eTxx"), L"1"); // the field gives back what it held
 }
 
 TEST_F(TextPaneTest, UntouchedFieldsKeepTheirValues)
@@ -921,7 +921,8 @@ TEST_F(TextPaneTest, ARefusedValueCancelsTheCommandThatCommitsThePanes)
         // The list and its selection stay as they were.
         EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"a", L"b"}));
         EXPECT_EQ(Pane().GetSelectedIndex(), 1);
-        EXPECT_EQ(Text("eTxx"), L"6000");
+        // The field gives back what it held before the refused typing.
+        EXPECT_EQ(Text("eTxx"), L"10");
     }
     ScriptedChooser().Clear();
 

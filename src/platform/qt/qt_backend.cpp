@@ -23,15 +23,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -612,42 +614,52 @@ protected:
     }
 };
 
-// A label whose text wraps at word boundaries (an alert's texts): the box
-// grows to show the whole text, and a text longer than the screen scrolls.
-class WrapLabelPeer : public QScrollArea {
+// A text that wraps (an alert's texts): at word boundaries, and inside a
+// word longer than the box (a folder's path) where the box ends, so that no
+// line runs past its edge. The box grows to show the whole text, a text
+// longer than the screen scrolls, and the words can be selected with the
+// mouse and copied as they are, nothing added where the lines break.
+class WrapLabelPeer : public QTextEdit {
 public:
     explicit WrapLabelPeer(QWidget* parent)
-        : QScrollArea(parent)
-        , label_(new QLabel)
+        : QTextEdit(parent)
     {
+        setReadOnly(true);
+        setAcceptRichText(false);
         setFrameShape(QFrame::NoFrame);
         // Tab walks an alert's buttons, not its texts.
         setFocusPolicy(Qt::NoFocus);
-        setWidgetResizable(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document()->setDocumentMargin(0);
+        // Drawn on the window's own background in its text colour, as a
+        // label is.
         setBackgroundRole(QPalette::Window);
         viewport()->setAutoFillBackground(false);
-        label_->setWordWrap(true);
-        label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label_->setTextFormat(Qt::PlainText);
-        label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setWidget(label_);
+        QPalette colours = palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, QPalette::Text, colours.color(group, QPalette::WindowText));
+        setPalette(colours);
     }
-    QLabel* Label() const { return label_; }
+    void SetText(const QString& text)
+    {
+        if (toPlainText() != text)
+            setPlainText(text);
+    }
     // The height the whole text needs at the box's width.
-    int NeededHeight(int width) const { return label_->heightForWidth(std::max(1, width)); }
-
-private:
-    QLabel* label_;
+    int NeededHeight(int width) const
+    {
+        QTextDocument measure;
+        measure.setDefaultFont(font());
+        measure.setDocumentMargin(0);
+        measure.setDefaultTextOption(document()->defaultTextOption());
+        measure.setPlainText(toPlainText());
+        measure.setTextWidth(std::max(1, width - 2 * frameWidth()));
+        return int(std::ceil(measure.size().height())) + 2 * frameWidth();
+    }
 };
-
-// The label that shows a static text's words, in either kind of peer.
-QLabel* LabelOf(QWidget* peer)
-{
-    if (auto* wrap = dynamic_cast<WrapLabelPeer*>(peer))
-        return wrap->Label();
-    return qobject_cast<QLabel*>(peer);
-}
 
 // The controls whose whole text must show: the layouts' sizes are minimums.
 // A path keeps its place instead, shortened in the middle (SyncControl).
@@ -1364,7 +1376,11 @@ private:
             break;
         }
         case ControlKind::StaticText: {
-            QLabel* label = LabelOf(peer);
+            if (auto* wrap = dynamic_cast<WrapLabelPeer*>(peer)) {
+                wrap->SetText(text);
+                break;
+            }
+            auto* label = static_cast<QLabel*>(peer);
             if (c->elides_middle) {
                 // A long folder keeps its start and its end, so that it can
                 // still be told from its neighbours; the tip shows it whole.
