@@ -369,10 +369,6 @@ void TextPane::ShowItem(text_item* item, bool tell_palette)
     }
     EnableFields(true);
     current = item;
-    // What the fields store from now on changes the text itself: whether
-    // the project is still as saved is asked of it too.
-    if (document)
-        document->NoteItemChange(item);
     for (const Row& row : Rows())
         ShowRow(row);
     align_box.SetChecked(item->align_to_doc, true);
@@ -479,10 +475,21 @@ bool TextPane::StoreRow(const Row& row, bool alert)
     return false;
 }
 
+void TextPane::NoteStoring()
+{
+    // Whatever goes into the text makes it one the document's record names,
+    // whenever that happens: shown at a save, which starts the record
+    // afresh, it is stored into after it. A try stores into a copy that the
+    // record must never name.
+    if (document && current && !trying)
+        document->NoteItemChange(current);
+}
+
 bool TextPane::CommitItem()
 {
     if (!current)
         return true;
+    NoteStoring();
     for (const Row& row : Rows()) {
         if (row.step ? !(this->*row.step)() : !StoreRow(row, !trying))
             return false;
@@ -583,6 +590,7 @@ void TextPane::OnFocusChanged(ControlRef, ControlRef before)
             continue;
         if (row.leave == Leave::kIgnored)
             return;
+        NoteStoring();
         if (!StoreRow(row, true)) {
             ShowRow(row);
             FieldOf(row).TakeFocus();
@@ -704,6 +712,7 @@ void TextPane::OnChainClicked()
     if (chain_box.IsChecked()) {
         start_field.Enable(false);
         if (document && current) {
+            NoteStoring();
             current->SetStartAfterPrevious(true);
             ChainAfter(current);
             ShowRow(RowFor("eSta"));
@@ -712,13 +721,16 @@ void TextPane::OnChainClicked()
     }
     // Without a text shown the start field stays disabled with the others.
     start_field.Enable(current != nullptr);
-    if (current)
+    if (current) {
+        NoteStoring();
         current->SetStartAfterPrevious(false);
+    }
 }
 
 void TextPane::ApplyChain()
 {
     if (document && current) {
+        NoteStoring();
         current->SetStartAfterPrevious(chain_box.IsChecked());
         ChainAfter(current);
         ShowRow(RowFor("eSta"));

@@ -135,7 +135,7 @@ protected:
                 return OSStatus(userCanceledErr);
             if (request.kind == FileChooserKind::Save) {
                 reply->items = {file.parent_path()};
-                reply->save_name = file.filename().wstring();
+                reply->save_name = Utf8ToWide(file.filename().string());
             } else {
                 reply->items = {file};
             }
@@ -579,6 +579,102 @@ TEST_F(ModifiedMarkTest, AfterEveryStepTheMarkSaysWhetherASaveWouldWriteOtherByt
         const bool marked = IsWindowModified(Window());
         EXPECT_EQ(marked, step.marked);
         EXPECT_EQ(save_differs(), marked);
+    }
+}
+
+// A save leaves the text it was made with shown, and what goes into that
+// text afterwards is a change whenever it is stored: typed and left, or
+// held by the pane until another row is clicked. The mark stays, Quit
+// asks, and the next save writes it, after Save and after Save As alike.
+TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIsClicked)
+{
+    // The attribute of the third text as the file holds it.
+    auto third = [](const fs::path& file, const char* attribute) {
+        const std::string text = ReadAll(file);
+        size_t at = text.find("<text_items>");
+        for (int i = 0; i < 3 && at != std::string::npos; ++i)
+            at = text.find("<text_item ", at + 1);
+        if (at == std::string::npos)
+            return std::string("(no third text)");
+        return apptest::TagAttribute(text.substr(at, text.find('>', at) - at), attribute);
+    };
+    struct Edit {
+        const char* what;
+        std::function<void()> act;
+        const char* attribute;
+        const char* saved;
+    };
+    const Edit edits[] = {
+        {"X typed and left",
+            [&] {
+                Type("eTxx", L"99");
+                Tab("eTxx");
+            },
+            "x", "99"},
+        {"Y typed and left",
+            [&] {
+                Type("eTxy", L"77");
+                Tab("eTxy");
+            },
+            "y", "77"},
+        {"the text typed and left",
+            [&] {
+                Type("eTxt", L"Lost words");
+                Tab("eTxt");
+            },
+            "txt", "Lost words"},
+        {"a colour chosen",
+            [&] {
+                HeadlessChooser().Answer(RGBColor{0xFFFF, 0, 0});
+                Click("bCol");
+            },
+            "color", "255"},
+        {"a font size chosen",
+            [&] {
+                Headless().Script([] {
+                    ControlRef size = nullptr;
+                    GetControlByID(FrontWindow(), ControlID{Code("eSiz"), 0}, &size);
+                    ASSERT_NE(size, nullptr);
+                    ClickControl(size);
+                    SetEditSelection(size, 0, 32767);
+                    TypeText(size, L"31");
+                    ClickControl(FrontButton(L"OK"));
+                });
+                Click("bFnt");
+            },
+            "font_size", "31"},
+        {"centred", [&] { Click("bCnh"); }, "halign", "center"},
+    };
+    const fs::path named = scratch / "Gr\u00fc\u00dfe.qlt";
+    for (const bool save_as : {false, true}) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.what) + (save_as ? ", after Save As" : ", after Save"));
+            fs::copy_file(other, welcome, fs::copy_options::overwrite_existing);
+            fs::remove(named);
+            main.reset();
+            Headless().Clear();
+            Fresh();
+            ASSERT_TRUE(LoadMenuBar());
+            NewWindow();
+            ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+            ClickRow(2);
+            if (save_as)
+                Choose(named);
+            Command(save_as ? "svas" : "save");
+            const fs::path file = save_as ? named : welcome;
+            ASSERT_FALSE(IsWindowModified(Window()));
+            ASSERT_NE(third(file, edit.attribute), edit.saved);
+            edit.act();
+            EXPECT_TRUE(IsWindowModified(Window()));
+            ClickRow(0);
+            EXPECT_TRUE(IsWindowModified(Window()));
+            EXPECT_EQ(QuestionsAtQuit(), 1);
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+            Command("save");
+            EXPECT_FALSE(IsWindowModified(Window()));
+            EXPECT_EQ(third(file, edit.attribute), edit.saved);
+        }
     }
 }
 
