@@ -701,6 +701,37 @@ void TextPane::SelectRotateMode(uint32_t code)
     skew1_field.Enable(skew_button.IsChecked());
 }
 
+void TextPane::ChooseRotateMode(uint32_t code)
+{
+    const auto angle
+        = [](const Row& row) { return row.enable == Enable::kWhenRotating || row.enable == Enable::kWhenSkewing; };
+    const bool chosen_already = std::any_of(RotateChoices().begin(), RotateChoices().end(),
+        [&](const Choice& c) { return Code(c.code) == code && (this->*c.button).IsChecked(); });
+    if (!current || chosen_already) {
+        SelectRotateMode(code);
+        return;
+    }
+    // The fields of the mode not chosen hold what the text held when it was
+    // last shown, and a commit (a save, a preview, a quit cancelled) shows
+    // it again. So the mode left stores its angles first, as a commit would,
+    // and the mode chosen shows them: the angle it takes is the one the user
+    // left, whether or not a commit came in between.
+    for (const Row& row : Rows()) {
+        if (!angle(row) || !Stored(row))
+            continue;
+        NoteStoring();
+        if (!StoreRow(row, true)) {
+            FieldOf(row).TakeFocus();
+            return;
+        }
+    }
+    SelectRotateMode(code);
+    for (const Row& row : Rows()) {
+        if (angle(row) && Stored(row))
+            ShowRow(row);
+    }
+}
+
 void TextPane::SelectLoopMode(uint32_t code)
 {
     Check(LoopChoices(), code);
