@@ -87,6 +87,32 @@ protected:
         SetControlValue(tabs, tab);
         ClickControl(tabs);
     }
+    // Publish Settings, the steps played inside the dialog, then OK.
+    void PublishSettings(const std::function<void()>& inside)
+    {
+        Headless().Script([inside] {
+            inside();
+            ControlRef ok = nullptr;
+            GetControlByID(FrontWindow(), ControlID{Code("ok  "), 0}, &ok);
+            ASSERT_NE(ok, nullptr);
+            ClickControl(ok);
+        });
+        Command("mPbs");
+        EXPECT_EQ(Headless().Pending(), 0u);
+    }
+    // Inside Publish Settings: the Mac projector's "Full screen" clicked
+    // on its tab.
+    static void ClickMacFullScreen()
+    {
+        ControlRef tabs = nullptr, box = nullptr;
+        GetControlByID(FrontWindow(), ControlID{Code("tbPb"), 0}, &tabs);
+        ASSERT_NE(tabs, nullptr);
+        SetControlValue(tabs, 4);
+        ClickControl(tabs);
+        GetControlByID(FrontWindow(), ControlID{Code("cFlm"), 9003}, &box);
+        ASSERT_NE(box, nullptr);
+        ClickControl(box);
+    }
     // The user clicks an effect in the palette other than the selected
     // text's own.
     void ChooseOtherEffect()
@@ -676,6 +702,34 @@ TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIs
             EXPECT_EQ(third(file, edit.attribute), edit.saved);
         }
     }
+}
+
+// A project the program saved, opened in a program just started: a
+// setting of Publish Settings changed and changed back is no change, as
+// it is none after a save, and Save writes the file's own bytes.
+TEST_F(ModifiedMarkTest, APublishSettingChangedBackIsNoChangeInAProgramJustStarted)
+{
+    const fs::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+    PublishSettings([] {});
+    ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+    const std::string saved = ReadAll(file);
+    // Another start of the program.
+    main.reset();
+    Headless().Clear();
+    Fresh();
+    ASSERT_TRUE(LoadMenuBar());
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+    PublishSettings(ClickMacFullScreen);
+    EXPECT_TRUE(IsWindowModified(Window()));
+    PublishSettings(ClickMacFullScreen);
+    EXPECT_FALSE(IsWindowModified(Window()));
+    EXPECT_EQ(QuestionsAtQuit(), 0);
+    Headless().Clear();
+    Command("save");
+    EXPECT_EQ(ReadAll(file), saved);
 }
 
 // The mark is worked out in memory: without a private folder for
