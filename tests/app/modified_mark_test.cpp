@@ -10,12 +10,14 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "animation/fx_params.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
+#include "app/app_settings.h"
 #include "app/effects_list.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
@@ -730,6 +732,47 @@ TEST_F(ModifiedMarkTest, APublishSettingChangedBackIsNoChangeInAProgramJustStart
     Headless().Clear();
     Command("save");
     EXPECT_EQ(ReadAll(file), saved);
+}
+
+// The automatic preview's player may take its time with the first movie
+// after the start: an effect chosen in the palette marks the project
+// before the player is handed the movie, for either kind of preview.
+TEST_F(ModifiedMarkTest, AnEffectChosenMarksTheProjectBeforeTheAutomaticPreviewLoads)
+{
+    ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+    // The player notes whether the title showed the mark as each movie came.
+    class WatchingPlayer : public RecordingPlayerHost {
+    public:
+        explicit WatchingPlayer(std::vector<bool>* marked)
+            : marked_(marked)
+        {
+        }
+        bool Load(std::span<const std::uint8_t> movie, const std::string& name, int width, int height,
+            std::string& reason) override
+        {
+            marked_->push_back(IsWindowModified(apptest::MainWindowRef()));
+            return RecordingPlayerHost::Load(movie, name, width, height, reason);
+        }
+
+    private:
+        std::vector<bool>* marked_;
+    };
+    std::vector<bool> marked;
+    SetPlayerHostFactory([&marked] { return std::make_unique<WatchingPlayer>(&marked); });
+    for (const int32_t preview : {kAutoPreviewText, kAutoPreviewAllText}) {
+        SCOPED_TRACE(preview);
+        AppSettings::Get().auto_preview = preview;
+        marked.clear();
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+        ClickRow(1);
+        ChooseOtherEffect();
+        EXPECT_EQ(marked, std::vector<bool>{true});
+        EXPECT_TRUE(IsWindowModified(Window()));
+    }
+    main.reset();
+    SetPlayerHostFactory(nullptr);
+    Path::RemoveAppTempFolder();
 }
 
 // The mark is worked out in memory: without a private folder for
