@@ -734,6 +734,40 @@ TEST_F(ModifiedMarkTest, APublishSettingChangedBackIsNoChangeInAProgramJustStart
     EXPECT_EQ(ReadAll(file), saved);
 }
 
+// The shipped example holds what Publish Settings itself stores: OK with
+// nothing changed leaves a copy of it unmarked, Quit asks nothing, and a
+// save would write what it wrote before. The example's own settings are
+// the ones written, but for the output folder, which it leaves to the
+// machine it is opened on.
+TEST_F(ModifiedMarkTest, PublishSettingsConfirmedAsTheyAreChangeNothingOfTheShippedExample)
+{
+    auto written = [this] {
+        std::string bytes;
+        XmlWriter writer(bytes);
+        main->WriteProjectXml(writer);
+        return bytes;
+    };
+    auto settings = [](std::string text) {
+        const size_t at = text.find("<publish_data ");
+        if (at == std::string::npos)
+            return std::string("(no settings)");
+        text = text.substr(at, text.find("</publish_data>", at) - at);
+        const size_t folder = text.find(" output=\"");
+        if (folder != std::string::npos)
+            text.erase(folder, text.find('"', folder + 9) + 1 - folder);
+        return text;
+    };
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+    const std::string before = written();
+    PublishSettings([] {});
+    EXPECT_FALSE(IsWindowModified(Window()));
+    EXPECT_EQ(QuestionsAtQuit(), 0);
+    Headless().Clear();
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(settings(written()), settings(ReadAll(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt")));
+}
+
 // The automatic preview's player may take its time with the first movie
 // after the start: an effect chosen in the palette marks the project
 // before the player is handed the movie, for either kind of preview.
