@@ -52,6 +52,9 @@ void MainWindow::OnEffectChosen(text_fx* effect)
     if (!effect)
         return;
     text_pane.ApplyEffect(effect);
+    // The title tells of the change before the preview, whose player may
+    // take a while to show the first movie after the start.
+    UpdateModifiedMark();
     // The automatic preview shows beside the palette, which keeps the
     // keyboard: the user walks the effects with the arrow keys.
     const bool keeps = std::exchange(preview_keeps_keyboard, true);

@@ -304,10 +304,16 @@ bool MainWindow::SaveProject(const Path& path)
     BusyCursor busy;
     if (!CommitPanes())
         return false;
+    // The file holds the base name of its own name, the one an open of it
+    // gives the outputs: saved again, or opened and saved, it is written
+    // as it is now. A save that fails keeps the project's names.
+    const publish_data before = publish_settings;
+    publish_settings.SetBaseName(ProjectBaseName(path).c_str());
     // The extension names the file: no type or creator goes beside it.
     WriteErrorWatch watch;
     XmlWriter writer;
     if (!writer.Open(path, XmlWriterOptions(), true)) {
+        publish_settings = before;
         NotWritten(path, watch.Error());
         return false;
     }
@@ -315,10 +321,10 @@ bool MainWindow::SaveProject(const Path& path)
     // Only a file that was wholly written replaces the old one; until then
     // the project keeps its old file and name.
     if (!writer.Close()) {
+        publish_settings = before;
         NotWritten(path, watch.Error());
         return false;
     }
-    publish_settings.SetBaseName(ProjectBaseName(path).c_str());
     NoteProjectPath(path);
     projectPath = Path(path.GetFullPath());
     MarkClean();

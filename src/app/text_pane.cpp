@@ -76,8 +76,8 @@ const Command kCommands[] = {
     {"rPly", [](TextPane& p, uint32_t c) { p.SelectLoopMode(c); }},
     {"rLop", [](TextPane& p, uint32_t c) { p.SelectLoopMode(c); }},
     {"rFvr", [](TextPane& p, uint32_t c) { p.SelectLoopMode(c); }},
-    {"rRot", [](TextPane& p, uint32_t c) { p.SelectRotateMode(c); }},
-    {"rSkw", [](TextPane& p, uint32_t c) { p.SelectRotateMode(c); }},
+    {"rRot", [](TextPane& p, uint32_t c) { p.ChooseRotateMode(c); }},
+    {"rSkw", [](TextPane& p, uint32_t c) { p.ChooseRotateMode(c); }},
 };
 
 } // namespace
@@ -325,6 +325,7 @@ void TextPane::ApplyEffect(const text_fx* effect)
 {
     if (!current || !effect)
         return;
+    NoteStoring();
     current->SetFx(effect->Clone());
     // Its row names the new effect, and the texts chained after it follow
     // its new length.

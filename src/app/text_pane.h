@@ -136,6 +136,11 @@ public:
     void SelectHAlign(uint32_t code);
     void SelectVAlign(uint32_t code);
     void SelectRotateMode(uint32_t code);
+    // The user chose the rotate or the skew mode: the angles of the mode
+    // left are stored as a commit would store them, and the fields of the
+    // mode chosen show what the text then holds. A refused angle keeps the
+    // mode.
+    void ChooseRotateMode(uint32_t code);
     void SelectLoopMode(uint32_t code);
     void OnChainClicked();
     void ApplyChain();
@@ -177,6 +182,9 @@ protected:
     void ChainAfter(const text_item* changed);
     // CommitItem, then ChainAfter the text stored into.
     bool CommitAndChain();
+    // The current text is about to be stored into: the document's record
+    // of changes names it.
+    void NoteStoring();
     bool StoreAlignment();
     bool StoreRotateType();
     bool StoreChainAndLoop();

@@ -367,10 +367,6 @@ void TextPane::ShowItem(text_item* item, bool tell_palette)
     }
     EnableFields(true);
     current = item;
-    // What the fields store from now on changes the text itself: whether
-    // the project is still as saved is asked of it too.
-    if (document)
-        document->NoteItemChange(item);
     for (const Row& row : Rows())
         ShowRow(row);
     align_box.SetChecked(item->align_to_doc, true);
@@ -481,10 +477,21 @@ bool TextPane::StoreRow(const Row& row, bool alert)
     return false;
 }
 
+void TextPane::NoteStoring()
+{
+    // Whatever goes into the text makes it one the document's record names,
+    // whenever that happens: shown at a save, which starts the record
+    // afresh, it is stored into after it. A try stores into a copy that the
+    // record must never name.
+    if (document && current && !trying)
+        document->NoteItemChange(current);
+}
+
 bool TextPane::CommitItem()
 {
     if (!current)
         return true;
+    NoteStoring();
     for (const Row& row : Rows()) {
         if (row.step ? !(this->*row.step)() : !StoreRow(row, !trying))
             return false;
@@ -585,6 +592,7 @@ void TextPane::OnFocusChanged(ControlRef, ControlRef before)
             continue;
         if (row.leave == Leave::kIgnored)
             return;
+        NoteStoring();
         if (!StoreRow(row, true)) {
             ShowRow(row);
             FieldOf(row).TakeFocus();
@@ -695,6 +703,37 @@ void TextPane::SelectRotateMode(uint32_t code)
     skew1_field.Enable(skew_button.IsChecked());
 }
 
+void TextPane::ChooseRotateMode(uint32_t code)
+{
+    const auto angle
+        = [](const Row& row) { return row.enable == Enable::kWhenRotating || row.enable == Enable::kWhenSkewing; };
+    const bool chosen_already = std::any_of(RotateChoices().begin(), RotateChoices().end(),
+        [&](const Choice& c) { return Code(c.code) == code && (this->*c.button).IsChecked(); });
+    if (!current || chosen_already) {
+        SelectRotateMode(code);
+        return;
+    }
+    // The fields of the mode not chosen hold what the text held when it was
+    // last shown, and a commit (a save, a preview, a quit cancelled) shows
+    // it again. So the mode left stores its angles first, as a commit would,
+    // and the mode chosen shows them: the angle it takes is the one the user
+    // left, whether or not a commit came in between.
+    for (const Row& row : Rows()) {
+        if (!angle(row) || !Stored(row))
+            continue;
+        NoteStoring();
+        if (!StoreRow(row, true)) {
+            FieldOf(row).TakeFocus();
+            return;
+        }
+    }
+    SelectRotateMode(code);
+    for (const Row& row : Rows()) {
+        if (angle(row) && Stored(row))
+            ShowRow(row);
+    }
+}
+
 void TextPane::SelectLoopMode(uint32_t code)
 {
     Check(LoopChoices(), code);
@@ -706,6 +745,7 @@ void TextPane::OnChainClicked()
     if (chain_box.IsChecked()) {
         start_field.Enable(false);
         if (document && current) {
+            NoteStoring();
             current->SetStartAfterPrevious(true);
             ChainAfter(current);
             ShowRow(RowFor("eSta"));
@@ -714,13 +754,16 @@ void TextPane::OnChainClicked()
     }
     // Without a text shown the start field stays disabled with the others.
     start_field.Enable(current != nullptr);
-    if (current)
+    if (current) {
+        NoteStoring();
         current->SetStartAfterPrevious(false);
+    }
 }
 
 void TextPane::ApplyChain()
 {
     if (document && current) {
+        NoteStoring();
         current->SetStartAfterPrevious(chain_box.IsChecked());
         ChainAfter(current);
         ShowRow(RowFor("eSta"));

@@ -18,7 +18,11 @@ const wchar_t* const kFlashAlignWords[]
 
 template <class Self, class Io> void html_swf::Fields(Self& s, Io& io)
 {
-    io.WrittenText("swf", s.swf);
+    // The page takes the SWF output's name whenever it is written, so the
+    // name kept here changes no output; it is read back all the same, so
+    // that a project opened is saved again as its file holds it, whatever
+    // the program held before.
+    io.Text("swf", s.swf);
     io.Int("orig_width", s.orig_width);
     io.Int("orig_height", s.orig_height);
     io.Int("width", s.width);

@@ -41,8 +41,6 @@ public:
         Word(name, value, words);
     }
     void Text(const char* name, const std::wstring& text);
-    // Text that is written but never read back.
-    void WrittenText(const char* name, const std::wstring& text) { Text(name, text); }
     // The path, escaped: relative to the file when the writer writes
     // relative paths, else in full; empty when none is set.
     void FullPath(const char* name, const Path& path);
@@ -66,7 +64,6 @@ public:
     // The first word gives 0, any other text `other`.
     void WordOrOther(const char* name, std::int32_t& value, XmlWords words, std::int32_t other);
     void Text(const char* name, std::wstring& text);
-    void WrittenText(const char*, std::wstring&) { }
     void FullPath(const char* name, Path& path);
 
 private:

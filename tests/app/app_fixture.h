@@ -110,6 +110,10 @@ protected:
         ResetAppServicesForTests();
         AppSettings::ResetToDefaults();
         EffectRegistry::Get().Reset();
+        // The private folder is the process's: one made in the test before
+        // lies in that test's runtime folder, which went with it, and a
+        // preview would be built into a folder that is no more.
+        Path::RemoveAppTempFolder();
     }
 
     // The settings file as another start would read it.

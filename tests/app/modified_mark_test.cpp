@@ -5,17 +5,26 @@
 #include "test_paths.h"
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "animation/fx_params.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
+#include "app/app_settings.h"
 #include "app/effects_list.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
@@ -33,7 +42,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+class MarkSessions;
+
 class ModifiedMarkTest : public AppTest {
+    friend class MarkSessions;
+
 protected:
     void SetUp() override
     {
@@ -87,6 +100,32 @@ protected:
         SetControlValue(tabs, tab);
         ClickControl(tabs);
     }
+    // Publish Settings, the steps played inside the dialog, then OK.
+    void PublishSettings(const std::function<void()>& inside)
+    {
+        Headless().Script([inside] {
+            inside();
+            ControlRef ok = nullptr;
+            GetControlByID(FrontWindow(), ControlID{Code("ok  "), 0}, &ok);
+            ASSERT_NE(ok, nullptr);
+            ClickControl(ok);
+        });
+        Command("mPbs");
+        EXPECT_EQ(Headless().Pending(), 0u);
+    }
+    // Inside Publish Settings: the Mac projector's "Full screen" clicked
+    // on its tab.
+    static void ClickMacFullScreen()
+    {
+        ControlRef tabs = nullptr, box = nullptr;
+        GetControlByID(FrontWindow(), ControlID{Code("tbPb"), 0}, &tabs);
+        ASSERT_NE(tabs, nullptr);
+        SetControlValue(tabs, 4);
+        ClickControl(tabs);
+        GetControlByID(FrontWindow(), ControlID{Code("cFlm"), 9003}, &box);
+        ASSERT_NE(box, nullptr);
+        ClickControl(box);
+    }
     // The user clicks an effect in the palette other than the selected
     // text's own.
     void ChooseOtherEffect()
@@ -135,7 +174,7 @@ protected:
                 return OSStatus(userCanceledErr);
             if (request.kind == FileChooserKind::Save) {
                 reply->items = {file.parent_path()};
-                reply->save_name = file.filename().wstring();
+                reply->save_name = Utf8ToWide(file.filename().string());
             } else {
                 reply->items = {file};
             }
@@ -582,6 +621,205 @@ TEST_F(ModifiedMarkTest, AfterEveryStepTheMarkSaysWhetherASaveWouldWriteOtherByt
     }
 }
 
+// A save leaves the text it was made with shown, and what goes into that
+// text afterwards is a change whenever it is stored: typed and left, or
+// held by the pane until another row is clicked. The mark stays, Quit
+// asks, and the next save writes it, after Save and after Save As alike.
+TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIsClicked)
+{
+    // The attribute of the third text as the file holds it.
+    auto third = [](const fs::path& file, const char* attribute) {
+        const std::string text = ReadAll(file);
+        size_t at = text.find("<text_items>");
+        for (int i = 0; i < 3 && at != std::string::npos; ++i)
+            at = text.find("<text_item ", at + 1);
+        if (at == std::string::npos)
+            return std::string("(no third text)");
+        return apptest::TagAttribute(text.substr(at, text.find('>', at) - at), attribute);
+    };
+    struct Edit {
+        const char* what;
+        std::function<void()> act;
+        const char* attribute;
+        const char* saved;
+    };
+    const Edit edits[] = {
+        {"X typed and left",
+            [&] {
+                Type("eTxx", L"99");
+                Tab("eTxx");
+            },
+            "x", "99"},
+        {"Y typed and left",
+            [&] {
+                Type("eTxy", L"77");
+                Tab("eTxy");
+            },
+            "y", "77"},
+        {"the text typed and left",
+            [&] {
+                Type("eTxt", L"Lost words");
+                Tab("eTxt");
+            },
+            "txt", "Lost words"},
+        {"a colour chosen",
+            [&] {
+                HeadlessChooser().Answer(RGBColor{0xFFFF, 0, 0});
+                Click("bCol");
+            },
+            "color", "255"},
+        {"a font size chosen",
+            [&] {
+                Headless().Script([] {
+                    ControlRef size = nullptr;
+                    GetControlByID(FrontWindow(), ControlID{Code("eSiz"), 0}, &size);
+                    ASSERT_NE(size, nullptr);
+                    ClickControl(size);
+                    SetEditSelection(size, 0, 32767);
+                    TypeText(size, L"31");
+                    ClickControl(FrontButton(L"OK"));
+                });
+                Click("bFnt");
+            },
+            "font_size", "31"},
+        {"centred", [&] { Click("bCnh"); }, "halign", "center"},
+    };
+    const fs::path named = scratch / "Gr\u00fc\u00dfe.qlt";
+    for (const bool save_as : {false, true}) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.what) + (save_as ? ", after Save As" : ", after Save"));
+            fs::copy_file(other, welcome, fs::copy_options::overwrite_existing);
+            fs::remove(named);
+            main.reset();
+            Headless().Clear();
+            Fresh();
+            ASSERT_TRUE(LoadMenuBar());
+            NewWindow();
+            ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+            ClickRow(2);
+            if (save_as)
+                Choose(named);
+            Command(save_as ? "svas" : "save");
+            const fs::path file = save_as ? named : welcome;
+            ASSERT_FALSE(IsWindowModified(Window()));
+            ASSERT_NE(third(file, edit.attribute), edit.saved);
+            edit.act();
+            EXPECT_TRUE(IsWindowModified(Window()));
+            ClickRow(0);
+            EXPECT_TRUE(IsWindowModified(Window()));
+            EXPECT_EQ(QuestionsAtQuit(), 1);
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+            Command("save");
+            EXPECT_FALSE(IsWindowModified(Window()));
+            EXPECT_EQ(third(file, edit.attribute), edit.saved);
+        }
+    }
+}
+
+// A project the program saved, opened in a program just started: a
+// setting of Publish Settings changed and changed back is no change, as
+// it is none after a save, and Save writes the file's own bytes.
+TEST_F(ModifiedMarkTest, APublishSettingChangedBackIsNoChangeInAProgramJustStarted)
+{
+    const fs::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+    PublishSettings([] {});
+    ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+    const std::string saved = ReadAll(file);
+    // Another start of the program.
+    main.reset();
+    Headless().Clear();
+    Fresh();
+    ASSERT_TRUE(LoadMenuBar());
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+    PublishSettings(ClickMacFullScreen);
+    EXPECT_TRUE(IsWindowModified(Window()));
+    PublishSettings(ClickMacFullScreen);
+    EXPECT_FALSE(IsWindowModified(Window()));
+    EXPECT_EQ(QuestionsAtQuit(), 0);
+    Headless().Clear();
+    Command("save");
+    EXPECT_EQ(ReadAll(file), saved);
+}
+
+// The shipped example holds what Publish Settings itself stores: OK with
+// nothing changed leaves a copy of it unmarked, Quit asks nothing, and a
+// save would write what it wrote before. The example's own settings are
+// the ones written, but for the output folder, which it leaves to the
+// machine it is opened on.
+TEST_F(ModifiedMarkTest, PublishSettingsConfirmedAsTheyAreChangeNothingOfTheShippedExample)
+{
+    auto written = [this] {
+        std::string bytes;
+        XmlWriter writer(bytes);
+        main->WriteProjectXml(writer);
+        return bytes;
+    };
+    auto settings = [](std::string text) {
+        const size_t at = text.find("<publish_data ");
+        if (at == std::string::npos)
+            return std::string("(no settings)");
+        text = text.substr(at, text.find("</publish_data>", at) - at);
+        const size_t folder = text.find(" output=\"");
+        if (folder != std::string::npos)
+            text.erase(folder, text.find('"', folder + 9) + 1 - folder);
+        return text;
+    };
+    NewWindow();
+    ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+    const std::string before = written();
+    PublishSettings([] {});
+    EXPECT_FALSE(IsWindowModified(Window()));
+    EXPECT_EQ(QuestionsAtQuit(), 0);
+    Headless().Clear();
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(settings(written()), settings(ReadAll(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt")));
+}
+
+// The automatic preview's player may take its time with the first movie
+// after the start: an effect chosen in the palette marks the project
+// before the player is handed the movie, for either kind of preview.
+TEST_F(ModifiedMarkTest, AnEffectChosenMarksTheProjectBeforeTheAutomaticPreviewLoads)
+{
+    ASSERT_TRUE(Path::CreateAppTempFolder(L"_quillet"));
+    // The player notes whether the title showed the mark as each movie came.
+    class WatchingPlayer : public RecordingPlayerHost {
+    public:
+        explicit WatchingPlayer(std::vector<bool>* marked)
+            : marked_(marked)
+        {
+        }
+        bool Load(std::span<const std::uint8_t> movie, const std::string& name, int width, int height,
+            std::string& reason) override
+        {
+            marked_->push_back(IsWindowModified(apptest::MainWindowRef()));
+            return RecordingPlayerHost::Load(movie, name, width, height, reason);
+        }
+
+    private:
+        std::vector<bool>* marked_;
+    };
+    std::vector<bool> marked;
+    SetPlayerHostFactory([&marked] { return std::make_unique<WatchingPlayer>(&marked); });
+    for (const int32_t preview : {kAutoPreviewText, kAutoPreviewAllText}) {
+        SCOPED_TRACE(preview);
+        AppSettings::Get().auto_preview = preview;
+        marked.clear();
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+        ClickRow(1);
+        ChooseOtherEffect();
+        EXPECT_EQ(marked, std::vector<bool>{true});
+        EXPECT_TRUE(IsWindowModified(Window()));
+    }
+    main.reset();
+    SetPlayerHostFactory(nullptr);
+    Path::RemoveAppTempFolder();
+}
+
 // The mark is worked out in memory: without a private folder for
 // temporary files (the runtime and cache folders are files here, so that
 // none can be made anywhere), inputs that change nothing leave an opened
@@ -775,6 +1013,590 @@ TEST_F(ModifiedMarkTest, ANewWindowIsUnmarkedAndTheTitleTextStaysItsOwn)
     Click("bAdd");
     EXPECT_TRUE(IsWindowModified(Window()));
     EXPECT_EQ(Window()->title, L"Quillet: Untitled");
+}
+
+// Sessions of the user's operations drawn from fixed seeds, each step held
+// against the plain truth: the mark, and whether Quit asks, say exactly
+// whether a save now would write other bytes than the file the project
+// was last saved to or opened from holds (or, made new, than it would have
+// written then). What a save would write, after the commit a save makes,
+// is worked out in a copy of this process, so that the commit leaves the
+// session as it was. A failure names its seed and its steps;
+// QUILLET_MARK_SESSIONS="first count steps" plays others (such as
+// "1 500 60").
+class MarkSessions {
+public:
+    MarkSessions(ModifiedMarkTest& test, uint32_t seed, const fs::path& folder)
+        : t(test)
+        , seed_(seed)
+        , random_(seed)
+        , folder_(folder)
+    {
+    }
+    // False once a step disagreed with the truth (its failure is added).
+    bool Play(int steps);
+
+private:
+    // What Quit and a save would do now, seen in a copy of this process.
+    struct Truth {
+        bool answered = false; // the copy told it
+        bool refused = false; // a pane refused a value: nothing is saved
+        bool asked = false; // Quit asked whether to save
+        std::string bytes; // what a save would write, inside the file's frame
+    };
+    Truth Now();
+    // The bytes a save is compared with, inside the file's frame.
+    std::string Reference();
+    bool Check();
+
+    uint32_t Pick(uint32_t count) { return count ? uint32_t(random_() % count) : 0; }
+    template <typename T> const T& PickOf(std::span<const T> items) { return items[Pick(uint32_t(items.size()))]; }
+    bool Usable(const char (&code)[5], int32_t pane = MainWindow::kTextPane)
+    {
+        ControlRef c = t.Get(code, pane);
+        return c && c->active && IsControlVisible(c);
+    }
+    // The tab of the pane shows.
+    void ShowPane(int32_t tab)
+    {
+        if (GetControlValue(*t.main->GetTabControl().GetControlHandle()) != tab)
+            t.ShowTab(tab);
+    }
+    // Answers what comes during a step as the step means: a question
+    // whether to save with `answer`, any other alert with OK; the font
+    // dialog takes `font_size` (empty: cancelled), the publish dialog ticks
+    // Mac full screen when `tick` and ends with `publish_ok`.
+    void Respond();
+    // One step; what it did, for the failure's list of steps.
+    std::string Step();
+    std::string TypeIntoTextPane();
+    std::string ClickRow();
+    std::string ListButton();
+    std::string ClickChoice();
+    std::string ColourOrFont();
+    std::string ChooseEffect();
+    std::string DocumentTab();
+    std::string ActionsTab();
+    std::string Save();
+    std::string SaveAs();
+    std::string NewProject();
+    std::string OpenProject();
+    std::string QuitOrPublish();
+    // The project files of the session that exist.
+    std::vector<fs::path> Files() const;
+    fs::path AnyName() { return folder_ / PickOf(std::span<const char* const>(kNames)); }
+
+    static constexpr const char* kNames[] = {"Gr\u00fc\u00dfe.qlt", "b.qlt", "c \u00fc.qlt"};
+    // How a question whether to save may be answered.
+    static constexpr const wchar_t* kAnswers[] = {L"Save", L"Don't Save", L"Cancel"};
+    // What a project file holds around what the project writes.
+    static constexpr const char* kFileHead = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+    static constexpr const char* kFileTail = "\n</xml>\n";
+
+    ModifiedMarkTest& t;
+    uint32_t seed_;
+    std::mt19937 random_;
+    fs::path folder_;
+    std::vector<std::string> done_;
+    // The bytes the project had when it was last made new.
+    std::string untitled_;
+    Truth last_;
+    // How the step's questions and dialogs are answered.
+    std::wstring answer_ = L"Cancel";
+    std::wstring font_size_;
+    bool tick_ = false, publish_ok_ = true;
+    fs::path save_name_, open_name_;
+};
+
+MarkSessions::Truth MarkSessions::Now()
+{
+    Truth truth;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return truth;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        std::string told = "--";
+        Headless().Clear();
+        Headless().Script([&told] {
+            AlertInfo info;
+            if (!GetAlertInfo(FrontWindow(), &info))
+                return;
+            const bool question = FrontButton(L"Don't Save") != nullptr;
+            told[question ? 1 : 0] = '+';
+            ClickControl(FrontButton(question ? L"Cancel" : L"OK"));
+        });
+        t.main->Quit();
+        XmlWriter writer(told);
+        t.main->WriteProjectXml(writer);
+        for (size_t at = 0; at < told.size();) {
+            const ssize_t put = write(ends[1], told.data() + at, told.size() - at);
+            if (put <= 0)
+                _exit(1);
+            at += size_t(put);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string told;
+    char chunk[65536];
+    for (ssize_t got; pid > 0 && (got = read(ends[0], chunk, sizeof chunk)) != 0;) {
+        if (got > 0)
+            told.append(chunk, size_t(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(ends[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || told.size() < 2)
+        return truth;
+    truth.answered = true;
+    truth.refused = told[0] == '+';
+    truth.asked = told[1] == '+';
+    truth.bytes = kFileHead + told.substr(2) + kFileTail;
+    return truth;
+}
+
+std::string MarkSessions::Reference()
+{
+    const Path& path = t.main->GetProjectPath();
+    if (path.IsEmpty())
+        return untitled_;
+    std::string native;
+    path.GetNativePath(native);
+    return ModifiedMarkTest::ReadAll(native);
+}
+
+bool MarkSessions::Check()
+{
+    last_ = Now();
+    const bool marked = IsWindowModified(t.Window());
+    std::string problem;
+    if (!last_.answered) {
+        problem = "the copy of the session did not answer";
+    } else if (last_.refused) {
+        // Nothing can be saved until the value is put right: the project
+        // counts as changed, and Quit stays after its alert.
+        if (!marked || last_.asked)
+            problem = std::string("a value is refused; the mark ") + (marked ? "shows" : "does not show")
+                + (last_.asked ? ", and Quit asks" : "");
+    } else {
+        const bool differs = last_.bytes != Reference();
+        if (marked != differs || last_.asked != differs)
+            problem = std::string("a save would write ") + (differs ? "other bytes" : "the same bytes") + "; the mark "
+                + (marked ? "shows" : "does not show") + ", and Quit " + (last_.asked ? "asks" : "does not ask");
+    }
+    if (problem.empty())
+        return true;
+    std::string steps;
+    for (size_t i = 0; i < done_.size(); ++i)
+        steps += "\n  " + std::to_string(i + 1) + ". " + done_[i];
+    ADD_FAILURE() << "seed " << seed_ << ", after step " << done_.size() << ": " << problem << steps;
+    return false;
+}
+
+void MarkSessions::Respond()
+{
+    for (int i = 0; i < 4; ++i)
+        Headless().Script([this] {
+            WindowRef front = FrontWindow();
+            AlertInfo info;
+            ControlRef c = nullptr;
+            if (GetAlertInfo(front, &info)) {
+                const bool question = FrontButton(L"Don't Save") != nullptr;
+                ClickControl(FrontButton(question ? answer_ : std::wstring(L"OK")));
+            } else if (GetControlByID(front, ControlID{Code("eSiz"), 0}, &c) == noErr && c) {
+                if (!font_size_.empty()) {
+                    ClickControl(c);
+                    SetEditSelection(c, 0, 32767);
+                    TypeText(c, font_size_);
+                }
+                ClickControl(FrontButton(font_size_.empty() ? L"Cancel" : L"OK"));
+            } else if (GetControlByID(front, ControlID{Code("tbPb"), 0}, &c) == noErr && c) {
+                if (tick_)
+                    ModifiedMarkTest::ClickMacFullScreen();
+                GetControlByID(front, ControlID{Code(publish_ok_ ? "ok  " : "not!"), 0}, &c);
+                ClickControl(c);
+            }
+        });
+    // A save dialog, then an open dialog at the most (Open, answered Save).
+    for (int i = 0; i < 2; ++i)
+        ScriptedChooser().Script([this](const FileChooserRequest& request, FileChooserReply* reply) {
+            const fs::path& file = request.kind == FileChooserKind::Save ? save_name_ : open_name_;
+            if (file.empty())
+                return OSStatus(userCanceledErr);
+            if (request.kind == FileChooserKind::Save) {
+                reply->items = {file.parent_path()};
+                reply->save_name = Utf8ToWide(file.filename().string());
+            } else {
+                reply->items = {file};
+            }
+            return OSStatus(noErr);
+        });
+}
+
+std::vector<fs::path> MarkSessions::Files() const
+{
+    std::vector<fs::path> files;
+    for (const char* name : kNames)
+        if (fs::exists(folder_ / name))
+            files.push_back(folder_ / name);
+    return files;
+}
+
+std::string MarkSessions::TypeIntoTextPane()
+{
+    struct Field {
+        const char code[5];
+        std::vector<std::wstring> values; // the first one is refused
+    };
+    static const Field kFields[] = {
+        {"eTxt", {L"", L"Typed", L"Lost words", L"Zweite \u00fc"}},
+        {"eTxx", {L"6000", L"0", L"20", L"99", L"-40"}},
+        {"eTxy", {L"-6000", L"50", L"77"}},
+        {"eLed", {L"9000", L"0", L"3"}},
+        {"eTrk", {L"9000", L"0", L"-2"}},
+        {"eAlp", {L"300", L"255", L"128"}},
+        {"eScx", {L"", L"100", L"150"}},
+        {"eScy", {L"", L"100", L"80"}},
+        {"eSta", {L"9999", L"0", L"1.5", L"1,50", L"3"}},
+        {"eDur", {L"99999", L"2.5", L"2,50", L"9", L"0"}},
+        {"eLop", {L"99999", L"1", L"3"}},
+        {"eRot", {L"", L"0", L"12", L"12,5", L"-7.5"}},
+        {"eSk0", {L"", L"0", L"12", L"12,5"}},
+        {"eSk1", {L"", L"0", L"-7.5"}},
+    };
+    std::vector<const Field*> usable;
+    for (const Field& f : kFields)
+        if (Usable(f.code))
+            usable.push_back(&f);
+    if (usable.empty())
+        return ListButton();
+    const Field& field = *usable[Pick(uint32_t(usable.size()))];
+    ControlRef c = t.Get(field.code);
+    // Mostly a value it takes, sometimes what it shows again, seldom one it
+    // refuses (an empty text is no refusal).
+    std::wstring value;
+    const uint32_t kind = Pick(12);
+    if (kind < 3)
+        GetControlText(c, &value);
+    else if (kind == 3)
+        value = field.values[0];
+    else
+        value = field.values[1 + Pick(uint32_t(field.values.size() - 1))];
+    const bool leave = Pick(2) == 0;
+    ClickControl(c);
+    SetEditSelection(c, 0, 32767);
+    if (value.empty())
+        PressKey(c, 8);
+    TypeText(c, value);
+    if (leave)
+        t.Tab(field.code);
+    return "type \"" + WideToUtf8Lossy(value) + "\" into " + field.code + (leave ? ", then Tab" : "");
+}
+
+std::string MarkSessions::ClickRow()
+{
+    const int32_t rows = t.main->GetDocument().ItemCount();
+    if (rows == 0)
+        return ListButton();
+    const int row = int(Pick(uint32_t(rows)));
+    t.ClickRow(row);
+    return "click row " + std::to_string(row + 1);
+}
+
+std::string MarkSessions::ListButton()
+{
+    // Add is always offered, on the Text tab.
+    ShowPane(1);
+    static const char kButtons[][5] = {"bAdd", "bRmv", "bTup", "bTdw"};
+    std::vector<const char*> usable;
+    for (const auto& code : kButtons)
+        if (Usable(code))
+            usable.push_back(code);
+    const char* code = usable[Pick(uint32_t(usable.size()))];
+    ClickControl(apptest::MainControl(*t.main, code, MainWindow::kTextPane));
+    return std::string("click ") + code;
+}
+
+std::string MarkSessions::ClickChoice()
+{
+    static const char kChoices[][5]
+        = {"bLft", "bCnh", "bRit", "bTop", "bCnv", "bBot", "cAld", "cChn", "rRot", "rSkw", "rPly", "rLop", "rFvr"};
+    std::vector<const char*> usable;
+    for (const auto& code : kChoices)
+        if (Usable(code))
+            usable.push_back(code);
+    if (usable.empty())
+        return ListButton();
+    const char* code = usable[Pick(uint32_t(usable.size()))];
+    ClickControl(apptest::MainControl(*t.main, code, MainWindow::kTextPane));
+    return std::string("click ") + code;
+}
+
+std::string MarkSessions::ColourOrFont()
+{
+    if (!Usable("bCol"))
+        return ListButton();
+    if (Pick(2) == 0) {
+        static const RGBColor kColours[] = {{0xFFFF, 0, 0}, {0, 0x8080, 0xFFFF}, {0x1E1E, 0x3C3C, 0x7878}};
+        const uint32_t colour = Pick(4);
+        HeadlessChooser().Answer(colour < 3 ? std::optional<RGBColor>(kColours[colour]) : std::nullopt);
+        t.Click("bCol");
+        return colour < 3 ? "choose colour " + std::to_string(colour + 1) : std::string("cancel the colour picker");
+    }
+    static const wchar_t* const kSizes[] = {L"", L"12", L"20", L"31"};
+    font_size_ = kSizes[Pick(4)];
+    t.Click("bFnt");
+    return font_size_.empty() ? std::string("cancel the font dialog")
+                              : "choose font size " + WideToUtf8Lossy(font_size_);
+}
+
+std::string MarkSessions::ChooseEffect()
+{
+    const text_item* item = t.main->GetTextPane().GetCurrentItem();
+    text_fx* shown = t.main->GetEffectPalette().GetPropertiesPalette().GetShownEffect();
+    if (Pick(3) == 0 && shown && shown->panel) {
+        static const wchar_t* const kDelays[] = {L"0,3", L"0.2", L"0.25"};
+        const wchar_t* delay = kDelays[Pick(3)];
+        ControlRef field = *shown->panel->delay_field.GetControlHandle();
+        ClickControl(field);
+        SetEditSelection(field, 0, 32767);
+        TypeText(field, delay);
+        const bool leave = Pick(2) == 0;
+        if (leave)
+            PressKey(field, U'\t');
+        return "type \"" + WideToUtf8Lossy(delay) + "\" into the effect's delay" + (leave ? ", then Tab" : "");
+    }
+    if (!item)
+        return ListButton();
+    EffectsList& tree = t.main->GetEffectPalette().GetTree();
+    for (bool opened = true; opened;) {
+        opened = false;
+        for (const TreeList::Row& row : tree.ShownRows())
+            if (!row.item->children.empty() && !tree.IsOpen(row.item->id))
+                opened = tree.Expand(row.item, kTreeOpen);
+    }
+    std::vector<std::pair<uint32_t, std::wstring>> others;
+    for (const TreeList::Row& row : tree.ShownRows()) {
+        text_fx* effect = tree.GetEffect(row.item);
+        if (effect && (!item->Fx() || effect->name != item->Fx()->name))
+            others.emplace_back(row.item->id, effect->name);
+    }
+    if (others.empty())
+        return "(no other effect)";
+    const auto& [id, name] = others[Pick(uint32_t(others.size()))];
+    ClickBrowserItem(*tree.GetControlHandle(), id);
+    return "choose the effect " + WideToUtf8Lossy(name);
+}
+
+std::string MarkSessions::DocumentTab()
+{
+    constexpr int32_t kPane = MainWindow::kDocumentPane;
+    struct Field {
+        const char code[5];
+        const wchar_t* values[3];
+    };
+    static const Field kFields[] = {
+        {"eWid", {L"400", L"480", L"320"}},
+        {"eHei", {L"260", L"300", L"240"}},
+        {"eFps", {L"12", L"24", L"12,0"}},
+    };
+    if (Pick(3) == 0) {
+        static const char kBoxes[][5] = {"cCmp", "cLok", "cPad"};
+        const char(&code)[5] = kBoxes[Pick(3)];
+        t.Click(code, kPane);
+        return std::string("click ") + code;
+    }
+    const Field& field = kFields[Pick(3)];
+    const wchar_t* value = field.values[Pick(3)];
+    const bool leave = Pick(2) == 0;
+    t.Type(field.code, value, kPane);
+    if (leave)
+        t.Tab(field.code, kPane);
+    return "type \"" + WideToUtf8Lossy(value) + "\" into " + field.code + (leave ? ", then Tab" : "");
+}
+
+std::string MarkSessions::ActionsTab()
+{
+    constexpr int32_t kPane = MainWindow::kActionsPane;
+    if (Pick(4) == 0) {
+        const int32_t item = int32_t(1 + Pick(5));
+        ChoosePopupItem(t.Get("mClk", kPane), item);
+        return "show the mouse event " + std::to_string(item);
+    }
+    static const char kChoices[][5] = {"rAut", "rStp", "rOnc", "rLoo", "rFvr"};
+    const char(&code)[5] = kChoices[Pick(std::size(kChoices))];
+    t.Click(code, kPane);
+    return std::string("click ") + code;
+}
+
+std::string MarkSessions::Save()
+{
+    save_name_ = AnyName();
+    const bool untitled = t.main->GetProjectPath().IsEmpty();
+    t.Command("save");
+    return "Save" + (untitled ? ", named " + save_name_.filename().string() : std::string());
+}
+
+std::string MarkSessions::SaveAs()
+{
+    save_name_ = AnyName();
+    t.Command("svas");
+    return "Save As " + save_name_.filename().string();
+}
+
+std::string MarkSessions::NewProject()
+{
+    answer_ = kAnswers[Pick(3)];
+    save_name_ = AnyName();
+    const bool asked = last_.asked && !last_.refused;
+    t.Command("new ");
+    if (!last_.refused && (!asked || answer_ != L"Cancel")) {
+        // What the new project is: the bytes it is held against from now.
+        untitled_ = Now().bytes;
+    }
+    return "New" + (asked ? ", answered " + WideToUtf8Lossy(answer_) : std::string());
+}
+
+std::string MarkSessions::OpenProject()
+{
+    const std::vector<fs::path> files = Files();
+    answer_ = kAnswers[Pick(3)];
+    save_name_ = AnyName();
+    open_name_ = files[Pick(uint32_t(files.size()))];
+    const bool asked = last_.asked && !last_.refused;
+    t.Command("open");
+    return "Open " + open_name_.filename().string()
+        + (asked ? ", answered " + WideToUtf8Lossy(answer_) : std::string());
+}
+
+std::string MarkSessions::QuitOrPublish()
+{
+    if (last_.asked && !last_.refused && Pick(2) == 0) {
+        answer_ = L"Cancel";
+        t.Command("quit");
+        return "Quit, answered Cancel";
+    }
+    tick_ = Pick(2) == 0;
+    publish_ok_ = Pick(4) != 0;
+    t.Command("mPbs");
+    return std::string("Publish Settings") + (tick_ ? ", Mac full screen clicked" : "")
+        + (publish_ok_ ? ", OK" : ", Cancel");
+}
+
+std::string MarkSessions::Step()
+{
+    answer_ = L"Cancel";
+    font_size_.clear();
+    tick_ = false;
+    publish_ok_ = true;
+    save_name_.clear();
+    open_name_.clear();
+    Respond();
+    // Each kind of operation, how often it comes, and the tab it is made
+    // on (0: any).
+    struct Kind {
+        uint32_t weight;
+        int32_t tab;
+        std::string (MarkSessions::*run)();
+    };
+    static const Kind kKinds[] = {
+        {24, 1, &MarkSessions::TypeIntoTextPane},
+        {14, 1, &MarkSessions::ClickRow},
+        {10, 1, &MarkSessions::ListButton},
+        {8, 1, &MarkSessions::ClickChoice},
+        {4, 1, &MarkSessions::ColourOrFont},
+        {7, 0, &MarkSessions::ChooseEffect},
+        {7, 2, &MarkSessions::DocumentTab},
+        {5, 3, &MarkSessions::ActionsTab},
+        {9, 0, &MarkSessions::Save},
+        {3, 0, &MarkSessions::SaveAs},
+        {2, 0, &MarkSessions::NewProject},
+        {4, 0, &MarkSessions::OpenProject},
+        {3, 0, &MarkSessions::QuitOrPublish},
+    };
+    uint32_t total = 0;
+    for (const Kind& k : kKinds)
+        total += k.weight;
+    uint32_t drawn = Pick(total);
+    const Kind* kind = kKinds;
+    while (drawn >= kind->weight)
+        drawn -= (kind++)->weight;
+    if (kind->tab != 0)
+        ShowPane(kind->tab);
+    const std::string what = (this->*kind->run)();
+    Headless().Clear();
+    ScriptedChooser().Clear();
+    return what;
+}
+
+bool MarkSessions::Play(int steps)
+{
+    // The session starts on a project the program saved: its file is what
+    // a save writes once it is opened.
+    const fs::path start = folder_ / kNames[0];
+    if (!t.main->OpenProject(Path(Utf8ToWide(start.string())))) {
+        ADD_FAILURE() << "seed " << seed_ << ": the session's project does not open";
+        return false;
+    }
+    t.Command("mFxp");
+    done_.push_back("open " + start.filename().string());
+    if (!Check())
+        return false;
+    for (int i = 0; i < steps; ++i) {
+        done_.push_back(Step());
+        if (!Check())
+            return false;
+    }
+    return true;
+}
+
+// Under the address sanitizer each copy of the process takes a tenth of a
+// second: fewer sessions are played there by default.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kSessions = 2;
+#else
+constexpr uint32_t kSessions = 12;
+#endif
+
+TEST_F(ModifiedMarkTest, InRandomSessionsTheMarkAndQuitSayWhetherASaveWouldWriteOtherBytes)
+{
+    uint32_t first = 1, count = kSessions;
+    int steps = 40;
+    if (const char* asked = std::getenv("QUILLET_MARK_SESSIONS")) {
+        std::istringstream in(asked);
+        in >> first >> count >> steps;
+    }
+    // The example, three texts with starts of their own, the first aligned
+    // to the stage so that a new stage size moves it.
+    std::string project = ReadAll(other);
+    const std::string placed = "x=\"20\" y=\"50\" halign=\"left\" valign=\"top\" align_to_doc=\"false\"";
+    const size_t at = project.find(placed);
+    ASSERT_NE(at, std::string::npos);
+    project.replace(at, placed.size(), "x=\"200\" y=\"130\" halign=\"center\" valign=\"center\" align_to_doc=\"true\"");
+    const fs::path folder = scratch / "Sitzung \u00fc";
+    for (uint32_t seed = first; seed < first + count; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path start = folder / "Gr\u00fc\u00dfe.qlt";
+        std::ofstream(start, std::ios::binary) << project;
+        // Saved by the program, then opened by another start of it.
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(start.string()))));
+        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(start.string()))));
+        main.reset();
+        Headless().Clear();
+        Fresh();
+        ASSERT_TRUE(LoadMenuBar());
+        AppSettings::Get().auto_preview = kAutoPreviewNone;
+        NewWindow();
+        MarkSessions session(*this, seed, folder);
+        if (!session.Play(steps))
+            break;
+    }
 }
 
 } // namespace

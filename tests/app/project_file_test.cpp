@@ -82,7 +82,7 @@ protected:
                 return OSStatus(userCanceledErr);
             if (request.kind == FileChooserKind::Save) {
                 reply->items = {file.parent_path()};
-                reply->save_name = file.filename().wstring();
+                reply->save_name = Utf8ToWide(file.filename().string());
             } else {
                 reply->items = {file};
             }
@@ -168,7 +168,8 @@ TEST_F(ProjectFileTest, ANewProjectWithFixedSettingsIsWrittenExactly)
                                  "loop_count=\"1\">\n"
         + actions
         + "</swf_data>\n</text_data>\n"
-          "<publish_data output=\"/tmp/\" use_default_base_filename=\"false\" default_base_filename=\"Untitled\" >\n"
+          // The file's own name is the base of its outputs' names.
+          "<publish_data output=\"/tmp/\" use_default_base_filename=\"false\" default_base_filename=\"empty\" >\n"
           "<swf publish=\"false\" filename=\"Untitled.swf\" />\n"
           "<flv publish=\"false\" filename=\"Untitled.flv\" />\n"
           "<f4v publish=\"false\" filename=\"Untitled.f4v\" />\n"
@@ -249,6 +250,51 @@ TEST_F(ProjectFileTest, OpenThenSaveWritesTheSameBytesAgain)
     }
     EXPECT_TRUE(seen.alerts.empty());
     EXPECT_EQ(seen.dialogs.size(), 1u);
+}
+
+// A project saved under a name holds that name as the base of its outputs'
+// names, the one an open of the file gives them: saved once more, or opened
+// and saved, the file is written as it is. A save that fails keeps the
+// names the project had.
+TEST_F(ProjectFileTest, AProjectSavedUnderANameHoldsItAsTheBaseOfItsOutputsNames)
+{
+    main->GetPublishSettings().SetUseDefaultNames(true);
+    AddText(L"a");
+    struct Step {
+        const char* what;
+        fs::path file;
+        std::function<bool()> save;
+    };
+    const Step steps[] = {
+        {"a new project saved", At("Gr\u00fc\u00dfe.qlt"), [&] { return main->Save(); }},
+        {"saved under another name", At("Zweite \u00fc.qlt"), [&] { return main->SaveAs(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Choose(step.file);
+        ASSERT_TRUE(step.save());
+        const std::string saved = Read(step.file);
+        // As another reader of XML reads them.
+        const auto read = [&](const char* path) {
+            return qltest::Run(qltest::Scratch(), {"xmllint", "--xpath", path, step.file.string()}).out;
+        };
+        const std::string base = step.file.stem().string();
+        EXPECT_EQ(read("string(//publish_data/@default_base_filename)"), base + "\n");
+        EXPECT_EQ(read("string(//publish_data/swf/@filename)"), base + ".swf\n");
+        ASSERT_TRUE(main->Save());
+        EXPECT_EQ(Read(step.file), saved);
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(step.file.string()))));
+        ASSERT_TRUE(main->Save());
+        EXPECT_EQ(Read(step.file), saved);
+    }
+    // Save As onto a name a folder holds.
+    fs::create_directories(At("taken.qlt"));
+    Choose(At("taken.qlt"));
+    Answer(L"OK");
+    EXPECT_FALSE(main->SaveAs());
+    EXPECT_EQ(main->GetPublishSettings().BaseName(), L"Zweite \u00fc");
+    EXPECT_EQ(main->GetPublishSettings().FileName(kPublishSwf), L"Zweite \u00fc.swf");
 }
 
 // A shipped example is opened by new users and its publish settings stay

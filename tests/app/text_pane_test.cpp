@@ -703,6 +703,101 @@ TEST_F(TextPaneTest, ARotationTurnsBothAxesAndSkewModeShowsThem)
     EXPECT_EQ(item->skew1, -12.5);
 }
 
+// The mode chosen takes the angles left in the mode before, as a commit
+// would store them; a save or a quit cancelled in between, which show the
+// text again, change nothing of that. What the fields show is what the
+// next save writes.
+TEST_F(TextPaneTest, TheAngleAModeTakesIsTheOneLeftWhateverCameBetween)
+{
+    const std::filesystem::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    struct Between {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Between betweens[] = {
+        {"nothing", [] {}},
+        {"a save", [&] { SendCommand(*main->GetWindowRefPtr(), Code("save")); }},
+        {"a quit cancelled",
+            [&] {
+                std::wstring asked;
+                Headless().Script([&asked] {
+                    AlertInfo info;
+                    if (GetAlertInfo(FrontWindow(), &info))
+                        asked = info.message;
+                    ClickControl(FrontButton(L"Cancel"));
+                });
+                SendCommand(*main->GetWindowRefPtr(), Code("quit"));
+                EXPECT_FALSE(asked.empty());
+                EXPECT_EQ(Headless().Pending(), 0u);
+            }},
+    };
+    struct Case {
+        const char* what;
+        uint32_t mode;
+        double skew0, skew1;
+        std::function<void(const std::function<void()>&)> play;
+        // What the fields of the mode chosen show, then what is saved.
+        std::vector<std::pair<const char*, std::wstring>> shown;
+        const char* rotate_type;
+        const char* saved0;
+        const char* saved1;
+    };
+    const Case cases[] = {
+        {"skew 12 left, then 0, then rotate", kRotateNormal, 0, 0,
+            [&](const std::function<void()>& between) {
+                Click("rSkw");
+                Type("eSk0", L"12");
+                Tab("eSk0");
+                between();
+                Type("eSk0", L"0");
+                Tab("eSk0");
+                Click("rRot");
+            },
+            {{"eRot", L"0.0"}}, "normal", "0", "0"},
+        {"rotation 30 typed, then 5, then skew", kRotateNormal, 0, 0,
+            [&](const std::function<void()>& between) {
+                Type("eRot", L"30");
+                between();
+                Type("eRot", L"5");
+                Click("rSkw");
+            },
+            {{"eSk0", L"5.0"}, {"eSk1", L"5.0"}}, "skew", "5", "5"},
+        {"a skew of two angles to rotate and back", kRotateSkew, 10, 20,
+            [&](const std::function<void()>& between) {
+                Click("rRot");
+                EXPECT_EQ(Text("eRot"), L"10.0");
+                between();
+                Click("rSkw");
+            },
+            {{"eSk0", L"10.0"}, {"eSk1", L"20.0"}}, "skew", "10", "20"},
+    };
+    for (const Case& c : cases) {
+        for (const Between& between : betweens) {
+            SCOPED_TRACE(std::string(c.what) + ", " + between.what + " in between");
+            main->ResetDocument();
+            text_item* item = Add(L"a");
+            item->rotate_type = c.mode;
+            item->skew0 = c.skew0;
+            item->skew1 = c.skew1;
+            main->RefreshPanes();
+            ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+            ClickRow(0);
+            c.play(between.act);
+            for (const auto& [code, text] : c.shown) {
+                const ControlRef field = apptest::MainControl(*main, code, MainWindow::kTextPane);
+                ASSERT_NE(field, nullptr);
+                EXPECT_TRUE(field->active) << code;
+                EXPECT_EQ(field->text, text) << code;
+            }
+            SendCommand(*main->GetWindowRefPtr(), Code("save"));
+            EXPECT_EQ(apptest::SavedAttribute(file, "text_item", "rotate_type"), c.rotate_type);
+            EXPECT_EQ(apptest::SavedAttribute(file, "text_item", "skew0"), c.saved0);
+            EXPECT_EQ(apptest::SavedAttribute(file, "text_item", "skew1"), c.saved1);
+            Headless().Clear();
+        }
+    }
+}
+
 TEST_F(TextPaneTest, ARefusedValueStopsTheCommitBeforeTheFieldsAfterIt)
 {
     text_item* item = Add(L"a");

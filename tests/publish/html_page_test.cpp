@@ -236,7 +236,7 @@ TEST_F(HtmlPageTest, SettingsElement)
     back.swf = L"kept.swf";
     back.dimension_type = kHtmlPixels;
     ASSERT_TRUE(ReadBody("s.xml", body, [&](const XmlElement& e) { return back.ReadXml(e); }));
-    EXPECT_EQ(back.swf, L"kept.swf") << "the movie name is never read";
+    EXPECT_EQ(back.swf, L"a \"b\".swf") << "the movie name is read back as written";
     EXPECT_EQ(back.dimension_type, kHtmlPixels) << "an empty word keeps the field";
 }
 

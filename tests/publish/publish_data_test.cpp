@@ -327,7 +327,6 @@ TEST_F(PublishDataTest, EveryRecordChangedRoundTrips)
     EXPECT_EQ(Names(back), Names(d));
     EXPECT_EQ(back.BaseName(), d.BaseName());
     EXPECT_TRUE(back.UsesDefaultNames());
-    back.html.swf = d.html.swf; // the page's movie name is never read
     EXPECT_TRUE(back.html == d.html);
     EXPECT_TRUE(back.quicktime == d.quicktime);
     EXPECT_TRUE(back.mac_projector == d.mac_projector);
