@@ -17,8 +17,10 @@ std::string SavedProject::Bytes(const text_item& item)
 void SavedProject::Take(text_data& document, Frame frame)
 {
     frame_ = std::move(frame);
-    // A project that goes takes its memory with it.
-    texts_ = std::string();
+    // A project that goes takes its memory with it. An empty string moved
+    // into this one would leave it its buffer, as large as the largest
+    // project ever taken: the swap hands that buffer to the temporary.
+    std::string().swap(texts_);
     order_ = std::vector<Text>();
     place_ = std::unordered_map<const text_item*, std::size_t>();
     const std::size_t count = std::size_t(document.ItemCount());
