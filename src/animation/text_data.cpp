@@ -66,7 +66,9 @@ void text_data::Reset()
     pad_main_timeline = false;
     if (!items.empty())
         changes.order = true;
-    items.clear();
+    // The list's own storage goes with its items: room kept for a large
+    // project's texts would outlive the project.
+    std::vector<std::unique_ptr<text_item>>().swap(items);
     changes.items.clear();
     swf_data.Reset();
 }

@@ -1,5 +1,6 @@
 #include "app/saved_project.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "animation/text_data.h"
@@ -17,19 +18,33 @@ std::string SavedProject::Bytes(const text_item& item)
 void SavedProject::Take(text_data& document, Frame frame)
 {
     frame_ = std::move(frame);
-    // A project that goes takes its memory with it.
-    texts_ = std::string();
+    // A project that goes takes its memory with it: fresh containers moved
+    // in hand their storage over.
+    pieces_ = std::vector<std::string>();
     order_ = std::vector<Text>();
     place_ = std::unordered_map<const text_item*, std::size_t>();
     const std::size_t count = std::size_t(document.ItemCount());
     order_.reserve(count);
     place_.reserve(count);
-    XmlWriter writer(texts_);
+    std::string bytes;
+    XmlWriter writer(bytes);
+    std::size_t taken = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const text_item* item = document.ItemAt(std::int64_t(i));
-        const std::size_t offset = texts_.size();
+        bytes.clear();
         item->WriteXml(writer);
-        order_.push_back({item, offset, texts_.size() - offset});
+        // The bytes go into pieces that grow with the project up to a
+        // bound, and a piece is never grown: one string doubled as it
+        // filled would hold its old and its new copy at once, and the heap
+        // would keep the copies it outgrew, just as a large file is read.
+        if (pieces_.empty() || pieces_.back().capacity() - pieces_.back().size() < bytes.size()) {
+            pieces_.emplace_back();
+            pieces_.back().reserve(std::max(bytes.size(), std::clamp(taken, kFirstPiece, kLargestPiece)));
+        }
+        std::string& piece = pieces_.back();
+        order_.push_back({item, pieces_.size() - 1, piece.size(), bytes.size()});
+        piece += bytes;
+        taken += bytes.size();
         place_.emplace(item, i);
     }
     document.ClearChanges();
@@ -37,7 +52,8 @@ void SavedProject::Take(text_data& document, Frame frame)
 
 std::string_view SavedProject::SavedBytes(std::size_t place) const
 {
-    return std::string_view(texts_).substr(order_[place].offset, order_[place].size);
+    const Text& text = order_[place];
+    return std::string_view(pieces_[text.piece]).substr(text.offset, text.size);
 }
 
 bool SavedProject::SameOrder(text_data& document)

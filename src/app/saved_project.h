@@ -44,11 +44,13 @@ private:
 
     struct Text {
         const text_item* item;
-        std::size_t offset, size;
+        std::size_t piece, offset, size;
     };
+    // The first piece of the saved bytes, and the size the pieces grow to.
+    static constexpr std::size_t kFirstPiece = 4096, kLargestPiece = std::size_t(1) << 20;
     Frame frame_;
-    // Every text's bytes, one after another, and where each stands.
-    std::string texts_;
+    // Every text's bytes, one after another in pieces, and where each stands.
+    std::vector<std::string> pieces_;
     std::vector<Text> order_;
     std::unordered_map<const text_item*, std::size_t> place_;
 };

@@ -153,7 +153,9 @@ bool ListView::SelectItem(uint32_t row, bool select)
 
 bool ListView::DeleteAllItems()
 {
-    rows.clear();
+    // The rows' own storage goes too: a list that once held a large
+    // project would otherwise keep room for all its rows.
+    std::vector<Row>().swap(rows);
     ++shape;
     selected_ids.clear();
     Refresh();

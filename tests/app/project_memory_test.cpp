@@ -1,10 +1,13 @@
 // The memory of a large project the main window lets go: closed with New,
-// replaced by another project, or refused as no project. Its objects are
-// freed either way; what is checked is that the process gives their memory
-// back to the system rather than keeping it, read from the resident size
-// the system counts, with a generous bound.
+// replaced by another project, or refused as no project. Nothing sized by
+// its texts may stay held (their saved bytes, the list's rows, the
+// document's room for them), read from what the allocator has handed out;
+// and the process gives the freed memory back to the system rather than
+// keeping it, read from the resident size the system counts, with a
+// generous bound.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -47,6 +50,14 @@ std::int64_t Resident()
     if (got.ec != std::errc())
         return -1;
     return resident * static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The bytes the allocator has handed out and not had back, in every arena:
+// what the process still holds, whether the system counts its pages or not.
+std::int64_t InUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
 }
 
 constexpr std::int64_t kMiB = 1024 * 1024;
@@ -138,6 +149,7 @@ TEST_F(ProjectMemoryTest, ALargeProjectLetGoLeavesItsMemoryToTheSystem)
     // memory one case kept cannot hide what the next one keeps.
     ASSERT_TRUE(main->New());
     const std::int64_t before = Resident();
+    const std::int64_t in_use_before = InUse();
     ASSERT_GT(before, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,10 +157,16 @@ TEST_F(ProjectMemoryTest, ALargeProjectLetGoLeavesItsMemoryToTheSystem)
         const std::int64_t after = Resident();
 #if defined(__SANITIZE_ADDRESS__)
         // The sanitizer's allocator keeps freed memory in quarantine, out
-        // of the system allocator's hands: the size says nothing here.
+        // of the system allocator's hands: the sizes say nothing here.
         (void)held;
         (void)after;
+        (void)in_use_before;
 #else
+        // Anything kept for each text costs at least a pointer: less than
+        // half of that per text leaves room only for what does not grow
+        // with the project.
+        EXPECT_LT(InUse() - in_use_before, std::int64_t(kTexts) * 4)
+            << "held by the allocator before " << in_use_before << " bytes, now " << InUse();
         // The file took tens of megabytes; at most a quarter of that may
         // stay, which a few megabytes of caches made on the way fit into.
         ASSERT_GT(held - before, 16 * kMiB);
