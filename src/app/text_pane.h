@@ -49,6 +49,7 @@ public:
     // What leaving the field (a click elsewhere, or its commit keys) does.
     enum class Leave : uint8_t {
         kIgnored, // nothing: the value waits for CommitItem
+        kChecked, // text that is no number is refused; a number waits for CommitItem
         kStore, // stored; a refused value brings the focus back
         kStoreAndChain, // stored, then the start times are chained again
         kStoreChainKeepRow, // the same, and the row is selected again

@@ -151,27 +151,27 @@ std::span<const TextPane::Row> TextPane::Rows()
             [](text_item& i, double v) { return i.SetTracking(int64_t(v)); }, 126, text_item::MinTracking(),
             text_item::MaxTracking(), E::kAlways, L::kStore, true},
         {"", nullptr, &TextPane::StoreAlignment},
-        {"eRot", &TextPane::rotation_field, nullptr, kFilterSignedDecimal, false, F::kDegrees,
+        {"eRot", &TextPane::rotation_field, nullptr, kFilterSignedDecimal, true, F::kDegrees,
             [](const text_item& i) { return i.skew0; },
             [](text_item& i, double v) {
                 i.SetSkew(v, v);
                 return true;
             },
-            0, -kHuge, kHuge, E::kWhenRotating, L::kIgnored, true},
-        {"eSk0", &TextPane::skew0_field, nullptr, kFilterSignedDecimal, false, F::kDegrees,
+            0, -kHuge, kHuge, E::kWhenRotating, L::kChecked, true},
+        {"eSk0", &TextPane::skew0_field, nullptr, kFilterSignedDecimal, true, F::kDegrees,
             [](const text_item& i) { return i.skew0; },
             [](text_item& i, double v) {
                 i.SetSkew0(v);
                 return true;
             },
-            0, -kHuge, kHuge, E::kWhenSkewing, L::kIgnored, true},
-        {"eSk1", &TextPane::skew1_field, nullptr, kFilterSignedDecimal, false, F::kDegrees,
+            0, -kHuge, kHuge, E::kWhenSkewing, L::kChecked, true},
+        {"eSk1", &TextPane::skew1_field, nullptr, kFilterSignedDecimal, true, F::kDegrees,
             [](const text_item& i) { return i.skew1; },
             [](text_item& i, double v) {
                 i.SetSkew1(v);
                 return true;
             },
-            0, -kHuge, kHuge, E::kWhenSkewing, L::kIgnored, true},
+            0, -kHuge, kHuge, E::kWhenSkewing, L::kChecked, true},
         {"", nullptr, &TextPane::StoreRotateType},
         {"eSta", &TextPane::start_field, nullptr, kFilterUnsignedDecimal, true, F::kSeconds,
             [](const text_item& i) { return double(i.start_time); },
@@ -454,7 +454,11 @@ bool TextPane::StoreRow(const Row& row, bool alert)
             AlertBox::ShowFormatted(
                 window, kNotANumberTitle, whole ? kNotAWholeNumber : kNotANumber, {ui::LocalizedOrKey(FieldName(row))});
         }
-        if (!trying)
+        // A field whose value waits for the commit gives back the number
+        // it took when it was left last.
+        if (!trying && row.leave == Leave::kChecked)
+            FieldOf(row).SetText(FieldOf(row).Taken(), true);
+        else if (!trying)
             ShowRow(row);
         return false;
     case Reading::kStore:
@@ -592,6 +596,19 @@ void TextPane::OnFocusChanged(ControlRef, ControlRef before)
             continue;
         if (row.leave == Leave::kIgnored)
             return;
+        if (row.leave == Leave::kChecked) {
+            // An angle reaches the text only with the others, at a commit;
+            // text that is no number is refused where it was typed all the
+            // same, and the field shows again the angle it held before.
+            EditText& field = FieldOf(row);
+            if (ReadRow(row).kind == Reading::kNoNumber) {
+                field.Refuse(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(FieldName(row))});
+                field.TakeFocus();
+            } else {
+                field.Take();
+            }
+            return;
+        }
         NoteStoring();
         if (!StoreRow(row, true)) {
             ShowRow(row);

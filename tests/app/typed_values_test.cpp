@@ -236,3 +236,57 @@ TEST_F(TypedValuesTest, ARefusedValueGivesBackTheValueTakenBeforeIt)
         }
     }
 }
+
+// An angle reaches the text with the other values at a commit, yet text
+// that is no number is refused where it is typed, as in every other number
+// field: the field gives back the angle it took last (typed with a comma
+// or a point), keeps the keyboard, and a save writes that angle. Typed and
+// saved at once, it is refused by the save in the same way.
+TEST_F(TypedValuesTest, AnAngleThatIsNoNumberIsRefusedWhereItIsTyped)
+{
+    const struct {
+        FieldCase field;
+        const wchar_t* refused[3];
+    } fields[] = {
+        {{kText, "eRot", Nothing, "text_item", "skew0", {}, {L"12,5", "12.5"}}, {L"1e3", L"2,5,1", L"--2"}},
+        {{kText, "eSk0", Skewing, "text_item", "skew0", {}, {L"-7.5", "-7.5"}}, {L"2,5,1", L"1e3", L"-"}},
+        {{kText, "eSk1", Skewing, "text_item", "skew1", {}, {L"30", "30"}}, {L"--2", L"1e3", L"2.5.1"}},
+    };
+    for (const auto& f : fields) {
+        const FieldCase& field = f.field;
+        SCOPED_TRACE(field.code);
+        TearDown();
+        SetUp();
+        main->GetTabControl().SelectTab(0, true);
+        Click("bAdd", kText);
+        const std::filesystem::path file = scratch / "Winkel ändern.qlt";
+        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
+        field.setup(*this);
+        ControlRef c = Get(field.code, field.pane);
+        ASSERT_TRUE(c->active);
+        EXPECT_EQ(apptest::AlertsAnsweredOK([&] { TypeAndTab(field, field.a.typed); }), std::vector<std::wstring>{});
+        // What the field holds once it took the angle; a save shows it
+        // again as the text holds it ("12,5" as 12.5).
+        std::wstring taken = c->text;
+        for (const wchar_t* typed : f.refused) {
+            SCOPED_TRACE(WideToUtf8Lossy(typed));
+            std::vector<std::wstring> told = apptest::AlertsAnsweredOK([&] { TypeAndTab(field, typed); });
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].starts_with(L"Not a Number: ")) << WideToUtf8Lossy(told[0]);
+            EXPECT_EQ(c->text, taken);
+            EXPECT_EQ((*main->GetWindowRefPtr())->focus, c);
+
+            ClickControl(c);
+            SetEditSelection(c, 0, 32767);
+            TypeText(c, typed);
+            told = apptest::AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); });
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].starts_with(L"Not a Number: ")) << WideToUtf8Lossy(told[0]);
+            EXPECT_EQ(c->text, taken);
+            EXPECT_EQ(apptest::AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }),
+                std::vector<std::wstring>{});
+            EXPECT_EQ(SavedAttribute(file, field.element, field.attribute), field.a.saved);
+            taken = c->text;
+        }
+    }
+}
