@@ -32,6 +32,7 @@
 #include "core/text_encoding.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
+#include "platform/toolbox/file_chooser.h"
 #include "platform/toolbox/input.h"
 #include "platform/toolbox/toolbox.h"
 #include "ui/localized.h"
@@ -181,6 +182,22 @@ inline std::string SavedAttribute(const std::filesystem::path& file, const char*
     if (at == std::string::npos)
         return "(no element)";
     return TagAttribute(text.substr(at, text.find('>', at) - at), attribute);
+}
+
+// A file dialog's answer that chooses the file: a save dialog with its
+// folder and its name, an open dialog with the file; no file cancels.
+inline toolbox::OSStatus AnswerWithFile(
+    const std::filesystem::path& file, const toolbox::FileChooserRequest& request, toolbox::FileChooserReply* reply)
+{
+    if (file.empty())
+        return toolbox::OSStatus(toolbox::userCanceledErr);
+    if (request.kind == toolbox::FileChooserKind::Save) {
+        reply->items = {file.parent_path()};
+        reply->save_name = Utf8ToWide(file.filename().string());
+    } else {
+        reply->items = {file};
+    }
+    return toolbox::OSStatus(toolbox::noErr);
 }
 
 // The main window's control of that code in the pane; a failure when none.

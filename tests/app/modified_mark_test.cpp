@@ -170,15 +170,7 @@ protected:
     void Choose(const fs::path& file)
     {
         ScriptedChooser().Script([file](const FileChooserRequest& request, FileChooserReply* reply) {
-            if (file.empty())
-                return OSStatus(userCanceledErr);
-            if (request.kind == FileChooserKind::Save) {
-                reply->items = {file.parent_path()};
-                reply->save_name = Utf8ToWide(file.filename().string());
-            } else {
-                reply->items = {file};
-            }
-            return OSStatus(noErr);
+            return apptest::AnswerWithFile(file, request, reply);
         });
     }
 
@@ -776,7 +768,8 @@ TEST_F(ModifiedMarkTest, PublishSettingsConfirmedAsTheyAreChangeNothingOfTheShip
     EXPECT_EQ(QuestionsAtQuit(), 0);
     Headless().Clear();
     EXPECT_EQ(written(), before);
-    EXPECT_EQ(settings(written()), settings(ReadAll(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt")));
+    EXPECT_EQ(settings(written()),
+        settings(ReadAll(fs::path(QUILLET_SOURCE_DIR) / "resources" / "examples" / "welcome.qlt")));
 }
 
 // The automatic preview's player may take its time with the first movie
@@ -1224,15 +1217,7 @@ void MarkSessions::Respond()
     for (int i = 0; i < 2; ++i)
         ScriptedChooser().Script([this](const FileChooserRequest& request, FileChooserReply* reply) {
             const fs::path& file = request.kind == FileChooserKind::Save ? save_name_ : open_name_;
-            if (file.empty())
-                return OSStatus(userCanceledErr);
-            if (request.kind == FileChooserKind::Save) {
-                reply->items = {file.parent_path()};
-                reply->save_name = Utf8ToWide(file.filename().string());
-            } else {
-                reply->items = {file};
-            }
-            return OSStatus(noErr);
+            return apptest::AnswerWithFile(file, request, reply);
         });
 }
 

@@ -78,15 +78,7 @@ protected:
     {
         ScriptedChooser().Script([this, file](const FileChooserRequest& request, FileChooserReply* reply) {
             seen.dialogs.push_back(request);
-            if (file.empty())
-                return OSStatus(userCanceledErr);
-            if (request.kind == FileChooserKind::Save) {
-                reply->items = {file.parent_path()};
-                reply->save_name = Utf8ToWide(file.filename().string());
-            } else {
-                reply->items = {file};
-            }
-            return OSStatus(noErr);
+            return apptest::AnswerWithFile(file, request, reply);
         });
     }
 
