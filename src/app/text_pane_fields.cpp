@@ -599,19 +599,19 @@ void TextPane::OnFocusChanged(ControlRef, ControlRef before)
         if (row.leave == Leave::kChecked) {
             // An angle reaches the text only with the others, at a commit;
             // text that is no number is refused where it was typed all the
-            // same, and the field shows again the angle it held before.
-            EditText& field = FieldOf(row);
+            // same, as the commit would refuse it, and the field shows again
+            // the angle it held before.
             if (ReadRow(row).kind == Reading::kNoNumber) {
-                field.Refuse(window, kNotANumberTitle, kNotANumber, {ui::LocalizedOrKey(FieldName(row))});
-                field.TakeFocus();
+                StoreRow(row, true);
+                FieldOf(row).TakeFocus();
             } else {
-                field.Take();
+                FieldOf(row).Take();
             }
             return;
         }
         NoteStoring();
+        // A refused value is shown again as the text keeps it.
         if (!StoreRow(row, true)) {
-            ShowRow(row);
             FieldOf(row).TakeFocus();
             return;
         }

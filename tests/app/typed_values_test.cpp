@@ -158,34 +158,40 @@ void Looping(TypedValuesTest& t) { t.Click("rLoo", MainWindow::kActionsPane); }
 // the one saved before it. The project saved next holds that value. Each
 // field is tried with a text that is no number and with one beyond its
 // range, in every number field of the three tabs whose values are refused.
+// The angles take any number, and reach the text only at a commit, yet text
+// that is no number is refused where it is typed all the same.
 TEST_F(TypedValuesTest, ARefusedValueGivesBackTheValueTakenBeforeIt)
 {
     constexpr int32_t kActions = MainWindow::kActionsPane;
     const std::wstring no_number = L"Not a Number: ", range = L"Value Out of Range: ";
     const struct {
         FieldCase field; // its start value unused
-        const wchar_t* refused[2]; // no number, and beyond the range
+        std::vector<const wchar_t*> no_numbers;
+        const wchar_t* beyond; // beyond the range; null for a field without one
     } fields[] = {
-        {{kDocument, "eFps", Nothing, "text_data", "fps", {}, {L"24", "24"}}, {L"2,5,1", L"0"}},
-        {{kDocument, "eWid", Nothing, "text_data", "width", {}, {L"400", "400"}}, {L"2,5", L"5"}},
-        {{kDocument, "eHei", Nothing, "text_data", "height", {}, {L"300", "300"}}, {L"1e3", L"2001"}},
-        {{kDocument, "eBgw", WithImage, "text_data", "bgimage_width", {}, {L"100", "100"}}, {L"1.0", L"5"}},
-        {{kDocument, "eBgh", WithImage, "text_data", "bgimage_height", {}, {L"100", "100"}}, {L"2,5", L"9"}},
-        {{kDocument, "eBgx", WithImage, "text_data", "bgimage_x", {}, {L"-3", "-3"}}, {L"2,5", L"100001"}},
-        {{kDocument, "eBgy", WithImage, "text_data", "bgimage_y", {}, {L"7", "7"}}, {L"1e3", L"-100001"}},
-        {{kDocument, "eBgq", WithImage, "text_data", "bgimage_quality", {}, {L"50", "50"}}, {L"1.0", L"101"}},
-        {{kText, "eTxx", Unaligned, "text_item", "x", {}, {L"7", "7"}}, {L"1e3", L"6000"}},
-        {{kText, "eTxy", Unaligned, "text_item", "y", {}, {L"-3", "-3"}}, {L"2,5", L"-5001"}},
-        {{kText, "eLed", Nothing, "text_item", "leading", {}, {L"4", "4"}}, {L"2.5", L"5001"}},
-        {{kText, "eTrk", Nothing, "text_item", "tracking", {}, {L"-2", "-2"}}, {L"--2", L"-5001"}},
-        {{kText, "eSta", Nothing, "text_item", "start_time", {}, {L"1,5", "1500"}}, {L"1e3", L"-5"}},
-        {{kText, "eDur", Nothing, "text_item", "duration", {}, {L"2.25", "2250"}}, {L"2,5,1", L"2000,01"}},
-        {{kText, "eLop", Repeating, "text_item", "loop_count", {}, {L"3", "3"}}, {L"2,5", L"70000"}},
-        {{kText, "eAlp", Nothing, "text_item", "alpha", {}, {L"100", "100"}}, {L"1e3", L"256"}},
-        {{kText, "eScx", Nothing, "text_item", "scale_x", {}, {L"150", "150"}}, {L"1,5", L"99999999999"}},
-        {{kText, "eScy", Nothing, "text_item", "scale_y", {}, {L"75", "75"}}, {L"7.5", L"2147483648"}},
-        {{kActions, "ePau", PausingFirst, "swf_data", "pause_time", {}, {L"3", "3000"}}, {L"1e3", L"-5"}},
-        {{kActions, "eLoo", Looping, "swf_data", "loop_count", {}, {L"7", "7"}}, {L"2,5", L"99999999999"}},
+        {{kDocument, "eFps", Nothing, "text_data", "fps", {}, {L"24", "24"}}, {L"2,5,1"}, L"0"},
+        {{kDocument, "eWid", Nothing, "text_data", "width", {}, {L"400", "400"}}, {L"2,5"}, L"5"},
+        {{kDocument, "eHei", Nothing, "text_data", "height", {}, {L"300", "300"}}, {L"1e3"}, L"2001"},
+        {{kDocument, "eBgw", WithImage, "text_data", "bgimage_width", {}, {L"100", "100"}}, {L"1.0"}, L"5"},
+        {{kDocument, "eBgh", WithImage, "text_data", "bgimage_height", {}, {L"100", "100"}}, {L"2,5"}, L"9"},
+        {{kDocument, "eBgx", WithImage, "text_data", "bgimage_x", {}, {L"-3", "-3"}}, {L"2,5"}, L"100001"},
+        {{kDocument, "eBgy", WithImage, "text_data", "bgimage_y", {}, {L"7", "7"}}, {L"1e3"}, L"-100001"},
+        {{kDocument, "eBgq", WithImage, "text_data", "bgimage_quality", {}, {L"50", "50"}}, {L"1.0"}, L"101"},
+        {{kText, "eTxx", Unaligned, "text_item", "x", {}, {L"7", "7"}}, {L"1e3"}, L"6000"},
+        {{kText, "eTxy", Unaligned, "text_item", "y", {}, {L"-3", "-3"}}, {L"2,5"}, L"-5001"},
+        {{kText, "eLed", Nothing, "text_item", "leading", {}, {L"4", "4"}}, {L"2.5"}, L"5001"},
+        {{kText, "eTrk", Nothing, "text_item", "tracking", {}, {L"-2", "-2"}}, {L"--2"}, L"-5001"},
+        {{kText, "eSta", Nothing, "text_item", "start_time", {}, {L"1,5", "1500"}}, {L"1e3"}, L"-5"},
+        {{kText, "eDur", Nothing, "text_item", "duration", {}, {L"2.25", "2250"}}, {L"2,5,1"}, L"2000,01"},
+        {{kText, "eLop", Repeating, "text_item", "loop_count", {}, {L"3", "3"}}, {L"2,5"}, L"70000"},
+        {{kText, "eAlp", Nothing, "text_item", "alpha", {}, {L"100", "100"}}, {L"1e3"}, L"256"},
+        {{kText, "eScx", Nothing, "text_item", "scale_x", {}, {L"150", "150"}}, {L"1,5"}, L"99999999999"},
+        {{kText, "eScy", Nothing, "text_item", "scale_y", {}, {L"75", "75"}}, {L"7.5"}, L"2147483648"},
+        {{kActions, "ePau", PausingFirst, "swf_data", "pause_time", {}, {L"3", "3000"}}, {L"1e3"}, L"-5"},
+        {{kActions, "eLoo", Looping, "swf_data", "loop_count", {}, {L"7", "7"}}, {L"2,5"}, L"99999999999"},
+        {{kText, "eRot", Nothing, "text_item", "skew0", {}, {L"12,5", "12.5"}}, {L"1e3", L"2,5,1", L"--2"}, nullptr},
+        {{kText, "eSk0", Skewing, "text_item", "skew0", {}, {L"-7.5", "-7.5"}}, {L"2,5,1", L"1e3", L"-"}, nullptr},
+        {{kText, "eSk1", Skewing, "text_item", "skew1", {}, {L"30", "30"}}, {L"--2", L"1e3", L"2.5.1"}, nullptr},
     };
     for (const auto& f : fields) {
         const FieldCase& field = f.field;
@@ -202,11 +208,15 @@ TEST_F(TypedValuesTest, ARefusedValueGivesBackTheValueTakenBeforeIt)
         ASSERT_TRUE(c->active);
         EXPECT_EQ(apptest::AlertsAnsweredOK([&] { TypeAndTab(field, field.a.typed); }), std::vector<std::wstring>{});
         // What the field holds once it took the value (a start time shows
-        // "1,5" as 1.50).
-        const std::wstring taken = c->text;
-        for (size_t i = 0; i < std::size(f.refused); ++i) {
-            const std::wstring typed = f.refused[i];
-            const std::wstring& title = i == 0 ? no_number : range;
+        // "1,5" as 1.50; an angle shows "12,5" as 12.5 once a save stored
+        // it).
+        std::wstring taken = c->text;
+        std::vector<std::pair<std::wstring, std::wstring>> refused;
+        for (const wchar_t* typed : f.no_numbers)
+            refused.emplace_back(typed, no_number);
+        if (f.beyond)
+            refused.emplace_back(f.beyond, range);
+        for (const auto& [typed, title] : refused) {
             SCOPED_TRACE(WideToUtf8Lossy(typed));
             // Left with Tab: refused there, the field back on the value
             // taken and still holding the keyboard.
@@ -218,6 +228,7 @@ TEST_F(TypedValuesTest, ARefusedValueGivesBackTheValueTakenBeforeIt)
             EXPECT_EQ((*main->GetWindowRefPtr())->focus, c);
             ASSERT_TRUE(main->OnCommand(Code("save"), nullptr));
             EXPECT_EQ(SavedAttribute(file, field.element, field.attribute), field.a.saved);
+            taken = c->text;
 
             // Typed and saved at once: the save refuses it and saves
             // nothing, and the field is back on the value taken, which the
@@ -233,60 +244,6 @@ TEST_F(TypedValuesTest, ARefusedValueGivesBackTheValueTakenBeforeIt)
             EXPECT_EQ(apptest::AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }),
                 std::vector<std::wstring>{});
             EXPECT_EQ(SavedAttribute(file, field.element, field.attribute), field.a.saved);
-        }
-    }
-}
-
-// An angle reaches the text with the other values at a commit, yet text
-// that is no number is refused where it is typed, as in every other number
-// field: the field gives back the angle it took last (typed with a comma
-// or a point), keeps the keyboard, and a save writes that angle. Typed and
-// saved at once, it is refused by the save in the same way.
-TEST_F(TypedValuesTest, AnAngleThatIsNoNumberIsRefusedWhereItIsTyped)
-{
-    const struct {
-        FieldCase field;
-        const wchar_t* refused[3];
-    } fields[] = {
-        {{kText, "eRot", Nothing, "text_item", "skew0", {}, {L"12,5", "12.5"}}, {L"1e3", L"2,5,1", L"--2"}},
-        {{kText, "eSk0", Skewing, "text_item", "skew0", {}, {L"-7.5", "-7.5"}}, {L"2,5,1", L"1e3", L"-"}},
-        {{kText, "eSk1", Skewing, "text_item", "skew1", {}, {L"30", "30"}}, {L"--2", L"1e3", L"2.5.1"}},
-    };
-    for (const auto& f : fields) {
-        const FieldCase& field = f.field;
-        SCOPED_TRACE(field.code);
-        TearDown();
-        SetUp();
-        main->GetTabControl().SelectTab(0, true);
-        Click("bAdd", kText);
-        const std::filesystem::path file = scratch / "Winkel ändern.qlt";
-        ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
-        field.setup(*this);
-        ControlRef c = Get(field.code, field.pane);
-        ASSERT_TRUE(c->active);
-        EXPECT_EQ(apptest::AlertsAnsweredOK([&] { TypeAndTab(field, field.a.typed); }), std::vector<std::wstring>{});
-        // What the field holds once it took the angle; a save shows it
-        // again as the text holds it ("12,5" as 12.5).
-        std::wstring taken = c->text;
-        for (const wchar_t* typed : f.refused) {
-            SCOPED_TRACE(WideToUtf8Lossy(typed));
-            std::vector<std::wstring> told = apptest::AlertsAnsweredOK([&] { TypeAndTab(field, typed); });
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_TRUE(told[0].starts_with(L"Not a Number: ")) << WideToUtf8Lossy(told[0]);
-            EXPECT_EQ(c->text, taken);
-            EXPECT_EQ((*main->GetWindowRefPtr())->focus, c);
-
-            ClickControl(c);
-            SetEditSelection(c, 0, 32767);
-            TypeText(c, typed);
-            told = apptest::AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); });
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_TRUE(told[0].starts_with(L"Not a Number: ")) << WideToUtf8Lossy(told[0]);
-            EXPECT_EQ(c->text, taken);
-            EXPECT_EQ(apptest::AlertsAnsweredOK([&] { main->OnCommand(Code("save"), nullptr); }),
-                std::vector<std::wstring>{});
-            EXPECT_EQ(SavedAttribute(file, field.element, field.attribute), field.a.saved);
-            taken = c->text;
         }
     }
 }
