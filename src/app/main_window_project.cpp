@@ -420,8 +420,10 @@ bool MainWindow::ReadProjectXml(const XmlDocument& file)
 
 void MainWindow::MarkClean()
 {
-    // The publish settings learn the movie's size at every commit; learning
-    // it now keeps that from counting as a change.
+    // The publish settings learn the movie's size at every commit, and a
+    // page or QuickTime movie that matches the movie takes it as its own;
+    // learning it now keeps that from counting as a change, also for a
+    // project that held the sizes of an older stage.
     publish_settings.SetMovieWidth(document.width);
     publish_settings.SetMovieHeight(document.height);
     saved.Take(document, ProjectFrame(document, publish_settings));

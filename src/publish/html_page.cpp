@@ -76,8 +76,8 @@ std::wstring AttributeText(const std::wstring& text)
 std::wstring FlashMarkup(const html_swf& s)
 {
     const std::wstring percent = s.dimension_type == kHtmlPercent ? L"%" : L"";
-    const std::wstring width = IntToWideString(s.width) + percent;
-    const std::wstring height = IntToWideString(s.height) + percent;
+    const std::wstring width = IntToWideString(s.PageWidth()) + percent;
+    const std::wstring height = IntToWideString(s.PageHeight()) + percent;
     const std::wstring movie = AttributeText(MovieUrl(s.swf));
     const wchar_t* quality = Pick(kHtmlQualityWords, s.quality);
     const std::wstring q = quality ? quality : L"";

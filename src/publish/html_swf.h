@@ -45,6 +45,13 @@ public:
 
     template <class Self, class Io> static void Fields(Self& self, Io& io);
 
+    // The size the page gives the movie: the stage's while it matches the
+    // movie, else the size typed, in pixels or per cent. Worked out where it
+    // is used, so that a size kept from an older stage never reaches a page.
+    bool MatchesMovie() const { return dimension_type == kHtmlMatchMovie; }
+    std::int32_t PageWidth() const { return MatchesMovie() ? orig_width : width; }
+    std::int32_t PageHeight() const { return MatchesMovie() ? orig_height : height; }
+
     std::int32_t dimension_type;
     std::int32_t quality;
     std::int32_t window_mode;

@@ -96,14 +96,22 @@ void publish_data::SetOutputFolder(const Path& folder)
 void publish_data::SetMovieWidth(std::int32_t pixels)
 {
     html.orig_width = pixels;
+    if (html.MatchesMovie())
+        html.width = pixels;
     quicktime.swf_width = pixels;
+    if (quicktime.match_movie_dimensions)
+        quicktime.width = pixels;
     flash_track.swf_width = pixels;
 }
 
 void publish_data::SetMovieHeight(std::int32_t pixels)
 {
     html.orig_height = pixels;
+    if (html.MatchesMovie())
+        html.height = pixels;
     quicktime.swf_height = pixels;
+    if (quicktime.match_movie_dimensions)
+        quicktime.height = pixels;
     flash_track.swf_height = pixels;
 }
 

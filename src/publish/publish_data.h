@@ -120,6 +120,10 @@ public:
     // Stores the full form, gives the page the current movie name and resets
     // the names.
     void SetOutputFolder(const Path& folder);
+    // The stage's size, learnt at every commit of the panes. A page or a
+    // QuickTime movie that matches the movie takes it as its own size, so
+    // that a project saved now holds the size every output gets; a size the
+    // user typed stays.
     void SetMovieWidth(std::int32_t pixels);
     void SetMovieHeight(std::int32_t pixels);
 

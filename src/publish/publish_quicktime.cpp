@@ -70,8 +70,8 @@ bool publish_data::PublishQuickTime(PublishTargets& targets, publish_data& setti
 
     if (q.export_uncompressed_video) {
         FlashTrackExportParams& p = settings.flash_track;
-        p.width = q.width;
-        p.height = q.height;
+        p.width = q.QuickTimeWidth();
+        p.height = q.QuickTimeHeight();
         p.fps = header.frameRate;
         p.alpha = q.alpha;
         p.controller = q.controller;
@@ -112,7 +112,7 @@ bool publish_data::PublishQuickTime(PublishTargets& targets, publish_data& setti
             ShowQtError(qtError);
         return false;
     };
-    if (!writer.Create(target, q.width, q.height, header.frameRate, options, replace))
+    if (!writer.Create(target, q.QuickTimeWidth(), q.QuickTimeHeight(), header.frameRate, options, replace))
         return failed(L"Failed to create file");
     const std::uint16_t mode
         = q.alpha == kQtAlphaAuto ? QtMovieWriter::kGraphicsModeStraightAlpha : QtMovieWriter::kGraphicsModeCopy;

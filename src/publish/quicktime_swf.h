@@ -24,6 +24,12 @@ public:
 
     template <class Self, class Io> static void Fields(Self& self, Io& io);
 
+    // The size of the QuickTime movie: the stage's while it matches the
+    // movie, else the size typed. Worked out where it is used, so that a size
+    // kept from an older stage never reaches a movie.
+    std::int32_t QuickTimeWidth() const { return match_movie_dimensions ? swf_width : width; }
+    std::int32_t QuickTimeHeight() const { return match_movie_dimensions ? swf_height : height; }
+
     std::int32_t swf_width; // the movie's stage
     std::int32_t swf_height;
     std::int32_t width; // the QuickTime movie

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../animation/project_test_support.h"
+#include "../publish/qt_test_support.h"
 #include "animation/text_item.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
@@ -166,7 +167,7 @@ TEST_F(ProjectFileTest, ANewProjectWithFixedSettingsIsWrittenExactly)
           "<flv publish=\"false\" filename=\"Untitled.flv\" />\n"
           "<f4v publish=\"false\" filename=\"Untitled.f4v\" />\n"
           "<html publish=\"false\" filename=\"Untitled.html\" >\n"
-          "<html_swf swf=\"Untitled.swf\" orig_width=\"320\" orig_height=\"240\" width=\"300\" height=\"200\" "
+          "<html_swf swf=\"Untitled.swf\" orig_width=\"320\" orig_height=\"240\" width=\"320\" height=\"240\" "
           "bgcolor=\"16777215\" auto_play=\"true\" loop=\"true\" display_menu=\"true\" device_font=\"false\" "
           "popup_function=\"false\" dimension_type=\"matchmovie\" quality=\"high\" window_mode=\"window\" "
           "html_align=\"default\" scale=\"showall\" flash_align=\"default\" />\n"
@@ -178,7 +179,7 @@ TEST_F(ProjectFileTest, ANewProjectWithFixedSettingsIsWrittenExactly)
         + projector
         + "</win_projector>\n"
           "<quicktime_mov publish=\"false\" filename=\"Untitled.mov\" >\n"
-          "<quicktime_swf swf_width=\"320\" swf_height=\"240\" width=\"300\" height=\"200\" alpha=\"none\" "
+          "<quicktime_swf swf_width=\"320\" swf_height=\"240\" width=\"320\" height=\"240\" alpha=\"none\" "
           "controller=\"standard\" match_movie_dimensions=\"true\" paused_at_start=\"false\" loop=\"false\" "
           "flatten_movie=\"true\" export_uncompressed_video=\"false\" />\n"
           "</quicktime_mov>\n"
@@ -968,6 +969,137 @@ TEST_F(ProjectFileTest, APublishRunSaysWhereTheFilesWentOrWhereToSetTheComponent
         Headless().Clear();
     }
     EXPECT_TRUE(fs::exists(out / "Untitled.swf"));
+}
+
+namespace {
+
+// The sizes of the page's OBJECT and EMBED elements, as an HTML parser of
+// its own reads them: "640x480 640x480".
+std::string PageSizes(const fs::path& page)
+{
+    const qttest::RunResult r = qttest::Run({"xmllint", "--html", "--xpath",
+        "concat(//object/@width,'x',//object/@height,' ',//embed/@width,'x',//embed/@height)", page.string()});
+    EXPECT_EQ(r.status, 0) << "xmllint could not read " << page;
+    return r.out.substr(0, r.out.find('\n'));
+}
+
+// The width and height of the QuickTime movie's track header as ExifTool
+// reads them: "640x480". ExifTool does not expand the compressed header of a
+// flattened movie, so the movies here are not flattened.
+std::string TrackSize(const fs::path& movie)
+{
+    const qttest::RunResult r
+        = qttest::Run({"exiftool", "-n", "-p", "${Track1:ImageWidth}x${Track1:ImageHeight}", movie.string()});
+    EXPECT_EQ(r.status, 0) << "exiftool could not read " << movie;
+    return r.out.substr(0, r.out.find('\n'));
+}
+
+} // namespace
+
+// The page and the QuickTime movie match the movie by default. A stage
+// changed in the Document tab is their size at the next publish, with no
+// visit to the publish settings, and so it is after the project is saved
+// and opened again; a project that holds the sizes of an older stage beside
+// a matching page and movie publishes at its stage's size, opens without
+// the mark of a change and saves that size. A size of the user's own stays.
+TEST_F(ProjectFileTest, APageAndAQuickTimeMovieThatMatchTheMovieTakeTheStagesSizeAtEveryPublish)
+{
+    const fs::path out = At("Ausgabe \u00fc");
+    fs::create_directories(out);
+    // Publishes the movie, the page and the QuickTime movie; the sizes the
+    // page and the QuickTime movie got.
+    const auto publish = [&] {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        const std::vector<std::wstring> told
+            = apptest::AlertsAnsweredOK([&] { main->OnCommand(Code("mPub"), nullptr); });
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(!told.empty() && told[0].find(L"Every selected format was published") != std::wstring::npos)
+            << WideToUtf8Lossy(told.empty() ? L"" : told[0]);
+        return PageSizes(out / "Untitled.html") + " " + TrackSize(out / "Untitled.mov");
+    };
+    const auto marked = [&] { return IsWindowModified(*main->GetWindowRefPtr()); };
+
+    {
+        SCOPED_TRACE("the stage changed in the Document tab");
+        AddText(L"Gr\u00fc\u00dfe");
+        publish_data& settings = main->GetPublishSettings();
+        settings.SetOutputFolder(Path(Utf8ToWide(out.string())));
+        for (PublishOutput output : {kPublishSwf, kPublishHtml, kPublishQuickTime})
+            settings.SetPublish(output, true);
+        settings.quicktime.flatten_movie = false;
+        main->GetTabControl().SelectTab(1, true);
+        for (const auto& [code, size] : {std::pair{"eWid", L"640"}, std::pair{"eHei", L"480"}}) {
+            ControlRef field = apptest::MainControl(*main, code, MainWindow::kDocumentPane);
+            ClickControl(field);
+            SetEditSelection(field, 0, 32767);
+            TypeText(field, size);
+            PressKey(field, U'\t');
+        }
+        EXPECT_TRUE(marked());
+        EXPECT_EQ(publish(), "640x480 640x480 640x480");
+        Choose(At("B\u00fchne.qlt"));
+        ASSERT_TRUE(main->SaveAs());
+        EXPECT_FALSE(marked());
+        for (const char* element : {"html_swf", "quicktime_swf"}) {
+            EXPECT_EQ(apptest::SavedAttribute(At("B\u00fchne.qlt"), element, "width"), "640") << element;
+            EXPECT_EQ(apptest::SavedAttribute(At("B\u00fchne.qlt"), element, "height"), "480") << element;
+        }
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(At("B\u00fchne.qlt").string()))));
+        EXPECT_FALSE(marked());
+        EXPECT_EQ(publish(), "640x480 640x480 640x480");
+    }
+
+    // Projects of a 640 x 480 stage whose settings hold other sizes.
+    const struct {
+        const char* what;
+        std::string html, quicktime; // the attributes of html_swf and quicktime_swf
+        std::string published; // the page's sizes, then the QuickTime movie's
+        std::string saved; // the width saved in html_swf, then in quicktime_swf
+    } stored[] = {
+        {"the movie's size beside the size of an older stage",
+            "orig_width=\"640\" orig_height=\"480\" width=\"400\" height=\"260\" dimension_type=\"matchmovie\"",
+            "swf_width=\"640\" swf_height=\"480\" width=\"400\" height=\"260\" match_movie_dimensions=\"true\"",
+            "640x480 640x480 640x480", "640 640"},
+        {"only the sizes of an older stage",
+            "orig_width=\"400\" orig_height=\"260\" width=\"400\" height=\"260\" dimension_type=\"matchmovie\"",
+            "swf_width=\"400\" swf_height=\"260\" width=\"400\" height=\"260\" match_movie_dimensions=\"true\"",
+            "640x480 640x480 640x480", "640 640"},
+        {"sizes of the user's own",
+            "orig_width=\"640\" orig_height=\"480\" width=\"400\" height=\"260\" dimension_type=\"pixels\"",
+            "swf_width=\"640\" swf_height=\"480\" width=\"400\" height=\"260\" match_movie_dimensions=\"false\"",
+            "400x260 400x260 400x260", "400 400"},
+        {"a page in per cent",
+            "orig_width=\"640\" orig_height=\"480\" width=\"100\" height=\"50\" dimension_type=\"percent\"",
+            "swf_width=\"400\" swf_height=\"260\" width=\"400\" height=\"260\" match_movie_dimensions=\"true\"",
+            "100%x50% 100%x50% 640x480", "100 640"},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = At("Alt \u00fc.qlt");
+        qltest::WriteAll(file,
+            "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+            "<quillet version_major=\"1\" version_minor=\"121\" platform=\"mac\">\n"
+            "<text_data width=\"640\" height=\"480\"></text_data>\n"
+            "<publish_data output=\""
+                + out.string()
+                + "\"><swf publish=\"true\" filename=\"Untitled.swf\" />"
+                  "<html publish=\"true\" filename=\"Untitled.html\"><html_swf "
+                + c.html
+                + " /></html>"
+                  "<quicktime_mov publish=\"true\" filename=\"Untitled.mov\"><quicktime_swf "
+                + c.quicktime + " flatten_movie=\"false\" /></quicktime_mov></publish_data>\n</quillet>\n</xml>\n");
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+        EXPECT_FALSE(marked());
+        EXPECT_FALSE(main->IsModified());
+        EXPECT_EQ(publish(), c.published);
+        ASSERT_TRUE(main->Save());
+        EXPECT_EQ(apptest::SavedAttribute(file, "html_swf", "width") + " "
+                + apptest::SavedAttribute(file, "quicktime_swf", "width"),
+            c.saved);
+    }
 }
 
 // Every output is named after the project's whole name: only the project's

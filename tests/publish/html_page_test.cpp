@@ -87,6 +87,14 @@ TEST_F(HtmlPageTest, EachSettingChangesItsLines)
                 s.width = s.height = 100;
             },
             {{"WIDTH=\"300\" HEIGHT=\"200\"", "WIDTH=\"100%\" HEIGHT=\"100%\""}}},
+        {"matching the movie, the stage's size however old the size kept",
+            [](html_swf& s) {
+                s.orig_width = 640;
+                s.orig_height = 480;
+                s.width = 400;
+                s.height = 260;
+            },
+            {{"WIDTH=\"300\" HEIGHT=\"200\"", "WIDTH=\"640\" HEIGHT=\"480\""}}},
         {"pixels take no sign",
             [](html_swf& s) {
                 s.dimension_type = kHtmlPixels;

@@ -100,7 +100,27 @@ TEST_F(PublishDataTest, NamesComeFromOneTable)
     EXPECT_EQ(d.html.orig_height, 480);
     EXPECT_EQ(d.quicktime.swf_height, 480);
     EXPECT_EQ(d.flash_track.swf_height, 480);
-    EXPECT_EQ(d.html.width, 300) << "the page's own size is the dialog's business";
+    // A page and a QuickTime movie that match the movie take its size, so
+    // that a project saved now holds it; a size of the user's own stays.
+    EXPECT_EQ(d.html.width, 640);
+    EXPECT_EQ(d.html.height, 480);
+    EXPECT_EQ(d.quicktime.width, 640);
+    EXPECT_EQ(d.quicktime.height, 480);
+    for (std::int32_t own : {kHtmlPixels, kHtmlPercent}) {
+        d.html.dimension_type = own;
+        d.html.width = d.html.height = 50;
+        d.quicktime.match_movie_dimensions = false;
+        d.quicktime.width = d.quicktime.height = 70;
+        d.SetMovieWidth(800);
+        d.SetMovieHeight(600);
+        EXPECT_EQ(d.html.orig_width, 800);
+        EXPECT_EQ(d.html.orig_height, 600);
+        EXPECT_EQ(d.html.width, 50) << own;
+        EXPECT_EQ(d.html.height, 50) << own;
+        EXPECT_EQ(d.quicktime.swf_width, 800);
+        EXPECT_EQ(d.quicktime.width, 70);
+        EXPECT_EQ(d.quicktime.height, 70);
+    }
 }
 
 // A name too long for its field is cut in the middle: a short extension

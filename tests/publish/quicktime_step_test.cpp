@@ -192,15 +192,27 @@ TEST_F(QuickTimeStepTest, Scenarios)
             .log = {"alert 8010/8015 + \u201CUntitled.mov\u201D is the name of a folder in the output folder"}},
         {.what = "a width of 0",
             .movie = swf,
-            .setup = [](publish_data& d) { d.quicktime.width = 0; },
+            .setup =
+                [](publish_data& d) {
+                    d.quicktime.match_movie_dimensions = false;
+                    d.quicktime.width = 0;
+                },
             .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
         {.what = "a height of -1",
             .movie = swf,
-            .setup = [](publish_data& d) { d.quicktime.height = -1; },
+            .setup =
+                [](publish_data& d) {
+                    d.quicktime.match_movie_dimensions = false;
+                    d.quicktime.height = -1;
+                },
             .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
         {.what = "a width of 100000",
             .movie = swf,
-            .setup = [](publish_data& d) { d.quicktime.width = 100000; },
+            .setup =
+                [](publish_data& d) {
+                    d.quicktime.match_movie_dimensions = false;
+                    d.quicktime.width = 100000;
+                },
             .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
         {.what = "rendered video frames without a player",
             .movie = swf,
@@ -271,13 +283,22 @@ TEST_F(QuickTimeStepTest, TheSettingsReachTheMovie)
                 q.loop = true;
             },
             0x100, {"ctyp", "LOOP"}, 300, 200},
-        {"another size",
+        {"a size of its own",
             [](quicktime_swf& q) {
+                q.match_movie_dimensions = false;
                 q.width = 640;
                 q.height = 480;
                 q.paused_at_start = true;
             },
             0, {}, 640, 480},
+        {"matching the movie, the stage's size however old the size kept",
+            [](quicktime_swf& q) {
+                q.swf_width = 640;
+                q.swf_height = 480;
+                q.width = 400;
+                q.height = 260;
+            },
+            0, {"play"}, 640, 480},
     };
     fs::create_directory(out_);
     for (const Case& c : cases) {
@@ -316,6 +337,7 @@ TEST_F(QuickTimeStepTest, TheVideoExportGetsItsParameters)
         build,
         [](publish_data& d) {
             d.quicktime.export_uncompressed_video = true;
+            d.quicktime.match_movie_dimensions = false;
             d.quicktime.width = 640;
             d.quicktime.height = 480;
             d.quicktime.alpha = kQtAlphaAuto;
@@ -424,6 +446,7 @@ TEST_F(QuickTimeStepTest, TheVideoExportWritesTheMovieAsRawFrames)
         build,
         [](publish_data& d) {
             d.quicktime.export_uncompressed_video = true;
+            d.quicktime.match_movie_dimensions = false;
             d.quicktime.width = 80;
             d.quicktime.height = 60;
         },
