@@ -52,9 +52,17 @@ void PublishDialog::LoadPages()
 
 bool PublishDialog::ValidatePages()
 {
-    for (PublishPage* page : Pages()) {
-        if (!page->Validate())
-            return false;
+    const auto pages = Pages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i]->Validate())
+            continue;
+        // The refusal named a field, perhaps on a page not shown: its page
+        // comes to the front with the keyboard in it, to be typed again.
+        if (EditText* field = pages[i]->RefusedField()) {
+            tab_control.SelectTab(int32_t(i), true);
+            field->TakeFocus();
+        }
+        return false;
     }
     return true;
 }

@@ -16,6 +16,15 @@ constexpr int32_t kPercent = 2;
 constexpr int32_t kPixelsText = 8203;
 constexpr int32_t kPercentText = 8204;
 
+// The sizes a browser can draw the movie at. It draws the movie into a
+// canvas, which browsers make at most 32767 pixels a side. A size in per
+// cent is a share of the browser's window, and a browser opens no window
+// smaller than 100 pixels a side: a share beyond 32767 per cent would make
+// a canvas too large for every window. A size below 1 makes no box at all.
+constexpr int64_t kSmallestSize = 1;
+constexpr int64_t kLargestPixels = 32767;
+constexpr int64_t kLargestPercent = 32767;
+
 struct MenuRow {
     uint32_t code;
     int32_t first_text, count;
@@ -63,8 +72,18 @@ bool PublishHtmlPage::OnInit()
         BindControl(kBoxes[i].code, &flag_boxes[i]);
     for (size_t i = 0; i < menus.size(); ++i)
         BindControl(kMenus[i].code, &menus[i]);
-    sizes.width_field.SetFilterMode(kFilterSignedInteger);
-    sizes.height_field.SetFilterMode(kFilterSignedInteger);
+    for (EditText* field : {&sizes.width_field, &sizes.height_field}) {
+        field->SetFilterMode(kFilterSignedInteger);
+        // Refused where it is typed: at Tab, and when the user goes on to
+        // another control (OnControlChanged). Return and Enter answer the
+        // dialog, whose OK reads the fields with the same words.
+        field->SetCommitHandler(
+            [this](EditText* f, void*) {
+                if (f->CommitKey() == u'\t')
+                    SizeLeft(*f);
+            },
+            nullptr);
+    }
     Fill(dimension_menu, kDimensionMenu);
     for (size_t i = 0; i < menus.size(); ++i)
         Fill(menus[i], kMenus[i]);
@@ -77,6 +96,30 @@ bool PublishHtmlPage::OnCommand(uint32_t command, toolbox::Event*)
         return false;
     UpdateDimensions();
     return true;
+}
+
+bool PublishHtmlPage::OnControlChanged(toolbox::ControlRef, toolbox::ControlRef previous)
+{
+    // After OnCommand: a size typed and then matched to the movie by the
+    // menu is gone, and one kept is read in the unit chosen.
+    if (EditText* field = sizes.FieldOf(previous))
+        SizeLeft(*field);
+    return false;
+}
+
+bool PublishHtmlPage::OwnSize() { return dimension_menu.GetSelected() != kMatchMovie; }
+
+SizeRule PublishHtmlPage::Rule()
+{
+    if (dimension_menu.GetSelected() == kPercent)
+        return {kWidthName, kHeightName, kSmallestSize, kLargestPercent, EditText::kNamedPercentRange};
+    return {kWidthName, kHeightName, kSmallestSize, kLargestPixels, EditText::kNamedPixelRange};
+}
+
+void PublishHtmlPage::SizeLeft(EditText& field)
+{
+    if (loaded && OwnSize())
+        sizes.Left(window, field, Rule());
 }
 
 void PublishHtmlPage::Load(publish_data* settings)
@@ -108,9 +151,11 @@ void PublishHtmlPage::UpdateDimensions()
 
 bool PublishHtmlPage::Validate()
 {
-    if (!loaded)
-        return true;
-    return sizes.Read(window, kWidthName, kHeightName);
+    // A size that matches the movie is the stage's, which is always one a
+    // page can take; one of the user's own, even one a project file held,
+    // is taken only when a browser can draw it.
+    refused = loaded && OwnSize() ? sizes.Refused(window, Rule()) : nullptr;
+    return !refused;
 }
 
 void PublishHtmlPage::Commit(publish_data* settings)

@@ -17,15 +17,25 @@ public:
 
     bool OnInit() override;
     bool OnCommand(uint32_t command, toolbox::Event* event) override;
+    bool OnControlChanged(toolbox::ControlRef hit, toolbox::ControlRef previous) override;
 
     void Load(publish_data* settings) override;
-    // The width and height must be whole numbers; text that is not is
+    // A size of the user's own ("Pixels" or "Percent") must be a whole
+    // number a browser can draw, in the unit shown; one that is not is
     // refused and the field shows again the size it showed before.
     bool Validate() override;
+    EditText* RefusedField() override { return refused; }
     void Commit(publish_data* settings) override;
     void UpdateDimensions();
 
 private:
+    // Whether the fields hold a size of the user's own, not the movie's.
+    bool OwnSize();
+    // What the fields take in the unit chosen.
+    SizeRule Rule();
+    // The field was left after typing: refused there when it cannot be taken.
+    void SizeLeft(EditText& field);
+
     PopupMenu dimension_menu;
     SizeFields sizes;
     StaticText unit_text;
@@ -36,4 +46,5 @@ private:
     int32_t movie_width = 0;
     int32_t movie_height = 0;
     publish_data* loaded = nullptr; // the settings shown
+    EditText* refused = nullptr;
 };

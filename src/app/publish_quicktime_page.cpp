@@ -1,6 +1,7 @@
 #include "app/publish_quicktime_page.h"
 
 #include "publish/publish_data.h"
+#include "publish/qt_movie_writer.h"
 
 using toolbox::Code;
 
@@ -9,6 +10,9 @@ namespace {
 // The strings of the size fields' names, for a refusal.
 constexpr int32_t kWidthName = 192;
 constexpr int32_t kHeightName = 193;
+
+// The sizes the QuickTime writer makes a movie of.
+constexpr SizeRule kSizeRule = {kWidthName, kHeightName, 1, QtMovieWriter::kMaxDimension, EditText::kNamedPixelRange};
 
 struct MenuRow {
     uint32_t code;
@@ -40,8 +44,18 @@ bool PublishQuickTimePage::OnInit()
     BindControl(Code("eWid"), &sizes.width_field);
     BindControl(Code("eHei"), &sizes.height_field);
     BindControl(Code("cMam"), &match_box);
-    sizes.width_field.SetFilterMode(kFilterSignedInteger);
-    sizes.height_field.SetFilterMode(kFilterSignedInteger);
+    for (EditText* field : {&sizes.width_field, &sizes.height_field}) {
+        field->SetFilterMode(kFilterSignedInteger);
+        // Refused where it is typed: at Tab, and when the user goes on to
+        // another control (OnControlChanged). Return and Enter answer the
+        // dialog, whose OK reads the fields with the same words.
+        field->SetCommitHandler(
+            [this](EditText* f, void*) {
+                if (f->CommitKey() == u'\t')
+                    SizeLeft(*f);
+            },
+            nullptr);
+    }
     for (size_t i = 0; i < menus.size(); ++i) {
         BindControl(kMenus[i].code, &menus[i]);
         menus[i].RemoveAll();
@@ -59,6 +73,21 @@ bool PublishQuickTimePage::OnCommand(uint32_t command, toolbox::Event*)
         return false;
     UpdateDimensions();
     return true;
+}
+
+bool PublishQuickTimePage::OnControlChanged(toolbox::ControlRef, toolbox::ControlRef previous)
+{
+    // After OnCommand: a size typed and then matched to the movie by the
+    // box is gone.
+    if (EditText* field = sizes.FieldOf(previous))
+        SizeLeft(*field);
+    return false;
+}
+
+void PublishQuickTimePage::SizeLeft(EditText& field)
+{
+    if (loaded && !match_box.IsChecked())
+        sizes.Left(window, field, kSizeRule);
 }
 
 void PublishQuickTimePage::Load(publish_data* settings)
@@ -87,9 +116,11 @@ void PublishQuickTimePage::UpdateDimensions()
 
 bool PublishQuickTimePage::Validate()
 {
-    if (!loaded)
-        return true;
-    return sizes.Read(window, kWidthName, kHeightName);
+    // A size that matches the movie is the stage's; one of the user's own,
+    // even one a project file held, is taken only when the writer can make
+    // a movie of it.
+    refused = loaded && !match_box.IsChecked() ? sizes.Refused(window, kSizeRule) : nullptr;
+    return !refused;
 }
 
 void PublishQuickTimePage::Commit(publish_data* settings)

@@ -15,15 +15,21 @@ public:
 
     bool OnInit() override;
     bool OnCommand(uint32_t command, toolbox::Event* event) override;
+    bool OnControlChanged(toolbox::ControlRef hit, toolbox::ControlRef previous) override;
 
     void Load(publish_data* settings) override;
-    // The width and height must be whole numbers; text that is not is
-    // refused and the field shows again the size it showed before.
+    // A size of the user's own must be a whole number of pixels the
+    // QuickTime writer can make a movie of; one that is not is refused and
+    // the field shows again the size it showed before.
     bool Validate() override;
+    EditText* RefusedField() override { return refused; }
     void Commit(publish_data* settings) override;
     void UpdateDimensions();
 
 private:
+    // The field was left after typing: refused there when it cannot be taken.
+    void SizeLeft(EditText& field);
+
     SizeFields sizes;
     CheckBox match_box;
     std::array<PopupMenu, 2> menus; // alpha, controller
@@ -31,4 +37,5 @@ private:
     int32_t movie_width = 0;
     int32_t movie_height = 0;
     publish_data* loaded = nullptr; // the settings shown
+    EditText* refused = nullptr;
 };

@@ -64,7 +64,9 @@ void EditText::SetCommitHandler(CommitCallback callback, void* argument)
             if (e.key_code != kTabKeyCode || !commit_callback)
                 return eventNotHandledErr;
             focus_taken = false;
+            commit_key = u'\t';
             commit_callback(this, commit_argument);
+            commit_key = 0;
             return std::exchange(focus_taken, false) ? noErr : eventNotHandledErr;
         },
         &key_handler);
@@ -136,8 +138,11 @@ std::optional<TypedDecimal> SplitDecimal(const std::wstring& text)
 bool EditText::FilterKey(char16_t c)
 {
     if (c == 10 || c == 13 || c == 3) {
-        if (commit_callback)
+        if (commit_callback) {
+            commit_key = c == 3 ? u'\x03' : u'\r';
             commit_callback(this, commit_argument);
+            commit_key = 0;
+        }
         if (!accept_return)
             return false;
     }

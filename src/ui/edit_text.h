@@ -23,9 +23,10 @@ constexpr int32_t kFilterIdentifier = 7;
 class EditText : public Control {
 public:
     // "The value of “<field>” must lie between <minimum> and <maximum>.",
-    // and the same in pixels.
+    // and the same in pixels and in per cent.
     static constexpr int32_t kNamedRange = 146;
     static constexpr int32_t kNamedPixelRange = 171;
+    static constexpr int32_t kNamedPercentRange = 172;
     using CommitCallback = std::function<void(EditText* field, void* argument)>;
 
     ~EditText() override;
@@ -37,6 +38,10 @@ public:
     int32_t GetFilterMode() const { return filter_mode; }
     void SetAcceptReturn(bool accept) { accept_return = accept; }
     void SetCommitHandler(CommitCallback callback, void* argument);
+    // The key the commit callback runs for: 13 for Return, 3 for Enter, 9
+    // for Tab; 0 outside the callback. In a dialog, Return and Enter go on
+    // to answer it, so its OK (which reads the field itself) follows.
+    char16_t CommitKey() const { return commit_key; }
     // Gives the field the keyboard focus with its text selected. Called from
     // the commit callback of a Tab, it also keeps the Tab from moving the
     // focus on, so a refused value can be typed again at once.
@@ -117,5 +122,6 @@ protected:
     int32_t filter_mode = 0;
     bool accept_return = false;
     bool focus_taken = false;
+    char16_t commit_key = 0;
     std::wstring taken;
 };

@@ -600,3 +600,244 @@ TEST_F(PublishDialogTest, SettingsNoDialogWroteOpenAtTheNearestItems)
     EXPECT_EQ(settings.mac_projector.expire_message.size(), 255u);
     EXPECT_EQ(settings.FileName(kPublishSwf), std::wstring(127, L's'));
 }
+
+namespace {
+
+// The alert of a size beyond its range, in the unit its field shows.
+std::wstring SizeRange(const wchar_t* field, const wchar_t* maximum, const wchar_t* unit)
+{
+    return L"The value of \u201C" + std::wstring(field) + L"\u201D must lie between 1 and " + maximum + L" " + unit
+        + L".";
+}
+
+} // namespace
+
+// A size of the page or of the QuickTime movie that makes none is refused
+// where it is typed (Tab, or a click on another control of the page) and at
+// OK (Return and Enter answer the dialog: the same), naming the field and
+// its range in the unit the field shows. The field then shows again the
+// size it held before the typing, the last one taken, with the keyboard in
+// it, the dialog stays open, and that size is what OK stores. A size within
+// the range is taken.
+TEST_F(PublishDialogTest, ASizeThatMakesNoPageOrMovieIsRefusedWhereItIsTypedAndAtOk)
+{
+    const wchar_t* const pixels = L"pixels";
+    const wchar_t* const percent = L"percent";
+    struct Case {
+        const char* what;
+        int32_t page; // kHtml or kQuickTime
+        int32_t dimension; // the page's kind of size; unused for QuickTime
+        const char* field;
+        std::vector<const wchar_t*> refused;
+        std::wstring told;
+        std::vector<const wchar_t*> taken;
+        std::wstring title = L"Value Out of Range";
+    } cases[] = {
+        {"page width in pixels", kHtml, kHtmlPixels, "eWid", {L"-5", L"0", L"32768", L"99999999999"},
+            SizeRange(L"HTML width", L"32767", pixels), {L"1", L"32767"}},
+        {"page height in pixels", kHtml, kHtmlPixels, "eHei", {L"-1", L"40000"},
+            SizeRange(L"HTML height", L"32767", pixels), {L"1", L"32767"}},
+        {"page width in per cent", kHtml, kHtmlPercent, "eWid", {L"-5", L"0", L"32768"},
+            SizeRange(L"HTML width", L"32767", percent), {L"1", L"32767"}},
+        {"page height in per cent", kHtml, kHtmlPercent, "eHei", {L"-100", L"50000"},
+            SizeRange(L"HTML height", L"32767", percent), {L"100", L"250"}},
+        {"QuickTime width", kQuickTime, 0, "eWid", {L"0", L"-5", L"16385"},
+            SizeRange(L"QuickTime width", L"16384", pixels), {L"1", L"16384"}},
+        {"QuickTime height", kQuickTime, 0, "eHei", {L"-1", L"20000"}, SizeRange(L"QuickTime height", L"16384", pixels),
+            {L"1", L"16384"}},
+        {"page width that is no whole number", kHtml, kHtmlPercent, "eWid", {L"2,5", L"1e3"},
+            L"The value of \u201CHTML width\u201D is not a whole number. Type digits only, with a minus sign only at "
+            L"the start.",
+            {}, L"Not a Number"},
+        {"QuickTime height that is no whole number", kQuickTime, 0, "eHei", {L"2.5"},
+            L"The value of \u201CQuickTime height\u201D is not a whole number. Type digits only, with a minus sign "
+            L"only at the start.",
+            {}, L"Not a Number"},
+    };
+    enum Leave { kTab, kClickElsewhere, kReturn, kEnter, kOk };
+    const std::pair<Leave, const char*> leaves[]
+        = {{kTab, "Tab"}, {kClickElsewhere, "a click elsewhere"}, {kReturn, "Return"}, {kEnter, "Enter"}, {kOk, "OK"}};
+    const auto prepare = [](const Case& c) {
+        publish_data settings;
+        settings.SetMovieWidth(640);
+        settings.SetMovieHeight(480);
+        settings.html.dimension_type = c.dimension;
+        settings.html.width = settings.quicktime.width = 120;
+        settings.html.height = settings.quicktime.height = 90;
+        settings.quicktime.match_movie_dimensions = false;
+        return settings;
+    };
+    const auto stored = [](const Case& c, const publish_data& s) {
+        const bool width = std::string(c.field) == "eWid";
+        if (c.page == kHtml)
+            return width ? s.html.width : s.html.height;
+        return width ? s.quicktime.width : s.quicktime.height;
+    };
+    for (const Case& c : cases) {
+        for (const wchar_t* typed : c.refused) {
+            for (const auto& [leave, how] : leaves) {
+                SCOPED_TRACE(std::string(c.what) + ", " + WideToUtf8Lossy(typed) + ", " + how);
+                publish_data settings = prepare(c);
+                Alerts shown;
+                std::wstring after;
+                bool focused = false;
+                Run(settings,
+                    {[&] {
+                         ShowTab("tbPb", 0, c.page == kHtml ? 1 : 2);
+                         ControlRef field = Ctl(c.field, c.page);
+                         // A size taken first: the refusal gives it back.
+                         ClickControl(field);
+                         Type(c.field, c.page, L"77");
+                         PressKey(field, U'\t');
+                         ClickControl(field);
+                         Type(c.field, c.page, typed);
+                         switch (leave) {
+                         case kTab: PressKey(field, U'\t'); break;
+                         case kClickElsewhere: Click("cLoo", c.page); break;
+                         case kReturn: PressKey(field, U'\r'); break;
+                         case kEnter: PressKey(field, 3); break;
+                         case kOk: ClickControl(Ctl("ok  ", 0)); break;
+                         }
+                         ASSERT_NE(Named(layout), nullptr) << "the dialog closed";
+                         after = Text(c.field, c.page);
+                         focused = Named(layout)->focus == field;
+                         ClickControl(Ctl("ok  ", 0));
+                     },
+                        AnswerAlert(&shown)});
+                EXPECT_EQ(Headless().Pending(), 0u);
+                Headless().Clear();
+                EXPECT_EQ(shown, (Alerts{{c.title, c.told}}));
+                EXPECT_EQ(after, L"77");
+                EXPECT_TRUE(focused);
+                EXPECT_EQ(stored(c, settings), 77);
+                EXPECT_EQ(settings.html.dimension_type, c.dimension);
+            }
+        }
+        for (const wchar_t* typed : c.taken) {
+            SCOPED_TRACE(std::string(c.what) + ", " + WideToUtf8Lossy(typed));
+            publish_data settings = prepare(c);
+            Run(settings, {[&] {
+                ShowTab("tbPb", 0, c.page == kHtml ? 1 : 2);
+                ControlRef field = Ctl(c.field, c.page);
+                ClickControl(field);
+                Type(c.field, c.page, typed);
+                PressKey(field, U'\t');
+                Click("cLoo", c.page);
+                ClickControl(Ctl("ok  ", 0));
+            }});
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+            EXPECT_EQ(std::to_wstring(stored(c, settings)), typed);
+        }
+    }
+}
+
+// A project may hold a size that makes no page or movie. The dialog shows
+// it as it is; OK refuses it, bringing its page to the front, until it is
+// changed. While the page or the movie matches the movie, the fields show
+// the movie's size and nothing is refused.
+TEST_F(PublishDialogTest, AStoredSizeThatMakesNoPageIsShownAndRefusedAtOkUntilChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(publish_data&)> stored;
+        int32_t page;
+        std::wstring shown; // in the width field
+        std::wstring told; // empty: nothing refused
+        std::wstring kept; // in the refused field after each refusal
+        std::function<std::pair<int32_t, int32_t>(const publish_data&)> size; // after OK
+    } cases[] = {
+        {"a page of -5 per cent",
+            [](publish_data& s) {
+                s.html.dimension_type = kHtmlPercent;
+                s.html.width = -5;
+            },
+            kHtml, L"-5", SizeRange(L"HTML width", L"32767", L"percent"), L"-5",
+            [](const publish_data& s) {
+                return std::pair{s.html.width, s.html.height};
+            }},
+        {"a page of 0 pixels high",
+            [](publish_data& s) {
+                s.html.dimension_type = kHtmlPixels;
+                s.html.width = 50;
+                s.html.height = 0;
+            },
+            kHtml, L"50", SizeRange(L"HTML height", L"32767", L"pixels"), L"0",
+            [](const publish_data& s) {
+                return std::pair{s.html.width, s.html.height};
+            }},
+        {"a page matching the movie",
+            [](publish_data& s) {
+                s.html.width = -5;
+                s.html.height = 0;
+            },
+            kHtml, L"640", L"", L"",
+            [](const publish_data& s) {
+                return std::pair{s.html.width, s.html.height};
+            }},
+        {"a QuickTime movie too wide",
+            [](publish_data& s) {
+                s.quicktime.match_movie_dimensions = false;
+                s.quicktime.width = 20000;
+            },
+            kQuickTime, L"20000", SizeRange(L"QuickTime width", L"16384", L"pixels"), L"20000",
+            [](const publish_data& s) {
+                return std::pair{s.quicktime.width, s.quicktime.height};
+            }},
+        {"a QuickTime movie matching the movie",
+            [](publish_data& s) {
+                s.quicktime.width = 0;
+                s.quicktime.height = -7;
+            },
+            kQuickTime, L"640", L"", L"",
+            [](const publish_data& s) {
+                return std::pair{s.quicktime.width, s.quicktime.height};
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        publish_data settings;
+        c.stored(settings);
+        // Learnt after the project was read, as the main window does.
+        settings.SetMovieWidth(640);
+        settings.SetMovieHeight(480);
+        const bool refused = !c.told.empty();
+        const char* field = c.told.find(L"height") != std::wstring::npos ? "eHei" : "eWid";
+        Alerts shown;
+        std::wstring before, again;
+        int32_t tab = 0;
+        bool focused = false;
+        std::vector<std::function<void()>> steps = {[&] {
+            before = Text("eWid", c.page);
+            ClickControl(Ctl("ok  ", 0)); // on the Formats tab
+            if (!refused)
+                return;
+            ASSERT_NE(Named(layout), nullptr) << "the dialog closed";
+            tab = Value("tbPb", 0) - 1;
+            focused = Named(layout)->focus == Ctl(field, c.page);
+            again = Text(field, c.page);
+            ClickControl(Ctl("ok  ", 0)); // unchanged: refused again
+            Type(field, c.page, L"64");
+            ClickControl(Ctl("ok  ", 0));
+        }};
+        if (refused) {
+            steps.push_back(AnswerAlert(&shown));
+            steps.push_back(AnswerAlert(&shown));
+        }
+        EXPECT_EQ(Run(settings, steps), int32_t(Code("ok  ")));
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+        EXPECT_EQ(before, c.shown);
+        if (!refused) {
+            EXPECT_EQ(shown, Alerts{});
+            EXPECT_EQ(c.size(settings), (std::pair{640, 480}));
+            continue;
+        }
+        EXPECT_EQ(shown, (Alerts{{L"Value Out of Range", c.told}, {L"Value Out of Range", c.told}}));
+        EXPECT_EQ(tab, c.page == kHtml ? 1 : 2) << "the refused field's page comes to the front";
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(again, c.kept);
+        const std::pair<int32_t, int32_t> size = c.size(settings);
+        EXPECT_EQ(std::string(field) == "eWid" ? size.first : size.second, 64);
+    }
+}
