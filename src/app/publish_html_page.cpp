@@ -7,23 +7,10 @@ using toolbox::Code;
 
 namespace {
 
-// The strings of the size fields' names, for a refusal.
-constexpr int32_t kWidthName = 190;
-constexpr int32_t kHeightName = 191;
-
 constexpr int32_t kMatchMovie = 0;
 constexpr int32_t kPercent = 2;
 constexpr int32_t kPixelsText = 8203;
 constexpr int32_t kPercentText = 8204;
-
-// The sizes a browser can draw the movie at. It draws the movie into a
-// canvas, which browsers make at most 32767 pixels a side. A size in per
-// cent is a share of the browser's window, and a browser opens no window
-// smaller than 100 pixels a side: a share beyond 32767 per cent would make
-// a canvas too large for every window. A size below 1 makes no box at all.
-constexpr int64_t kSmallestSize = 1;
-constexpr int64_t kLargestPixels = 32767;
-constexpr int64_t kLargestPercent = 32767;
 
 struct MenuRow {
     uint32_t code;
@@ -112,8 +99,10 @@ bool PublishHtmlPage::OwnSize() { return dimension_menu.GetSelected() != kMatchM
 SizeRule PublishHtmlPage::Rule()
 {
     if (dimension_menu.GetSelected() == kPercent)
-        return {kWidthName, kHeightName, kSmallestSize, kLargestPercent, EditText::kNamedPercentRange};
-    return {kWidthName, kHeightName, kSmallestSize, kLargestPixels, EditText::kNamedPixelRange};
+        return {html_swf::kWidthName, html_swf::kHeightName, html_swf::kSmallestSize, html_swf::kLargestPercent,
+            EditText::kNamedPercentRange};
+    return {html_swf::kWidthName, html_swf::kHeightName, html_swf::kSmallestSize, html_swf::kLargestPixels,
+        EditText::kNamedPixelRange};
 }
 
 void PublishHtmlPage::SizeLeft(EditText& field)

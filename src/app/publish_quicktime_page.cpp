@@ -7,12 +7,9 @@ using toolbox::Code;
 
 namespace {
 
-// The strings of the size fields' names, for a refusal.
-constexpr int32_t kWidthName = 192;
-constexpr int32_t kHeightName = 193;
-
 // The sizes the QuickTime writer makes a movie of.
-constexpr SizeRule kSizeRule = {kWidthName, kHeightName, 1, QtMovieWriter::kMaxDimension, EditText::kNamedPixelRange};
+constexpr SizeRule kSizeRule = {
+    quicktime_swf::kWidthName, quicktime_swf::kHeightName, 1, QtMovieWriter::kMaxDimension, EditText::kNamedPixelRange};
 
 struct MenuRow {
     uint32_t code;

@@ -49,6 +49,18 @@ public:
     // movie, else the size typed, in pixels or per cent. Worked out where it
     // is used, so that a size kept from an older stage never reaches a page.
     bool MatchesMovie() const { return dimension_type == kHtmlMatchMovie; }
+    // The sizes a browser can draw the movie at. It draws the movie into a
+    // canvas, which browsers make at most 32767 pixels a side. A size in per
+    // cent is a share of the browser's window, and a browser opens no window
+    // smaller than 100 pixels a side: a share beyond 32767 per cent would
+    // make a canvas too large for every window. A size below 1 makes no box.
+    static constexpr std::int32_t kSmallestSize = 1;
+    static constexpr std::int32_t kLargestPixels = 32767;
+    static constexpr std::int32_t kLargestPercent = 32767;
+    // The names of the size fields (string numbers), for a refusal.
+    static constexpr std::int32_t kWidthName = 190;
+    static constexpr std::int32_t kHeightName = 191;
+    std::int32_t LargestSize() const { return dimension_type == kHtmlPercent ? kLargestPercent : kLargestPixels; }
     std::int32_t PageWidth() const { return MatchesMovie() ? orig_width : width; }
     std::int32_t PageHeight() const { return MatchesMovie() ? orig_height : height; }
 

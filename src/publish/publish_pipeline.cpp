@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "core/file_ops.h"
@@ -16,8 +17,10 @@
 #include "publish/installer_bundle.h"
 #include "publish/publish_data.h"
 #include "publish/publish_steps.h"
+#include "publish/qt_movie_writer.h"
 #include "publish/saver_bundle.h"
 #include "ui/alert_box.h"
+#include "ui/edit_text.h"
 #include "ui/localized.h"
 #include "ui/replace_dialog.h"
 #include "ui/ui_utilities.h"
@@ -53,6 +56,40 @@ void Fail(toolbox::WindowRef parent, PublishOutput output, const std::wstring& w
 {
     AlertBox::Show(parent, kAlertButtonsOk | kAlertIconStop, ui::LocalizedOrKey(kTitle), L"%ls",
         {RunNotes::AddedTo(ui::LocalizedOrKey(Info(output).failureTextId) + L"\n" + why)});
+}
+
+// The refusal of a width or height outside 1 to `largest`, naming the
+// field (by its string number) and the range in the unit of `message`;
+// empty when both lie within it.
+std::wstring OwnSizeProblem(std::int32_t width, std::int32_t height, std::int32_t widthName, std::int32_t heightName,
+    std::int32_t largest, std::int32_t message)
+{
+    for (const auto& [value, name] : {std::pair{width, widthName}, std::pair{height, heightName}}) {
+        if (value < 1 || value > largest)
+            return AlertBox::Format(
+                ui::LocalizedOrKey(message), {ui::LocalizedOrKey(name), IntToWideString(1), IntToWideString(largest)});
+    }
+    return {};
+}
+
+// A page's or a QuickTime movie's size of the user's own that makes none;
+// one that matches the movie is the stage's, which every page and movie
+// takes.
+std::wstring PageSizeProblem(const html_swf& html)
+{
+    if (html.MatchesMovie())
+        return {};
+    const bool percent = html.dimension_type == kHtmlPercent;
+    return OwnSizeProblem(html.width, html.height, html_swf::kWidthName, html_swf::kHeightName, html.LargestSize(),
+        percent ? EditText::kNamedPercentRange : EditText::kNamedPixelRange);
+}
+
+std::wstring QuickTimeSizeProblem(const quicktime_swf& movie)
+{
+    if (movie.match_movie_dimensions)
+        return {};
+    return OwnSizeProblem(movie.width, movie.height, quicktime_swf::kWidthName, quicktime_swf::kHeightName,
+        QtMovieWriter::kMaxDimension, EditText::kNamedPixelRange);
 }
 
 // The system's reason writing the target failed: the one the writing met
@@ -346,6 +383,18 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
                     + L" is the name of a folder in the output folder: a folder is never replaced by a "
                       L"published file.");
         return false;
+    }
+
+    // A size of the user's own that makes no page or movie, as a project
+    // file may hold one, stops the run before anything is asked, in the
+    // words Publish Settings refuse it with.
+    const std::pair<PublishOutput, std::wstring> sizes[]
+        = {{kPublishHtml, PageSizeProblem(s.html)}, {kPublishQuickTime, QuickTimeSizeProblem(s.quicktime)}};
+    for (const auto& [output, why] : sizes) {
+        if (s.publish_[output] && !why.empty()) {
+            Fail(parent, output, why);
+            return false;
+        }
     }
 
     // Ask about every selected output that would replace a file. Outputs

@@ -29,6 +29,9 @@ public:
     // kept from an older stage never reaches a movie.
     std::int32_t QuickTimeWidth() const { return match_movie_dimensions ? swf_width : width; }
     std::int32_t QuickTimeHeight() const { return match_movie_dimensions ? swf_height : height; }
+    // The names of the size fields (string numbers), for a refusal.
+    static constexpr std::int32_t kWidthName = 192;
+    static constexpr std::int32_t kHeightName = 193;
 
     std::int32_t swf_width; // the movie's stage
     std::int32_t swf_height;

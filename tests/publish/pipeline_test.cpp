@@ -396,6 +396,39 @@ TEST_F(PipelineTest, Scenarios)
             .result = false,
             .log = {"alert 8010/8014 + \u201cUntitled.exe\u201d is also the name of the Mac projector"},
             .after = {"Untitled.exe"}},
+        // A project file may hold a size of the user's own that makes no page
+        // or movie: the run stops before anything is asked or written, in
+        // the words Publish Settings refuse it with.
+        {.what = "a page's own size in per cent that makes no page",
+            .selected = {kPublishSwf, kPublishHtml},
+            .existing = {"Untitled.html"},
+            .setup =
+                [](publish_data& d) {
+                    d.html.dimension_type = kHtmlPercent;
+                    d.html.width = -5;
+                },
+            .result = false,
+            .log = {"alert 8010/8012 + The value of \u201cHTML width\u201d must lie between 1 and 32767 percent."},
+            .after = {"Untitled.html"}},
+        {.what = "a page's own height in pixels beyond what a browser draws",
+            .selected = {kPublishHtml},
+            .setup =
+                [](publish_data& d) {
+                    d.html.dimension_type = kHtmlPixels;
+                    d.html.height = 40000;
+                },
+            .result = false,
+            .log = {"alert 8010/8012 + The value of \u201cHTML height\u201d must lie between 1 and 32767 pixels."}},
+        {.what = "a size that matches the movie, or of an output not selected, is not looked at",
+            .selected = {kPublishSwf, kPublishHtml},
+            .setup =
+                [](publish_data& d) {
+                    d.html.width = -5;
+                    d.quicktime.match_movie_dimensions = false;
+                    d.quicktime.width = 0;
+                },
+            .log = {"build out/Untitled.swf", "step html from out/Untitled.swf", "note 8017/8018"},
+            .after = {"Untitled.html", "Untitled.swf"}},
         {.what = "the installer's bundle name counts",
             .selected = {kPublishHtml, kPublishInstaller},
             .setup = [](publish_data& d) { d.SetHtmlFileName(L"Untitled_Installer.app"); },

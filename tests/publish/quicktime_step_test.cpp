@@ -190,6 +190,8 @@ TEST_F(QuickTimeStepTest, Scenarios)
             .existing = "folder",
             // A folder is never replaced: the run stops at once and says so.
             .log = {"alert 8010/8015 + \u201CUntitled.mov\u201D is the name of a folder in the output folder"}},
+        // A size of its own that makes no movie (a project file may hold one)
+        // stops the run before anything is written, as Publish Settings word it.
         {.what = "a width of 0",
             .movie = swf,
             .setup =
@@ -197,7 +199,7 @@ TEST_F(QuickTimeStepTest, Scenarios)
                     d.quicktime.match_movie_dimensions = false;
                     d.quicktime.width = 0;
                 },
-            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
+            .log = {"alert 8010/8015 + The value of \u201CQuickTime width\u201D must lie between 1 and 16384 pixels."}},
         {.what = "a height of -1",
             .movie = swf,
             .setup =
@@ -205,7 +207,8 @@ TEST_F(QuickTimeStepTest, Scenarios)
                     d.quicktime.match_movie_dimensions = false;
                     d.quicktime.height = -1;
                 },
-            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
+            .log
+            = {"alert 8010/8015 + The value of \u201CQuickTime height\u201D must lie between 1 and 16384 pixels."}},
         {.what = "a width of 100000",
             .movie = swf,
             .setup =
@@ -213,7 +216,7 @@ TEST_F(QuickTimeStepTest, Scenarios)
                     d.quicktime.match_movie_dimensions = false;
                     d.quicktime.width = 100000;
                 },
-            .log = {"alert QTError/Failed to create file", "alert 8010/8015"}},
+            .log = {"alert 8010/8015 + The value of \u201CQuickTime width\u201D must lie between 1 and 16384 pixels."}},
         {.what = "rendered video frames without a player",
             .movie = swf,
             .setup = [](publish_data& d) { d.quicktime.export_uncompressed_video = true; },
