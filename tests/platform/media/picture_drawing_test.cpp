@@ -1,8 +1,10 @@
 // Pictures of many sizes and kinds drawn as the builds draw them, checked
 // against what another decoder (djpeg) makes of the same file, or against
 // the pixels the picture was written from; a JPEG whose data stops early is
-// no picture; and a picture too large to draw quickly is refused by its
-// size, unless its decoder can read it smaller.
+// no picture, and one of a kind the decoder cannot read is refused by its
+// kind; and a picture too large to draw quickly, or with a side longer
+// than any drawn, is refused by its size, unless its decoder can read it
+// smaller.
 #include "../../core/tool_runner.h"
 #include "picture_files.h"
 #include "platform/media/picture_check.h"
@@ -311,13 +313,16 @@ TEST_F(PictureDrawingTest, APictureOfOneColourIsDrawnInItToItsEdges)
 // missing part painted in one colour: it is no picture, wherever it is
 // cut, even at the end of a scan or with only its last marker missing. A
 // whole one is, with bytes after its end or an end marker inside a
-// comment. A PNG cut short stays refused.
+// comment. A PNG cut short stays refused, and a JPEG of a kind the decoder
+// cannot read is refused by its kind.
 TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
 {
     const Raster r = pictures::Gradient(160, 120);
     const Bytes baseline = pictures::ReadFile(Jpeg("ganz.jpg", r, {}));
     const Bytes progressive = pictures::ReadFile(Jpeg("schrittweise.jpg", r, {"-progressive"}));
     ASSERT_GT(baseline.size(), 1000u);
+    const Bytes arithmetic = pictures::ReadFile(Jpeg("arithmetisch.jpg", r, {"-arithmetic"}));
+    ASSERT_EQ(Djpeg(At("arithmetisch.jpg")).width, 160); // a good JPEG, of another kind
     // The last scan of the progressive picture starts at its last FF DA.
     std::size_t lastScan = 0;
     for (std::size_t i = 0; i + 1 < progressive.size(); ++i)
@@ -335,33 +340,37 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
         png = pictures::ReadFile(At("ganz.png"));
     }
     auto head = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n)); };
+    const std::wstring picture;
+    const std::wstring arithmeticKind = L"It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: "
+                                        L"saved as a JPEG without arithmetic coding, or as a PNG, it can be used.";
     const struct {
         const char* name;
         Bytes bytes;
-        bool picture;
+        const std::wstring& problem; // empty: a picture
     } cases[] = {
-        {"whole", baseline, true},
-        {"whole, progressive", progressive, true},
-        {"bytes after its end", trailing, true},
-        {"an end marker in a comment", commented, true},
-        {"half", head(baseline, baseline.size() / 2), false},
-        {"half, progressive", head(progressive, progressive.size() / 2), false},
-        {"all but its end marker", head(baseline, baseline.size() - 2), false},
-        {"before its last scan, progressive", head(progressive, lastScan), false},
-        {"half, after an end marker in a comment", head(commented, commented.size() / 2), false},
-        {"a PNG, half", head(png, png.size() / 2), false},
+        {"whole", baseline, picture},
+        {"whole, progressive", progressive, picture},
+        {"bytes after its end", trailing, picture},
+        {"an end marker in a comment", commented, picture},
+        {"half", head(baseline, baseline.size() / 2), kUnreadable},
+        {"half, progressive", head(progressive, progressive.size() / 2), kUnreadable},
+        {"all but its end marker", head(baseline, baseline.size() - 2), kUnreadable},
+        {"before its last scan, progressive", head(progressive, lastScan), kUnreadable},
+        {"half, after an end marker in a comment", head(commented, commented.size() / 2), kUnreadable},
+        {"a PNG, half", head(png, png.size() / 2), kUnreadable},
+        {"arithmetic coding", arithmetic, arithmeticKind},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = At(std::string("gekürzt ") + c.name);
         ASSERT_TRUE(pictures::WriteFile(file, c.bytes));
-        EXPECT_EQ(PictureProblem(file.string(), 1 << 20), c.picture ? L"" : kUnreadable);
+        EXPECT_EQ(PictureProblem(file.string(), 1 << 20), c.problem);
         QtMovie movie;
         const bool opened = movie.OpenFile(file.string());
-        EXPECT_TRUE(opened || !c.picture);
+        EXPECT_TRUE(opened || !c.problem.empty());
         Bytes rgb(160 * 120 * 3);
-        EXPECT_EQ(movie.DrawFrame(0, rgb.data(), nullptr, nullptr, 24), c.picture ? rgb.size() : 0u);
-        if (c.picture) {
+        EXPECT_EQ(movie.DrawFrame(0, rgb.data(), nullptr, nullptr, 24), c.problem.empty() ? rgb.size() : 0u);
+        if (c.problem.empty()) {
             EXPECT_LE(Compare(Raster{160, 120, 3, rgb}, r).most, 12);
         }
     }
@@ -370,8 +379,10 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
 // Every build draws the background picture again, so a picture must be
 // one that can be drawn quickly. A PNG (or any picture decoded whole) of
 // more pixels than the limit is refused by its size, before it is
-// decoded; one of just the limit is drawn. A larger JPEG is read at a half,
-// quarter or eighth of its size and drawn from that.
+// decoded; one of just the limit is drawn. A picture of any kind with a
+// side longer than any drawn is refused by its size, however few its
+// pixels. A larger JPEG is read at a half, quarter or eighth of its size
+// and drawn from that.
 TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeReadSmaller)
 {
     const std::int64_t limit = QtMovie::kMaxDecodedPixels;
@@ -390,22 +401,35 @@ TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeRe
     ASSERT_TRUE(halves(tooLarge, 4097, 4096));
     ASSERT_GT(std::int64_t{4097} * 4096, limit);
     ASSERT_TRUE(halves(justRight, 16384, int(limit / 16384)));
-    const fs::path gif = At("zu groß.gif");
-    ASSERT_EQ(RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=c=blue:s=5000x4000", "-frames:v", "1",
-                          gif.string()})
-                  .status,
-        0);
+    // Made by another encoder: a GIF, and a JPEG with a side too long.
+    auto made = [&](const char* name, const char* size) {
+        const fs::path file = At(name);
+        EXPECT_EQ(RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", std::string("color=c=blue:s=") + size,
+                              "-frames:v", "1", file.string()})
+                      .status,
+            0);
+        return file;
+    };
+    const fs::path gif = made("zu groß.gif", "5000x4000"), tall = made("zu hoch.jpg", "800x20000");
+    // Within the pixels a picture may have, but wider than any is drawn.
+    const fs::path wide = At("zu breit.png");
+    const Bytes grey(20000, 128);
+    ASSERT_TRUE(pictures::WritePng(wide, 20000, 800, 1, [&](int) { return grey.data(); }));
 
+    const std::wstring slow = L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at "
+                              L"most 4096 \u00D7 4096 pixels, or as many in another shape.";
+    const std::wstring sides
+        = L" pixels, more than can be drawn: a picture may be at most 16384 pixels wide and 16384 pixels high.";
     const struct {
         fs::path file;
         int w, h;
-    } refused[] = {{tooLarge, 4097, 4096}, {gif, 5000, 4000}};
+        const std::wstring& why;
+    } refused[]
+        = {{tooLarge, 4097, 4096, slow}, {gif, 5000, 4000, slow}, {wide, 20000, 800, sides}, {tall, 800, 20000, sides}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.file.string());
         EXPECT_EQ(PictureProblem(c.file.string(), 1 << 20),
-            L"It is " + std::to_wstring(c.w) + L" \u00D7 " + std::to_wstring(c.h)
-                + L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at most 4096 "
-                  L"\u00D7 4096 pixels, or as many in another shape.");
+            L"It is " + std::to_wstring(c.w) + L" \u00D7 " + std::to_wstring(c.h) + c.why);
         QtMovie movie;
         ASSERT_TRUE(movie.OpenFile(c.file.string()));
         EXPECT_TRUE(movie.IsTooLarge());
