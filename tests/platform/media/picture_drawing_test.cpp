@@ -309,20 +309,61 @@ TEST_F(PictureDrawingTest, APictureOfOneColourIsDrawnInItToItsEdges)
         }
 }
 
+// The JPEG with fill bytes (FF) before every marker of its header and
+// before its end marker, which a marker may always have.
+Bytes WithFillBytes(const Bytes& jpeg)
+{
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    std::size_t at = 2;
+    const Bytes fill = {0xFF, 0xFF, 0xFF};
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const std::size_t length = std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        out.insert(out.end(), fill.begin(), fill.end());
+        if (jpeg[at + 1] == 0xDA) // the scan runs on to the end marker
+            break;
+        out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(at), jpeg.begin() + std::ptrdiff_t(at + 2 + length));
+        at += 2 + length;
+    }
+    out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(at), jpeg.end() - 2);
+    out.insert(out.end(), fill.begin(), fill.end());
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
 // A JPEG whose data stops before its end decodes without complaint, the
 // missing part painted in one colour: it is no picture, wherever it is
-// cut, even at the end of a scan or with only its last marker missing. A
-// whole one is, with bytes after its end or an end marker inside a
-// comment. A PNG cut short stays refused, and a JPEG of a kind the decoder
-// cannot read is refused by its kind.
+// cut, even at the end of a scan, with only its last marker missing or
+// with a whole thumbnail before the cut. A whole one is, with bytes after
+// its end, an end marker inside a comment, a thumbnail of its own, restart
+// markers or fill bytes; it is drawn as djpeg decodes it. A PNG cut short
+// stays refused, and a JPEG of a kind the decoder cannot read is refused
+// by its kind.
 TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
 {
     const Raster r = pictures::Gradient(160, 120);
     const Bytes baseline = pictures::ReadFile(Jpeg("ganz.jpg", r, {}));
     const Bytes progressive = pictures::ReadFile(Jpeg("schrittweise.jpg", r, {"-progressive"}));
     ASSERT_GT(baseline.size(), 1000u);
+    // A restart marker after every unit of coded blocks, and after every
+    // row of them in a progressive one.
+    const Bytes restarts = pictures::ReadFile(Jpeg("neu gestartet.jpg", r, {"-restart", "1B"}));
+    const Bytes restartsProgressive
+        = pictures::ReadFile(Jpeg("neu gestartet, schrittweise.jpg", r, {"-progressive", "-restart", "1"}));
+    std::size_t restartMarkers = 0;
+    for (std::size_t i = 0; i + 1 < restarts.size(); ++i)
+        restartMarkers += restarts[i] == 0xFF && restarts[i + 1] >= 0xD0 && restarts[i + 1] <= 0xD7;
+    ASSERT_GE(restartMarkers, 50u);
     const Bytes arithmetic = pictures::ReadFile(Jpeg("arithmetisch.jpg", r, {"-arithmetic"}));
     ASSERT_EQ(Djpeg(At("arithmetisch.jpg")).width, 160); // a good JPEG, of another kind
+    // An EXIF block at the start holding a thumbnail, a JPEG of its own with
+    // its own end marker.
+    const std::uint8_t blue[3] = {90, 120, 200};
+    const fs::path thumbnail = Jpeg("Vorschau.jpg", pictures::Flat(16, 12, blue), {});
+    ASSERT_EQ(RunTool({"exiftool", "-q", "-o", At("mit Vorschau.jpg").string(),
+                          "-ThumbnailImage<=" + thumbnail.string(), At("ganz.jpg").string()})
+                  .status,
+        0);
+    const Bytes thumbnailed = pictures::ReadFile(At("mit Vorschau.jpg"));
     // The last scan of the progressive picture starts at its last FF DA.
     std::size_t lastScan = 0;
     for (std::size_t i = 0; i + 1 < progressive.size(); ++i)
@@ -340,6 +381,12 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
         png = pictures::ReadFile(At("ganz.png"));
     }
     auto head = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n)); };
+    // The thumbnail ends in the half that is kept.
+    const Bytes thumbnailedHalf = head(thumbnailed, thumbnailed.size() / 2);
+    const Bytes end = {0xFF, 0xD9};
+    ASSERT_NE(
+        std::search(thumbnailedHalf.begin(), thumbnailedHalf.end(), end.begin(), end.end()), thumbnailedHalf.end());
+    const Bytes filled = WithFillBytes(baseline);
     const std::wstring picture;
     const std::wstring arithmeticKind = L"It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: "
                                         L"saved as a JPEG without arithmetic coding, or as a PNG, it can be used.";
@@ -352,11 +399,19 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
         {"whole, progressive", progressive, picture},
         {"bytes after its end", trailing, picture},
         {"an end marker in a comment", commented, picture},
+        {"a thumbnail", thumbnailed, picture},
+        {"restart markers", restarts, picture},
+        {"restart markers, progressive", restartsProgressive, picture},
+        {"fill bytes", filled, picture},
+        {"fill bytes and restart markers", WithFillBytes(restarts), picture},
         {"half", head(baseline, baseline.size() / 2), kUnreadable},
         {"half, progressive", head(progressive, progressive.size() / 2), kUnreadable},
         {"all but its end marker", head(baseline, baseline.size() - 2), kUnreadable},
         {"before its last scan, progressive", head(progressive, lastScan), kUnreadable},
         {"half, after an end marker in a comment", head(commented, commented.size() / 2), kUnreadable},
+        {"half, after a thumbnail", thumbnailedHalf, kUnreadable},
+        {"half, with restart markers", head(restarts, restarts.size() / 2), kUnreadable},
+        {"all but its end marker, after fill bytes", head(filled, filled.size() - 2), kUnreadable},
         {"a PNG, half", head(png, png.size() / 2), kUnreadable},
         {"arithmetic coding", arithmetic, arithmeticKind},
     };
@@ -371,7 +426,8 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
         Bytes rgb(160 * 120 * 3);
         EXPECT_EQ(movie.DrawFrame(0, rgb.data(), nullptr, nullptr, 24), c.problem.empty() ? rgb.size() : 0u);
         if (c.problem.empty()) {
-            EXPECT_LE(Compare(Raster{160, 120, 3, rgb}, r).most, 12);
+            const Difference d = Compare(Raster{160, 120, 3, rgb}, Djpeg(file));
+            EXPECT_LE(d.most, 8) << d;
         }
     }
 }
@@ -381,8 +437,8 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
 // more pixels than the limit is refused by its size, before it is
 // decoded; one of just the limit is drawn. A picture of any kind with a
 // side longer than any drawn is refused by its size, however few its
-// pixels. A larger JPEG is read at a half, quarter or eighth of its size
-// and drawn from that.
+// pixels. A larger JPEG is read at a half, quarter or eighth of its size,
+// the least of them that brings it within the limit, and drawn from that.
 TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeReadSmaller)
 {
     const std::int64_t limit = QtMovie::kMaxDecodedPixels;
@@ -482,6 +538,29 @@ TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeRe
     Bytes rgb(30 * 20 * 3);
     ASSERT_EQ(cut.DrawFrame(0, rgb.data(), &corner, &corner, 24), rgb.size());
     EXPECT_LE(Compare(Raster{30, 20, 3, rgb}, expected).most, 12);
+
+    // Just over the limit, a JPEG is read at half its size, no smaller: a
+    // checkerboard of 4-pixel squares over a gradient, drawn at the size of
+    // its half, is what djpeg decodes at half its size, within the few steps
+    // by which the two decoders' reduced transforms differ. Read at a
+    // quarter of its size, the squares would be single pixels, blurred
+    // when scaled back up and tens of steps off.
+    const int w = 4099, h = 4097;
+    ASSERT_GT(std::int64_t{w} * h, limit);
+    Raster checks{w, h, 1, Bytes(std::size_t(w) * std::size_t(h))};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            checks.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)]
+                = std::uint8_t(50 + 80 * x / (w - 1) + 50 * y / (h - 1) + ((x / 4 + y / 4) % 2 ? 35 : -35));
+    const fs::path half = Jpeg("halbiert.jpg", checks, {"-grayscale"});
+    const ToolResult decoded = RunTool({"djpeg", "-scale", "1/2", "-pnm", half.string()});
+    ASSERT_EQ(decoded.status, 0);
+    const Raster halved = pictures::ReadPnm(Bytes(decoded.output.begin(), decoded.output.end()));
+    ASSERT_EQ(halved.width, (w + 1) / 2);
+    ASSERT_EQ(halved.height, (h + 1) / 2);
+    EXPECT_EQ(PictureProblem(half.string(), 64 << 20), L"");
+    const Difference fromHalf = Compare(Draw(half, halved.width, halved.height, 24, false), halved);
+    EXPECT_LE(fromHalf.most, 12) << fromHalf;
 }
 
 } // namespace
