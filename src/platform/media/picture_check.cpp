@@ -16,15 +16,24 @@ static_assert(QtMovie::kMaxDimension == kMaxImageDimension);
 
 namespace {
 
-// The marker of the first frame header of the JPEG file at the path (C0 to
-// CF, but for C4, C8 and CC, which are no frame headers), or 0 when the file
-// is no JPEG or no frame header comes before its first scan. Segments are
-// stepped over by their lengths, and fill bytes before a marker skipped.
-int JpegFrameMarker(const std::string& native)
+// What the file's own header says of a JPEG or PNG, read without the
+// decoders, which refuse some pictures before they say what they are.
+struct PictureHeader {
+    int jpegFrame = 0; // the marker of a JPEG's first frame header, 0: none
+    std::int64_t width = 0; // 0: not known
+    std::int64_t height = 0;
+};
+
+// The size of a PNG, or the marker and size of the first frame header of a
+// JPEG (C0 to CF, but for C4, C8 and CC, which are no frame headers) when
+// one comes before its first scan. JPEG segments are stepped over by their
+// lengths, and fill bytes before a marker skipped.
+PictureHeader ReadPictureHeader(const std::string& native)
 {
+    PictureHeader header;
     const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return 0;
+        return header;
     // Bytes are read a block at a time: a file of nothing but fill bytes
     // costs one read a block, not one a byte.
     unsigned char block[4096];
@@ -39,9 +48,26 @@ int JpegFrameMarker(const std::string& native)
         }
         return int(block[at - start]);
     };
-    int frame = 0;
+    auto number = [&](off_t at, int bytes) {
+        std::int64_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const int b = byte(at + i);
+            if (b < 0)
+                return std::int64_t{0};
+            value = value << 8 | b;
+        }
+        return value;
+    };
     struct stat st { };
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && byte(0) == 0xFF && byte(1) == 0xD8) {
+    const bool file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    bool png = file;
+    for (int i = 0; png && i < int(sizeof kPng); ++i)
+        png = byte(i) == kPng[i];
+    if (png) {
+        header.width = number(16, 4);
+        header.height = number(20, 4);
+    } else if (file && byte(0) == 0xFF && byte(1) == 0xD8) {
         off_t at = 2;
         while (byte(at) == 0xFF) {
             int code = 0;
@@ -50,7 +76,10 @@ int JpegFrameMarker(const std::string& native)
             while (code == 0xFF);
             ++at;
             if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
-                frame = code;
+                // Length, sample precision, then the height and the width.
+                header.jpegFrame = code;
+                header.height = number(at + 3, 2);
+                header.width = number(at + 5, 2);
                 break;
             }
             if (code < 0 || code == 0x00 || code == 0xD9 || code == 0xDA)
@@ -64,12 +93,27 @@ int JpegFrameMarker(const std::string& native)
         }
     }
     ::close(fd);
-    return frame;
+    return header;
 }
 
 // Frames coded with arithmetic coding, sequential, progressive or lossless,
 // alone or in a hierarchy: the decoder reads none of them.
 bool IsArithmeticFrame(int marker) { return marker >= 0xC9 && marker <= 0xCF && marker != 0xCC; }
+
+// Why a picture of that size is not drawn: a side longer than any drawn,
+// whatever its pixels, else more pixels than can be drawn quickly.
+std::wstring SizeProblem(std::int64_t width, std::int64_t height)
+{
+    const std::wstring size = L"It is " + IntToWideString(width) + L" \u00D7 " + IntToWideString(height)
+        + L" pixels, more than can be drawn";
+    if (width > QtMovie::kMaxDimension || height > QtMovie::kMaxDimension) {
+        const std::wstring side = IntToWideString(QtMovie::kMaxDimension);
+        return size + L": a picture may be at most " + side + L" pixels wide and " + side + L" pixels high.";
+    }
+    const std::wstring side = IntToWideString(QtMovie::kMaxDecodedSide);
+    return size + L" quickly: a picture other than a JPEG may have at most " + side + L" \u00D7 " + side
+        + L" pixels, or as many in another shape.";
+}
 
 } // namespace
 
@@ -100,15 +144,7 @@ std::wstring PictureProblem(const std::string& native, std::uint64_t maxBytes)
     if (opened && movie.IsTooLarge()) {
         std::int32_t width = 0, height = 0;
         movie.GetSize(width, height);
-        const std::wstring size = L"It is " + IntToWideString(width) + L" \u00D7 " + IntToWideString(height)
-            + L" pixels, more than can be drawn";
-        if (width > QtMovie::kMaxDimension || height > QtMovie::kMaxDimension) {
-            const std::wstring side = IntToWideString(QtMovie::kMaxDimension);
-            return size + L": a picture may be at most " + side + L" pixels wide and " + side + L" pixels high.";
-        }
-        const std::wstring side = IntToWideString(QtMovie::kMaxDecodedSide);
-        return size + L" quickly: a picture other than a JPEG may have at most " + side + L" \u00D7 " + side
-            + L" pixels, or as many in another shape.";
+        return SizeProblem(width, height);
     }
     // Some pictures cut short open by their header and fail only when they
     // are drawn: the first frame is drawn, into one pixel.
@@ -118,10 +154,15 @@ std::wstring PictureProblem(const std::string& native, std::uint64_t maxBytes)
     std::uint8_t rgb[3];
     if (!opened || !movie.SetSize(1, 1) || movie.DrawFrame(0, rgb, &pixel, nullptr, 24) != sizeof rgb) {
         // A whole JPEG of a kind the decoder does not read is no damaged one:
-        // saved again in an ordinary kind, it can be used.
-        if (IsArithmeticFrame(JpegFrameMarker(native)))
+        // saved again in an ordinary kind, it can be used. A picture so
+        // large that the decoder refuses it before it says its size is
+        // refused by the size its header gives.
+        const PictureHeader header = ReadPictureHeader(native);
+        if (IsArithmeticFrame(header.jpegFrame))
             return L"It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: saved as a JPEG without "
                    L"arithmetic coding, or as a PNG, it can be used.";
+        if (header.width > QtMovie::kMaxDimension || header.height > QtMovie::kMaxDimension)
+            return SizeProblem(header.width, header.height);
         return L"It is not a picture that can be read: it may be damaged or cut short.";
     }
     return {};

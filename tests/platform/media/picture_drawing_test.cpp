@@ -149,6 +149,36 @@ protected:
         return pictures::ReadPnm(Bytes(decoded.output.begin(), decoded.output.end()));
     }
 
+    // A grey JPEG of one level, made a row at a time, so that one larger
+    // than any picture drawn costs little memory.
+    fs::path GreyJpeg(const std::string& name, int width, int height)
+    {
+        const fs::path path = At(name);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return path;
+        jpeg_compress_struct c{};
+        jpeg_error_mgr errors{};
+        c.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&c);
+        jpeg_stdio_dest(&c, file);
+        c.image_width = JDIMENSION(width);
+        c.image_height = JDIMENSION(height);
+        c.input_components = 1;
+        c.in_color_space = JCS_GRAYSCALE;
+        jpeg_set_defaults(&c);
+        jpeg_start_compress(&c, TRUE);
+        std::vector<JSAMPLE> row(std::size_t(width), 128);
+        JSAMPROW rows[1] = {row.data()};
+        while (c.next_scanline < c.image_height)
+            jpeg_write_scanlines(&c, rows, 1);
+        jpeg_finish_compress(&c);
+        jpeg_destroy_compress(&c);
+        std::fclose(file);
+        return path;
+    }
+
     // A CMYK JPEG as print programs write them, with inverted samples and
     // Adobe's marker (which libjpeg writes for CMYK): no black, and cyan,
     // magenta and yellow the complements of red, green and blue, so the
@@ -467,10 +497,13 @@ TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeRe
         return file;
     };
     const fs::path gif = made("zu groß.gif", "5000x4000"), tall = made("zu hoch.jpg", "800x20000");
-    // Within the pixels a picture may have, but wider than any is drawn.
-    const fs::path wide = At("zu breit.png");
+    // Within the pixels a picture may have, but wider than any is drawn;
+    // and so large that the decoders refuse it before they say its size.
+    const fs::path wide = At("zu breit.png"), huge = At("riesig.png");
     const Bytes grey(20000, 128);
     ASSERT_TRUE(pictures::WritePng(wide, 20000, 800, 1, [&](int) { return grey.data(); }));
+    ASSERT_TRUE(pictures::WritePng(huge, 17000, 17000, 1, [&](int) { return grey.data(); }));
+    const fs::path hugeJpeg = GreyJpeg("riesig.jpg", 17000, 17000);
 
     const std::wstring slow = L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at "
                               L"most 4096 \u00D7 4096 pixels, or as many in another shape.";
@@ -480,12 +513,15 @@ TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeRe
         fs::path file;
         int w, h;
         const std::wstring& why;
-    } refused[]
-        = {{tooLarge, 4097, 4096, slow}, {gif, 5000, 4000, slow}, {wide, 20000, 800, sides}, {tall, 800, 20000, sides}};
+        bool opens = true; // false: its decoder may refuse it outright
+    } refused[] = {{tooLarge, 4097, 4096, slow}, {gif, 5000, 4000, slow}, {wide, 20000, 800, sides},
+        {tall, 800, 20000, sides}, {huge, 17000, 17000, sides, false}, {hugeJpeg, 17000, 17000, sides, false}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.file.string());
-        EXPECT_EQ(PictureProblem(c.file.string(), 1 << 20),
+        EXPECT_EQ(PictureProblem(c.file.string(), 64 << 20),
             L"It is " + std::to_wstring(c.w) + L" \u00D7 " + std::to_wstring(c.h) + c.why);
+        if (!c.opens)
+            continue;
         QtMovie movie;
         ASSERT_TRUE(movie.OpenFile(c.file.string()));
         EXPECT_TRUE(movie.IsTooLarge());
