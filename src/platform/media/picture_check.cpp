@@ -1,5 +1,6 @@
 #include "platform/media/picture_check.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,35 @@ std::wstring SizeProblem(std::int64_t width, std::int64_t height)
         + L" pixels, or as many in another shape.";
 }
 
+// The decoders refuse a picture whose sides, each with 128 pixels more,
+// make as many pixels as a quarter of a gigabyte holds bytes, before they
+// say its size: a JPEG that large is never read, however small its reduced
+// reading would be.
+constexpr std::int64_t kDecoderArea = INT_MAX / 8;
+constexpr std::int64_t kDecoderMargin = 128;
+
+bool PastDecoderArea(std::int64_t width, std::int64_t height)
+{
+    return (width + kDecoderMargin) * (height + kDecoderMargin) >= kDecoderArea;
+}
+
+// The largest square the decoders read.
+std::int64_t LargestReadSquare()
+{
+    std::int64_t side = 0;
+    while (!PastDecoderArea(side + 1, side + 1))
+        ++side;
+    return side;
+}
+
+std::wstring JpegAreaProblem(std::int64_t width, std::int64_t height)
+{
+    const std::wstring side = IntToWideString(LargestReadSquare());
+    return L"It is " + IntToWideString(width) + L" \u00D7 " + IntToWideString(height)
+        + L" pixels, more than can be read: a JPEG may have at most " + side + L" \u00D7 " + side
+        + L" pixels, or about as many in another shape.";
+}
+
 } // namespace
 
 std::wstring PictureProblem(const std::string& native, std::uint64_t maxBytes)
@@ -161,8 +191,11 @@ std::wstring PictureProblem(const std::string& native, std::uint64_t maxBytes)
         if (IsArithmeticFrame(header.jpegFrame))
             return L"It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: saved as a JPEG without "
                    L"arithmetic coding, or as a PNG, it can be used.";
-        if (header.width > QtMovie::kMaxDimension || header.height > QtMovie::kMaxDimension)
+        if (header.width > QtMovie::kMaxDimension || header.height > QtMovie::kMaxDimension
+            || (header.jpegFrame == 0 && header.width * header.height > QtMovie::kMaxDecodedPixels))
             return SizeProblem(header.width, header.height);
+        if (header.jpegFrame != 0 && PastDecoderArea(header.width, header.height))
+            return JpegAreaProblem(header.width, header.height);
         return L"It is not a picture that can be read: it may be damaged or cut short.";
     }
     return {};

@@ -504,18 +504,26 @@ TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeRe
     ASSERT_TRUE(pictures::WritePng(wide, 20000, 800, 1, [&](int) { return grey.data(); }));
     ASSERT_TRUE(pictures::WritePng(huge, 17000, 17000, 1, [&](int) { return grey.data(); }));
     const fs::path hugeJpeg = GreyJpeg("riesig.jpg", 17000, 17000);
+    // No side too long, but more pixels than the decoders take.
+    const fs::path broad = At("weit.png");
+    ASSERT_TRUE(pictures::WritePng(broad, 16300, 16384, 1, [&](int) { return grey.data(); }));
+    const fs::path broadJpeg = GreyJpeg("weit.jpg", 16300, 16384);
 
     const std::wstring slow = L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at "
                               L"most 4096 \u00D7 4096 pixels, or as many in another shape.";
     const std::wstring sides
         = L" pixels, more than can be drawn: a picture may be at most 16384 pixels wide and 16384 pixels high.";
+    const std::wstring unread
+        = L" pixels, more than can be read: a JPEG may have at most 16255 \u00D7 16255 pixels, or about as many in "
+          L"another shape.";
     const struct {
         fs::path file;
         int w, h;
         const std::wstring& why;
         bool opens = true; // false: its decoder may refuse it outright
     } refused[] = {{tooLarge, 4097, 4096, slow}, {gif, 5000, 4000, slow}, {wide, 20000, 800, sides},
-        {tall, 800, 20000, sides}, {huge, 17000, 17000, sides, false}, {hugeJpeg, 17000, 17000, sides, false}};
+        {tall, 800, 20000, sides}, {huge, 17000, 17000, sides, false}, {hugeJpeg, 17000, 17000, sides, false},
+        {broad, 16300, 16384, slow, false}, {broadJpeg, 16300, 16384, unread, false}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.file.string());
         EXPECT_EQ(PictureProblem(c.file.string(), 64 << 20),
