@@ -317,8 +317,14 @@ TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
             pictures::Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2))));
     }
     const std::filesystem::path huge = scratch / "riesig.png";
-    const pictures::Bytes grey(4097, 128);
+    const pictures::Bytes grey(20000, 128);
     ASSERT_TRUE(pictures::WritePng(huge, 4097, 4096, 1, [&](int) { return grey.data(); }));
+    // Within those pixels, but wider than any picture is drawn; and a whole
+    // JPEG of a kind that cannot be read.
+    const std::filesystem::path wide = scratch / "zu breit.png", arithmetic = scratch / "arithmetisch.jpg";
+    ASSERT_TRUE(pictures::WritePng(wide, 20000, 800, 1, [&](int) { return grey.data(); }));
+    ASSERT_EQ(
+        RunTool({"cjpeg", "-arithmetic", "-outfile", arithmetic.string(), (scratch / "Bild.ppm").string()}).status, 0);
     ClickControl(D("cBgi"));
     Choose(good);
     ASSERT_EQ(Text(D("sBgp")), Wide(good));
@@ -333,6 +339,12 @@ TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
         {huge,
             L"It is 4097 \u00D7 4096 pixels, more than can be drawn quickly: a picture other than a JPEG may have "
             L"at most 4096 \u00D7 4096 pixels, or as many in another shape."},
+        {wide,
+            L"It is 20000 \u00D7 800 pixels, more than can be drawn: a picture may be at most 16384 pixels wide and "
+            L"16384 pixels high."},
+        {arithmetic,
+            L"It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: saved as a JPEG without arithmetic "
+            L"coding, or as a PNG, it can be used."},
         {empty, L"The file is empty."},
         {pipe, L"It is not an ordinary file."},
         {scratch / "fehlt.png", L"The file or folder does not exist."},

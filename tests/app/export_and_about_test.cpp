@@ -129,10 +129,11 @@ TEST_F(ExportTest, ExportFlaWritesTheGenerationTheSettingAsksFor)
 }
 
 // A project whose background picture is gone (deleted, or on a disk not
-// mounted now) or cut short is built without it, and the closing message of
-// the export or publish names the picture and why. The project still names
-// and uses the picture: the Document tab shows it ticked, nothing marks the
-// project changed, and a save keeps it.
+// mounted now), cut short or of a shape or kind that cannot be drawn is
+// built without it, and the closing message of the export or publish names
+// the picture and the real reason. The project still names and uses the
+// picture: the Document tab shows it ticked, nothing marks the project
+// changed, and a save keeps it.
 TEST_F(ExportTest, APictureLeftOutIsNamedAndTheProjectKeepsIt)
 {
     MainWindow w;
@@ -162,6 +163,25 @@ TEST_F(ExportTest, APictureLeftOutIsNamedAndTheProjectKeepsIt)
         {"cut short", [&] { qltest::WriteAll(picture, whole.substr(0, whole.size() / 2)); },
             L". It is not a picture that can be read: it may be damaged or cut short."},
         {"deleted", [&] { fs::remove(picture); }, L". The file or folder does not exist."},
+        // Saved again, whole, in a shape or a kind that cannot be drawn.
+        {"too wide",
+            [&] {
+                qltest::WriteAll(dir / "breit.pgm", "P5\n20000 8\n255\n" + std::string(20000 * 8, '\x80'));
+                EXPECT_EQ(
+                    qltest::Run(dir, {"cjpeg", "-outfile", picture.string(), (dir / "breit.pgm").string()}).status, 0);
+            },
+            L". It is 20000 \u00D7 8 pixels, more than can be drawn: a picture may be at most 16384 pixels wide and "
+            L"16384 pixels high."},
+        {"arithmetic-coded",
+            [&] {
+                qltest::WriteAll(dir / "Bild.ppm", "P6\n64 36\n255\n" + std::string(rgb.begin(), rgb.end()));
+                EXPECT_EQ(qltest::Run(
+                              dir, {"cjpeg", "-arithmetic", "-outfile", picture.string(), (dir / "Bild.ppm").string()})
+                              .status,
+                    0);
+            },
+            L". It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: saved as a JPEG without "
+            L"arithmetic coding, or as a PNG, it can be used."},
     };
     for (const auto& spoil : spoilt) {
         SCOPED_TRACE(spoil.what);

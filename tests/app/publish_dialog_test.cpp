@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "../platform/media/picture_files.h"
 #include "app/publish_dialog.h"
 #include "core/app_services.h"
 #include "core/png_image.h"
@@ -500,6 +501,10 @@ TEST_F(PublishDialogTest, ChoosingInstallerFilesOffersPicturesOrTextsAndRefusesW
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size() / 2));
     std::ofstream(text) << "Read me first.";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Within the pixels a picture may have, but wider than any is drawn.
+    const fs::path tooWide = scratch / "zu breit.png";
+    const pictures::Bytes grey(20000, 128);
+    ASSERT_TRUE(pictures::WritePng(tooWide, 20000, 800, 1, [&](int) { return grey.data(); }));
     const auto wide = [](const fs::path& p) { return Utf8ToWide(p.string()); };
     struct Case {
         const char* box;
@@ -513,6 +518,11 @@ TEST_F(PublishDialogTest, ChoosingInstallerFilesOffersPicturesOrTextsAndRefusesW
         {"cPic", "bPic", "sPic", L"All Images", picture, cut,
             L"This picture cannot be used as the installer's picture.\n" + wide(cut)
                 + L"\nIt is not a picture that can be read: it may be damaged or cut short.",
+            &screen_saver::installer_custom_pic_src},
+        {"cPic", "bPic", "sPic", L"All Images", picture, tooWide,
+            L"This picture cannot be used as the installer's picture.\n" + wide(tooWide)
+                + L"\nIt is 20000 \u00D7 800 pixels, more than can be drawn: a picture may be at most 16384 pixels "
+                  L"wide and 16384 pixels high.",
             &screen_saver::installer_custom_pic_src},
         {"cRed", "bRed", "sRed", L"Text", text, pipe,
             L"This file cannot be used as the installer's read me.\n" + wide(pipe) + L"\nIt is not an ordinary file.",

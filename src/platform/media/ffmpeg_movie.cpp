@@ -264,14 +264,15 @@ bool FfmpegMovie::OpenFile(const std::string& path)
         return false;
     const AVCodecParameters* parameters = raw->streams[state->stream]->codecpar;
     std::int32_t width = parameters->width, height = parameters->height;
-    // Without a size, the picture may be one refused for its size: it opens
-    // then with its size alone, so that the refusal can say what it is.
+    // A picture refused for its size opens with its size alone, so that the
+    // refusal can say what it is. Without a size, the picture may be one
+    // that has more pixels than its decoder was told to take.
     if (width <= 0 || height <= 0) {
         if (!ProbeSize(raw, state->stream, decoder, width, height) || PixelCount(width, height) <= kMaxDecodedPixels)
             return false;
         state->too_large = true;
     } else if (width > kMaxDimension || height > kMaxDimension) {
-        return false;
+        state->too_large = true;
     }
     state->width = width;
     state->height = height;

@@ -22,7 +22,9 @@ class QtMovie {
 public:
     // Time values count this many units per second.
     static constexpr std::int64_t kTimeScale = 600;
-    // Pictures larger than this in either direction are refused.
+    // No picture wider or taller than this is drawn, nor is anything drawn
+    // at a larger size: the images a build makes of a picture (bitmaps,
+    // a picture converted to JPEG) stop at this side too.
     static constexpr std::int32_t kMaxDimension = 16384;
     // A picture is decoded into at most this many pixels (kMaxDecodedSide
     // squared, in any shape), so that drawing it stays quick: a larger JPEG
@@ -44,9 +46,10 @@ public:
 
     // The size of the movie's box in pixels (0 × 0 when none is open).
     void GetSize(std::int32_t& width, std::int32_t& height) const;
-    // True for an open picture with more pixels than kMaxDecodedPixels even
-    // at the smallest size its decoder reads it at: it opens and has its
-    // size, but nothing of it is drawn.
+    // True for an open picture with a side longer than kMaxDimension, or
+    // with more pixels than kMaxDecodedPixels even at the smallest size its
+    // decoder reads it at: it opens and has its size, but nothing of it is
+    // drawn.
     bool IsTooLarge() const;
     // Frames are drawn at this size from now on; false (the box unchanged)
     // for an empty size, one beyond kMaxDimension or no open movie.

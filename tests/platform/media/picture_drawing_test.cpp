@@ -1,8 +1,10 @@
 // Pictures of many sizes and kinds drawn as the builds draw them, checked
 // against what another decoder (djpeg) makes of the same file, or against
 // the pixels the picture was written from; a JPEG whose data stops early is
-// no picture; and a picture too large to draw quickly is refused by its
-// size, unless its decoder can read it smaller.
+// no picture, and one of a kind the decoder cannot read is refused by its
+// kind; and a picture too large to draw quickly, or with a side longer
+// than any drawn, is refused by its size, unless its decoder can read it
+// smaller.
 #include "../../core/tool_runner.h"
 #include "picture_files.h"
 #include "platform/media/picture_check.h"
@@ -145,6 +147,36 @@ protected:
         const ToolResult decoded = RunTool({"djpeg", "-pnm", jpeg.string()});
         EXPECT_EQ(decoded.status, 0) << jpeg;
         return pictures::ReadPnm(Bytes(decoded.output.begin(), decoded.output.end()));
+    }
+
+    // A grey JPEG of one level, made a row at a time, so that one larger
+    // than any picture drawn costs little memory.
+    fs::path GreyJpeg(const std::string& name, int width, int height)
+    {
+        const fs::path path = At(name);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return path;
+        jpeg_compress_struct c{};
+        jpeg_error_mgr errors{};
+        c.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&c);
+        jpeg_stdio_dest(&c, file);
+        c.image_width = JDIMENSION(width);
+        c.image_height = JDIMENSION(height);
+        c.input_components = 1;
+        c.in_color_space = JCS_GRAYSCALE;
+        jpeg_set_defaults(&c);
+        jpeg_start_compress(&c, TRUE);
+        std::vector<JSAMPLE> row(std::size_t(width), 128);
+        JSAMPROW rows[1] = {row.data()};
+        while (c.next_scanline < c.image_height)
+            jpeg_write_scanlines(&c, rows, 1);
+        jpeg_finish_compress(&c);
+        jpeg_destroy_compress(&c);
+        std::fclose(file);
+        return path;
     }
 
     // A CMYK JPEG as print programs write them, with inverted samples and
@@ -307,17 +339,61 @@ TEST_F(PictureDrawingTest, APictureOfOneColourIsDrawnInItToItsEdges)
         }
 }
 
+// The JPEG with fill bytes (FF) before every marker of its header and
+// before its end marker, which a marker may always have.
+Bytes WithFillBytes(const Bytes& jpeg)
+{
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    std::size_t at = 2;
+    const Bytes fill = {0xFF, 0xFF, 0xFF};
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const std::size_t length = std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        out.insert(out.end(), fill.begin(), fill.end());
+        if (jpeg[at + 1] == 0xDA) // the scan runs on to the end marker
+            break;
+        out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(at), jpeg.begin() + std::ptrdiff_t(at + 2 + length));
+        at += 2 + length;
+    }
+    out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(at), jpeg.end() - 2);
+    out.insert(out.end(), fill.begin(), fill.end());
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
 // A JPEG whose data stops before its end decodes without complaint, the
 // missing part painted in one colour: it is no picture, wherever it is
-// cut, even at the end of a scan or with only its last marker missing. A
-// whole one is, with bytes after its end or an end marker inside a
-// comment. A PNG cut short stays refused.
+// cut, even at the end of a scan, with only its last marker missing or
+// with a whole thumbnail before the cut. A whole one is, with bytes after
+// its end, an end marker inside a comment, a thumbnail of its own, restart
+// markers or fill bytes; it is drawn as djpeg decodes it. A PNG cut short
+// stays refused, and a JPEG of a kind the decoder cannot read is refused
+// by its kind.
 TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
 {
     const Raster r = pictures::Gradient(160, 120);
     const Bytes baseline = pictures::ReadFile(Jpeg("ganz.jpg", r, {}));
     const Bytes progressive = pictures::ReadFile(Jpeg("schrittweise.jpg", r, {"-progressive"}));
     ASSERT_GT(baseline.size(), 1000u);
+    // A restart marker after every unit of coded blocks, and after every
+    // row of them in a progressive one.
+    const Bytes restarts = pictures::ReadFile(Jpeg("neu gestartet.jpg", r, {"-restart", "1B"}));
+    const Bytes restartsProgressive
+        = pictures::ReadFile(Jpeg("neu gestartet, schrittweise.jpg", r, {"-progressive", "-restart", "1"}));
+    std::size_t restartMarkers = 0;
+    for (std::size_t i = 0; i + 1 < restarts.size(); ++i)
+        restartMarkers += restarts[i] == 0xFF && restarts[i + 1] >= 0xD0 && restarts[i + 1] <= 0xD7;
+    ASSERT_GE(restartMarkers, 50u);
+    const Bytes arithmetic = pictures::ReadFile(Jpeg("arithmetisch.jpg", r, {"-arithmetic"}));
+    ASSERT_EQ(Djpeg(At("arithmetisch.jpg")).width, 160); // a good JPEG, of another kind
+    // An EXIF block at the start holding a thumbnail, a JPEG of its own with
+    // its own end marker.
+    const std::uint8_t blue[3] = {90, 120, 200};
+    const fs::path thumbnail = Jpeg("Vorschau.jpg", pictures::Flat(16, 12, blue), {});
+    ASSERT_EQ(RunTool({"exiftool", "-q", "-o", At("mit Vorschau.jpg").string(),
+                          "-ThumbnailImage<=" + thumbnail.string(), At("ganz.jpg").string()})
+                  .status,
+        0);
+    const Bytes thumbnailed = pictures::ReadFile(At("mit Vorschau.jpg"));
     // The last scan of the progressive picture starts at its last FF DA.
     std::size_t lastScan = 0;
     for (std::size_t i = 0; i + 1 < progressive.size(); ++i)
@@ -335,34 +411,53 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
         png = pictures::ReadFile(At("ganz.png"));
     }
     auto head = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n)); };
+    // The thumbnail ends in the half that is kept.
+    const Bytes thumbnailedHalf = head(thumbnailed, thumbnailed.size() / 2);
+    const Bytes end = {0xFF, 0xD9};
+    ASSERT_NE(
+        std::search(thumbnailedHalf.begin(), thumbnailedHalf.end(), end.begin(), end.end()), thumbnailedHalf.end());
+    const Bytes filled = WithFillBytes(baseline);
+    const std::wstring picture;
+    const std::wstring arithmeticKind = L"It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: "
+                                        L"saved as a JPEG without arithmetic coding, or as a PNG, it can be used.";
     const struct {
         const char* name;
         Bytes bytes;
-        bool picture;
+        const std::wstring& problem; // empty: a picture
     } cases[] = {
-        {"whole", baseline, true},
-        {"whole, progressive", progressive, true},
-        {"bytes after its end", trailing, true},
-        {"an end marker in a comment", commented, true},
-        {"half", head(baseline, baseline.size() / 2), false},
-        {"half, progressive", head(progressive, progressive.size() / 2), false},
-        {"all but its end marker", head(baseline, baseline.size() - 2), false},
-        {"before its last scan, progressive", head(progressive, lastScan), false},
-        {"half, after an end marker in a comment", head(commented, commented.size() / 2), false},
-        {"a PNG, half", head(png, png.size() / 2), false},
+        {"whole", baseline, picture},
+        {"whole, progressive", progressive, picture},
+        {"bytes after its end", trailing, picture},
+        {"an end marker in a comment", commented, picture},
+        {"a thumbnail", thumbnailed, picture},
+        {"restart markers", restarts, picture},
+        {"restart markers, progressive", restartsProgressive, picture},
+        {"fill bytes", filled, picture},
+        {"fill bytes and restart markers", WithFillBytes(restarts), picture},
+        {"half", head(baseline, baseline.size() / 2), kUnreadable},
+        {"half, progressive", head(progressive, progressive.size() / 2), kUnreadable},
+        {"all but its end marker", head(baseline, baseline.size() - 2), kUnreadable},
+        {"before its last scan, progressive", head(progressive, lastScan), kUnreadable},
+        {"half, after an end marker in a comment", head(commented, commented.size() / 2), kUnreadable},
+        {"half, after a thumbnail", thumbnailedHalf, kUnreadable},
+        {"half, with restart markers", head(restarts, restarts.size() / 2), kUnreadable},
+        {"all but its end marker, after fill bytes", head(filled, filled.size() - 2), kUnreadable},
+        {"a PNG, half", head(png, png.size() / 2), kUnreadable},
+        {"arithmetic coding", arithmetic, arithmeticKind},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = At(std::string("gekürzt ") + c.name);
         ASSERT_TRUE(pictures::WriteFile(file, c.bytes));
-        EXPECT_EQ(PictureProblem(file.string(), 1 << 20), c.picture ? L"" : kUnreadable);
+        EXPECT_EQ(PictureProblem(file.string(), 1 << 20), c.problem);
         QtMovie movie;
         const bool opened = movie.OpenFile(file.string());
-        EXPECT_TRUE(opened || !c.picture);
+        EXPECT_TRUE(opened || !c.problem.empty());
         Bytes rgb(160 * 120 * 3);
-        EXPECT_EQ(movie.DrawFrame(0, rgb.data(), nullptr, nullptr, 24), c.picture ? rgb.size() : 0u);
-        if (c.picture) {
-            EXPECT_LE(Compare(Raster{160, 120, 3, rgb}, r).most, 12);
+        EXPECT_EQ(movie.DrawFrame(0, rgb.data(), nullptr, nullptr, 24), c.problem.empty() ? rgb.size() : 0u);
+        if (c.problem.empty()) {
+            const Difference d = Compare(Raster{160, 120, 3, rgb}, Djpeg(file));
+            EXPECT_LE(d.most, 8) << d;
         }
     }
 }
@@ -370,8 +465,10 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
 // Every build draws the background picture again, so a picture must be
 // one that can be drawn quickly. A PNG (or any picture decoded whole) of
 // more pixels than the limit is refused by its size, before it is
-// decoded; one of just the limit is drawn. A larger JPEG is read at a half,
-// quarter or eighth of its size and drawn from that.
+// decoded; one of just the limit is drawn. A picture of any kind with a
+// side longer than any drawn is refused by its size, however few its
+// pixels. A larger JPEG is read at a half, quarter or eighth of its size,
+// the least of them that brings it within the limit, and drawn from that.
 TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeReadSmaller)
 {
     const std::int64_t limit = QtMovie::kMaxDecodedPixels;
@@ -390,22 +487,49 @@ TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeRe
     ASSERT_TRUE(halves(tooLarge, 4097, 4096));
     ASSERT_GT(std::int64_t{4097} * 4096, limit);
     ASSERT_TRUE(halves(justRight, 16384, int(limit / 16384)));
-    const fs::path gif = At("zu groß.gif");
-    ASSERT_EQ(RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=c=blue:s=5000x4000", "-frames:v", "1",
-                          gif.string()})
-                  .status,
-        0);
+    // Made by another encoder: a GIF, and a JPEG with a side too long.
+    auto made = [&](const char* name, const char* size) {
+        const fs::path file = At(name);
+        EXPECT_EQ(RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", std::string("color=c=blue:s=") + size,
+                              "-frames:v", "1", file.string()})
+                      .status,
+            0);
+        return file;
+    };
+    const fs::path gif = made("zu groß.gif", "5000x4000"), tall = made("zu hoch.jpg", "800x20000");
+    // Within the pixels a picture may have, but wider than any is drawn;
+    // and so large that the decoders refuse it before they say its size.
+    const fs::path wide = At("zu breit.png"), huge = At("riesig.png");
+    const Bytes grey(20000, 128);
+    ASSERT_TRUE(pictures::WritePng(wide, 20000, 800, 1, [&](int) { return grey.data(); }));
+    ASSERT_TRUE(pictures::WritePng(huge, 17000, 17000, 1, [&](int) { return grey.data(); }));
+    const fs::path hugeJpeg = GreyJpeg("riesig.jpg", 17000, 17000);
+    // No side too long, but more pixels than the decoders take.
+    const fs::path broad = At("weit.png");
+    ASSERT_TRUE(pictures::WritePng(broad, 16300, 16384, 1, [&](int) { return grey.data(); }));
+    const fs::path broadJpeg = GreyJpeg("weit.jpg", 16300, 16384);
 
+    const std::wstring slow = L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at "
+                              L"most 4096 \u00D7 4096 pixels, or as many in another shape.";
+    const std::wstring sides
+        = L" pixels, more than can be drawn: a picture may be at most 16384 pixels wide and 16384 pixels high.";
+    const std::wstring unread
+        = L" pixels, more than can be read: a JPEG may have at most 16255 \u00D7 16255 pixels, or about as many in "
+          L"another shape.";
     const struct {
         fs::path file;
         int w, h;
-    } refused[] = {{tooLarge, 4097, 4096}, {gif, 5000, 4000}};
+        const std::wstring& why;
+        bool opens = true; // false: its decoder may refuse it outright
+    } refused[] = {{tooLarge, 4097, 4096, slow}, {gif, 5000, 4000, slow}, {wide, 20000, 800, sides},
+        {tall, 800, 20000, sides}, {huge, 17000, 17000, sides, false}, {hugeJpeg, 17000, 17000, sides, false},
+        {broad, 16300, 16384, slow, false}, {broadJpeg, 16300, 16384, unread, false}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.file.string());
-        EXPECT_EQ(PictureProblem(c.file.string(), 1 << 20),
-            L"It is " + std::to_wstring(c.w) + L" \u00D7 " + std::to_wstring(c.h)
-                + L" pixels, more than can be drawn quickly: a picture other than a JPEG may have at most 4096 "
-                  L"\u00D7 4096 pixels, or as many in another shape.");
+        EXPECT_EQ(PictureProblem(c.file.string(), 64 << 20),
+            L"It is " + std::to_wstring(c.w) + L" \u00D7 " + std::to_wstring(c.h) + c.why);
+        if (!c.opens)
+            continue;
         QtMovie movie;
         ASSERT_TRUE(movie.OpenFile(c.file.string()));
         EXPECT_TRUE(movie.IsTooLarge());
@@ -458,6 +582,29 @@ TEST_F(PictureDrawingTest, APictureTooLargeToDrawQuicklyIsRefusedUnlessItCanBeRe
     Bytes rgb(30 * 20 * 3);
     ASSERT_EQ(cut.DrawFrame(0, rgb.data(), &corner, &corner, 24), rgb.size());
     EXPECT_LE(Compare(Raster{30, 20, 3, rgb}, expected).most, 12);
+
+    // Just over the limit, a JPEG is read at half its size, no smaller: a
+    // checkerboard of 4-pixel squares over a gradient, drawn at the size of
+    // its half, is what djpeg decodes at half its size, within the few steps
+    // by which the two decoders' reduced transforms differ. Read at a
+    // quarter of its size, the squares would be single pixels, blurred
+    // when scaled back up and tens of steps off.
+    const int w = 4099, h = 4097;
+    ASSERT_GT(std::int64_t{w} * h, limit);
+    Raster checks{w, h, 1, Bytes(std::size_t(w) * std::size_t(h))};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            checks.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)]
+                = std::uint8_t(50 + 80 * x / (w - 1) + 50 * y / (h - 1) + ((x / 4 + y / 4) % 2 ? 35 : -35));
+    const fs::path half = Jpeg("halbiert.jpg", checks, {"-grayscale"});
+    const ToolResult decoded = RunTool({"djpeg", "-scale", "1/2", "-pnm", half.string()});
+    ASSERT_EQ(decoded.status, 0);
+    const Raster halved = pictures::ReadPnm(Bytes(decoded.output.begin(), decoded.output.end()));
+    ASSERT_EQ(halved.width, (w + 1) / 2);
+    ASSERT_EQ(halved.height, (h + 1) / 2);
+    EXPECT_EQ(PictureProblem(half.string(), 64 << 20), L"");
+    const Difference fromHalf = Compare(Draw(half, halved.width, halved.height, 24, false), halved);
+    EXPECT_LE(fromHalf.most, 12) << fromHalf;
 }
 
 } // namespace
