@@ -802,6 +802,13 @@ void TextPane::ApplyFontToTextField() { text_field.SetFont(*font_button.GetFont(
 
 void TextPane::OnFontChanged(Font*, void* pane)
 {
-    if (pane)
-        static_cast<TextPane*>(pane)->ApplyFontToTextField();
+    if (!pane)
+        return;
+    auto* self = static_cast<TextPane*>(pane);
+    self->ApplyFontToTextField();
+    // The font dialog's Apply changes the font while the dialog stays open,
+    // inside the click on the font button, whose end is when the mark is
+    // otherwise brought up to date: the mark follows the change now.
+    if (self->main_window)
+        self->main_window->UpdateModifiedMark();
 }

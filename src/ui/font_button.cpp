@@ -93,16 +93,19 @@ void FontButton::Clicked()
 {
     // There is no system font panel here, so the click always opens the
     // dialog.
+    // The dialog edits the font in place. Every Apply, OK's too, is a
+    // change of the font, told as a font panel's choice is: the title and
+    // the callback follow at once, and Cancel keeps what the last Apply
+    // gave, already shown.
     FontDialog dialog;
-    Rect bounds = DialogBounds();
-    int32_t answer = dialog.Run(&font, owner_window, &bounds);
-    if (answer == -1)
-        return;
-    if (answer == int32_t(Code("ok  "))) {
+    dialog.SetAppliedHandler([this] {
         WriteTitle(true);
         if (change_callback)
             change_callback(&font, change_argument);
-    }
+    });
+    Rect bounds = DialogBounds();
+    if (dialog.Run(&font, owner_window, &bounds) == -1)
+        return;
     dialog_x = dialog.LastX();
     dialog_y = dialog.LastY();
     dialog_width = dialog.LastWidth();

@@ -269,6 +269,8 @@ bool FontDialog::Apply()
         font->SetStyle(style);
     }
     font->SetSize(uint32_t(*size));
+    if (applied)
+        applied();
     return true;
 }
 

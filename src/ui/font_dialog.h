@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/font.h"
@@ -45,6 +46,9 @@ public:
     // 'ok  ' or 'not!', or -1 when no window could be made. `bounds`, when
     // given, places the window.
     int32_t Run(Font* font, toolbox::WindowRef parent, const toolbox::Rect* bounds);
+    // Called after each Apply that was taken (OK's included), while the
+    // dialog may still be open, so that what shows the font follows at once.
+    void SetAppliedHandler(std::function<void()> handler) { applied = std::move(handler); }
 
     bool OnInit() override;
     bool OnClose() override;
@@ -77,6 +81,7 @@ protected:
     void Remember();
 
     Font* font = nullptr; // not owned
+    std::function<void()> applied;
     int32_t x = 100, y = 0, width = 500, height = 320;
     std::vector<FontFamilyEntry> families;
     ListView family_list, typeface_list, size_list;

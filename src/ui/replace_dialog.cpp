@@ -48,6 +48,10 @@ bool ReplaceDialog::OnInit()
         text.resize(kMessageLimit);
     bool ok = message.Create(this, Code("sMsg"), LTRB(20, 20, 370, 59), text);
     SmallFont(message);
+    // A long folder (or name) breaks where the box ends, and the sheet grows
+    // downward until the question shows whole.
+    if (ok)
+        message.SetWrapping(true);
     if (four) {
         ok = apply_to_all.Create(this, Code("cAll"), LTRB(20, 95, 104, 109), L"Apply To All") && ok;
         SmallFont(apply_to_all);

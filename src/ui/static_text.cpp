@@ -37,3 +37,5 @@ bool StaticText::SetText(const std::wstring& text, bool redraw)
 }
 
 bool StaticText::Clear(bool redraw) { return SetText(L"", redraw); }
+
+bool StaticText::SetWrapping(bool wraps) { return SetControlWraps(control, wraps) == noErr; }

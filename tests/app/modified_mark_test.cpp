@@ -709,6 +709,79 @@ TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIs
     }
 }
 
+// The font dialog's Apply changes the text's font while the dialog stays
+// open: the font button names the size applied and the mark shows whether
+// a save would write another size, at once, before the dialog is left. OK
+// and Cancel then keep what the last Apply gave (Cancel drops only what
+// was typed after it), and Save writes the size the button names.
+TEST_F(ModifiedMarkTest, TheFontDialogsApplyShowsInTheButtonAndTheMarkAtOnceAndCancelKeepsIt)
+{
+    const fs::path file = scratch / "Gr\u00fc\u00dfe Schrift.qlt";
+    fs::copy_file(welcome, file);
+    const std::wstring size = L"28"; // the first text's
+    ASSERT_EQ(apptest::SavedAttribute(file, "text_item", "font_size"), WideToUtf8Lossy(size));
+    // Inside the dialog: a size typed (none when empty), then a button.
+    struct Press {
+        std::wstring typed, button;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses; // the last one leaves the dialog
+        std::wstring kept;
+    };
+    const Case cases[] = {
+        {"Apply, then OK", {{L"18", L"Apply"}, {L"", L"OK"}}, L"18"},
+        {"Apply, then Cancel", {{L"18", L"Apply"}, {L"", L"Cancel"}}, L"18"},
+        {"Apply, another size typed, then Cancel", {{L"18", L"Apply"}, {L"24", L"Cancel"}}, L"18"},
+        {"Apply of the size the text has, then Cancel", {{size, L"Apply"}, {L"", L"Cancel"}}, size},
+        {"Apply, then Apply of the size the text has, then Cancel",
+            {{L"18", L"Apply"}, {size, L"Apply"}, {L"", L"Cancel"}}, size},
+    };
+    const auto title_says
+        = [](const std::wstring& title, const std::wstring& points) { return title.ends_with(L" " + points + L" pt"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(welcome, file, fs::copy_options::overwrite_existing);
+        NewWindow();
+        ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+        ClickRow(0);
+        ASSERT_FALSE(IsWindowModified(Window()));
+        ControlRef button = Get("bFnt");
+        ASSERT_TRUE(title_says(button->text, size)) << WideToUtf8Lossy(button->text);
+        for (const Press& press : c.presses)
+            Headless().Script([&, press] {
+                ControlRef field = nullptr;
+                GetControlByID(FrontWindow(), ControlID{Code("eSiz"), 0}, &field);
+                ASSERT_NE(field, nullptr);
+                if (!press.typed.empty()) {
+                    ClickControl(field);
+                    SetEditSelection(field, 0, 32767);
+                    TypeText(field, press.typed);
+                }
+                ClickControl(FrontButton(press.button));
+                if (press.button != L"Apply")
+                    return;
+                // The dialog is still open.
+                SCOPED_TRACE("Apply of " + WideToUtf8Lossy(press.typed));
+                EXPECT_NE(FrontWindow(), Window());
+                EXPECT_TRUE(title_says(button->text, press.typed)) << WideToUtf8Lossy(button->text);
+                EXPECT_EQ(IsWindowModified(Window()), press.typed != size);
+            });
+        Click("bFnt");
+        EXPECT_EQ(Headless().Pending(), 0u);
+        Headless().Clear();
+        // The dialog left: what the last Apply gave stays, and shows.
+        const bool changed = c.kept != size;
+        EXPECT_TRUE(title_says(button->text, c.kept)) << WideToUtf8Lossy(button->text);
+        EXPECT_EQ(IsWindowModified(Window()), changed);
+        EXPECT_EQ(QuestionsAtQuit(), changed ? 1 : 0);
+        Headless().Clear();
+        Command("save");
+        EXPECT_FALSE(IsWindowModified(Window()));
+        EXPECT_EQ(apptest::SavedAttribute(file, "text_item", "font_size"), WideToUtf8Lossy(c.kept));
+    }
+}
+
 // A project the program saved, opened in a program just started: a
 // setting of Publish Settings changed and changed back is no change, as
 // it is none after a save, and Save writes the file's own bytes.

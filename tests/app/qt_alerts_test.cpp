@@ -1,8 +1,9 @@
 // Alerts on the Qt peers, through the real start-up on the offscreen
 // platform: every text of the program's strings shows whole (wrapped at word
 // boundaries, a word longer than the box where the box ends, the box grown,
-// a text too long for the screen scrolling) and selectable, and alerts hold
-// the application while they wait, one at a time.
+// a text too long for the screen scrolling) and selectable, so does the
+// question whether to replace a file, and alerts hold the application
+// while they wait, one at a time.
 #include "test_paths.h"
 #include <gtest/gtest.h>
 
@@ -20,20 +21,25 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "core/system_reason.h"
+#include "core/text_encoding.h"
 #include "platform/toolbox/nib.h"
 #include "qt_app_fixture.h"
 #include "ui/alert_box.h"
 #include "ui/nib_file.h"
+#include "ui/replace_dialog.h"
 
 using namespace toolbox;
 using apptest::FrontButton;
 using apptest::MainWindowRef;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -94,7 +100,7 @@ protected:
         int text_bottom = 0, buttons_top = 1 << 20;
         for (auto& c : alert->controls) {
             auto* peer = session->ControlPeer(c.get());
-            if (c->kind == ControlKind::PushButton)
+            if (c->kind != ControlKind::StaticText && IsControlVisible(c.get()))
                 buttons_top = std::min(buttons_top, int(c->bounds.top));
             if (c->kind != ControlKind::StaticText)
                 continue;
@@ -202,6 +208,77 @@ TEST_F(QtAlertsTest, LongTextsGrowTheAlertUpToTheScreenAndThenScroll)
         QuitApplicationEventLoop();
     });
     RunApplication({});
+}
+
+// The question whether to replace a file names its folder: a folder of 200
+// characters, "Gr\u00fc\u00dfe" among them and one of its names longer than the
+// question's box, shows whole in both forms of the question, as Save As
+// asks it of a name typed without its extension and with the four
+// controls a series of files asks with. Its lines break where the box
+// ends, the sheet grows downward within the screen, and its buttons (and
+// the box beside them) stay below the text.
+TEST_F(QtAlertsTest, TheReplaceQuestionShowsALongFolderWholeInBothForms)
+{
+    const std::wstring base = Utf8ToWide((scratch / "Gr\u00fc\u00dfe ").string());
+    ASSERT_LT(base.size(), 150u) << "the scratch folder leaves no room for a long name";
+    const fs::path folder = scratch / ("Gr\u00fc\u00dfe " + std::string(200 - base.size(), 'o'));
+    fs::create_directories(folder);
+    ASSERT_EQ(Utf8ToWide(folder.string()).size(), 200u);
+    const fs::path file = folder / "Gr\u00fc\u00dfe.qlt";
+    std::ofstream(file) << "an older project";
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"Save As, the name typed without its extension",
+            [&] {
+                ScriptedChooser().Script([&](const FileChooserRequest& request, FileChooserReply* reply) {
+                    return apptest::AnswerWithFile(folder / "Gr\u00fc\u00dfe", request, reply);
+                });
+                Application::Get()->GetMainWindow()->OnCommand(Code("svas"), nullptr);
+            }},
+        {"the four controls", [&] { ConfirmReplace(file, MainWindowRef(), kReplaceFourControls); }},
+    };
+    struct Seen {
+        Shown shown;
+        std::wstring text;
+    };
+    std::vector<Seen> seen;
+    Later([&] {
+        for (const Case& c : cases) {
+            When(
+                [](WindowRef w) {
+                    return !GetAlertInfo(w, nullptr) && FindControlByText(w, ControlKind::PushButton, L"Replace");
+                },
+                [&](WindowRef question) {
+                    Seen look;
+                    look.shown = Look(question);
+                    for (auto& control : question->controls)
+                        if (control->kind == ControlKind::StaticText)
+                            look.text += control->text;
+                    seen.push_back(look);
+                    ClickControl(FindControlByText(question, ControlKind::PushButton, L"Don't Replace"));
+                });
+            c.ask();
+        }
+        QuitApplicationEventLoop();
+    });
+    RunApplication({});
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(seen[i].text,
+            L"The item \"Gr\u00fc\u00dfe.qlt\" in " + Utf8ToWide(folder.string()) + L" already exists. Replace it?");
+        EXPECT_TRUE(seen[i].shown.whole);
+        EXPECT_TRUE(seen[i].shown.within_width);
+        EXPECT_FALSE(seen[i].shown.scrolls);
+        EXPECT_TRUE(seen[i].shown.inside_screen);
+        EXPECT_TRUE(seen[i].shown.buttons_below_texts);
+        EXPECT_TRUE(seen[i].shown.selectable);
+    }
+    std::ifstream in(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "an older project");
 }
 
 TEST_F(QtAlertsTest, AnAlertHoldsTheApplicationAndASecondWaitsForTheFirst)

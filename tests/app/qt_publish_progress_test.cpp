@@ -1,13 +1,15 @@
 // The progress window of a long publish run on Qt's offscreen platform,
 // through the real start-up: a video export shows the frame under way and
 // the frame count, Cancel stops it at that frame, the old movie stays and
-// no alert follows; the message that closes a run shows a long output
-// folder whole. The frames come from a stand-in renderer, and the window
-// shows at the run's first step, so nothing here depends on the time taken.
+// no alert follows; the question whether to replace a movie and the
+// message that closes a run show a long output folder whole. The frames
+// come from a stand-in renderer, and the window shows at the run's first
+// step, so nothing here depends on the time taken.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
@@ -213,26 +215,37 @@ TEST_F(PublishProgressQtTest, AVideoExportShowsItsFramesAndCancelStopsItKeepingT
         EXPECT_NE(w->title, L"Publishing") << "the progress window is gone";
 }
 
-// The message that closes a publish names the output folder. A folder of
-// 200 characters, one of its names longer than the message's box, shows
-// whole: its lines break where the box ends, none runs past the box's
-// edge, and the words can be selected with the mouse, the folder coming
-// out of the selection as it is, nothing added where the lines break.
-TEST_F(PublishProgressQtTest, TheClosingMessageShowsALongFolderWholeAndSelectable)
+// A publish into a folder of 200 characters, "Gr\u00fc\u00dfe" among them and
+// one of its names longer than a message's box, where the movie is there
+// already: the question whether to replace it and the message that closes
+// the run each name the folder, and each shows it whole. Its lines break
+// where the box ends, none runs past the box's edge, the window stays
+// within the screen, and the words can be selected with the mouse, the
+// folder coming out of the selection as it is, nothing added where the
+// lines break.
+TEST_F(PublishProgressQtTest, TheReplaceQuestionAndTheClosingMessageShowALongFolderWholeAndSelectable)
 {
-    const fs::path out = scratch / ("Grüße " + std::string(170, 'o'));
+    const std::wstring base = Utf8ToWide((scratch / "Gr\u00fc\u00dfe ").string());
+    ASSERT_LT(base.size(), 150u) << "the scratch folder leaves no room for a long name";
+    const fs::path out = scratch / ("Gr\u00fc\u00dfe " + std::string(200 - base.size(), 'o'));
     fs::create_directories(out);
     const std::wstring folder = Utf8ToWide(out.string());
-    ASSERT_GE(folder.size(), 200u);
+    ASSERT_EQ(folder.size(), 200u);
+    std::ofstream(out / "long.swf") << "old";
     const fs::path project = scratch / "long.qlt";
     std::ofstream(project) << kProject;
     struct Seen {
-        bool found = false; // the message's box, holding the whole folder
+        std::string what; // the question or the closing message
+        bool found = false; // a box holding the whole folder
         bool selectable = false;
         bool within = true; // every line inside the box
+        bool inside_screen = false; // the whole window
+        bool buttons_below = false; // every other control below the text
         int lines = 0;
         std::wstring selected; // what a drag over the whole text selects
-    } seen;
+    };
+    std::vector<Seen> seen;
+    WindowRef asked = nullptr; // the replace question, once answered
     bool published = false;
     Later([&] {
         MainWindow* main = Application::Get()->GetMainWindow();
@@ -246,22 +259,35 @@ TEST_F(PublishProgressQtTest, TheClosingMessageShowsALongFolderWholeAndSelectabl
         QObject::connect(&watch, &QTimer::timeout, [&] {
             for (WindowRef w : Windows()) {
                 AlertInfo info;
-                if (!GetAlertInfo(w, &info) || info.answered || !IsWindowVisible(w))
+                const bool alert = GetAlertInfo(w, &info);
+                ControlRef replace = FindControlByText(w, ControlKind::PushButton, L"Replace");
+                if ((alert && info.answered) || (!alert && (!replace || w == asked)) || !IsWindowVisible(w))
                     continue;
+                if (!alert)
+                    asked = w;
                 QApplication::processEvents();
+                Seen look;
+                look.what = alert ? "the closing message" : "the replace question";
+                const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+                QWidget* window = session->WindowPeer(w);
+                look.inside_screen = window && screen.contains(window->frameGeometry());
                 for (auto& c : w->controls) {
                     auto* box = qobject_cast<QTextEdit*>(session->ControlPeer(c.get()));
                     if (c->kind != ControlKind::StaticText || !box
                         || box->toPlainText().toStdWString().find(folder) == std::wstring::npos)
                         continue;
-                    seen.found = true;
-                    seen.selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+                    look.found = true;
+                    look.selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+                    look.buttons_below = true;
+                    for (auto& other : w->controls)
+                        if (other->kind != ControlKind::StaticText && IsControlVisible(other.get()))
+                            look.buttons_below = look.buttons_below && other->bounds.top >= c->bounds.bottom;
                     const int width = box->viewport()->width();
                     for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
                         for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i) {
-                            ++seen.lines;
+                            ++look.lines;
                             const QTextLine line = b.layout()->lineAt(i);
-                            seen.within = seen.within && line.x() + line.naturalTextWidth() <= width;
+                            look.within = look.within && line.x() + line.naturalTextWidth() <= width;
                         }
                     // A drag from the first letter to the last.
                     QTextCursor first(box->document()), last(box->document());
@@ -273,10 +299,11 @@ TEST_F(PublishProgressQtTest, TheClosingMessageShowsALongFolderWholeAndSelectabl
                         Qt::LeftButton, Qt::NoModifier);
                     QApplication::sendEvent(view, &drag);
                     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
-                    seen.selected
+                    look.selected
                         = box->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n').toStdWString();
                 }
-                ClickControl(FindControlByText(w, ControlKind::PushButton, L"OK"));
+                seen.push_back(look);
+                ClickControl(alert ? FindControlByText(w, ControlKind::PushButton, L"OK") : replace);
             }
         });
         watch.start(0);
@@ -285,12 +312,22 @@ TEST_F(PublishProgressQtTest, TheClosingMessageShowsALongFolderWholeAndSelectabl
     });
     RunApplication({Path(project.wstring())});
     EXPECT_TRUE(published);
-    EXPECT_TRUE(fs::exists(out / "long.swf"));
-    EXPECT_TRUE(seen.found);
-    EXPECT_TRUE(seen.selectable);
-    EXPECT_TRUE(seen.within);
-    EXPECT_GT(seen.lines, 2);
-    EXPECT_NE(seen.selected.find(folder), std::wstring::npos) << WideToUtf8Lossy(seen.selected);
+    std::ifstream in(out / "long.swf", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(written.starts_with("FWS") || written.starts_with("CWS")) << "the movie was replaced";
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].what, "the replace question");
+    EXPECT_EQ(seen[1].what, "the closing message");
+    for (const Seen& look : seen) {
+        SCOPED_TRACE(look.what);
+        EXPECT_TRUE(look.found);
+        EXPECT_TRUE(look.selectable);
+        EXPECT_TRUE(look.within);
+        EXPECT_TRUE(look.inside_screen);
+        EXPECT_TRUE(look.buttons_below);
+        EXPECT_GT(look.lines, 2);
+        EXPECT_NE(look.selected.find(folder), std::wstring::npos) << WideToUtf8Lossy(look.selected);
+    }
 }
 
 } // namespace

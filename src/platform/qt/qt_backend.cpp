@@ -27,13 +27,10 @@
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -42,6 +39,7 @@
 #include "platform/qt/close_keys.h"
 #include "platform/qt/qt_browser_peers.h"
 #include "platform/qt/qt_file_chooser.h"
+#include "platform/qt/wrapping_text.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/input.h"
 
@@ -614,53 +612,6 @@ protected:
     }
 };
 
-// A text that wraps (an alert's texts): at word boundaries, and inside a
-// word longer than the box (a folder's path) where the box ends, so that no
-// line runs past its edge. The box grows to show the whole text, a text
-// longer than the screen scrolls, and the words can be selected with the
-// mouse and copied as they are, nothing added where the lines break.
-class WrapLabelPeer : public QTextEdit {
-public:
-    explicit WrapLabelPeer(QWidget* parent)
-        : QTextEdit(parent)
-    {
-        setReadOnly(true);
-        setAcceptRichText(false);
-        setFrameShape(QFrame::NoFrame);
-        // Tab walks an alert's buttons, not its texts.
-        setFocusPolicy(Qt::NoFocus);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setLineWrapMode(QTextEdit::WidgetWidth);
-        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        document()->setDocumentMargin(0);
-        // Drawn on the window's own background in its text colour, as a
-        // label is.
-        setBackgroundRole(QPalette::Window);
-        viewport()->setAutoFillBackground(false);
-        QPalette colours = palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            colours.setColor(group, QPalette::Text, colours.color(group, QPalette::WindowText));
-        setPalette(colours);
-    }
-    void SetText(const QString& text)
-    {
-        if (toPlainText() != text)
-            setPlainText(text);
-    }
-    // The height the whole text needs at the box's width.
-    int NeededHeight(int width) const
-    {
-        QTextDocument measure;
-        measure.setDefaultFont(font());
-        measure.setDocumentMargin(0);
-        measure.setDefaultTextOption(document()->defaultTextOption());
-        measure.setPlainText(toPlainText());
-        measure.setTextWidth(std::max(1, width - 2 * frameWidth()));
-        return int(std::ceil(measure.size().height())) + 2 * frameWidth();
-    }
-};
-
 // The controls whose whole text must show: the layouts' sizes are minimums.
 // A path keeps its place instead, shortened in the middle (SyncControl).
 bool ShowsText(const ControlData& c)
@@ -824,6 +775,13 @@ public:
     {
         if (!c->peer)
             return;
+        // A label told to wrap after its peer was made takes the peer that
+        // wraps (and back).
+        if (c->kind == ControlKind::StaticText
+            && c->wraps != (dynamic_cast<WrappingText*>(static_cast<QWidget*>(c->peer)) != nullptr)) {
+            ControlDisposing(c);
+            MakeControlPeer(c);
+        }
         {
             SyncGuard guard;
             SyncControl(c);
@@ -1197,53 +1155,72 @@ private:
             SizeWindow(w, int16_t(right + 8), int16_t(w->bounds.bottom - w->bounds.top));
     }
 
-    // An alert keeps its width; its wrapped texts take the height they need,
-    // the buttons move below them, and the alert stays on the screen (a text
-    // longer than that scrolls in its box).
-    void FitAlert(WindowRef w)
+    // Wrapped texts (an alert's, a question's) keep their width and take
+    // the height they need; what lies below a text moves down by what the
+    // text grew, the window grows with them, and it stays on the screen (a
+    // text longer than that scrolls in its box).
+    void FitWrappedTexts(WindowRef w)
     {
-        std::vector<ControlRef> texts, below;
+        std::vector<ControlRef> texts;
         for (auto& c : w->controls)
-            (c->kind == ControlKind::StaticText && c->wraps ? texts : below).push_back(c.get());
-        std::sort(texts.begin(), texts.end(), [](ControlRef a, ControlRef b) { return a->bounds.top < b->bounds.top; });
+            if (c->kind == ControlKind::StaticText && c->wraps)
+                texts.push_back(c.get());
+        if (texts.empty())
+            return;
         const QRect screen = ScreenOf(w);
         const int window_height = w->bounds.bottom - w->bounds.top;
         const int room = std::max(window_height, screen.height() - 80);
-        int shift = 0;
         ControlRef longest = nullptr;
-        std::map<ControlRef, int> heights;
+        std::map<ControlRef, int> grown;
         for (ControlRef c : texts) {
-            auto* peer = dynamic_cast<WrapLabelPeer*>(static_cast<QWidget*>(c->peer));
+            auto* peer = dynamic_cast<WrappingText*>(static_cast<QWidget*>(c->peer));
             const int height = c->bounds.bottom - c->bounds.top;
             const int needed = peer ? peer->NeededHeight(c->bounds.right - c->bounds.left) : height;
-            heights[c] = std::max(height, needed);
-            shift += heights[c] - height;
-            if (!longest || heights[c] > heights[longest])
+            grown[c] = std::max(0, needed - height);
+            if (!longest || needed > longest->bounds.bottom - longest->bounds.top + grown[longest])
                 longest = c;
         }
+        // How far each control moves down: by what the texts above it grew.
+        const auto shift_of = [&](ControlRef c) {
+            int shift = 0;
+            for (ControlRef text : texts)
+                if (text != c && text->bounds.bottom <= c->bounds.top)
+                    shift += grown[text];
+            return shift;
+        };
+        // How much taller the window grows: as much as its lowest control
+        // comes to lie lower.
+        const auto growth = [&] {
+            int bottom = 0, moved_bottom = 0;
+            for (auto& c : w->controls) {
+                bottom = std::max<int>(bottom, c->bounds.bottom);
+                const auto text = grown.find(c.get());
+                moved_bottom = std::max<int>(
+                    moved_bottom, c->bounds.bottom + shift_of(c.get()) + (text == grown.end() ? 0 : text->second));
+            }
+            return std::max(0, moved_bottom - bottom);
+        };
         // Too tall for the screen: the longest text gives up the excess and
         // scrolls.
-        if (longest && window_height + shift > room) {
-            const int excess = window_height + shift - room;
-            const int keep = std::max<int>(longest->bounds.bottom - longest->bounds.top, heights[longest] - excess);
-            shift -= heights[longest] - keep;
-            heights[longest] = keep;
-        }
-        if (shift <= 0)
+        if (const int excess = window_height + growth() - room; excess > 0)
+            grown[longest] = std::max(0, grown[longest] - excess);
+        const int taller = growth();
+        if (taller <= 0 && std::none_of(texts.begin(), texts.end(), [&](ControlRef c) { return grown[c] > 0; }))
             return;
-        int moved = 0;
-        for (ControlRef c : texts) {
-            const int height = c->bounds.bottom - c->bounds.top;
-            MoveControl(c, c->bounds.left, int16_t(c->bounds.top + moved));
-            SizeControl(c, int16_t(c->bounds.right - c->bounds.left), int16_t(heights[c]));
-            moved += heights[c] - height;
+        std::vector<std::pair<ControlRef, int>> moves;
+        for (auto& c : w->controls)
+            moves.emplace_back(c.get(), shift_of(c.get()));
+        for (const auto& [c, shift] : moves) {
+            if (shift)
+                MoveControl(c, c->bounds.left, int16_t(c->bounds.top + shift));
+            if (const auto text = grown.find(c); text != grown.end() && text->second > 0)
+                SizeControl(c, int16_t(c->bounds.right - c->bounds.left),
+                    int16_t(c->bounds.bottom - c->bounds.top + text->second));
         }
-        for (ControlRef c : below)
-            MoveControl(c, c->bounds.left, int16_t(c->bounds.top + shift));
-        SizeWindow(w, int16_t(w->bounds.right - w->bounds.left), int16_t(window_height + shift));
+        SizeWindow(w, int16_t(w->bounds.right - w->bounds.left), int16_t(window_height + taller));
         // Kept on the screen.
         if (w->bounds.bottom > screen.bottom())
-            MoveWindow(w, w->bounds.left, int16_t(std::max(screen.top(), screen.bottom() - (window_height + shift))));
+            MoveWindow(w, w->bounds.left, int16_t(std::max(screen.top(), screen.bottom() - (window_height + taller))));
     }
 
     static QRect ScreenOf(WindowRef w)
@@ -1255,18 +1232,18 @@ private:
     }
 
     // Before a window shows: every text fits its control, and the window
-    // its controls.
+    // its controls. An alert keeps its width; wrapped texts keep theirs and
+    // grow downward.
     void FitToText(WindowRef w)
     {
-        if (GetAlertInfo(w, nullptr)) {
-            FitAlert(w);
-            return;
+        if (!GetAlertInfo(w, nullptr)) {
+            bool grew = false;
+            for (auto& c : w->controls)
+                grew = FitControl(c.get()) || grew;
+            if (grew)
+                FitWindowToControls(w);
         }
-        bool grew = false;
-        for (auto& c : w->controls)
-            grew = FitControl(c.get()) || grew;
-        if (grew)
-            FitWindowToControls(w);
+        FitWrappedTexts(w);
     }
 
     void MakeControlPeer(ControlRef c)
@@ -1303,7 +1280,7 @@ private:
             break;
         }
         case ControlKind::StaticText:
-            peer = c->wraps ? static_cast<QWidget*>(new WrapLabelPeer(parent)) : new QLabel(parent);
+            peer = c->wraps ? static_cast<QWidget*>(new WrappingText(parent)) : new QLabel(parent);
             break;
         case ControlKind::GroupBox: peer = new QGroupBox(parent); break;
         case ControlKind::PopupButton: {
@@ -1376,7 +1353,7 @@ private:
             break;
         }
         case ControlKind::StaticText: {
-            if (auto* wrap = dynamic_cast<WrapLabelPeer*>(peer)) {
+            if (auto* wrap = dynamic_cast<WrappingText*>(peer)) {
                 wrap->SetText(text);
                 break;
             }

@@ -15,6 +15,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/qt/wrapping_text.h"
+
 namespace qtpeer {
 
 using namespace toolbox;
@@ -147,7 +149,7 @@ void RefuseFolder(QFileDialog& dialog, const QString& typed, const QString& fold
     QString reason = !there && error ? QString::fromLocal8Bit(error.message().c_str()) : QString();
     if (!reason.isEmpty() && !reason.endsWith(u'.'))
         reason += u'.';
-    QMessageBox::warning(&dialog, dialog.windowTitle(),
+    Warn(&dialog, dialog.windowTitle(),
         QStringLiteral("\u201C%1\u201D cannot be used: the folder \u201C%2\u201D cannot be opened.\n%3")
             .arg(typed, folder_typed, reason)
             .trimmed());
@@ -175,7 +177,7 @@ bool TakeTypedName(QFileDialog& dialog, const FileChooserRequest& request)
             return true;
         }
     } else if (request.kind == FileChooserKind::ChooseFolder) {
-        QMessageBox::warning(&dialog, dialog.windowTitle(),
+        Warn(&dialog, dialog.windowTitle(),
             QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
                 .arg(typed));
         return true;
@@ -194,7 +196,7 @@ bool TakeTypedName(QFileDialog& dialog, const FileChooserRequest& request)
         }
         if (request.kind == FileChooserKind::Open) {
             if (!QFileInfo::exists(file)) {
-                QMessageBox::warning(&dialog, dialog.windowTitle(),
+                Warn(&dialog, dialog.windowTitle(),
                     QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(typed));
                 return true;
             }
@@ -212,7 +214,7 @@ bool TakeTypedName(QFileDialog& dialog, const FileChooserRequest& request)
                 return true;
             }
             if (QFileInfo::exists(file) && !dialog.testOption(QFileDialog::DontConfirmOverwrite)
-                && QMessageBox::warning(&dialog, dialog.windowTitle(),
+                && Warn(&dialog, dialog.windowTitle(),
                        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(typed),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                     != QMessageBox::Yes)
@@ -256,9 +258,27 @@ public:
     {
         if (TakeTypedName(*this, request_))
             return;
-        if (request_.kind == FileChooserKind::Save)
-            CompleteSaveName(*this, request_.default_suffix);
+        if (request_.kind != FileChooserKind::Save) {
+            QFileDialog::accept();
+            return;
+        }
+        CompleteSaveName(*this, request_.default_suffix);
+        // The dialog's own question about replacing a file is asked here,
+        // so that it shows as every other question does.
+        const bool ask = !testOption(QFileDialog::DontConfirmOverwrite);
+        const QStringList files = selectedFiles();
+        if (ask && files.size() == 1) {
+            const QFileInfo file(files.front());
+            if (file.exists() && !file.isDir()
+                && Warn(this, windowTitle(),
+                       QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                    != QMessageBox::Yes)
+                return;
+        }
+        setOption(QFileDialog::DontConfirmOverwrite, true);
         QFileDialog::accept();
+        setOption(QFileDialog::DontConfirmOverwrite, !ask);
     }
 
 private:

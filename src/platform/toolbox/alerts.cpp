@@ -42,12 +42,12 @@ OSStatus Build(WindowClass window_class, AlertKind kind, const std::wstring& tit
     w->properties[{kInfoCreator, kInfoTag}] = info;
     AddDisposeWatcher(w, info, [info] { delete info; });
     ControlRef c = nullptr;
-    // Both texts wrap at word boundaries; a display backend grows their
-    // boxes (and the alert) until the whole text shows.
+    // Both texts wrap; a display backend grows their boxes (and the alert)
+    // until the whole text shows.
     CreateControl(w, ControlKind::StaticText, Rect{16, 80, 34, int16_t(kWidth - 16)}, title, &c);
-    c->wraps = true;
+    SetControlWraps(c, true);
     CreateControl(w, ControlKind::StaticText, Rect{40, 80, 96, int16_t(kWidth - 16)}, message, &c);
-    c->wraps = true;
+    SetControlWraps(c, true);
     std::vector<Button> buttons{{params.has_default_text ? params.default_text : L"OK", kAlertDefaultCommand, 1}};
     if (params.has_cancel)
         buttons.push_back({params.cancel_text, kAlertCancelCommand, 2});

@@ -173,6 +173,17 @@ OSStatus SetControlFontStyle(ControlRef control, bool small_system_font, int16_t
     return noErr;
 }
 
+OSStatus SetControlWraps(ControlRef control, bool wraps)
+{
+    if (!Live(control))
+        return errUnknownControl;
+    if (control->kind != ControlKind::StaticText)
+        return paramErr;
+    control->wraps = wraps;
+    Notify(control);
+    return noErr;
+}
+
 OSStatus SetControlFont(ControlRef control, const std::wstring& family, uint16_t style, int16_t size)
 {
     if (!Live(control))

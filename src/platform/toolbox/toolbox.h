@@ -216,7 +216,10 @@ struct ControlData {
     bool primary = true; // group boxes
     bool password = false;
     bool multiline = false; // edit fields: Return and Enter insert line breaks
-    bool wraps = false; // labels: the text wraps at word boundaries
+    // Labels: the text wraps at word boundaries, and a word longer than the
+    // control where the control ends; a display backend grows the control
+    // downward until the whole text shows (SetControlWraps).
+    bool wraps = false;
     // Labels that show a path: a text wider than the control is shortened
     // in the middle, and shows whole in the control's tip.
     bool elides_middle = false;
@@ -252,6 +255,9 @@ OSStatus SetControlReference(ControlRef control, void* reference);
 void* GetControlReference(ControlRef control);
 OSStatus EmbedControl(ControlRef control, ControlRef parent);
 OSStatus SetControlFontStyle(ControlRef control, bool small_system_font, int16_t size);
+// A label whose text may not fit one line (a message, a question naming a
+// file or a folder) wraps as an alert's texts do.
+OSStatus SetControlWraps(ControlRef control, bool wraps);
 OSStatus SetControlFont(ControlRef control, const std::wstring& family, uint16_t style, int16_t size);
 OSStatus Draw1Control(ControlRef control);
 OSStatus GetControlBounds(ControlRef control, Rect* out);

@@ -11,19 +11,29 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/toolbox/file_chooser.h"
@@ -535,6 +545,126 @@ TEST_F(QtFileChooserTest, ATypedNameWithoutTheExtensionGetsIt)
     FileDialogResult result;
     ASSERT_TRUE(opening.Run(result, nullptr, &options));
     EXPECT_EQ(listed, (QStringList{"demo.qlt", "Intro v1.2.qlt", "sub"}));
+}
+
+// A message or question of the dialog that names a long path shows it as
+// every message and question does: a path of 200 characters, "Gr\u00fc\u00dfe"
+// among them and one of its names longer than the text's box, breaks where
+// the box ends, no line runs past the box's edge, the whole text shows
+// without scrolling, the box stays within the screen, and the words can be
+// selected with the mouse. So does the replace question about a file of a
+// long name picked in the list after another name was typed, which the
+// dialog's own reading asks.
+TEST_F(QtFileChooserTest, AMessageNamingALongPathShowsItWholeWithinTheScreen)
+{
+    const QString base = Q(folder / "Gr\u00fc\u00dfe ");
+    ASSERT_LT(base.size(), 150);
+    const std::filesystem::path deep = folder / ("Gr\u00fc\u00dfe " + std::string(size_t(200 - base.size()), 'o'));
+    ASSERT_EQ(Q(deep).size(), 200);
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "old.txt") << "x";
+    const std::string long_name = "Gr\u00fc\u00dfe " + std::string(235, 'o') + ".txt";
+    std::ofstream(folder / long_name) << "x";
+    const std::filesystem::path missing = folder / ("Fehlt Gr\u00fc\u00dfe " + std::string(170, 'o'));
+    struct Seen {
+        QString text;
+        bool wrapped = false; // shown in a box that wraps, not the label
+        bool whole = false;
+        bool within = true; // every line inside the box
+        bool inside_screen = false;
+        bool selectable = false;
+    };
+    std::vector<Seen> seen;
+    QTimer boxes;
+    boxes.setInterval(20);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QCoreApplication::processEvents();
+        Seen look;
+        look.text = box->text();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        for (auto* text : box->findChildren<QTextEdit*>()) {
+            if (!text->isVisible() || text->toPlainText() != box->text())
+                continue;
+            look.wrapped = !(label && label->isVisible());
+            const int width = text->viewport()->width();
+            for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next())
+                for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i) {
+                    const QTextLine line = b.layout()->lineAt(i);
+                    look.within = look.within && line.x() + line.naturalTextWidth() <= width;
+                }
+            look.whole = text->verticalScrollBar()->maximum() == 0
+                && std::ceil(text->document()->size().height()) <= text->viewport()->height();
+            look.selectable = text->textInteractionFlags() & Qt::TextSelectableByMouse;
+        }
+        QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+        look.inside_screen = screen->availableGeometry().contains(box->frameGeometry());
+        seen.push_back(look);
+        box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
+    });
+    boxes.start();
+    const QString refused
+        = QString::fromUtf8("\u201C%1\u201D cannot be used: the folder \u201C%2\u201D cannot be opened.\n")
+        + QString::fromLocal8Bit(std::strerror(ENOENT)) + u'.';
+    const struct {
+        const char* what;
+        FileDialog::Kind kind;
+        QString typed; // empty: a file of the long name picked in the list
+        QString message;
+    } cases[] = {
+        {"a path through a folder that is not there", FileDialog::kOpen, Q(missing / "x.txt"),
+            refused.arg(Q(missing / "x.txt"), Q(missing))},
+        {"a file that is not there", FileDialog::kOpen, Q(deep / "none.txt"),
+            Q(deep / "none.txt") + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given.")},
+        {"a file that is there, typed", FileDialog::kSave, Q(deep / "old.txt"),
+            Q(deep / "old.txt") + QStringLiteral(" already exists.\nDo you want to replace it?")},
+        {"a file that is there, picked after another name was typed", FileDialog::kSave, {},
+            QString::fromStdString(long_name) + QStringLiteral(" already exists.\nDo you want to replace it?")},
+    };
+    FileDialogOptions options;
+    options.filters.AddTextTypes();
+    options.default_extension = L"txt";
+    qtpeer::QtFileChooser chooser;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        ModalPlayer player([&](QFileDialog* dialog) {
+            dialog->setDirectory(Q(folder));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(TakeKeyboard(dialog, edit));
+            if (!c.typed.isEmpty()) {
+                edit->setText(c.typed);
+            } else {
+                edit->setText(QStringLiteral("kept"));
+                auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+                ASSERT_NE(list, nullptr);
+                Listed(*dialog, folder, 6);
+                QModelIndex picked;
+                for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                    if (list->model()->index(r, 0, list->rootIndex()).data().toString().toStdString() == long_name)
+                        picked = list->model()->index(r, 0, list->rootIndex());
+                ASSERT_TRUE(picked.isValid());
+                list->selectionModel()->select(picked, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
+            static_cast<QDialog*>(dialog)->accept(); // the user's button, with the dialog's own checks
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->reject();
+        });
+        FileDialog dialog;
+        dialog.Init(c.kind);
+        FileDialogResult result;
+        EXPECT_FALSE(dialog.Run(result, nullptr, &options));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, c.message);
+        EXPECT_TRUE(seen[0].wrapped);
+        EXPECT_TRUE(seen[0].whole);
+        EXPECT_TRUE(seen[0].within);
+        EXPECT_TRUE(seen[0].inside_screen);
+        EXPECT_TRUE(seen[0].selectable);
+    }
 }
 
 } // namespace
