@@ -30,14 +30,23 @@ endfunction()
 # command.
 set(QUILLET_IN_OWN_FOLDERS /bin/bash "${PROJECT_SOURCE_DIR}/tests/in_own_folders.sh")
 
+# CTest's time-out is every test's last guard against a hang; CTest itself
+# sets none. The tests' own waits give up long before it (a Qt test's
+# watchdog after two minutes in which the test made no progress,
+# tests/qt_watchdog.h; a wait for another process after five,
+# tests/longest_wait.h), so a test that reaches it hangs where no wait of its
+# own looks. Every test registered without a TIMEOUT of its own gets this
+# one (tests/ctest_labels.py checks that each has one).
+set(QUILLET_TEST_TIMEOUT 1500)
+
 # quillet_tests(NAME [LIBS lib...] [LABELS label...] [TIMEOUT seconds]
 #               [PLAYED [SHARDS n]])
 #   One GoogleTest executable per folder of tests/, named test_<NAME>, made of
 #   every .cpp in the folder, registered with CTest under the label NAME and
 #   every label of LABELS (tests/ctest_labels.py reads them back). It
-#   runs with the staged data tree in place. TIMEOUT gives each test more time
-#   than CTest's default. Listing a program's tests may take minutes on a
-#   crowded machine.
+#   runs with the staged data tree in place. TIMEOUT gives each test another
+#   time-out than QUILLET_TEST_TIMEOUT. Listing a program's tests may take
+#   minutes on a crowded machine.
 #   PLAYED programs play movies in a browser: CTest runs such a program as a
 #   whole (in SHARDS parts side by side, default 1, each one process) rather
 #   than a process per test, so each part starts its player once.
@@ -71,10 +80,10 @@ const char* QuilletTestDataDir() { return \"${CMAKE_CURRENT_SOURCE_DIR}/data\"; 
   # Every program's labels, for the test that reads back what CTest sees.
   string(REPLACE ";" "," joined "${labels}")
   set_property(GLOBAL APPEND PROPERTY QUILLET_TEST_PROGRAMS "test_${name}:${joined}")
-  set(props)
-  if(QT_TIMEOUT)
-    list(APPEND props TIMEOUT ${QT_TIMEOUT})
+  if(NOT QT_TIMEOUT)
+    set(QT_TIMEOUT ${QUILLET_TEST_TIMEOUT})
   endif()
+  set(props TIMEOUT ${QT_TIMEOUT})
   if(QT_PLAYED)
     if(NOT QT_SHARDS)
       set(QT_SHARDS 1)
@@ -83,11 +92,8 @@ const char* QuilletTestDataDir() { return \"${CMAKE_CURRENT_SOURCE_DIR}/data\"; 
     foreach(shard RANGE ${last})
       set(test ${name}.part${shard})
       add_test(NAME ${test} COMMAND test_${name})
-      set_tests_properties(${test} PROPERTIES LABELS "${labels}"
+      set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT ${QT_TIMEOUT}
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${QT_SHARDS};GTEST_SHARD_INDEX=${shard}")
-      if(QT_TIMEOUT)
-        set_tests_properties(${test} PROPERTIES TIMEOUT ${QT_TIMEOUT})
-      endif()
     endforeach()
     return()
   endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads back what CTest sees: every test a test program registers carries
-every label the program was given, so that `ctest -L label` selects it.
+every label the program was given, so that `ctest -L label` selects it, and
+every test has a time-out, its last guard against a hang.
 
     ctest_labels.py CTEST BUILD_DIR PROGRAMS
 
@@ -27,6 +28,8 @@ def main(ctest, build, programs_file):
         command = test.get("command")
         if not command:
             continue
+        if not any(prop["name"] == "TIMEOUT" for prop in test.get("properties", [])):
+            faults.append(f"{test['name']} has no time-out")
         # The program may come after the command it is started through.
         program = next((os.path.basename(part) for part in command if os.path.basename(part) in want), None)
         if program is None:
@@ -41,7 +44,7 @@ def main(ctest, build, programs_file):
             faults.append(f"{test['name']} ({program}) lacks {', '.join(missing)}; it has {', '.join(labels) or 'none'}")
     faults += [f"{program} registered no test CTest sees" for program, n in seen.items() if n == 0]
     if faults:
-        print("Tests without the labels their programs were given:")
+        print("Tests without the labels their programs were given, or without a time-out:")
         print("\n".join("  " + fault for fault in faults))
         return 1
     print(f"every test of the {len(want)} programs carries its program's labels")

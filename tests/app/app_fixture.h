@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cwchar>
 #include <fcntl.h>
@@ -17,7 +16,6 @@
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +28,7 @@
 #include "core/path.h"
 #include "core/prefs.h"
 #include "core/text_encoding.h"
+#include "longest_wait.h"
 #include "platform/toolbox/alerts.h"
 #include "platform/toolbox/backend.h"
 #include "platform/toolbox/file_chooser.h"
@@ -244,16 +243,14 @@ inline toolbox::WindowRef MainWindowRef()
     return nullptr;
 }
 
-// Waits (bounded) until the file exists; for what another process writes.
+// Waits until the file exists and holds something, for what another
+// process writes; false when it still does not after the longest wait.
 inline bool WaitForFile(const std::filesystem::path& file)
 {
-    for (int i = 0; i < 500; ++i) {
+    return PollUntil([&] {
         std::error_code ec;
-        if (std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+        return std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0;
+    });
 }
 
 // A named pipe that another process writes one message to, and its reader:

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 #include "animation/text_item.h"
@@ -398,12 +396,11 @@ protected:
         main->GetPreviewPath().GetNativePath(preview);
         std::ofstream(preview) << text;
     }
-    // Bounded: the stand-ins end at once when asked, or within the wait.
+    // The stand-ins end at once when asked; one still running after the
+    // longest wait never will.
     static bool Ends(pid_t pid)
     {
-        for (int i = 0; i < 1000 && Path::IsApplicationRunning(pid); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return !Path::IsApplicationRunning(pid);
+        return PollUntil([pid] { return !Path::IsApplicationRunning(pid); });
     }
     std::unique_ptr<StandInMainWindow> main;
 };

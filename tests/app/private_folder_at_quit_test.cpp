@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "core/scoped_mount.h"
 #include "held_folder_lock.h"
+#include "longest_wait.h"
 #include "qt_app_fixture.h"
 #include "test_paths.h"
 
@@ -110,17 +111,16 @@ pid_t StartProgram(const fs::path& home, const std::vector<std::string>& extra, 
 }
 
 // Waits for the program to end, or (with home) to have its private folder
-// there; a program that does neither in a minute is ended and reported.
-// True when it ended, with its status.
+// there; a program that does neither in the longest wait is ended and
+// reported. True when it ended, with its status.
 bool Await(pid_t pid, int& status, const fs::path& home = fs::path())
 {
-    for (int i = 0; i < 3000; ++i) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return true;
-        if (!home.empty() && !PrivateFolders(home).empty())
-            return false;
-        ::usleep(20000);
-    }
+    bool ended = false;
+    if (PollUntil([&] {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            return ended || (!home.empty() && !PrivateFolders(home).empty());
+        }))
+        return ended;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     ADD_FAILURE() << (home.empty() ? "the program did not end"

@@ -1,6 +1,7 @@
 // The application on Qt's offscreen platform, in process: the shared
 // QApplication, a peer session per test and a watchdog that ends a run that
-// went wrong instead of hanging.
+// went wrong instead of hanging, never one that is slow but still going
+// (see qt_watchdog.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,10 +23,12 @@
 
 #include "app/effect_palette.h"
 #include "app_fixture.h"
+#include "core/text_encoding.h"
 #include "platform/player/recording_player_host.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/toolbox/file_chooser.h"
 #include "qt_app.h"
+#include "qt_watchdog.h"
 
 namespace apptest {
 
@@ -40,16 +43,11 @@ protected:
         // The file dialogs answer from the script; the rest is Qt's.
         toolbox::SetFileChooser(&toolbox::ScriptedChooser());
         toolbox::ScriptedChooser().Clear();
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the application did not end";
-            toolbox::QuitApplicationEventLoop();
-        });
-        watchdog.start(60000);
+        watchdog.Start();
     }
     void TearDown() override
     {
-        watchdog.stop();
+        watchdog.Stop();
         toolbox::SetFileChooser(nullptr);
         session.reset();
         AppTest::TearDown();
@@ -75,10 +73,11 @@ protected:
     template <typename Done> bool Until(Done done)
     {
         while (!done()) {
-            if (!watchdog.isActive())
+            if (!watchdog.Watching())
                 return false;
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
+        qttest::Watchdog::Progress("a wait of the test that ended");
         return true;
     }
     // Runs the step once a shown window satisfies the test.
@@ -87,6 +86,7 @@ protected:
         QTimer::singleShot(0, qApp, [test = std::move(test), step = std::move(step)]() mutable {
             for (toolbox::WindowRef w : toolbox::Windows()) {
                 if (toolbox::IsWindowVisible(w) && test(w)) {
+                    qttest::Watchdog::Progress("a step of the test");
                     step(w);
                     return;
                 }
@@ -98,15 +98,28 @@ protected:
     static void Later(std::function<void()> step)
     {
         QTimer::singleShot(0, qApp, [step = std::move(step)] {
-            if (Application::Get() && Application::Get()->GetMainWindow())
+            if (Application::Get() && Application::Get()->GetMainWindow()) {
+                qttest::Watchdog::Progress("a step of the test");
                 step();
-            else
+            } else
                 Later(step);
         });
     }
 
     std::unique_ptr<qtpeer::Session> session;
-    QTimer watchdog;
+    // Ends a run that stopped making progress: every loop of the
+    // application ends, a modal one too, and the test goes on to fail.
+    qttest::Watchdog watchdog{[](const std::string& quiet) {
+        std::string alerts;
+        for (toolbox::WindowRef w : toolbox::Windows()) {
+            toolbox::AlertInfo info;
+            if (toolbox::IsWindowVisible(w) && toolbox::GetAlertInfo(w, &info) && !info.answered)
+                alerts += "; unanswered, the alert \"" + WideToUtf8Lossy(info.title) + "\": \""
+                    + WideToUtf8Lossy(info.message) + "\"";
+        }
+        ADD_FAILURE() << "the application did not end: " << quiet << alerts;
+        toolbox::QuitApplicationEventLoop();
+    }};
 };
 
 // The application whose previews go to a player that only writes down what

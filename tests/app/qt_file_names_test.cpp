@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputMethodEvent>
@@ -40,8 +39,9 @@ namespace {
 
 QString Q(const fs::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
-// Plays the user in the next file dialog once it is up; a dialog still open
-// after a while is rejected, so that the test fails rather than hangs.
+// Plays the user in the next file dialog once it is up; a dialog left open
+// once the run stopped making progress is rejected, so that the test fails
+// rather than hangs.
 class DialogPlayer {
 public:
     explicit DialogPlayer(std::function<void(QFileDialog*)> step)
@@ -56,23 +56,23 @@ public:
             step_(dialog);
         });
         poll_.start();
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "a file dialog was left open";
-                open->reject();
-            }
-        });
-        watchdog_.start(20000);
+        watchdog_.Start();
     }
 
 private:
     std::function<void(QFileDialog*)> step_;
-    QTimer poll_, watchdog_;
+    QTimer poll_;
+    qttest::Watchdog watchdog_{[](const std::string& quiet) {
+        if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a file dialog was left open: " << quiet;
+            open->reject();
+        }
+    }};
 };
 
 // The names the dialog lists in its folder, once it has read `total` of
-// them (the listing is read on a thread of its own) or a few seconds passed.
+// them (the listing is read on a thread of its own), or once the wait for
+// them is taken for a hang.
 QStringList Listed(QFileDialog* dialog, int total)
 {
     auto* proxy = qobject_cast<QSortFilterProxyModel*>(dialog->proxyModel());
@@ -82,10 +82,7 @@ QStringList Listed(QFileDialog* dialog, int total)
         return {};
     }
     const QModelIndex root = files->index(dialog->directory().absolutePath());
-    QElapsedTimer clock;
-    clock.start();
-    while (files->rowCount(root) < total && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    qttest::WaitFor([&] { return files->rowCount(root) >= total; });
     QStringList names;
     const QModelIndex shown = proxy->mapFromSource(root);
     for (int r = 0; r < proxy->rowCount(shown); ++r)
@@ -118,13 +115,14 @@ void TypeAndAccept(QFileDialog* dialog, const QString& name)
     ASSERT_NE(edit, nullptr);
     // The dialog has the keyboard, as a window manager gives it; a window
     // that just closed may still hand the activation over.
-    QElapsedTimer clock;
-    clock.start();
-    while (!(dialog->isActiveWindow() && edit->hasFocus()) && clock.elapsed() < 5000) {
+    qttest::WaitFor([&] {
+        if (dialog->isActiveWindow() && edit->hasFocus())
+            return true;
         dialog->activateWindow();
         edit->setFocus();
         QTest::qWait(10);
-    }
+        return false;
+    });
     ASSERT_TRUE(edit->hasFocus());
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);

@@ -51,12 +51,12 @@ const char kThreeTexts[] = R"(<xml version="1.0" encoding="UTF-8">
 
 class QtProjectRunTest : public apptest::QtAppTest {
 protected:
-    // Each run of the application has the whole watchdog time to itself.
+    // Each run of the application has a watchdog of its own.
     void Run(const std::vector<Path>& documents, const std::wstring& refused = std::wstring())
     {
-        watchdog.start(60000);
+        watchdog.Start();
         RunApplication(documents, refused);
-        watchdog.stop();
+        watchdog.Stop();
     }
     // Runs the step once an alert is in front.
     static void WhenAlerted(std::function<void(const AlertInfo&)> step)

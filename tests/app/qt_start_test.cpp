@@ -202,7 +202,7 @@ TEST_F(QtStartTest, SigtermEndsTheRunWithoutCopyingThePlaces)
     });
     // The loop ends without the quit question (else the watchdog ends it).
     RunApplication({});
-    EXPECT_TRUE(watchdog.isActive());
+    EXPECT_FALSE(watchdog.Tripped());
     AppSettings::ResetToDefaults();
     ResetPrefsForTests();
     ASSERT_TRUE(AppSettings::Get().Load());

@@ -83,10 +83,12 @@ private:
 
     void Serve(int client)
     {
+        // The whole head of the request, however long its sender takes: a
+        // sender that closes without one ends the wait, and so does the
+        // server's end.
         std::string request;
         char buffer[4096];
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (request.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline && !stop_) {
+        while (request.find("\r\n\r\n") == std::string::npos && !stop_) {
             pollfd p{client, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0)
                 continue;

@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "longest_wait.h"
 #include "player_support.h"
 #include "swf/actions.h"
 #include "swf/control_tags.h"
@@ -426,7 +427,7 @@ TEST_F(MovieClock, ThePlayerEndsWhenItsProgramIsKilled)
     int status = 0;
     waitpid(child, &status, 0);
     // Every process of the player goes; the wait is only a bound.
-    EXPECT_EQ(held.Running(std::chrono::seconds(60)), "") << "still running";
+    EXPECT_EQ(held.Running(kLongestWait), "") << "still running";
     held.Kill();
 }
 
@@ -558,7 +559,7 @@ TEST_F(MovieClock, ThePlayerStartsWhereverTheTemporaryFolderLies)
     close(out[0]);
     // What it left in the caller's temporary folder is the caller's to
     // remove, once nothing of it runs.
-    ASSERT_EQ(held.Running(std::chrono::seconds(120)), "") << "still running";
+    ASSERT_EQ(held.Running(kLongestWait), "") << "still running";
     for (const auto& entry : fs::directory_iterator(temporary))
         fs::remove_all(entry.path());
 

@@ -96,21 +96,18 @@ protected:
 
     // Lets the window manager and Qt finish what they were doing: the
     // manager has handled every request made so far, and Qt has heard of
-    // the focus as the X server gives it.
+    // the focus as the X server gives it (or the wait for that is taken for
+    // a hang).
     static void Settle()
     {
         for (int i = 0; i < 3; ++i) {
             QApplication::processEvents();
             x11test::SyncWithManager(X());
         }
-        for (int i = 0; i < 200; ++i) {
-            QApplication::processEvents();
+        qttest::WaitFor([] {
             QWidget* active = QApplication::activeWindow();
-            const xcb_window_t focus = x11test::InputFocus(X());
-            if (active && x11test::Within(X(), focus, XWindowOf(active)))
-                break;
-            QTest::qWait(10);
-        }
+            return active && x11test::Within(X(), x11test::InputFocus(X()), XWindowOf(active));
+        });
     }
     // The window's frame is on the screen, as the X server sees it.
     static bool OnScreen(QWidget* peer)

@@ -240,8 +240,10 @@ TEST_F(PreviewOnX11Test, TheBuiltInPreviewOpensWithinTheUsableAreaAndEscapeOrCtr
 </quillet>
 </xml>
 )";
-    // The web engine may take long to start on a crowded machine.
-    watchdog.start(1200000);
+    // The web engine may take long to start on a crowded machine, and
+    // nothing shows meanwhile: the watchdog puts up with a quiet longer
+    // than the players' own wait for the movie.
+    watchdog.Start(2 * kQuiet);
     MainWindow* main = nullptr;
     const auto events = [] {
         QApplication::processEvents();

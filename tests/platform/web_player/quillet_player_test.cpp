@@ -14,9 +14,10 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "longest_wait.h"
 
 namespace {
 
@@ -80,15 +81,14 @@ bool SaysPlaying(int out)
     return false;
 }
 
-// The exit status, waiting at most a bounded while.
+// The exit status; -1 for a player still running after the longest wait,
+// which is then ended. The web engine may take long to start and to end on
+// a crowded machine.
 int ExitStatus(pid_t pid)
 {
     int status = 0;
-    for (int i = 0; i < 2000; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (PollUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+        return status;
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return -1;

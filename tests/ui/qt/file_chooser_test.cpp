@@ -2,13 +2,13 @@
 // up, what the format pop-up does to the listing and the typed name, and a
 // whole run in which a timer plays the user. No step ever waits for a
 // dialog that nobody closes: the dialog is only shown by the last test, and
-// a watchdog there rejects whatever is left open.
+// a watchdog there rejects whatever is left open once the run stopped making
+// progress.
 #include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -38,6 +38,7 @@
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/toolbox/file_chooser.h"
 #include "qt_app.h"
+#include "qt_watchdog.h"
 #include "ui/file_dialog.h"
 
 using namespace toolbox;
@@ -83,10 +84,7 @@ QStringList Listed(QFileDialog& dialog, const std::filesystem::path& folder, int
     QModelIndex root = files->index(Q(folder));
     if (files->canFetchMore(root))
         files->fetchMore(root);
-    QElapsedTimer clock;
-    clock.start();
-    while (files->rowCount(root) < total && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    qttest::WaitFor([&] { return files->rowCount(root) >= total; });
     QStringList names;
     QModelIndex shown = proxy->mapFromSource(root);
     for (int r = 0; r < proxy->rowCount(shown); ++r)
@@ -214,7 +212,8 @@ TEST_F(QtFileChooserTest, FormatPickFiltersTheListingAndRenamesASave)
 }
 
 // Calls step on the modal file dialog once it is up; a watchdog rejects any
-// modal dialog still open after ten seconds, so the test fails, not hangs.
+// modal dialog still open once the run stopped making progress, so the test
+// fails, not hangs.
 class ModalPlayer {
 public:
     explicit ModalPlayer(std::function<void(QFileDialog*)> step)
@@ -229,33 +228,32 @@ public:
             step_(dialog);
         });
         poll_.start();
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "a modal dialog was left open";
-                open->reject();
-            }
-        });
-        watchdog_.start(10000);
+        watchdog_.Start();
     }
 
 private:
     std::function<void(QFileDialog*)> step_;
-    QTimer poll_, watchdog_;
+    QTimer poll_;
+    qttest::Watchdog watchdog_{[](const std::string& quiet) {
+        while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a modal dialog was left open: " << quiet;
+            open->reject();
+        }
+    }};
 };
 
 // Gives the widget of the shown dialog the keyboard, as a window manager
-// and a click do; false when it has not got it after a few seconds.
+// and a click do; false when it has not got it once the wait is taken for a
+// hang.
 bool TakeKeyboard(QWidget* dialog, QWidget* widget)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!widget->hasFocus() && clock.elapsed() < 5000) {
+    return qttest::WaitFor([&] {
+        if (widget->hasFocus())
+            return true;
         dialog->activateWindow();
         widget->setFocus();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-    return widget->hasFocus();
+        return false;
+    });
 }
 
 TEST_F(QtFileChooserTest, ModalRunAnswersAndCancels)
