@@ -333,6 +333,61 @@ TEST_F(ModifiedMarkTest, TheMarkFollowsTheUsersChangesUntilTheProjectIsSavedOpen
     }
 }
 
+// Each button of the list changes which texts a save writes, or their
+// order: on its own, with nothing else changed, it marks the project, Quit
+// asks, and Save writes the list as it now stands. So it is just after the
+// project was opened, and just after a save made with the row shown.
+TEST_F(ModifiedMarkTest, EachButtonOfTheListMarksTheProjectMakesQuitAskAndReachesTheFile)
+{
+    // The texts of the file, in order.
+    auto texts = [](const fs::path& file) {
+        const std::string text = ReadAll(file);
+        std::vector<std::string> found;
+        for (size_t at = text.find("<text_item "); at != std::string::npos; at = text.find("<text_item ", at + 1))
+            found.push_back(apptest::TagAttribute(text.substr(at, text.find('>', at) - at), "txt"));
+        return found;
+    };
+    const std::string w = "Welcome to Quillet", s = "Styled text in motion", p = "Preview, export, publish";
+    struct Case {
+        const char button[5];
+        int row; // the row selected first
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"bTup", 2, {w, p, s}},
+        {"bTdw", 0, {s, w, p}},
+        {"bAdd", 1, {w, s, "New", p}},
+        {"bRmv", 1, {w, p}},
+    };
+    const fs::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    for (const Case& c : cases) {
+        for (const bool saved_first : {false, true}) {
+            SCOPED_TRACE(std::string(c.button) + (saved_first ? ", just after a save" : ", just after the open"));
+            fs::copy_file(other, file, fs::copy_options::overwrite_existing);
+            // Quit ends the session: every case starts afresh.
+            main.reset();
+            Headless().Clear();
+            Fresh();
+            ASSERT_TRUE(LoadMenuBar());
+            NewWindow();
+            ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+            ClickRow(c.row);
+            if (saved_first)
+                Command("save");
+            ASSERT_FALSE(IsWindowModified(Window()));
+            ASSERT_EQ(texts(file), (std::vector<std::string>{w, s, p}));
+            Click(c.button);
+            EXPECT_TRUE(IsWindowModified(Window()));
+            EXPECT_EQ(QuestionsAtQuit(), 1);
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+            Command("save");
+            EXPECT_FALSE(IsWindowModified(Window()));
+            EXPECT_EQ(texts(file), c.saved);
+        }
+    }
+}
+
 // Publishing, previewing, exporting, a value refused and put back, and
 // commits that store what the project holds already change nothing a
 // save would write: the title stays unmarked and Quit asks nothing. A
