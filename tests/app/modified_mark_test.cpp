@@ -129,8 +129,8 @@ protected:
         ClickControl(box);
     }
     // The user clicks an effect in the palette other than the selected
-    // text's own.
-    void ChooseOtherEffect()
+    // text's own: the one named, or any.
+    void ChooseOtherEffect(const std::wstring& named = L"")
     {
         main->ShowEffectPalette();
         EffectsList& tree = main->GetEffectPalette().GetTree();
@@ -145,7 +145,7 @@ protected:
         }
         for (const TreeList::Row& row : tree.ShownRows()) {
             text_fx* effect = tree.GetEffect(row.item);
-            if (effect && effect->name != own) {
+            if (effect && effect->name != own && (named.empty() || effect->name == named)) {
                 ClickBrowserItem(*tree.GetControlHandle(), row.item->id);
                 return;
             }
@@ -671,20 +671,28 @@ TEST_F(ModifiedMarkTest, AfterEveryStepTheMarkSaysWhetherASaveWouldWriteOtherByt
 }
 
 // A save leaves the text it was made with shown, and what goes into that
-// text afterwards is a change whenever it is stored: typed and left, or
-// held by the pane until another row is clicked. The mark stays, Quit
-// asks, and the next save writes it, after Save and after Save As alike.
+// text afterwards is a change whenever it is stored: typed and left, chosen
+// with a button, the palette or a dialog, or held by the pane until another
+// row is clicked. The mark stays, Quit asks, and the next save writes it,
+// after Save and after Save As alike. (The pane tells the document's record
+// of changes about the text when another row's click commits it: until
+// then the text is compared as that commit would leave it.)
 TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIsClicked)
 {
-    // The attribute of the third text as the file holds it.
-    auto third = [](const fs::path& file, const char* attribute) {
+    // The attribute of the third text as the file holds it ("fx:name": of
+    // its effect).
+    auto third = [](const fs::path& file, std::string attribute) {
         const std::string text = ReadAll(file);
         size_t at = text.find("<text_items>");
         for (int i = 0; i < 3 && at != std::string::npos; ++i)
             at = text.find("<text_item ", at + 1);
+        if (attribute.starts_with("fx:")) {
+            attribute.erase(0, 3);
+            at = text.find("<text_fx ", at);
+        }
         if (at == std::string::npos)
             return std::string("(no third text)");
-        return apptest::TagAttribute(text.substr(at, text.find('>', at) - at), attribute);
+        return apptest::TagAttribute(text.substr(at, text.find('>', at) - at), attribute.c_str());
     };
     struct Edit {
         const char* what;
@@ -732,12 +740,34 @@ TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIs
             },
             "font_size", "31"},
         {"centred", [&] { Click("bCnh"); }, "halign", "center"},
+        {"its duration typed and left",
+            [&] {
+                Type("eDur", L"9");
+                Tab("eDur");
+            },
+            "duration", "9000"},
+        {"no longer chained to the text before", [&] { Click("cChn"); }, "start_after_previous", "false"},
+        {"another effect chosen in the palette", [&] { ChooseOtherEffect(L"Wave"); }, "fx:name", "Wave"},
+        // The angle a rotation takes reaches the text as the mode is left.
+        {"a rotation typed, then the skew mode chosen",
+            [&] {
+                Click("rRot");
+                Type("eRot", L"12");
+                Click("rSkw");
+            },
+            "skew0", "12"},
     };
+    // The example with its third text chained after the second.
+    std::string project = ReadAll(other);
+    const std::string unchained = "start_after_previous=\"false\" start_time=\"3000\"";
+    const size_t at = project.find(unchained);
+    ASSERT_NE(at, std::string::npos);
+    project.replace(at, unchained.size(), "start_after_previous=\"true\" start_time=\"3000\"");
     const fs::path named = scratch / "Gr\u00fc\u00dfe.qlt";
     for (const bool save_as : {false, true}) {
         for (const Edit& edit : edits) {
             SCOPED_TRACE(std::string(edit.what) + (save_as ? ", after Save As" : ", after Save"));
-            fs::copy_file(other, welcome, fs::copy_options::overwrite_existing);
+            std::ofstream(welcome, std::ios::binary | std::ios::trunc) << project;
             fs::remove(named);
             main.reset();
             Headless().Clear();
