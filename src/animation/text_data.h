@@ -137,8 +137,10 @@ public:
     // what was saved can be told without looking at every item: the items
     // whose saved form may differ now, and whether items came, went or
     // moved. The document notes what its own operations change; whoever
-    // edits an item itself notes it (NoteItemChange). A removed item leaves
-    // the record.
+    // edits an item itself notes it (NoteItemChange) before the item is
+    // compared through the record (a text shown in the Text pane is compared
+    // as its commit would leave it, and is noted when it is committed). A
+    // removed item leaves the record.
     struct Changes {
         std::unordered_set<const text_item*> items;
         bool order = false;

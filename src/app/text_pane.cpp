@@ -325,7 +325,6 @@ void TextPane::ApplyEffect(const text_fx* effect)
 {
     if (!current || !effect)
         return;
-    NoteStoring();
     current->SetFx(effect->Clone());
     // Its row names the new effect, and the texts chained after it follow
     // its new length.

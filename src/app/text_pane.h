@@ -183,9 +183,6 @@ protected:
     void ChainAfter(const text_item* changed);
     // CommitItem, then ChainAfter the text stored into.
     bool CommitAndChain();
-    // The current text is about to be stored into: the document's record
-    // of changes names it.
-    void NoteStoring();
     bool StoreAlignment();
     bool StoreRotateType();
     bool StoreChainAndLoop();

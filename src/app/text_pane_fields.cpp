@@ -481,21 +481,19 @@ bool TextPane::StoreRow(const Row& row, bool alert)
     return false;
 }
 
-void TextPane::NoteStoring()
-{
-    // Whatever goes into the text makes it one the document's record names,
-    // whenever that happens: shown at a save, which starts the record
-    // afresh, it is stored into after it. A try stores into a copy that the
-    // record must never name.
-    if (document && current && !trying)
-        document->NoteItemChange(current);
-}
-
 bool TextPane::CommitItem()
 {
     if (!current)
         return true;
-    NoteStoring();
+    // The document's record names the text here, and nowhere else the pane
+    // stores into it. While a text is shown, the mark compares what this
+    // commit would make of it with its saved form, whatever went into it
+    // since it was shown or saved; every way it stops being shown (another
+    // row clicked, a move, a removal that takes it, a new stage size, a new
+    // or opened project) commits it first or takes it away. A try stores
+    // into a copy that the record must never name.
+    if (document && !trying)
+        document->NoteItemChange(current);
     for (const Row& row : Rows()) {
         if (row.step ? !(this->*row.step)() : !StoreRow(row, !trying))
             return false;
@@ -609,7 +607,6 @@ void TextPane::OnFocusChanged(ControlRef, ControlRef before)
             }
             return;
         }
-        NoteStoring();
         // A refused value is shown again as the text keeps it.
         if (!StoreRow(row, true)) {
             FieldOf(row).TakeFocus();
@@ -738,7 +735,6 @@ void TextPane::ChooseRotateMode(uint32_t code)
     for (const Row& row : Rows()) {
         if (!angle(row) || !Stored(row))
             continue;
-        NoteStoring();
         if (!StoreRow(row, true)) {
             FieldOf(row).TakeFocus();
             return;
@@ -762,7 +758,6 @@ void TextPane::OnChainClicked()
     if (chain_box.IsChecked()) {
         start_field.Enable(false);
         if (document && current) {
-            NoteStoring();
             current->SetStartAfterPrevious(true);
             ChainAfter(current);
             ShowRow(RowFor("eSta"));
@@ -771,16 +766,13 @@ void TextPane::OnChainClicked()
     }
     // Without a text shown the start field stays disabled with the others.
     start_field.Enable(current != nullptr);
-    if (current) {
-        NoteStoring();
+    if (current)
         current->SetStartAfterPrevious(false);
-    }
 }
 
 void TextPane::ApplyChain()
 {
     if (document && current) {
-        NoteStoring();
         current->SetStartAfterPrevious(chain_box.IsChecked());
         ChainAfter(current);
         ShowRow(RowFor("eSta"));

@@ -19,6 +19,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/fx_params.h"
@@ -32,6 +33,7 @@
 #include "core/xml_writer.h"
 #include "platform/player/recording_player_host.h"
 #include "platform/toolbox/file_chooser.h"
+#include "ui/font_dialog.h"
 #include "ui/menu.h"
 #include "ui/tree_list.h"
 
@@ -127,8 +129,8 @@ protected:
         ClickControl(box);
     }
     // The user clicks an effect in the palette other than the selected
-    // text's own.
-    void ChooseOtherEffect()
+    // text's own: the one named, or any.
+    void ChooseOtherEffect(const std::wstring& named = L"")
     {
         main->ShowEffectPalette();
         EffectsList& tree = main->GetEffectPalette().GetTree();
@@ -143,7 +145,7 @@ protected:
         }
         for (const TreeList::Row& row : tree.ShownRows()) {
             text_fx* effect = tree.GetEffect(row.item);
-            if (effect && effect->name != own) {
+            if (effect && effect->name != own && (named.empty() || effect->name == named)) {
                 ClickBrowserItem(*tree.GetControlHandle(), row.item->id);
                 return;
             }
@@ -328,6 +330,61 @@ TEST_F(ModifiedMarkTest, TheMarkFollowsTheUsersChangesUntilTheProjectIsSavedOpen
         EXPECT_EQ(Headless().Pending(), 0u) << "an expected question did not come";
         Headless().Clear();
         ScriptedChooser().Clear();
+    }
+}
+
+// Each button of the list changes which texts a save writes, or their
+// order: on its own, with nothing else changed, it marks the project, Quit
+// asks, and Save writes the list as it now stands. So it is just after the
+// project was opened, and just after a save made with the row shown.
+TEST_F(ModifiedMarkTest, EachButtonOfTheListMarksTheProjectMakesQuitAskAndReachesTheFile)
+{
+    // The texts of the file, in order.
+    auto texts = [](const fs::path& file) {
+        const std::string text = ReadAll(file);
+        std::vector<std::string> found;
+        for (size_t at = text.find("<text_item "); at != std::string::npos; at = text.find("<text_item ", at + 1))
+            found.push_back(apptest::TagAttribute(text.substr(at, text.find('>', at) - at), "txt"));
+        return found;
+    };
+    const std::string w = "Welcome to Quillet", s = "Styled text in motion", p = "Preview, export, publish";
+    struct Case {
+        const char button[5];
+        int row; // the row selected first
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"bTup", 2, {w, p, s}},
+        {"bTdw", 0, {s, w, p}},
+        {"bAdd", 1, {w, s, "New", p}},
+        {"bRmv", 1, {w, p}},
+    };
+    const fs::path file = scratch / "Gr\u00fc\u00dfe.qlt";
+    for (const Case& c : cases) {
+        for (const bool saved_first : {false, true}) {
+            SCOPED_TRACE(std::string(c.button) + (saved_first ? ", just after a save" : ", just after the open"));
+            fs::copy_file(other, file, fs::copy_options::overwrite_existing);
+            // Quit ends the session: every case starts afresh.
+            main.reset();
+            Headless().Clear();
+            Fresh();
+            ASSERT_TRUE(LoadMenuBar());
+            NewWindow();
+            ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+            ClickRow(c.row);
+            if (saved_first)
+                Command("save");
+            ASSERT_FALSE(IsWindowModified(Window()));
+            ASSERT_EQ(texts(file), (std::vector<std::string>{w, s, p}));
+            Click(c.button);
+            EXPECT_TRUE(IsWindowModified(Window()));
+            EXPECT_EQ(QuestionsAtQuit(), 1);
+            EXPECT_EQ(Headless().Pending(), 0u);
+            Headless().Clear();
+            Command("save");
+            EXPECT_FALSE(IsWindowModified(Window()));
+            EXPECT_EQ(texts(file), c.saved);
+        }
     }
 }
 
@@ -614,20 +671,28 @@ TEST_F(ModifiedMarkTest, AfterEveryStepTheMarkSaysWhetherASaveWouldWriteOtherByt
 }
 
 // A save leaves the text it was made with shown, and what goes into that
-// text afterwards is a change whenever it is stored: typed and left, or
-// held by the pane until another row is clicked. The mark stays, Quit
-// asks, and the next save writes it, after Save and after Save As alike.
+// text afterwards is a change whenever it is stored: typed and left, chosen
+// with a button, the palette or a dialog, or held by the pane until another
+// row is clicked. The mark stays, Quit asks, and the next save writes it,
+// after Save and after Save As alike. (The pane tells the document's record
+// of changes about the text when another row's click commits it: until
+// then the text is compared as that commit would leave it.)
 TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIsClicked)
 {
-    // The attribute of the third text as the file holds it.
-    auto third = [](const fs::path& file, const char* attribute) {
+    // The attribute of the third text as the file holds it ("fx:name": of
+    // its effect).
+    auto third = [](const fs::path& file, std::string attribute) {
         const std::string text = ReadAll(file);
         size_t at = text.find("<text_items>");
         for (int i = 0; i < 3 && at != std::string::npos; ++i)
             at = text.find("<text_item ", at + 1);
+        if (attribute.starts_with("fx:")) {
+            attribute.erase(0, 3);
+            at = text.find("<text_fx ", at);
+        }
         if (at == std::string::npos)
             return std::string("(no third text)");
-        return apptest::TagAttribute(text.substr(at, text.find('>', at) - at), attribute);
+        return apptest::TagAttribute(text.substr(at, text.find('>', at) - at), attribute.c_str());
     };
     struct Edit {
         const char* what;
@@ -675,12 +740,34 @@ TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIs
             },
             "font_size", "31"},
         {"centred", [&] { Click("bCnh"); }, "halign", "center"},
+        {"its duration typed and left",
+            [&] {
+                Type("eDur", L"9");
+                Tab("eDur");
+            },
+            "duration", "9000"},
+        {"no longer chained to the text before", [&] { Click("cChn"); }, "start_after_previous", "false"},
+        {"another effect chosen in the palette", [&] { ChooseOtherEffect(L"Wave"); }, "fx:name", "Wave"},
+        // The angle a rotation takes reaches the text as the mode is left.
+        {"a rotation typed, then the skew mode chosen",
+            [&] {
+                Click("rRot");
+                Type("eRot", L"12");
+                Click("rSkw");
+            },
+            "skew0", "12"},
     };
+    // The example with its third text chained after the second.
+    std::string project = ReadAll(other);
+    const std::string unchained = "start_after_previous=\"false\" start_time=\"3000\"";
+    const size_t at = project.find(unchained);
+    ASSERT_NE(at, std::string::npos);
+    project.replace(at, unchained.size(), "start_after_previous=\"true\" start_time=\"3000\"");
     const fs::path named = scratch / "Gr\u00fc\u00dfe.qlt";
     for (const bool save_as : {false, true}) {
         for (const Edit& edit : edits) {
             SCOPED_TRACE(std::string(edit.what) + (save_as ? ", after Save As" : ", after Save"));
-            fs::copy_file(other, welcome, fs::copy_options::overwrite_existing);
+            std::ofstream(welcome, std::ios::binary | std::ios::trunc) << project;
             fs::remove(named);
             main.reset();
             Headless().Clear();
@@ -1089,7 +1176,7 @@ TEST_F(ModifiedMarkTest, ANewWindowIsUnmarkedAndTheTitleTextStaysItsOwn)
 // is worked out in a copy of this process, so that the commit leaves the
 // session as it was. A failure names its seed and its steps;
 // QUILLET_MARK_SESSIONS="first count steps" plays others (such as
-// "1 500 60").
+// "1 500 60"), shared among the parts of the test.
 class MarkSessions {
 public:
     MarkSessions(ModifiedMarkTest& test, uint32_t seed, const fs::path& folder)
@@ -1130,9 +1217,12 @@ private:
     }
     // Answers what comes during a step as the step means: a question
     // whether to save with `answer`, any other alert with OK; the font
-    // dialog takes `font_size` (empty: cancelled), the publish dialog ticks
-    // Mac full screen when `tick` and ends with `publish_ok`.
+    // dialog takes `font_size` (empty: cancelled), the publish dialog plays
+    // `publish`.
     void Respond();
+    // Inside Publish Settings: what `publish` says, then OK or Cancel; what
+    // was typed is added to `played`.
+    void PlayPublishSettings();
     // One step; what it did, for the failure's list of steps.
     std::string Step();
     std::string TypeIntoTextPane();
@@ -1164,13 +1254,30 @@ private:
     std::mt19937 random_;
     fs::path folder_;
     std::vector<std::string> done_;
-    // The bytes the project had when it was last made new.
+    // The bytes the project had when it was last made new, and whether the
+    // step just played made it new.
     std::string untitled_;
+    bool renewed_ = false;
     Truth last_;
     // How the step's questions and dialogs are answered.
     std::wstring answer_ = L"Cancel";
     std::wstring font_size_;
-    bool tick_ = false, publish_ok_ = true;
+    // What a step does in Publish Settings: the Mac projector's "Full
+    // screen" clicked; the HTML page's dimensions chosen (the menu's item:
+    // 1 Match Movie, 2 Pixels, 3 Percent; 0 leaves it) and, where its
+    // fields take them, sizes typed (an index into the unit's sizes; -1
+    // for none); the QuickTime movie's "Match movie" clicked and sizes
+    // typed likewise; OK or Cancel.
+    struct Publish {
+        bool full_screen = false;
+        int32_t dimensions = 0;
+        int page_size = -1;
+        bool match_movie = false;
+        int movie_size = -1;
+        bool ok = true;
+    };
+    Publish publish_;
+    std::string played_;
     fs::path save_name_, open_name_;
 };
 
@@ -1237,6 +1344,8 @@ std::string MarkSessions::Reference()
 bool MarkSessions::Check()
 {
     last_ = Now();
+    if (std::exchange(renewed_, false))
+        untitled_ = last_.bytes;
     const bool marked = IsWindowModified(t.Window());
     std::string problem;
     if (!last_.answered) {
@@ -1280,10 +1389,7 @@ void MarkSessions::Respond()
                 }
                 ClickControl(FrontButton(font_size_.empty() ? L"Cancel" : L"OK"));
             } else if (GetControlByID(front, ControlID{Code("tbPb"), 0}, &c) == noErr && c) {
-                if (tick_)
-                    ModifiedMarkTest::ClickMacFullScreen();
-                GetControlByID(front, ControlID{Code(publish_ok_ ? "ok  " : "not!"), 0}, &c);
-                ClickControl(c);
+                PlayPublishSettings();
             }
         });
     // A save dialog, then an open dialog at the most (Open, answered Save).
@@ -1292,6 +1398,70 @@ void MarkSessions::Respond()
             const fs::path& file = request.kind == FileChooserKind::Save ? save_name_ : open_name_;
             return apptest::AnswerWithFile(file, request, reply);
         });
+}
+
+void MarkSessions::PlayPublishSettings()
+{
+    auto control = [](const char* code, int32_t pane) {
+        FourCharCode signature = 0;
+        CodeFromText(code, signature);
+        ControlRef c = nullptr;
+        GetControlByID(FrontWindow(), ControlID{signature, pane}, &c);
+        return c;
+    };
+    auto show_tab = [&control](int32_t tab) {
+        ControlRef tabs = control("tbPb", 0);
+        SetControlValue(tabs, tab);
+        ClickControl(tabs);
+    };
+    // Both sizes typed over, if the fields take them (they are off while
+    // they match the movie).
+    auto type_sizes = [&control, this](int32_t pane, const wchar_t* width, const wchar_t* height) {
+        ControlRef fields[] = {control("eWid", pane), control("eHei", pane)};
+        if (!fields[0] || !fields[0]->active)
+            return;
+        const wchar_t* sizes[] = {width, height};
+        for (int i = 0; i < 2; ++i) {
+            ClickControl(fields[i]);
+            SetEditSelection(fields[i], 0, 32767);
+            TypeText(fields[i], sizes[i]);
+        }
+        played_ += std::string(", ") + (pane == 9001 ? "page " : "movie ") + WideToUtf8Lossy(width) + " x "
+            + WideToUtf8Lossy(height) + " typed";
+    };
+    if (publish_.full_screen) {
+        ModifiedMarkTest::ClickMacFullScreen();
+        played_ += ", Mac full screen clicked";
+    }
+    constexpr int32_t kHtmlPane = 9001, kQuickTimePane = 9002;
+    if (publish_.dimensions != 0 || publish_.page_size >= 0) {
+        show_tab(2);
+        ControlRef menu = control("mHdm", kHtmlPane);
+        static const char* const kDimensions[] = {"", "Match Movie", "Pixels", "Percent"};
+        if (publish_.dimensions != 0) {
+            ChoosePopupItem(menu, publish_.dimensions);
+            played_ += std::string(", the page's dimensions ") + kDimensions[publish_.dimensions];
+        }
+        // Sizes a page takes in either unit.
+        static const wchar_t* const kPixels[][2] = {{L"550", L"400"}, {L"640", L"480"}, {L"120", L"90"}};
+        static const wchar_t* const kPercent[][2] = {{L"100", L"100"}, {L"80", L"64"}, {L"50", L"75"}};
+        if (publish_.page_size >= 0) {
+            const auto& size = (GetControlValue(menu) == 3 ? kPercent : kPixels)[publish_.page_size];
+            type_sizes(kHtmlPane, size[0], size[1]);
+        }
+    }
+    if (publish_.match_movie || publish_.movie_size >= 0) {
+        show_tab(3);
+        if (publish_.match_movie) {
+            ClickControl(control("cMam", kQuickTimePane));
+            played_ += ", QuickTime's Match movie clicked";
+        }
+        static const wchar_t* const kSizes[][2] = {{L"320", L"200"}, {L"640", L"480"}, {L"400", L"260"}};
+        if (publish_.movie_size >= 0)
+            type_sizes(kQuickTimePane, kSizes[publish_.movie_size][0], kSizes[publish_.movie_size][1]);
+    }
+    played_ += publish_.ok ? ", OK" : ", Cancel";
+    ClickControl(control(publish_.ok ? "ok  " : "not!", 0));
 }
 
 std::vector<fs::path> MarkSessions::Files() const
@@ -1454,12 +1624,12 @@ std::string MarkSessions::DocumentTab()
     constexpr int32_t kPane = MainWindow::kDocumentPane;
     struct Field {
         const char code[5];
-        const wchar_t* values[3];
+        const wchar_t* values[4];
     };
     static const Field kFields[] = {
-        {"eWid", {L"400", L"480", L"320"}},
-        {"eHei", {L"260", L"300", L"240"}},
-        {"eFps", {L"12", L"24", L"12,0"}},
+        {"eWid", {L"400", L"480", L"320", L"640"}},
+        {"eHei", {L"260", L"300", L"240", L"480"}},
+        {"eFps", {L"12", L"24", L"12,0", L"12,5"}},
     };
     if (Pick(3) == 0) {
         static const char kBoxes[][5] = {"cCmp", "cLok", "cPad"};
@@ -1468,7 +1638,7 @@ std::string MarkSessions::DocumentTab()
         return std::string("click ") + code;
     }
     const Field& field = kFields[Pick(3)];
-    const wchar_t* value = field.values[Pick(3)];
+    const wchar_t* value = field.values[Pick(4)];
     const bool leave = Pick(2) == 0;
     t.Type(field.code, value, kPane);
     if (leave)
@@ -1511,10 +1681,9 @@ std::string MarkSessions::NewProject()
     save_name_ = AnyName();
     const bool asked = last_.asked && !last_.refused;
     t.Command("new ");
-    if (!last_.refused && (!asked || answer_ != L"Cancel")) {
-        // What the new project is: the bytes it is held against from now.
-        untitled_ = Now().bytes;
-    }
+    // What the new project is, as the check after this step sees it: the
+    // bytes it is held against from now.
+    renewed_ = !last_.refused && (!asked || answer_ != L"Cancel");
     return "New" + (asked ? ", answered " + WideToUtf8Lossy(answer_) : std::string());
 }
 
@@ -1537,19 +1706,26 @@ std::string MarkSessions::QuitOrPublish()
         t.Command("quit");
         return "Quit, answered Cancel";
     }
-    tick_ = Pick(2) == 0;
-    publish_ok_ = Pick(4) != 0;
+    publish_.full_screen = Pick(4) == 0;
+    if (Pick(2) == 0) {
+        publish_.dimensions = int32_t(Pick(4));
+        publish_.page_size = int(Pick(4)) - 1;
+    }
+    if (Pick(2) == 0) {
+        publish_.match_movie = Pick(2) == 0;
+        publish_.movie_size = int(Pick(4)) - 1;
+    }
+    publish_.ok = Pick(4) != 0;
+    played_.clear();
     t.Command("mPbs");
-    return std::string("Publish Settings") + (tick_ ? ", Mac full screen clicked" : "")
-        + (publish_ok_ ? ", OK" : ", Cancel");
+    return "Publish Settings" + (played_.empty() ? std::string(", not shown") : played_);
 }
 
 std::string MarkSessions::Step()
 {
     answer_ = L"Cancel";
     font_size_.clear();
-    tick_ = false;
-    publish_ok_ = true;
+    publish_ = {};
     save_name_.clear();
     open_name_.clear();
     Respond();
@@ -1573,7 +1749,7 @@ std::string MarkSessions::Step()
         {3, 0, &MarkSessions::SaveAs},
         {2, 0, &MarkSessions::NewProject},
         {4, 0, &MarkSessions::OpenProject},
-        {3, 0, &MarkSessions::QuitOrPublish},
+        {6, 0, &MarkSessions::QuitOrPublish},
     };
     uint32_t total = 0;
     for (const Kind& k : kKinds)
@@ -1612,14 +1788,18 @@ bool MarkSessions::Play(int steps)
 }
 
 // Under the address sanitizer each copy of the process takes a tenth of a
-// second: fewer sessions are played there by default.
+// second: fewer sessions are played there by default. The sessions are
+// played in parts, each a test of its own that runs beside the others:
+// the n-th session falls to part n mod kParts.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t kSessions = 2;
+constexpr uint32_t kSessions = 2, kParts = 2;
 #else
-constexpr uint32_t kSessions = 12;
+constexpr uint32_t kSessions = 12, kParts = 4;
 #endif
 
-TEST_F(ModifiedMarkTest, InRandomSessionsTheMarkAndQuitSayWhetherASaveWouldWriteOtherBytes)
+class ModifiedMarkSessions : public ModifiedMarkTest, public ::testing::WithParamInterface<uint32_t> { };
+
+TEST_P(ModifiedMarkSessions, InRandomSessionsTheMarkAndQuitSayWhetherASaveWouldWriteOtherBytes)
 {
     uint32_t first = 1, count = kSessions;
     int steps = 40;
@@ -1635,7 +1815,15 @@ TEST_F(ModifiedMarkTest, InRandomSessionsTheMarkAndQuitSayWhetherASaveWouldWrite
     ASSERT_NE(at, std::string::npos);
     project.replace(at, placed.size(), "x=\"200\" y=\"130\" halign=\"center\" valign=\"center\" align_to_doc=\"true\"");
     const fs::path folder = scratch / "Sitzung \u00fc";
-    for (uint32_t seed = first; seed < first + count; ++seed) {
+    // Every text shown names its face as the font dialog does, from the
+    // installed families: listed once here, not again in every copy of the
+    // session, they are the same.
+    const std::vector<FontFamilyEntry> families = InstalledFontFamilies();
+    SetFontFamilySource([families] { return families; });
+    struct Installed {
+        ~Installed() { SetFontFamilySource(nullptr); }
+    } installed;
+    for (uint32_t seed = first + GetParam(); seed < first + count; seed += kParts) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -1656,5 +1844,10 @@ TEST_F(ModifiedMarkTest, InRandomSessionsTheMarkAndQuitSayWhetherASaveWouldWrite
             break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, ModifiedMarkSessions, ::testing::Range(0u, kParts), [](const ::testing::TestParamInfo<uint32_t>& part) {
+        return std::to_string(part.param + 1) + "of" + std::to_string(kParts);
+    });
 
 } // namespace
