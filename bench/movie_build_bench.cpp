@@ -7,7 +7,8 @@
 //   quillet-bench [--runs N] [--scales 1,10,100] [--letters N] [--cpu N] [--keep DIR]
 //   quillet-bench --levels [--runs N] [--scales ...]   deflate levels against zlib 9
 //   quillet-bench --series [--runs N] [--scales 10]    cost per byte at 20, 200, 2,000 letters
-//   quillet-bench --refusal [--scales 100] [--letters 2000]   how soon a movie too long is refused
+//   quillet-bench --refusal [--scales 100] [--letters 2000] [--texts N]   how soon a movie or an FLA
+//                                                            document it cannot hold is refused
 //   quillet-bench --video [--runs N] [--frames N] [--texts N]   the QuickTime video export, share by share
 //
 // The default run prints, for each size, every round's plain build,
@@ -63,6 +64,9 @@ struct Options {
     bool scalesGiven = false;
     std::size_t letters = 20;
     bool lettersGiven = false;
+    // --refusal: the gallery cut or repeated to exactly this many texts,
+    // each numbered (0: one per effect times the scale).
+    std::size_t texts = 0;
     int cpu = -1;
     fs::path dir;
 };
@@ -158,7 +162,7 @@ bool Build(text_data& doc, const fs::path& movie, bool compressed)
     // A refused movie says why and how long the build ran before it knew:
     // a movie past its length field is refused as soon as it is sure to
     // pass it.
-    std::printf("  the %s build was refused after %.1f s of processor time: %s\n", compressed ? "compressed" : "plain",
+    std::printf("  the %s build was refused after %.3f s of processor time: %s\n", compressed ? "compressed" : "plain",
         CpuNow() - g_buildStart, WideToUtf8Lossy(result.error).c_str());
     return false;
 }
@@ -338,9 +342,10 @@ Numbers TimeSeries(const fs::path& dir, int scale, int runs, int cpu)
     return {0, -1, -1};
 }
 
-// One plain build on one core: how long it ran before it was refused (the
-// refusal is printed with its message), or how long it took to succeed.
-Numbers TimeRefusal(const fs::path& project, const fs::path& plain, int cpu)
+// One plain build and one FLA export on one core: how long each ran
+// before it was refused (the refusal is printed with its message), or how
+// long it took to succeed.
+Numbers TimeRefusal(const fs::path& project, const fs::path& plain, const fs::path& fla, int cpu)
 {
     const int core = bench::PinToOneCore(cpu);
     text_data doc;
@@ -348,12 +353,22 @@ Numbers TimeRefusal(const fs::path& project, const fs::path& plain, int cpu)
         return {-1, -1, -1};
     std::printf("  pinned to processor %d\n", core);
     std::fflush(stdout);
-    const double start = CpuNow();
+    double start = CpuNow();
     if (Build(doc, plain, false))
-        std::printf("  the plain build was not refused: %.1f s of processor time, %llu bytes\n", Seconds(start),
+        std::printf("  the plain build was not refused: %.3f s of processor time, %llu bytes\n", Seconds(start),
             static_cast<unsigned long long>(fs::file_size(plain)));
+    const double build = Seconds(start);
     fs::remove(plain);
-    return {Seconds(start), -1, -1};
+    std::wstring why;
+    start = CpuNow();
+    if (ExportFla(doc, Path(fla.wstring()), 7, &why))
+        std::printf("  the FLA export was not refused: %.3f s of processor time, %llu bytes\n", Seconds(start),
+            static_cast<unsigned long long>(fs::file_size(fla)));
+    else
+        std::printf("  the FLA export was refused after %.3f s of processor time: %s\n", Seconds(start),
+            WideToUtf8Lossy(why).c_str());
+    fs::remove(fla);
+    return {build, -1, -1};
 }
 
 // Builds the movie, plain or compressed, runs times in a process of its
@@ -400,6 +415,8 @@ Options ParseOptions(int argc, char** argv)
         } else if (arg == "--letters" && i + 1 < argc) {
             options.letters = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
             options.lettersGiven = true;
+        } else if (arg == "--texts" && i + 1 < argc) {
+            options.texts = static_cast<std::size_t>(std::max(0, std::atoi(argv[++i])));
         } else if (arg == "--cpu" && i + 1 < argc) {
             options.cpu = std::atoi(argv[++i]);
         } else if (arg == "--keep" && i + 1 < argc) {
@@ -412,8 +429,8 @@ Options ParseOptions(int argc, char** argv)
             options.mode = Mode::refusal;
         } else {
             std::fprintf(stderr,
-                "usage: %s [--levels | --series | --refusal] [--runs N] [--scales 1,10,100] [--letters N] [--cpu N] "
-                "[--keep DIR]\n",
+                "usage: %s [--levels | --series | --refusal] [--runs N] [--scales 1,10,100] [--letters N] [--texts N] "
+                "[--cpu N] [--keep DIR]\n",
                 argv[0]);
             std::exit(2);
         }
@@ -467,6 +484,13 @@ int main(int argc, char** argv)
             InChild([&] { return TimeSeries(options.dir, scale, options.runs, options.cpu); });
             continue;
         }
+        if (options.mode == Mode::refusal && options.texts > 0) {
+            std::ofstream(project) << GalleryXml(1, options.letters, options.texts, true);
+            std::printf("gallery of %zu numbered items of %zu letters\n", options.texts, options.letters);
+            InChild([&] { return TimeRefusal(project, plain, fla, options.cpu); });
+            // One project: the scales would all make the same.
+            break;
+        }
         std::ofstream(project) << GalleryXml(scale, options.letters);
         std::printf("gallery x%d: %zu items of %zu letters\n", scale, items, options.letters);
         if (options.mode == Mode::levels) {
@@ -474,7 +498,7 @@ int main(int argc, char** argv)
             continue;
         }
         if (options.mode == Mode::refusal) {
-            InChild([&] { return TimeRefusal(project, plain, options.cpu); });
+            InChild([&] { return TimeRefusal(project, plain, fla, options.cpu); });
             continue;
         }
         const Measure times = InChild([&] { return TimeRounds(project, plain, packed, options.runs, options.cpu); });

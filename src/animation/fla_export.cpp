@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "animation/build_capacity.h"
 #include "animation/build_refusals.h"
 #include "animation/movie_background.h"
 #include "animation/text_data.h"
@@ -343,12 +344,6 @@ std::int32_t PlaceItemFla(text_data& doc, FlaDocument* fla, std::int32_t index, 
 
 namespace {
 
-// Every item with an effect adds at least one library symbol of its own to
-// those the document holds (the main symbol, the button, the background
-// picture, the letters of every font, the items built so far). When those
-// alone number more classes than a class reference can name, the
-// document cannot be written: it is refused at once, before any further item
-// is built, with the writer's own reason.
 // What the writers noted the document cannot hold, as a sentence.
 std::wstring WriterReason()
 {
@@ -358,6 +353,12 @@ std::wstring WriterReason()
     return L"The document cannot be written: " + Utf8ToWide(reason) + L".";
 }
 
+// Every item with an effect adds at least one library symbol of its own to
+// those the document holds (the main symbol, the button, the background
+// picture, the letters of every font, the items built so far). When those
+// alone number more classes than a class reference can name, the
+// document cannot be written: the last guard, should a text add more than
+// it was counted at, stops the export there, with the writer's own reason.
 bool FitsClassReferences(const FlaDocument& fla, std::size_t items_to_come)
 {
     const std::uint32_t index
@@ -389,6 +390,9 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     doc.current_registry = &doc.font_registry;
     doc.item_end_frames.clear();
     doc.RefillFonts(kRegistryFla);
+    // What each text will add to the library, learnt before the counters
+    // start again for this document.
+    const FlaItemNeeds needs = CountFlaItemNeeds(doc, version);
     ResetFlaCounters();
 
     std::unique_ptr<FlaDocument> fla;
@@ -425,9 +429,11 @@ std::unique_ptr<FlaDocument> BuildFlaDocument(text_data& doc, std::int32_t versi
     // the wrong symbols, so the document cannot be exported.
     if (!doc.CurrentFontRegistry()->BuildFlaSymbols(fla.get()))
         return refuse(L"The letters need more than the 65535 symbols a document's library can hold.");
+    // The texts' symbols and pictures, counted, must leave every class a
+    // reference can name; no text is built otherwise.
+    if (const std::wstring fault = FlaClassRefusal(doc, *fla, needs); !fault.empty())
+        return refuse(fault);
     std::size_t to_come = ItemsWithEffect(doc);
-    if (!FitsClassReferences(*fla, to_come))
-        return refuse(WriterReason());
 
     // The document's rate is a whole number here: a chained item starts on
     // the frame after the previous one's last as counted at that rate, so

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "animation/glyph_outliner.h"
 #include "core/wide_string.h"
@@ -179,6 +180,18 @@ bool FontRegistry::BuildSwfFonts(SwfFileWriter* /*writer*/, uint16_t* counter)
         done.insert(&e);
     }
     return true;
+}
+
+uint32_t FontRegistry::SwfFontCount() const
+{
+    // The grouping BuildSwfFonts makes: the entries whose styles match
+    // without regard to size and colour share one font.
+    std::set<std::tuple<int16_t, uint16_t, int32_t, int32_t, int32_t>> fonts;
+    for (const auto& entry : entries_) {
+        const TextStyle& s = entry->style;
+        fonts.emplace(s.font.GetFamily(), s.font.GetStyle(), s.reserved1, s.reserved2, s.reserved3);
+    }
+    return static_cast<uint32_t>(fonts.size());
 }
 
 void FontRegistry::EmitFont(Entry* entry, SwfFileWriter* writer)

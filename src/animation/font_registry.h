@@ -102,6 +102,14 @@ public:
     };
     const std::vector<std::unique_ptr<Entry>>& Entries() const { return entries_; }
 
+    // Counts for a build not yet begun: the ids BuildSwfFonts will take (one
+    // per font, whatever its sizes and colours), and the entry whose letter
+    // clips and glyph sprites serve the style (null for an unregistered
+    // style), which LetterClipId and CharShapeId make once per size and
+    // character.
+    uint32_t SwfFontCount() const;
+    const Entry* EntryFor(const TextStyle& style) const { return FindEntry(style); }
+
 private:
     Entry* FindEntry(const TextStyle& style) const;
     const Entry* FindEntryByName(const Font& font) const;

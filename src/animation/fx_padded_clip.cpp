@@ -15,8 +15,12 @@ FxSymbol PaddedClip(text_fx& fx, std::uint16_t* id, const std::wstring& fla_name
 {
     FxSymbol symbol{.kind = FxSymbol::Kind::kOwn, .id = id, .fla_name = fla_name};
     symbol.own_swf = [&fx, table, padding](SwfFileWriter* writer, std::uint16_t* id_counter) -> std::uint16_t {
-        const FxTable tracks = table(FxForm::kSwf);
         std::uint16_t clip_id = 0;
+        // A count takes the clip's id and leaves its frames unbuilt, as a
+        // table's clip does.
+        if (fx.counting_only)
+            return fx.NextId(id_counter, &clip_id) ? clip_id : 0;
+        const FxTable tracks = table(FxForm::kSwf);
         if (!fx.NextId(id_counter, &clip_id))
             return 0;
         auto clip = std::make_unique<DefineSpriteTag>(clip_id, 0);
@@ -35,6 +39,8 @@ FxSymbol PaddedClip(text_fx& fx, std::uint16_t* id, const std::wstring& fla_name
         return clip_id;
     };
     symbol.own_fla = [&fx, table, padding](FlaDocument* document, const std::wstring& name) -> std::uint16_t {
+        if (fx.counting_only)
+            return document->AddSymbol()->Id();
         const FxTable tracks = table(FxForm::kFla);
         FlaSymbol* made = document->AddSymbol();
         made->SetName(name);

@@ -53,6 +53,12 @@ bool DefineSwf(text_fx& fx, const std::vector<FxSymbol>& symbols, SwfFileWriter*
                 fx.FailBuild(L"An effect's character could not be made.");
             break;
         case FxSymbol::Kind::kTable: {
+            // A count takes the clip's id and leaves its frames unbuilt.
+            if (fx.counting_only) {
+                if (!fx.NextId(id_counter, &id))
+                    return false;
+                break;
+            }
             const FxTable table = symbol.table ? symbol.table(FxForm::kSwf) : FxTable{};
             if (!fx.NextId(id_counter, &id))
                 return false;
@@ -91,6 +97,10 @@ bool DefineFla(text_fx& fx, const std::vector<FxSymbol>& symbols, FlaDocument* d
                 fx.FailBuild(L"An effect's symbol could not be made.");
             break;
         case FxSymbol::Kind::kTable: {
+            if (fx.counting_only) {
+                id = document->AddSymbol()->Id();
+                break;
+            }
             const FxTable table = symbol.table ? symbol.table(FxForm::kFla) : FxTable{};
             FlaSymbol* made = document->AddSymbol();
             made->SetName(Name(fx, symbol.fla_name));

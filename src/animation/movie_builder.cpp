@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "animation/build_capacity.h"
 #include "animation/build_refusals.h"
 #include "animation/font_registry.h"
 #include "animation/movie_actions.h"
@@ -211,6 +212,14 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
         }
     }
 
+    // A movie that needs more characters than its 16-bit ids can number is
+    // refused before anything is written or built: counted, not found out
+    // after building every text that still fits.
+    if (const std::wstring why = SwfCharacterRefusal(doc, itemIndex, enlargeStage); !why.empty()) {
+        Fail(result, why);
+        return false;
+    }
+
     SwfFileWriter writer(enlargeStage);
     const std::uint64_t limit = std::min(options.lengthLimit, kLongestMovie);
     writer.SetLengthLimit(limit);
@@ -319,7 +328,9 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
         Fail(result, writer.TooLong() ? TooLongMessage(doc, -1, limit, false) : EndFailure(writer));
         return false;
     }
-    if (result)
+    if (result) {
         result->ok = true;
+        result->characters = ids;
+    }
     return true;
 }

@@ -15,6 +15,9 @@ struct SwfBuildResult {
     bool ok = false;
     // Why the build failed; empty on success.
     std::wstring error;
+    // The characters the movie defines (its highest character id), on
+    // success.
+    std::uint32_t characters = 0;
 };
 
 struct SwfBuildOptions {

@@ -28,9 +28,11 @@ void PutText(std::string& key, const std::wstring& text)
     key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
+} // namespace
+
 // An effect and its exit: the class, the values every effect shares and
 // every row of its parameter table, saved or not.
-void PutEffect(std::string& key, text_fx* fx)
+void AppendEffectKey(std::string& key, text_fx* fx)
 {
     Put(key, static_cast<std::uint8_t>(fx != nullptr));
     if (!fx)
@@ -51,8 +53,10 @@ void PutEffect(std::string& key, text_fx* fx)
     if (const FxParamTable* table = fx->Params())
         for (const FxParamRow& row : *table)
             Put(key, FxGetParam(*fx, row));
-    PutEffect(key, fx->out_fx.get());
+    AppendEffectKey(key, fx->out_fx.get());
 }
+
+namespace {
 
 // Everything of an item that decides its own sprite's bytes but its text,
 // which is compared apart so that a long text is held only once, by its
@@ -90,7 +94,7 @@ std::string Signature(text_item& item)
     Put(key, item.loop);
     Put(key, item.loop_count);
     Put(key, std::hash<std::wstring>{}(item.text));
-    PutEffect(key, item.effect.get());
+    AppendEffectKey(key, item.effect.get());
     return key;
 }
 

@@ -6,9 +6,11 @@
 // grow with later items; so once one item of a kind is built, its sprite's
 // length is the least that every later item of that kind will add.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class text_data;
+class text_fx;
 
 class MovieLengthEstimate {
 public:
@@ -44,3 +46,8 @@ private:
 // class, names, shared values and every parameter), compared exactly, not
 // as a saved file rounds them. An item without an effect has kind -1.
 std::vector<std::int32_t> ItemSpriteKinds(text_data& document);
+
+// Appends to key what tells an effect and its exit apart from any other:
+// each one's class, names, shared values and every row of its parameter
+// table, compared to the bit.
+void AppendEffectKey(std::string& key, text_fx* fx);

@@ -96,6 +96,40 @@ struct FxUnitExtras {
     std::int32_t angle1 = 0;
 };
 
+// An amount an item's build takes that grows with its text: so much for
+// the item, and so much more for each of its letters and for each run of
+// letters on one line (text_fx::UnitCount and UnitRuns).
+struct FxCount {
+    std::int64_t fixed = 0;
+    std::int64_t per_letter = 0;
+    std::int64_t per_run = 0;
+
+    std::int64_t At(std::uint64_t letters, std::uint64_t runs) const
+    {
+        return fixed + per_letter * static_cast<std::int64_t>(letters) + per_run * static_cast<std::int64_t>(runs);
+    }
+};
+
+// What an item's SWF build takes: character ids of its own, and from its
+// document's font registry the style's letter clip and a glyph sprite of
+// each of its letters, which a movie makes once for each size and
+// character. counted is false when the count failed where the build
+// would.
+struct FxSwfNeeds {
+    bool counted = false;
+    FxCount ids;
+    bool letter_clip = false;
+    bool glyphs = false;
+};
+
+// What an item's FLA build adds to the document's library: symbols and
+// pictures. Its letters' symbols are the document's own, made before.
+struct FxFlaNeeds {
+    bool counted = false;
+    FxCount symbols;
+    FxCount bitmaps;
+};
+
 // What a build reads of its item. Filled from the text_item at each build
 // entry (text_fx::FactsOf); tests fill it directly.
 struct FxItemFacts {
@@ -241,6 +275,12 @@ public:
     static bool IsWhitespace(std::uint32_t c);
     bool SplitUnits(text_item* item, TextUnitList& units);
     bool SplitUnits(const FxItemFacts& facts, TextUnitList& units);
+    // The letters SplitUnits makes units of, and the runs of them it puts
+    // on one height: a new run wherever a unit's y differs from the one
+    // before, so lines without letters make none, and lines that a leading
+    // taking back the font size puts on one height make one.
+    static std::uint64_t UnitCount(const std::wstring& text);
+    static std::uint64_t UnitRuns(const FxItemFacts& facts);
     void MeasureLines(const FxItemFacts& facts, std::int32_t* x_offset, std::int32_t* y_offset,
         std::vector<std::int32_t>& widths) const;
     bool OrderUnits(TextUnitList& units) const;
@@ -279,6 +319,19 @@ public:
     // its line's y.
     void BuildLineSpritesSwf(text_item* item, SwfFileWriter* writer, std::uint16_t* id_counter, TextUnitList& units,
         std::vector<std::uint16_t>& sprite_ids, std::int32_t glyph_dy);
+
+    // ---- counts before a build (text_fx_count.cpp)
+
+    // What building the item would take, worked out without building it:
+    // its definitions are made as the build makes them, each table of
+    // frames left out, into a writer or document that keeps nothing; what
+    // each letter and line adds is made once. The registry's characters
+    // are not taken here, only noted.
+    FxSwfNeeds CountItemSwf(const FxItemFacts& facts, text_item* item, SwfFileWriter* writer);
+    FxFlaNeeds CountItemFla(const FxItemFacts& facts, text_item* item, FlaDocument* document);
+    // While set, the effect's symbol lists make each character and symbol
+    // but build none of their tables.
+    bool counting_only = false;
 
     // ---- FLA build (text_fx_fla.cpp)
 
@@ -447,6 +500,17 @@ public:
     std::uint32_t item_sprite_bytes = 0;
 
 protected:
+    // What the build's units and the exit pass add to a count that holds
+    // the item's own definitions: a unit's glyph and the exit's, for each
+    // letter. The count of an effect that builds its units otherwise says
+    // its own.
+    virtual void CountUnitsSwf(text_item* item, SwfFileWriter* writer, FxSwfNeeds& needs);
+    virtual void CountUnitsFla(text_item* item, FlaDocument* document, FxFlaNeeds& needs);
+    // The exit effect's definitions, into fixed, and what it defines for
+    // each unit the entry placed, into per_unit.
+    void CountOutFxSwf(text_item* item, SwfFileWriter* writer, std::int64_t& fixed, std::int64_t& per_unit);
+    void CountOutFxFla(text_item* item, FlaDocument* document, FxFlaNeeds& needs, bool per_run);
+
     // Starts the item sprite of an SWF build: a new sprite, held by the
     // effect as its current sprite until FinishItemSprite, with the next id
     // and the depth counter back at 0. Null, with the build failed, when

@@ -273,6 +273,46 @@ void text_fx::MeasureLines(
         *y_offset = Clamp32(-static_cast<std::int64_t>(h));
 }
 
+std::uint64_t text_fx::UnitCount(const std::wstring& text)
+{
+    std::uint64_t units = 0;
+    for (wchar_t ch : text)
+        units += IsLineBreak(static_cast<std::uint32_t>(ch)) ? 0 : 1;
+    return units;
+}
+
+std::uint64_t text_fx::UnitRuns(const FxItemFacts& facts)
+{
+    // The heights SplitUnits gives: the first line's from the text's
+    // height as MeasureLines has it, then a line's height lower for each
+    // break, each held to 32 bits.
+    const std::int64_t s = FontSize(facts);
+    std::int64_t height = facts.text.empty() ? 0 : 20 * s;
+    for (wchar_t ch : facts.text)
+        if (IsLineBreak(static_cast<std::uint32_t>(ch)))
+            height += 20 * (s + facts.leading);
+    const std::int32_t h = Clamp32(height);
+    std::int32_t y0 = 0;
+    if (facts.valign == 1)
+        y0 = -(h >> 1);
+    else if (facts.valign == 2)
+        y0 = Clamp32(-static_cast<std::int64_t>(h));
+    std::int64_t line_y = ((20 * s) >> 1) + y0;
+    std::uint64_t runs = 0;
+    std::optional<std::int32_t> previous;
+    for (wchar_t ch : facts.text) {
+        if (IsLineBreak(static_cast<std::uint32_t>(ch))) {
+            line_y += 20 * static_cast<std::int64_t>(facts.leading) + 20 * s;
+            continue;
+        }
+        const std::int32_t y = Clamp32(line_y);
+        if (!previous || *previous != y)
+            ++runs;
+        previous = y;
+    }
+    return runs;
+}
+
 bool text_fx::SplitUnits(const FxItemFacts& facts, TextUnitList& units)
 {
     line_widths.clear();

@@ -110,6 +110,21 @@ std::uint16_t WholeTextEffect::BuildSwf(
     return FinishItemSprite(writer);
 }
 
+void WholeTextEffect::CountUnitsSwf(text_item* item, SwfFileWriter* writer, FxSwfNeeds& needs)
+{
+    // BuildLineSpritesSwf asks for every unit's glyph, letter clip or not.
+    needs.ids.per_run += 1;
+    if (exit_pass == ExitPass::kBoth)
+        CountOutFxSwf(item, writer, needs.ids.fixed, needs.ids.per_run);
+}
+
+void WholeTextEffect::CountUnitsFla(text_item* item, FlaDocument* document, FxFlaNeeds& needs)
+{
+    needs.symbols.per_run += 1;
+    if (exit_pass != ExitPass::kNone)
+        CountOutFxFla(item, document, needs, true);
+}
+
 std::uint16_t WholeTextEffect::BuildFla(text_item* item, FlaDocument* document)
 {
     FlaSymbol* symbol = BeginItemSymbol(document);

@@ -58,6 +58,11 @@ protected:
     };
     WholeTextEffect();
 
+    // A sprite (a symbol) for each run of letters on one line, a glyph for
+    // each letter, and what the exit defines for each line it takes.
+    void CountUnitsSwf(text_item* item, SwfFileWriter* writer, FxSwfNeeds& needs) override;
+    void CountUnitsFla(text_item* item, FlaDocument* document, FxFlaNeeds& needs) override;
+
     // The item's table for the lines of the build under way.
     virtual ItemTable LinesTable(FxForm form, const std::vector<Line>& lines) const = 0;
 

@@ -50,7 +50,7 @@ MainWindow::MainWindow()
     , text_pane(this, &document)
     , actions_pane(&document)
 {
-    publish_settings.SetBuildCallback(&MainWindow::BuildCallback, this);
+    publish_settings.SetBuildCallback(&MainWindow::BuildCallback, this, &MainWindow::CheckCallback);
 }
 
 MainWindow::~MainWindow()

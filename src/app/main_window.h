@@ -111,6 +111,9 @@ public:
     bool BuildPreview(const Path& target, std::int32_t itemIndex, bool quickTime, std::wstring* why = nullptr);
     // The build the publish run calls back; the argument is the main window.
     static bool BuildCallback(const Path& target, bool quickTime, void* argument, std::wstring* why);
+    // Whether the project's movie can be built at all, asked by a publish
+    // run before it makes any file.
+    static bool CheckCallback(void* argument, std::wstring* why);
     // 'mPub': commits the panes and publishes every selected output.
     bool Publish();
     // 'mPbs': commits the panes, then lets the user edit the publish

@@ -1,5 +1,6 @@
 // The main window's builds: the movie of the project into a file, for the
 // publish run, the exports and, later, the previews.
+#include "animation/build_capacity.h"
 #include "animation/fla_export.h"
 #include "animation/movie_builder.h"
 #include "app/app_settings.h"
@@ -30,6 +31,17 @@ bool MainWindow::BuildCallback(const Path& target, bool quickTime, void* argumen
 {
     auto* main = static_cast<MainWindow*>(argument);
     return main != nullptr && main->BuildPreview(target, -1, quickTime, why);
+}
+
+bool MainWindow::CheckCallback(void* argument, std::wstring* why)
+{
+    auto* main = static_cast<MainWindow*>(argument);
+    if (!main)
+        return true;
+    const std::wstring refusal = SwfCharacterRefusal(main->document);
+    if (why)
+        *why = refusal;
+    return refusal.empty();
 }
 
 bool MainWindow::Publish()

@@ -59,6 +59,11 @@ extern const PublishOutputInfo kPublishOutputs[kPublishOutputCount];
 // been told already.
 using SwfBuildCallback = bool (*)(const Path& target, bool quickTime, void* argument, std::wstring* why);
 
+// Tells, before the run makes any file, whether the current document's
+// movie can be built at all: false, with `why` (never null) saying why,
+// when the project needs more than one movie holds.
+using SwfCheckCallback = bool (*)(void* argument, std::wstring* why);
+
 // Follows a publish run for the user: what is under way, in words ("…
 // frame 12 of 654"), and how far it has come (done of total; total 0 while
 // that is unknown). Step answers
@@ -107,10 +112,11 @@ public:
 
     publish_data();
 
-    void SetBuildCallback(SwfBuildCallback callback, void* argument)
+    void SetBuildCallback(SwfBuildCallback callback, void* argument, SwfCheckCallback check = nullptr)
     {
         build_callback = callback;
         build_argument = argument;
+        check_callback = check;
     }
     // Null keeps the base name; default names follow it when on.
     void SetBaseName(const wchar_t* text);
@@ -156,6 +162,7 @@ public:
     const Path& OutputFolder() const { return output_folder_; }
     SwfBuildCallback BuildCallback() const { return build_callback; }
     void* BuildArgument() const { return build_argument; }
+    SwfCheckCallback CheckCallback() const { return check_callback; }
 
     bool WriteXml(XmlWriter& writer) const;
     // Overwrites what the element holds; names are taken as stored.
@@ -204,6 +211,7 @@ public:
 private:
     SwfBuildCallback build_callback = nullptr;
     void* build_argument = nullptr;
+    SwfCheckCallback check_callback = nullptr;
     Path output_folder_;
     std::array<std::wstring, kPublishOutputCount> names_;
     std::wstring base_name_ = L"Untitled";

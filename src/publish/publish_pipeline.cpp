@@ -431,6 +431,15 @@ bool publish_data::Publish(PublishTargets& targets, publish_data& s, toolbox::Wi
         targets.Finished();
         return false;
     }
+    // A movie the project cannot make is refused before the run makes any
+    // file, its own movies included.
+    const bool buildsMovie = (s.publish_[kPublishSwf] && go[kPublishSwf]) || go[kPublishMacProjector]
+        || go[kPublishWinProjector] || go[kPublishQuickTime] || go[kPublishScreenSaver] || go[kPublishInstaller];
+    if (buildsMovie && s.CheckCallback()) {
+        std::wstring why;
+        if (!s.CheckCallback()(s.BuildArgument(), &why))
+            return fail(kPublishSwf, why);
+    }
     bool fromMovieFile = false; // the movie is the SWF output or the unique one
     if (s.publish_[kPublishSwf] && go[kPublishSwf]) {
         WriteErrorWatch watch;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "animation/build_refusals.h"
 #include "animation/effect_registry.h"
 #include "animation/fla_export.h"
 #include "animation/swf_data.h"
@@ -471,11 +472,11 @@ TEST_F(FlaExport, TooManyItemsForAClassReferenceAreRefusedBeforeAnyBuild)
     EXPECT_EQ(over.ItemAt(0)->effect->build_item.text, L"");
 }
 
-TEST_F(FlaExport, ItemsWhoseEffectsAddSeveralSymbolsStopTheBuildOnceOverTheLimit)
+TEST_F(FlaExport, ItemsWhoseEffectsAddSeveralSymbolsAreCountedSoAndRefusedBeforeAnyIsBuilt)
 {
-    // Before the items are built, each can only be counted as one symbol.
-    // An effect that adds more shows the project over the limit after its
-    // first item; the export stops there rather than building the rest.
+    // Each item is counted at the symbols its effect adds, not at one: a
+    // project that one symbol an item would let through is refused before
+    // its first item is built, naming what it would need.
     auto symbols = [&](const text_fx& effect, int items) {
         text_data doc;
         for (int i = 0; i < items; ++i)
@@ -496,17 +497,23 @@ TEST_F(FlaExport, ItemsWhoseEffectsAddSeveralSymbolsStopTheBuildOnceOverTheLimit
         }
     }
     ASSERT_NE(several, nullptr) << "no effect adds more than one symbol per item";
-    // The most items a first count of one symbol each lets through.
+    // The most items a count of one symbol each lets through.
     const int items = 32763 - base;
-    ASSERT_GT(base + per * items + 3, 32766);
+    const int needed = base + per * items + 3;
+    ASSERT_GT(needed, 32766);
     text_data doc;
     for (int i = 0; i < items; ++i)
         AddItem(doc, L"a", 0)->SetFx(several->Clone());
-    EXPECT_FALSE(ExportFla(doc, dir.At("over.fla"), 7));
+    std::wstring why;
+    EXPECT_FALSE(ExportFla(doc, dir.At("over.fla"), 7, &why));
     EXPECT_NE(FlaWriterError().find("for a class reference"), std::string::npos) << FlaWriterError();
+    EXPECT_NE(why.find(L"it would need to name " + GroupedDigits(static_cast<std::uint64_t>(needed))
+                  + L", and only its first " + GroupedDigits(static_cast<std::uint64_t>((32763 - base) / per))
+                  + L" texts fit in one document."),
+        std::wstring::npos)
+        << WideToUtf8Lossy(why);
     EXPECT_FALSE(std::filesystem::exists(dir / "over.fla"));
-    EXPECT_EQ(doc.ItemAt(0)->effect->build_item.text, L"a");
-    EXPECT_EQ(doc.ItemAt(items - 1)->effect->build_item.text, L"");
+    EXPECT_EQ(doc.ItemAt(0)->effect->build_item.text, L"");
 }
 
 TEST_F(FlaExport, AnItemThatCannotBeBuiltFailsTheExport)

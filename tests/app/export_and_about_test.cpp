@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "../animation/project_test_support.h"
+#include "animation/effect_registry.h"
+#include "animation/text_fx.h"
 #include "animation/text_item.h"
 #include "app/about_box.h"
 #include "app/main_window.h"
@@ -246,6 +248,97 @@ TEST_F(ExportTest, APictureLeftOutIsNamedAndTheProjectKeepsIt)
     const std::string saved = qltest::ReadText(project);
     EXPECT_NE(saved.find("bgimage_use=\"true\""), std::string::npos);
     EXPECT_NE(saved.find("Hintergrund.jpg"), std::string::npos);
+}
+
+// A project of more than a movie holds is refused on every road that
+// builds its movie (Export SWF, Publish, the preview) before a text is
+// built or a file made, with what it needs and how many of its texts fit;
+// Export FLA alike, for what a document holds.
+TEST_F(ExportTest, AProjectLargerThanAMovieIsRefusedBeforeAnythingIsBuiltOrWritten)
+{
+    MainWindow w;
+    ASSERT_TRUE(w.CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
+    // Three texts of 25,000 lines, each line a sprite (a symbol) of its own
+    // in "Silent": some 75,000 characters and symbols.
+    const text_fx* silent = nullptr;
+    for (const text_fx* fx : EffectRegistry::Get().Entries())
+        if (fx->name == L"Silent")
+            silent = fx;
+    ASSERT_NE(silent, nullptr);
+    std::wstring lines = L"Grüße";
+    for (int i = 1; i < 25000; ++i)
+        lines += L"\nGrüße";
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new text_item();
+        item->SetText(lines);
+        item->SetFx(silent->Clone());
+        w.GetDocument().InsertItem(item, w.GetDocument().ItemCount());
+    }
+    const fs::path output = dir / "Ausgabe";
+    fs::create_directory(output);
+    publish_data& settings = w.GetPublishSettings();
+    settings.SetOutputFolder(Path(Utf8ToWide(output.string())));
+    settings.SetPublishSwf(true);
+    settings.SetPublish(kPublishMacProjector, true);
+
+    const std::wstring movie = L"The movie needs more than the 65535 characters a movie can hold: with its 3 texts it "
+                               L"would need ";
+    const std::wstring movieFit = L", and only its first 2 texts fit in one movie.";
+    const std::wstring document
+        = L"The document cannot be written: too many classes and objects in one stream for a "
+          L"class reference, which names at most 32766. With its 3 texts it would need to name ";
+    const std::wstring documentFit = L", and only its first text fits in one document.";
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::wstring title, says, fit;
+    } cases[] = {
+        {"Export SWF",
+            [&] {
+                SaveAnswer(dir / "Film.swf");
+                SendCommand(*w.GetWindowRefPtr(), Code("mExs"));
+            },
+            L"Export Failed", movie, movieFit},
+        {"Publish", [&] { w.Publish(); }, ui::LocalizedOrKey(8010), movie, movieFit},
+        {"Preview", [&] { w.PreviewAll(); }, L"", movie, movieFit},
+        {"Export FLA",
+            [&] {
+                SaveAnswer(dir / "Film.fla");
+                w.ExportFla();
+            },
+            L"Export Failed", document, documentFit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<AlertInfo> told;
+        for (int i = 0; i < 3; ++i)
+            Headless().Script([&] {
+                AlertInfo info;
+                if (GetAlertInfo(FrontWindow(), &info)) {
+                    told.push_back(info);
+                    ClickControl(apptest::FrontButton(L"OK"));
+                }
+            });
+        c.act();
+        Headless().Clear();
+        ASSERT_EQ(told.size(), 1u);
+        if (!c.title.empty())
+            EXPECT_EQ(told[0].title, c.title);
+        const std::wstring& said = told[0].message;
+        EXPECT_NE(said.find(c.says), std::wstring::npos) << WideToUtf8Lossy(said);
+        EXPECT_NE(said.find(c.fit), std::wstring::npos) << WideToUtf8Lossy(said);
+    }
+    // No text was built, and nothing was written: no movie, no document,
+    // no run's own movie, no preview.
+    for (std::int32_t i = 0; i < w.GetDocument().ItemCount(); ++i)
+        EXPECT_EQ(w.GetDocument().ItemAt(i)->effect->build_item.text, L"") << i;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Ausgabe"});
+    std::string preview;
+    ASSERT_TRUE(w.GetPreviewPath().GetNativePath(preview));
+    EXPECT_FALSE(fs::exists(fs::path(preview)));
 }
 
 TEST_F(ExportTest, HelpThatNoBrowserShowsNamesItsPage)

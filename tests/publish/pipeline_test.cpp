@@ -68,6 +68,34 @@ bool WriteMovie(const Path& target, bool quickTime, void* argument, std::wstring
     return true;
 }
 
+// The project's check before the run makes any file: logged with what
+// the output folder holds then, and refused while g_checkRefuses says so,
+// as the main window refuses a project that needs more characters than a
+// movie holds.
+bool g_checkRefuses = false;
+bool CheckMovie(void*, std::wstring* why)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(g_out, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string line = "check";
+    for (const std::string& name : names)
+        line += " " + name;
+    // And what the private folder holds, where a run makes its movie when
+    // none goes into the output folder.
+    Path probe;
+    if (probe.MakeTempPath(L"probe", true))
+        for (const auto& e : fs::directory_iterator(fs::path(Narrow(probe.GetText())).parent_path(), ec))
+            line += " private/" + e.path().filename().string();
+    g_log.push_back(line);
+    if (g_checkRefuses)
+        *why = L"The movie needs more than the 65535 characters a movie can hold: with its 3 texts it would need "
+               L"75,004, and only its first 2 texts fit in one movie.";
+    return !g_checkRefuses;
+}
+
 template <PublishOutput Output> bool RecordingStep(PublishTargets& targets, publish_data& settings, bool replace)
 {
     std::string line = "step " + g_stepNames[Output] + " from " + Where(targets.movie, g_out);
@@ -129,6 +157,8 @@ struct Scenario {
     std::set<PublishOutput> failing;
     bool buildFails = false;
     std::function<void(publish_data&)> setup;
+    bool checked = false; // the project is checked before the run makes a file
+    bool checkRefuses = false;
     bool result = true;
     std::vector<std::string> log;
     std::vector<std::string> after; // the output folder's files afterwards
@@ -243,7 +273,8 @@ protected:
         publish_data settings;
         settings.SetOutputFolder(Path(Wide(g_out.string())));
         bool buildFails = s.buildFails;
-        settings.SetBuildCallback(WriteMovie, &buildFails);
+        settings.SetBuildCallback(WriteMovie, &buildFails, s.checked ? CheckMovie : nullptr);
+        g_checkRefuses = s.checkRefuses;
         for (PublishOutput o : s.selected)
             settings.SetPublish(o, true);
         if (s.setup)
@@ -448,6 +479,38 @@ TEST_F(PipelineTest, Scenarios)
                     + "__.swf",
                 "note 8017/8018"},
             .after = {std::string(117, 'x') + "_Installer", std::string(123, 'x') + ".exe", std::string(127, 'x')}},
+        {.what = "a project the movie cannot hold is refused before any file of the run is made",
+            .selected = {kPublishHtml, kPublishMacProjector},
+            .checked = true,
+            .checkRefuses = true,
+            .result = false,
+            .log = {"check", "alert 8010/8011 + The movie needs more than the 65535 characters a movie can hold"}},
+        {.what = "the movie output is checked after the questions, before it is written",
+            .selected = {kPublishSwf, kPublishHtml},
+            .existing = {"Untitled.swf"},
+            .answers = {{"Untitled.swf", "Replace"}},
+            .checked = true,
+            .checkRefuses = true,
+            .result = false,
+            .log = {"ask Untitled.swf: Replace", "check Untitled.swf",
+                "alert 8010/8011 + The movie needs more than the 65535 characters a movie can hold"},
+            .after = {"Untitled.swf"}},
+        {.what = "and before the private movie is made",
+            .selected = {kPublishScreenSaver, kPublishMacProjector, kPublishWinProjector, kPublishQuickTime},
+            .existing = {"Untitled", "Untitled.exe", "Untitled.mov"},
+            .answers = {{"Untitled", dontReplace}, {"Untitled.exe", dontReplace}, {"Untitled.mov", dontReplace}},
+            .checked = true,
+            .checkRefuses = true,
+            .result = false,
+            .log = {"ask Untitled: Don't Replace", "ask Untitled.exe: Don't Replace", "ask Untitled.mov: Don't Replace",
+                "check Untitled Untitled.exe Untitled.mov",
+                "alert 8010/8011 + The movie needs more than the 65535 characters a movie can hold"},
+            .after = {"Untitled", "Untitled.exe", "Untitled.mov"}},
+        {.what = "a project that fits is built as before",
+            .selected = {kPublishSwf, kPublishHtml},
+            .checked = true,
+            .log = {"check", "build out/Untitled.swf", "step html from out/Untitled.swf", "note 8017/8018"},
+            .after = {"Untitled.html", "Untitled.swf"}},
         {.what = "the names of outputs that are not written are not checked",
             .selected = {kPublishSwf, kPublishF4v},
             .setup = [](publish_data& d) { d.SetQuickTimeFileName(L".."); },
