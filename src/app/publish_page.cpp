@@ -5,6 +5,19 @@
 using toolbox::ControlRef;
 using toolbox::WindowRef;
 
+void SizeFields::RefuseWhereTyped(std::function<void(EditText&)> left)
+{
+    for (EditText* field : {&width_field, &height_field}) {
+        field->SetFilterMode(kFilterSignedInteger);
+        field->SetCommitHandler(
+            [left](EditText* f, void*) {
+                if (f->CommitKey() == u'\t')
+                    left(*f);
+            },
+            nullptr);
+    }
+}
+
 EditText* SizeFields::FieldOf(ControlRef control)
 {
     if (!control)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ui/edit_text.h"
 #include "ui/window.h"
@@ -30,6 +31,11 @@ public:
         width_field.SetInt(width, true);
         height_field.SetInt(height, true);
     }
+    // Both fields take signed whole numbers, and `left` runs when the user
+    // leaves one with Tab; Return and Enter answer the dialog, whose OK reads
+    // the fields with the same words. Leaving for another control is the
+    // page's to tell (OnControlChanged, with FieldOf).
+    void RefuseWhereTyped(std::function<void(EditText&)> left);
     // The field of the control, or none.
     EditText* FieldOf(toolbox::ControlRef control);
     // Both fields, as OK reads them: the first that holds no whole number,

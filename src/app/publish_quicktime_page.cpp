@@ -41,18 +41,9 @@ bool PublishQuickTimePage::OnInit()
     BindControl(Code("eWid"), &sizes.width_field);
     BindControl(Code("eHei"), &sizes.height_field);
     BindControl(Code("cMam"), &match_box);
-    for (EditText* field : {&sizes.width_field, &sizes.height_field}) {
-        field->SetFilterMode(kFilterSignedInteger);
-        // Refused where it is typed: at Tab, and when the user goes on to
-        // another control (OnControlChanged). Return and Enter answer the
-        // dialog, whose OK reads the fields with the same words.
-        field->SetCommitHandler(
-            [this](EditText* f, void*) {
-                if (f->CommitKey() == u'\t')
-                    SizeLeft(*f);
-            },
-            nullptr);
-    }
+    // Refused where it is typed: at Tab here, and when the user goes on to
+    // another control (OnControlChanged).
+    sizes.RefuseWhereTyped([this](EditText& field) { SizeLeft(field); });
     for (size_t i = 0; i < menus.size(); ++i) {
         BindControl(kMenus[i].code, &menus[i]);
         menus[i].RemoveAll();

@@ -310,21 +310,12 @@ TEST_F(ExportTest, AProjectLargerThanAMovieIsRefusedBeforeAnythingIsBuiltOrWritt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<AlertInfo> told;
-        for (int i = 0; i < 3; ++i)
-            Headless().Script([&] {
-                AlertInfo info;
-                if (GetAlertInfo(FrontWindow(), &info)) {
-                    told.push_back(info);
-                    ClickControl(apptest::FrontButton(L"OK"));
-                }
-            });
-        c.act();
-        Headless().Clear();
+        const std::vector<std::wstring> told = apptest::AlertsAnsweredOK(c.act);
         ASSERT_EQ(told.size(), 1u);
+        // Title and message.
+        const std::wstring& said = told[0];
         if (!c.title.empty())
-            EXPECT_EQ(told[0].title, c.title);
-        const std::wstring& said = told[0].message;
+            EXPECT_EQ(said.rfind(c.title + L": ", 0), 0u) << WideToUtf8Lossy(said);
         EXPECT_NE(said.find(c.says), std::wstring::npos) << WideToUtf8Lossy(said);
         EXPECT_NE(said.find(c.fit), std::wstring::npos) << WideToUtf8Lossy(said);
     }
