@@ -73,6 +73,18 @@ protected:
         main = std::make_unique<MainWindow>();
         ASSERT_TRUE(main->CreateFromNib(GetNibRef(), "IDD_MAIN_DIALOG", nullptr, 0));
     }
+    // Another start of the program with the project opened: Quit ends a
+    // session, so each case that quits starts afresh.
+    [[nodiscard]] bool StartAgainWith(const Path& project)
+    {
+        main.reset();
+        Headless().Clear();
+        Fresh();
+        if (!LoadMenuBar())
+            return false;
+        NewWindow();
+        return !HasFatalFailure() && main->OpenProject(project);
+    }
     WindowRef Window() const { return *main->GetWindowRefPtr(); }
     // The control of the pane (1000 Text, 1001 Document, 1002 Actions).
     ControlRef Get(const char (&code)[5], int32_t pane = MainWindow::kTextPane)
@@ -364,13 +376,7 @@ TEST_F(ModifiedMarkTest, EachButtonOfTheListMarksTheProjectMakesQuitAskAndReache
         for (const bool saved_first : {false, true}) {
             SCOPED_TRACE(std::string(c.button) + (saved_first ? ", just after a save" : ", just after the open"));
             fs::copy_file(other, file, fs::copy_options::overwrite_existing);
-            // Quit ends the session: every case starts afresh.
-            main.reset();
-            Headless().Clear();
-            Fresh();
-            ASSERT_TRUE(LoadMenuBar());
-            NewWindow();
-            ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+            ASSERT_TRUE(StartAgainWith(Path(Utf8ToWide(file.string()))));
             ClickRow(c.row);
             if (saved_first)
                 Command("save");
@@ -525,13 +531,7 @@ TEST_F(ModifiedMarkTest, OnlyWhatASaveWouldWriteMarksTheProjectAndMakesQuitAsk)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Quit ends the session: every case starts afresh.
-        main.reset();
-        Headless().Clear();
-        Fresh();
-        ASSERT_TRUE(LoadMenuBar());
-        NewWindow();
-        ASSERT_TRUE(main->OpenProject(wide(project)));
+        ASSERT_TRUE(StartAgainWith(wide(project)));
         ASSERT_FALSE(IsWindowModified(Window()));
         alerts.clear();
         c.act();
@@ -769,12 +769,7 @@ TEST_F(ModifiedMarkTest, AnEditOfTheTextShownAtASaveStaysAChangeOnceAnotherRowIs
             SCOPED_TRACE(std::string(edit.what) + (save_as ? ", after Save As" : ", after Save"));
             std::ofstream(welcome, std::ios::binary | std::ios::trunc) << project;
             fs::remove(named);
-            main.reset();
-            Headless().Clear();
-            Fresh();
-            ASSERT_TRUE(LoadMenuBar());
-            NewWindow();
-            ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+            ASSERT_TRUE(StartAgainWith(Path(welcome.wstring())));
             ClickRow(2);
             if (save_as)
                 Choose(named);
@@ -880,13 +875,7 @@ TEST_F(ModifiedMarkTest, APublishSettingChangedBackIsNoChangeInAProgramJustStart
     PublishSettings([] {});
     ASSERT_TRUE(main->SaveProject(Path(Utf8ToWide(file.string()))));
     const std::string saved = ReadAll(file);
-    // Another start of the program.
-    main.reset();
-    Headless().Clear();
-    Fresh();
-    ASSERT_TRUE(LoadMenuBar());
-    NewWindow();
-    ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+    ASSERT_TRUE(StartAgainWith(Path(Utf8ToWide(file.string()))));
     PublishSettings(ClickMacFullScreen);
     EXPECT_TRUE(IsWindowModified(Window()));
     PublishSettings(ClickMacFullScreen);
@@ -1063,13 +1052,7 @@ TEST_F(ModifiedMarkTest, ANumberTypedInAnotherSpellingIsNoChangeToTheMarkOrToQui
             for (int moment = 0; moment < 3; ++moment) {
                 SCOPED_TRACE(
                     std::string(field.what) + " " + WideToUtf8Lossy(field.typed[value]) + ", " + moments[moment]);
-                // Quit ends the session: every case starts afresh.
-                main.reset();
-                Headless().Clear();
-                Fresh();
-                ASSERT_TRUE(LoadMenuBar());
-                NewWindow();
-                ASSERT_TRUE(main->OpenProject(Path(Utf8ToWide(file.string()))));
+                ASSERT_TRUE(StartAgainWith(Path(Utf8ToWide(file.string()))));
                 Command("mFxp");
                 ClickRow(field.row);
                 ShowTab(field.tab);
@@ -1129,12 +1112,7 @@ TEST_F(ModifiedMarkTest, PaletteEditsWithNoTextShownMarkNothingAndTheNextTextTak
     for (const Edit& edit : edits) {
         for (const bool add : {false, true}) {
             SCOPED_TRACE(std::string(edit.what) + (add ? ", then a text added" : ", then Quit"));
-            main.reset();
-            Headless().Clear();
-            Fresh();
-            ASSERT_TRUE(LoadMenuBar());
-            NewWindow();
-            ASSERT_TRUE(main->OpenProject(Path(welcome.wstring())));
+            ASSERT_TRUE(StartAgainWith(Path(welcome.wstring())));
             Command("mFxp");
             // A text shown, then a new project: the palette keeps showing
             // that text's effect, and no text is selected.

@@ -755,54 +755,42 @@ TEST_F(PublishDialogTest, AStoredSizeThatMakesNoPageIsShownAndRefusedAtOkUntilCh
         std::wstring shown; // in the width field
         std::wstring told; // empty: nothing refused
         std::wstring kept; // in the refused field after each refusal
-        std::function<std::pair<int32_t, int32_t>(const publish_data&)> size; // after OK
     } cases[] = {
         {"a page of -5 per cent",
             [](publish_data& s) {
                 s.html.dimension_type = kHtmlPercent;
                 s.html.width = -5;
             },
-            kHtml, L"-5", SizeRange(L"HTML width", L"32767", L"percent"), L"-5",
-            [](const publish_data& s) {
-                return std::pair{s.html.width, s.html.height};
-            }},
+            kHtml, L"-5", SizeRange(L"HTML width", L"32767", L"percent"), L"-5"},
         {"a page of 0 pixels high",
             [](publish_data& s) {
                 s.html.dimension_type = kHtmlPixels;
                 s.html.width = 50;
                 s.html.height = 0;
             },
-            kHtml, L"50", SizeRange(L"HTML height", L"32767", L"pixels"), L"0",
-            [](const publish_data& s) {
-                return std::pair{s.html.width, s.html.height};
-            }},
+            kHtml, L"50", SizeRange(L"HTML height", L"32767", L"pixels"), L"0"},
         {"a page matching the movie",
             [](publish_data& s) {
                 s.html.width = -5;
                 s.html.height = 0;
             },
-            kHtml, L"640", L"", L"",
-            [](const publish_data& s) {
-                return std::pair{s.html.width, s.html.height};
-            }},
+            kHtml, L"640", L"", L""},
         {"a QuickTime movie too wide",
             [](publish_data& s) {
                 s.quicktime.match_movie_dimensions = false;
                 s.quicktime.width = 20000;
             },
-            kQuickTime, L"20000", SizeRange(L"QuickTime width", L"16384", L"pixels"), L"20000",
-            [](const publish_data& s) {
-                return std::pair{s.quicktime.width, s.quicktime.height};
-            }},
+            kQuickTime, L"20000", SizeRange(L"QuickTime width", L"16384", L"pixels"), L"20000"},
         {"a QuickTime movie matching the movie",
             [](publish_data& s) {
                 s.quicktime.width = 0;
                 s.quicktime.height = -7;
             },
-            kQuickTime, L"640", L"", L"",
-            [](const publish_data& s) {
-                return std::pair{s.quicktime.width, s.quicktime.height};
-            }},
+            kQuickTime, L"640", L"", L""},
+    };
+    // The page's or the movie's size after OK.
+    const auto size_of = [](const publish_data& s, int32_t page) {
+        return page == kHtml ? std::pair{s.html.width, s.html.height} : std::pair{s.quicktime.width, s.quicktime.height};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -840,14 +828,14 @@ TEST_F(PublishDialogTest, AStoredSizeThatMakesNoPageIsShownAndRefusedAtOkUntilCh
         EXPECT_EQ(before, c.shown);
         if (!refused) {
             EXPECT_EQ(shown, Alerts{});
-            EXPECT_EQ(c.size(settings), (std::pair{640, 480}));
+            EXPECT_EQ(size_of(settings, c.page), (std::pair{640, 480}));
             continue;
         }
         EXPECT_EQ(shown, (Alerts{{L"Value Out of Range", c.told}, {L"Value Out of Range", c.told}}));
         EXPECT_EQ(tab, c.page == kHtml ? 1 : 2) << "the refused field's page comes to the front";
         EXPECT_TRUE(focused);
         EXPECT_EQ(again, c.kept);
-        const std::pair<int32_t, int32_t> size = c.size(settings);
+        const std::pair<int32_t, int32_t> size = size_of(settings, c.page);
         EXPECT_EQ(std::string(field) == "eWid" ? size.first : size.second, 64);
     }
 }

@@ -149,9 +149,11 @@ protected:
         return pictures::ReadPnm(Bytes(decoded.output.begin(), decoded.output.end()));
     }
 
-    // A grey JPEG of one level, made a row at a time, so that one larger
+    // A JPEG whose rows `fill` writes one at a time, so that one larger
     // than any picture drawn costs little memory.
-    fs::path GreyJpeg(const std::string& name, int width, int height)
+    template <class Fill>
+    fs::path JpegByRows(const std::string& name, int width, int height, int components, J_COLOR_SPACE space,
+                        int quality, Fill fill)
     {
         const fs::path path = At(name);
         FILE* file = std::fopen(path.c_str(), "wb");
@@ -165,18 +167,28 @@ protected:
         jpeg_stdio_dest(&c, file);
         c.image_width = JDIMENSION(width);
         c.image_height = JDIMENSION(height);
-        c.input_components = 1;
-        c.in_color_space = JCS_GRAYSCALE;
+        c.input_components = components;
+        c.in_color_space = space;
         jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, quality, TRUE);
         jpeg_start_compress(&c, TRUE);
-        std::vector<JSAMPLE> row(std::size_t(width), 128);
+        std::vector<JSAMPLE> row(std::size_t(width) * std::size_t(components));
         JSAMPROW rows[1] = {row.data()};
-        while (c.next_scanline < c.image_height)
+        while (c.next_scanline < c.image_height) {
+            fill(int(c.next_scanline), row);
             jpeg_write_scanlines(&c, rows, 1);
+        }
         jpeg_finish_compress(&c);
         jpeg_destroy_compress(&c);
         std::fclose(file);
         return path;
+    }
+
+    // A grey JPEG of one level, at libjpeg's own quality.
+    fs::path GreyJpeg(const std::string& name, int width, int height)
+    {
+        return JpegByRows(name, width, height, 1, JCS_GRAYSCALE, 75,
+                          [](int, std::vector<JSAMPLE>& row) { std::fill(row.begin(), row.end(), JSAMPLE(128)); });
     }
 
     // A CMYK JPEG as print programs write them, with inverted samples and
@@ -185,36 +197,12 @@ protected:
     // picture shows the raster's colours.
     fs::path CmykJpeg(const std::string& name, const Raster& r)
     {
-        const fs::path path = At(name);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        if (!file)
-            return path;
-        jpeg_compress_struct c{};
-        jpeg_error_mgr errors{};
-        c.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&c);
-        jpeg_stdio_dest(&c, file);
-        c.image_width = JDIMENSION(r.width);
-        c.image_height = JDIMENSION(r.height);
-        c.input_components = 4;
-        c.in_color_space = JCS_CMYK;
-        jpeg_set_defaults(&c);
-        jpeg_set_quality(&c, 95, TRUE);
-        jpeg_start_compress(&c, TRUE);
-        std::vector<JSAMPLE> row(std::size_t(r.width) * 4);
-        for (int y = 0; y < r.height; ++y) {
+        return JpegByRows(name, r.width, r.height, 4, JCS_CMYK, 95, [&r](int y, std::vector<JSAMPLE>& row) {
             for (int x = 0; x < r.width; ++x) {
                 std::copy_n(r.At(x, y), 3, row.begin() + x * 4);
                 row[std::size_t(x) * 4 + 3] = 255;
             }
-            JSAMPROW rows[1] = {row.data()};
-            jpeg_write_scanlines(&c, rows, 1);
-        }
-        jpeg_finish_compress(&c);
-        jpeg_destroy_compress(&c);
-        std::fclose(file);
-        return path;
+        });
     }
 
     // The raster as a picture file of that kind, under a name of its own.
