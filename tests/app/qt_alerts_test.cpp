@@ -5,6 +5,7 @@
 // question whether to replace a file, and alerts hold the application
 // while they wait, one at a time.
 #include "test_paths.h"
+#include "long_folder.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -219,9 +220,10 @@ TEST_F(QtAlertsTest, LongTextsGrowTheAlertUpToTheScreenAndThenScroll)
 // the box beside them) stay below the text.
 TEST_F(QtAlertsTest, TheReplaceQuestionShowsALongFolderWholeInBothForms)
 {
-    const std::wstring base = Utf8ToWide((scratch / "Gr\u00fc\u00dfe ").string());
-    ASSERT_LT(base.size(), 150u) << "the scratch folder leaves no room for a long name";
-    const fs::path folder = scratch / ("Gr\u00fc\u00dfe " + std::string(200 - base.size(), 'o'));
+    const std::optional<fs::path> long_folder = LongFolder(scratch, 200);
+    if (!long_folder)
+        GTEST_SKIP() << "the temporary folder's path leaves no room for a folder of 200 characters";
+    const fs::path folder = *long_folder;
     fs::create_directories(folder);
     ASSERT_EQ(Utf8ToWide(folder.string()).size(), 200u);
     const fs::path file = folder / "Gr\u00fc\u00dfe.qlt";

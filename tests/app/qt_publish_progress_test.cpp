@@ -26,6 +26,7 @@
 #include "app/main_window.h"
 #include "app/publish_progress_window.h"
 #include "core/text_encoding.h"
+#include "long_folder.h"
 #include "platform/player/recording_player_host.h"
 #include "qt_app_fixture.h"
 
@@ -225,9 +226,10 @@ TEST_F(PublishProgressQtTest, AVideoExportShowsItsFramesAndCancelStopsItKeepingT
 // lines break.
 TEST_F(PublishProgressQtTest, TheReplaceQuestionAndTheClosingMessageShowALongFolderWholeAndSelectable)
 {
-    const std::wstring base = Utf8ToWide((scratch / "Gr\u00fc\u00dfe ").string());
-    ASSERT_LT(base.size(), 150u) << "the scratch folder leaves no room for a long name";
-    const fs::path out = scratch / ("Gr\u00fc\u00dfe " + std::string(200 - base.size(), 'o'));
+    const std::optional<fs::path> long_folder = LongFolder(scratch, 200);
+    if (!long_folder)
+        GTEST_SKIP() << "the temporary folder's path leaves no room for a folder of 200 characters";
+    const fs::path out = *long_folder;
     fs::create_directories(out);
     const std::wstring folder = Utf8ToWide(out.string());
     ASSERT_EQ(folder.size(), 200u);

@@ -5,6 +5,7 @@
 // a watchdog there rejects whatever is left open once the run stopped making
 // progress.
 #include "test_paths.h"
+#include "long_folder.h"
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -555,9 +556,10 @@ TEST_F(QtFileChooserTest, ATypedNameWithoutTheExtensionGetsIt)
 // dialog's own reading asks.
 TEST_F(QtFileChooserTest, AMessageNamingALongPathShowsItWholeWithinTheScreen)
 {
-    const QString base = Q(folder / "Gr\u00fc\u00dfe ");
-    ASSERT_LT(base.size(), 150);
-    const std::filesystem::path deep = folder / ("Gr\u00fc\u00dfe " + std::string(size_t(200 - base.size()), 'o'));
+    const std::optional<std::filesystem::path> long_folder = LongFolder(folder, 200);
+    if (!long_folder)
+        GTEST_SKIP() << "the temporary folder's path leaves no room for a folder of 200 characters";
+    const std::filesystem::path deep = *long_folder;
     ASSERT_EQ(Q(deep).size(), 200);
     std::filesystem::create_directories(deep);
     std::ofstream(deep / "old.txt") << "x";
