@@ -7,7 +7,9 @@
 
 #include "animation/build_capacity.h"
 #include "animation/build_refusals.h"
+#include "animation/movie_actions.h"
 #include "animation/movie_background.h"
+#include "animation/popup_data.h"
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
@@ -70,6 +72,54 @@ std::wstring Quoted(const std::wstring& text)
 // A typed address as the script's string: beyond ASCII percent-encoded as
 // UTF-8, as the movie carries it, so no script encoding can lose a letter.
 std::wstring QuotedAddress(const std::wstring& url) { return Quoted(PercentEncodeBeyondAscii(url)); }
+
+// Whether a variable's name can stand bare in a script: a name, or a path
+// of names joined by dots, that is no word of the language.
+bool IsPlainVariableName(const std::wstring& name)
+{
+    static const wchar_t* const kWords[] = {L"break", L"case", L"continue", L"default", L"delete", L"do", L"else",
+        L"false", L"for", L"function", L"if", L"in", L"instanceof", L"new", L"newline", L"null", L"return", L"switch",
+        L"this", L"true", L"typeof", L"undefined", L"var", L"void", L"while", L"with"};
+    auto letter
+        = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_' || c == L'$'; };
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(name.find(L'.', start), name.size());
+        const std::wstring part = name.substr(start, end - start);
+        if (part.empty() || !letter(part[0]))
+            return false;
+        for (wchar_t c : part)
+            if (!letter(c) && !(c >= L'0' && c <= L'9'))
+                return false;
+        for (const wchar_t* word : kWords)
+            if (part == word)
+                return false;
+        if (end == name.size())
+            return true;
+        start = end + 1;
+    }
+}
+
+// A variable read in a script, by the name the movie reads it by: bare
+// where it is a plain name or path, else through eval() of the name as a
+// string, so that no name can change the script around it.
+std::wstring VariableRead(const std::wstring& typed)
+{
+    const std::wstring name = MovieVariableName(typed);
+    return IsPlainVariableName(name) ? name : L"eval(" + Quoted(name) + L")";
+}
+
+// The arguments of a getURL that opens what the movie's link opens: the
+// popup call with its window's settings, or the address and the window,
+// each as text or, where it names a variable, read from that variable.
+std::wstring LinkArguments(std::uint32_t targetType, const std::wstring& url, const std::wstring& target,
+    bool urlExpression, bool targetExpression, const popup_data& popup)
+{
+    if (targetType == kTargetPopup)
+        return Quoted(popup_data::MakeLink(popup, PercentEncodeBeyondAscii(url))) + L", \"\"";
+    return (urlExpression ? VariableRead(url) : QuotedAddress(url)) + L", "
+        + (targetExpression && !IsWindowName(targetType) ? VariableRead(target) : Quoted(target));
+}
 
 std::wstring ItemName(std::int32_t index) { return L"FX_" + IntToWideString(index); }
 
@@ -202,24 +252,36 @@ bool BuildFlaButtonScript(text_data& doc, FlaKeyframe* keyframe)
     struct Mouse {
         std::uint32_t action;
         const wchar_t* event;
+        std::uint32_t targetType;
         const std::wstring& url;
         const std::wstring& target;
+        bool urlExpression, targetExpression;
+        const popup_data& popup;
         bool knowsClickTag;
     };
     const Mouse actions[] = {
-        {d.click_action, L"on (press) {", d.click_url, d.click_target, true},
-        {d.release_action, L"on (release) {", d.release_url, d.release_target, true},
-        {d.over_action, L"on (rollOver) {", d.over_url, d.over_target, false},
-        {d.out_action, L"on (rollOut) {", d.out_url, d.out_target, false},
+        {d.click_action, L"on (press) {", d.click_target_type, d.click_url, d.click_target, d.click_url_expression,
+            d.click_target_expression, d.click_popup, true},
+        {d.release_action, L"on (release) {", d.release_target_type, d.release_url, d.release_target,
+            d.release_url_expression, d.release_target_expression, d.release_popup, true},
+        {d.over_action, L"on (rollOver) {", d.over_target_type, d.over_url, d.over_target, d.over_url_expression,
+            d.over_target_expression, d.over_popup, false},
+        {d.out_action, L"on (rollOut) {", d.out_target_type, d.out_url, d.out_target, d.out_url_expression,
+            d.out_target_expression, d.out_popup, false},
     };
     for (const Mouse& m : actions) {
         if (m.action == kUrlActionNone)
             continue;
         button->AppendScript(m.event);
-        if (m.action == kUrlActionGetUrl) {
-            button->AppendScript(L"getURL (" + QuotedAddress(m.url) + L", " + Quoted(m.target) + L");");
+        // The window the movie's button opens, whatever the target's text
+        // held before a window name was chosen.
+        const std::wstring target = UrlActionTarget(m.targetType, m.target);
+        if (m.action == kUrlActionGetUrl || (m.action == kUrlActionLoadMovie && m.targetType == kTargetPopup)) {
+            button->AppendScript(L"getURL ("
+                + LinkArguments(m.targetType, m.url, target, m.urlExpression, m.targetExpression, m.popup) + L");");
         } else if (m.action == kUrlActionLoadMovie) {
-            button->AppendScript(L"loadMovieNum (" + QuotedAddress(m.url) + L", 0);");
+            button->AppendScript(
+                L"loadMovieNum (" + (m.urlExpression ? VariableRead(m.url) : QuotedAddress(m.url)) + L", 0);");
         } else if (m.action == kUrlActionClickTag && m.knowsClickTag) {
             // The same guarded handler the SWF movie compiles.
             button->AppendScript(
@@ -246,11 +308,27 @@ std::int32_t BuildFlaEndActions(text_data& doc, std::int32_t E, FlaSymbol* mainS
     FlaLayer* extra = layer;
     if (d.end_action != kUrlActionNone) {
         extra = mainSymbol->timeline->AddLayer();
+        // The link the movie's end opens: a popup of its own size, an
+        // address or window read from a variable, else the stored texts.
+        const bool popup = d.end_target_type == kTargetPopup;
         switch (d.end_action) {
         case kUrlActionGetUrl:
-            k->AppendScript(L"getURL( " + QuotedAddress(d.end_url) + L", " + Quoted(d.end_target) + L");");
+            if (popup || d.end_url_expression || d.end_target_expression)
+                k->AppendScript(L"getURL( "
+                    + LinkArguments(d.end_target_type, d.end_url, UrlActionTarget(d.end_target_type, d.end_target),
+                        d.end_url_expression, d.end_target_expression, d.end_popup)
+                    + L");");
+            else
+                k->AppendScript(L"getURL( " + QuotedAddress(d.end_url) + L", " + Quoted(d.end_target) + L");");
             break;
-        case kUrlActionLoadMovie: k->AppendScript(L"loadMovie( " + QuotedAddress(d.end_url) + L");"); break;
+        case kUrlActionLoadMovie:
+            if (popup)
+                k->AppendScript(
+                    L"getURL( " + LinkArguments(d.end_target_type, d.end_url, L"", false, false, d.end_popup) + L");");
+            else
+                k->AppendScript(L"loadMovie( "
+                    + (d.end_url_expression ? VariableRead(d.end_url) : QuotedAddress(d.end_url)) + L");");
+            break;
         case kUrlActionUnloadMovie: k->AppendScript(L"unloadMovie( _level0);"); break;
         default: break;
         }

@@ -22,11 +22,7 @@ const wchar_t* const kClickTagSnippet
       L"getURL(_root.clickTAG, \"_blank\");\n"
       L"}";
 
-namespace {
-
-// The fixed window names of the target types; custom uses the action's own
-// text, and types without a name give none.
-std::wstring TargetText(std::uint32_t type, const std::wstring& own)
+std::wstring UrlActionTarget(std::uint32_t type, const std::wstring& own)
 {
     switch (type) {
     case kTargetCustom: return own;
@@ -37,6 +33,17 @@ std::wstring TargetText(std::uint32_t type, const std::wstring& own)
     default: return L"";
     }
 }
+
+bool IsWindowName(std::uint32_t targetType) { return targetType >= kTargetBlank && targetType <= kTargetTop; }
+
+std::wstring MovieVariableName(const std::wstring& typed)
+{
+    if (typed.find_first_of(L"./:") != std::wstring::npos)
+        return typed;
+    return L"_root." + typed;
+}
+
+namespace {
 
 void AddPushGet(DoActionTag& list, const std::wstring& text, bool expression)
 {
@@ -50,6 +57,36 @@ template <typename T, typename... Args> void Add(DoActionTag& list, Args&&... ar
     list.AddAction(std::make_unique<T>(std::forward<Args>(args)...));
 }
 
+// The flags of a pushed GetURL2. A Get URL opens its address in a window
+// and sends none of the movie's variables with it: every flag is clear, so
+// the address opens as it is, with its own query. A load movie keeps the
+// flag it has always carried.
+constexpr std::uint8_t kGetUrlSendsNothing = 0x00;
+constexpr std::uint8_t kLoadMovieFlags = 0x40;
+
+// The records of a get-URL or load-movie link: a popup window of its own
+// size, the address and target as typed, or pushed where either names a
+// variable that holds it.
+void AddUrlLink(DoActionTag& list, std::uint32_t action, std::uint32_t targetType, const std::wstring& url,
+    const std::wstring& target, bool urlExpression, bool targetExpression, const popup_data& popup)
+{
+    const std::wstring targetText = UrlActionTarget(targetType, target);
+    // A fixed window name is never read from a variable, though the flag
+    // still asks for the pushed form.
+    const bool targetIsVariable = targetExpression && !IsWindowName(targetType);
+    // The address the movie hands on; a variable is looked up by its name.
+    const std::wstring address = PercentEncodeBeyondAscii(url);
+    if (targetType == kTargetPopup) {
+        Add<ActionGetURL>(list, popup_data::MakeLink(popup, address), std::wstring());
+    } else if (action == kUrlActionGetUrl && !urlExpression && !targetExpression) {
+        Add<ActionGetURL>(list, address, targetText);
+    } else {
+        AddPushGet(list, urlExpression ? MovieVariableName(url) : address, urlExpression);
+        AddPushGet(list, targetIsVariable ? MovieVariableName(targetText) : targetText, targetIsVariable);
+        Add<ActionGetURL2>(list, action == kUrlActionGetUrl ? kGetUrlSendsNothing : kLoadMovieFlags);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<DoActionTag> MakeMouseActionList(std::uint32_t action, std::uint32_t targetType,
@@ -57,20 +94,8 @@ std::unique_ptr<DoActionTag> MakeMouseActionList(std::uint32_t action, std::uint
     const popup_data& popup, std::uint8_t version)
 {
     auto list = std::make_unique<DoActionTag>();
-    const std::wstring targetText = TargetText(targetType, target);
-    // A fixed window name is never read from a variable, though the flag
-    // still asks for the pushed form.
-    const bool targetIsVariable = targetExpression && !(targetType >= kTargetBlank && targetType <= kTargetTop);
-    // The address the movie hands on; a variable's name is looked up as typed.
-    const std::wstring address = PercentEncodeBeyondAscii(url);
-    if ((action == kUrlActionGetUrl || action == kUrlActionLoadMovie) && targetType == kTargetPopup) {
-        Add<ActionGetURL>(*list, popup_data::MakeLink(popup, address), std::wstring());
-    } else if (action == kUrlActionGetUrl && !urlExpression && !targetExpression) {
-        Add<ActionGetURL>(*list, address, targetText);
-    } else if (action == kUrlActionGetUrl || action == kUrlActionLoadMovie) {
-        AddPushGet(*list, urlExpression ? url : address, urlExpression);
-        AddPushGet(*list, targetText, targetIsVariable);
-        Add<ActionGetURL2>(*list, std::uint8_t{0x40});
+    if (action == kUrlActionGetUrl || action == kUrlActionLoadMovie) {
+        AddUrlLink(*list, action, targetType, url, target, urlExpression, targetExpression, popup);
     } else if (action == kUrlActionClickTag) {
         if (auto compiled = CompileSnippet(kClickTagSnippet, version))
             return compiled;
@@ -193,16 +218,32 @@ bool BuildSwfEndActions(text_data& doc, std::int32_t E, DefineSpriteTag* mainSpr
     auto t1 = std::make_unique<DoActionTag>();
     switch (d.end_action) {
     case kUrlActionNone: break;
-    case kUrlActionGetUrl: Add<ActionGetURL>(*t1, PercentEncodeBeyondAscii(d.end_url), d.end_target); break;
+    case kUrlActionGetUrl:
+        // The end opens the link the mouse events would: a popup of its own
+        // size, or an address or window read from a variable. Typed into
+        // neither, it names its window by the stored text, as it always has.
+        if (d.end_target_type == kTargetPopup || d.end_url_expression || d.end_target_expression)
+            AddUrlLink(*t1, kUrlActionGetUrl, d.end_target_type, d.end_url, d.end_target, d.end_url_expression,
+                d.end_target_expression, d.end_popup);
+        else
+            Add<ActionGetURL>(*t1, PercentEncodeBeyondAscii(d.end_url), d.end_target);
+        break;
     case kUrlActionLoadMovie:
-        Add<ActionPush>(*t1, PercentEncodeBeyondAscii(d.end_url));
+        if (d.end_target_type == kTargetPopup) {
+            AddUrlLink(*t1, kUrlActionLoadMovie, d.end_target_type, d.end_url, d.end_target, false, false, d.end_popup);
+            break;
+        }
+        // The movie is loaded with no target, as it always was; its address
+        // may be read from a variable.
+        AddPushGet(*t1, d.end_url_expression ? MovieVariableName(d.end_url) : PercentEncodeBeyondAscii(d.end_url),
+            d.end_url_expression);
         Add<ActionPush>(*t1, std::wstring());
-        Add<ActionGetURL2>(*t1, std::uint8_t{0x40});
+        Add<ActionGetURL2>(*t1, kLoadMovieFlags);
         break;
     case kUrlActionUnloadMovie:
         Add<ActionPush>(*t1, std::wstring());
         Add<ActionPush>(*t1, std::wstring());
-        Add<ActionGetURL2>(*t1, std::uint8_t{0x40});
+        Add<ActionGetURL2>(*t1, kLoadMovieFlags);
         break;
     default: break;
     }

@@ -37,10 +37,24 @@ bool PlaceSwfButton(text_data& document, std::int32_t frame, DefineSpriteTag* ma
 // the frame after it. False when a frame would pass what the sprite holds.
 bool BuildSwfEndActions(text_data& document, std::int32_t endFrame, DefineSpriteTag* mainSprite);
 
+// The window a URL action opens its address in: the fixed name of its
+// target type, its own text for a custom target, none for any other type.
+std::wstring UrlActionTarget(std::uint32_t targetType, const std::wstring& own);
+// Whether the target type is one of the fixed window names, which is never
+// read from a variable.
+bool IsWindowName(std::uint32_t targetType);
+
+// The name a URL action reads a variable by. The movie's variables, those
+// the page hands it and those of its address's query, belong to its root,
+// while its actions run in the clip that holds its texts and its button: a
+// plain name is read from the root. A name with a path (a dot, a slash or
+// a colon) is read as typed.
+std::wstring MovieVariableName(const std::wstring& typed);
+
 // The action list of one URL action of a mouse event (exposed for tests).
 // Typed addresses, here and at the movie's end, go out with what lies beyond
 // ASCII percent-encoded as UTF-8, so that no reader mistakes their bytes; a
-// URL marked as an expression names a variable and stays as typed.
+// URL marked as an expression names a variable (MovieVariableName).
 std::unique_ptr<DoActionTag> MakeMouseActionList(std::uint32_t action, std::uint32_t targetType,
     const std::wstring& url, const std::wstring& target, bool urlExpression, bool targetExpression,
     const popup_data& popup, std::uint8_t version);

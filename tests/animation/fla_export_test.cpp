@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "animation/build_refusals.h"
 #include "animation/effect_registry.h"
@@ -141,6 +142,7 @@ TEST_F(FlaExport, StartEndAndMouseScripts)
     d.SetPauseTime(3000);
     d.SetMouseClickAction(kUrlActionGetUrl);
     d.SetMouseClickUrl(L"http://a.example/\"x\"");
+    d.SetMouseClickTargetType(kTargetSelf);
     d.SetMouseClickTarget(L"_self");
     d.SetMouseOverAction(kUrlActionLoadMovie);
     d.SetMouseOverUrl(L"m.swf");
@@ -214,6 +216,103 @@ TEST_F(FlaExport, ScriptAddressesBeyondAsciiArePercentEncoded)
                 L"on (rollOut) {", L"loadMovieNum (" + sent + L", 0);", L"}"}));
         EXPECT_EQ(Layer(*main->timeline, L"End Actions")->keyframes.back()->script->lines.front(),
             end == kUrlActionGetUrl ? L"getURL( " + sent + L", \"t\");" : L"loadMovie( " + sent + L");");
+    }
+}
+
+TEST_F(FlaExport, EveryLinkSaysWhatTheMoviesLinkDoes)
+{
+    // A popup of its own size, an address and a window read from
+    // variables (a plain name from the movie's root, a path as typed), a
+    // window name chosen over an older typed target, and a name that is no
+    // plain name, read through eval() so that it cannot change the script;
+    // at the four mouse events and at the movie's end.
+    const std::wstring link = L"\"javascript:QL_Popup('http://ex.com/a?b=1&c=%25C3%25BC','thewin','width=320,"
+                              L"height=240,left=10,top=20,toolbar=yes,scrollbars=no,resizable=yes,directory=no,"
+                              L"status=no,location=no,menubar=no')\"";
+    struct Case {
+        const char* what;
+        std::function<void(swf_data&)> set;
+        std::vector<std::wstring> mouse; // the button's script
+        std::wstring end; // the end's first line
+    };
+    auto popup = [](popup_data& p) {
+        p.width = 320;
+        p.height = 240;
+        p.x = 10;
+        p.y = 20;
+        p.toolbar = true;
+        p.resizable = true;
+    };
+    const Case cases[] = {
+        {"popups",
+            [&](swf_data& d) {
+                d.SetMouseClickAction(kUrlActionGetUrl);
+                d.SetMouseClickTargetType(kTargetPopup);
+                d.SetMouseClickUrl(L"http://ex.com/a?b=1&c=\u00fc");
+                popup(d.click_popup);
+                d.SetMouseOverAction(kUrlActionLoadMovie);
+                d.SetMouseOverTargetType(kTargetPopup);
+                d.SetMouseOverUrl(L"http://ex.com/a?b=1&c=\u00fc");
+                popup(d.over_popup);
+                d.SetMovieEndAction(kUrlActionGetUrl);
+                d.SetMovieEndTargetType(kTargetPopup);
+                d.SetMovieEndUrl(L"http://ex.com/a?b=1&c=\u00fc");
+                popup(d.end_popup);
+            },
+            {L"on (press) {", L"getURL (" + link + L", \"\");", L"}", L"on (rollOver) {",
+                L"getURL (" + link + L", \"\");", L"}"},
+            L"getURL( " + link + L", \"\");"},
+        {"variables",
+            [](swf_data& d) {
+                d.SetMouseReleaseAction(kUrlActionGetUrl);
+                d.SetMouseReleaseTargetType(kTargetCustom);
+                d.SetMouseReleaseUrl(L"clickTAG");
+                d.SetMouseReleaseUrlExpression(true);
+                d.SetMouseReleaseTarget(L"_root.fenster");
+                d.SetMouseReleaseTargetExpression(true);
+                d.SetMouseOutAction(kUrlActionLoadMovie);
+                d.SetMouseOutUrl(L"_root.movie_1");
+                d.SetMouseOutUrlExpression(true);
+                d.SetMovieEndAction(kUrlActionGetUrl);
+                d.SetMovieEndUrl(L"clickTAG");
+                d.SetMovieEndUrlExpression(true);
+            },
+            {L"on (release) {", L"getURL (_root.clickTAG, _root.fenster);", L"}", L"on (rollOut) {",
+                L"loadMovieNum (_root.movie_1, 0);", L"}"},
+            L"getURL( _root.clickTAG, \"_blank\");"},
+        {"names that are no plain names, and window names",
+            [](swf_data& d) {
+                d.SetMouseClickAction(kUrlActionGetUrl);
+                d.SetMouseClickTargetType(kTargetTop);
+                d.SetMouseClickTarget(L"rahmen"); // typed before "_top" was chosen
+                d.SetMouseClickTargetExpression(true);
+                d.SetMouseClickUrl(L"a\"); getURL(\"evil");
+                d.SetMouseClickUrlExpression(true);
+                d.SetMouseOverAction(kUrlActionGetUrl);
+                d.SetMouseOverTargetType(kTargetCustom);
+                d.SetMouseOverTarget(L"this");
+                d.SetMouseOverTargetExpression(true);
+                d.SetMouseOverUrl(L"http://ex.com/");
+                d.SetMovieEndAction(kUrlActionLoadMovie);
+                d.SetMovieEndUrl(L"1st");
+                d.SetMovieEndUrlExpression(true);
+            },
+            {L"on (press) {", L"getURL (eval(\"_root.a\\\"); getURL(\\\"evil\"), \"_top\");", L"}", L"on (rollOver) {",
+                L"getURL (\"http://ex.com/\", eval(\"_root.this\"));", L"}"},
+            L"loadMovie( eval(\"_root.1st\"));"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text_data doc;
+        c.set(doc.swf_data);
+        for (int version : {5, 7}) {
+            auto fla = BuildFlaDocument(doc, version);
+            const FlaSymbol* main = MainSymbol(*fla);
+            ASSERT_NE(main, nullptr);
+            EXPECT_EQ(Layer(*main->timeline, L"OnClick")->keyframes[0]->button_instances[0]->script->lines, c.mouse);
+            EXPECT_EQ(Layer(*main->timeline, L"End Actions")->keyframes.back()->script->lines,
+                (std::vector<std::wstring>{c.end, L"stop();"}));
+        }
     }
 }
 

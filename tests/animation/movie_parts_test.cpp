@@ -135,17 +135,21 @@ TEST_F(MovieParts, MouseActionLists)
     const Case cases[] = {
         // GetURL "u" "_blank".
         {1, kTargetBlank, false, false, {0x83, 0x09, 0x00, 'u', 0x00, '_', 'b', 'l', 'a', 'n', 'k', 0x00, 0x00}},
-        // Push "u", GetVariable, Push "_blank", GetURL2 0x40.
+        // Push "_root.u", GetVariable, Push "_blank", GetURL2 with no flag:
+        // the variable is the movie root's, and a Get URL sends none of the
+        // movie's variables along.
         {1, kTargetBlank, true, false,
-            {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x1C, 0x96, 0x08, 0x00, 0x00, '_', 'b', 'l', 'a', 'n', 'k', 0x00, 0x9A,
-                0x01, 0x00, 0x40, 0x00}},
+            {0x96, 0x09, 0x00, 0x00, '_', 'r', 'o', 'o', 't', '.', 'u', 0x00, 0x1C, 0x96, 0x08, 0x00, 0x00, '_', 'b',
+                'l', 'a', 'n', 'k', 0x00, 0x9A, 0x01, 0x00, 0x00, 0x00}},
         // A fixed window name is never read from a variable.
         {1, kTargetSelf, false, true,
             {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x96, 0x07, 0x00, 0x00, '_', 's', 'e', 'l', 'f', 0x00, 0x9A, 0x01, 0x00,
-                0x40, 0x00}},
-        // A custom target named by a variable; target type 3 has no name.
+                0x00, 0x00}},
+        // A custom target named by a variable: a load movie keeps its flag
+        // 0x40. Target type 3 has no name.
         {2, kTargetCustom, false, true,
-            {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x96, 0x03, 0x00, 0x00, 't', 0x00, 0x1C, 0x9A, 0x01, 0x00, 0x40, 0x00}},
+            {0x96, 0x03, 0x00, 0x00, 'u', 0x00, 0x96, 0x09, 0x00, 0x00, '_', 'r', 'o', 'o', 't', '.', 't', 0x00, 0x1C,
+                0x9A, 0x01, 0x00, 0x40, 0x00}},
         {1, 3, false, false, {0x83, 0x03, 0x00, 'u', 0x00, 0x00, 0x00}},
         {7, kTargetBlank, false, false, {0x00}},
     };
@@ -159,6 +163,63 @@ TEST_F(MovieParts, MouseActionLists)
     ASSERT_NE(get, nullptr);
     EXPECT_EQ(get->url, popup_data::MakeLink(popup, L"p.html"));
     EXPECT_EQ(get->target, L"");
+}
+
+TEST_F(MovieParts, TheMoviesEndOpensTheLinkAMouseEventWould)
+{
+    // A popup of its own size, an address and a window read from
+    // variables: the records a mouse event gets for the same settings, and
+    // then the end's Stop. A load movie reads its address from a variable
+    // and loads as before, with no target.
+    popup_data sized;
+    sized.width = 320;
+    sized.height = 240;
+    sized.x = 10;
+    sized.y = 20;
+    sized.toolbar = true;
+    struct Case {
+        std::uint32_t action, targetType;
+        bool urlExpression, targetExpression;
+        Bytes bytes; // empty: the mouse event's records
+    };
+    const Case cases[] = {
+        {kUrlActionGetUrl, kTargetPopup, false, false, {}},
+        {kUrlActionLoadMovie, kTargetPopup, false, false, {}},
+        {kUrlActionGetUrl, kTargetBlank, true, false, {}},
+        {kUrlActionGetUrl, kTargetCustom, true, true, {}},
+        {kUrlActionGetUrl, kTargetCustom, false, true, {}},
+        {kUrlActionGetUrl, kTargetSelf, false, true, {}},
+        // Push "_root.u", GetVariable, Push "", GetURL2 0x40, Stop.
+        {kUrlActionLoadMovie, kTargetCustom, true, false,
+            {0x96, 0x09, 0x00, 0x00, '_', 'r', 'o', 'o', 't', '.', 'u', 0x00, 0x1C, 0x96, 0x02, 0x00, 0x00, 0x00, 0x9A,
+                0x01, 0x00, 0x40, 0x07, 0x00}},
+    };
+    for (const Case& c : cases) {
+        text_data doc;
+        swf_data& d = doc.swf_data;
+        d.SetMovieEndAction(c.action);
+        d.SetMovieEndTargetType(c.targetType);
+        d.SetMovieEndUrl(L"u");
+        d.SetMovieEndTarget(L"t");
+        d.SetMovieEndUrlExpression(c.urlExpression);
+        d.SetMovieEndTargetExpression(c.targetExpression);
+        d.end_popup = sized;
+        DefineSpriteTag sprite(1, 0);
+        ASSERT_TRUE(BuildSwfEndActions(doc, 0, &sprite));
+        Bytes expected = c.bytes;
+        if (expected.empty()) {
+            expected = ActionBytes(*MakeMouseActionList(
+                c.action, c.targetType, L"u", L"t", c.urlExpression, c.targetExpression, sized, 5));
+            expected.insert(expected.end() - 1, 0x07); // Stop before the end byte
+        }
+        EXPECT_EQ(ActionBytes(*dynamic_cast<const DoActionTag*>(sprite.Tags()[0])), expected)
+            << c.action << " " << c.targetType << " " << c.urlExpression << " " << c.targetExpression;
+    }
+    // The link the popup opens carries the window's own size.
+    auto list = MakeMouseActionList(kUrlActionGetUrl, kTargetPopup, L"u", L"t", false, false, sized, 5);
+    const auto* get = dynamic_cast<const ActionGetURL*>(list->Actions().at(0).get());
+    ASSERT_NE(get, nullptr);
+    EXPECT_NE(get->url.find(L"'width=320,height=240,left=10,top=20,toolbar=yes,"), std::wstring::npos);
 }
 
 TEST_F(MovieParts, TypedAddressesGoOutPercentEncodedAndVariableNamesAsTyped)

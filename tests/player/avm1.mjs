@@ -4,13 +4,15 @@
 // body end and with-block end must fall on an action boundary (or the end).
 // Prints one action name a line, with --strings followed by a blank and the
 // JSON array of the strings the action carries (a GetUrl's address and
-// target, a Push's string values) when it carries any; every string must be
-// UTF-8. Exits 1 on a failed check, 2 on bad arguments. Several files are
+// target, a Push's string values) when it carries any, and a GetUrl2 by
+// "method=" and the way it sends the movie's variables as this parser reads
+// its flags (None, Get or Post); every string must be UTF-8. Exits 1 on a failed check, 2 on bad arguments. Several files are
 // checked each on its own, in one run: each listing and its problems follow
 // a line "== N" (N counting from 0).
 import { readFileSync } from "node:fs";
 import { Avm1Parser, parseCfg } from "avm1-parser";
 import { ActionType } from "avm1-types/action-type";
+import { GetUrl2Method } from "avm1-types/get-url2-method";
 
 const strings = process.argv.includes("--strings");
 const files = process.argv.slice(2).filter((a) => a !== "--strings");
@@ -42,7 +44,8 @@ function check(bytes) {
       action.action === ActionType.Push
         ? action.values.filter((v) => typeof v.value === "string").map((v) => v.value)
         : Object.values(action).filter((v) => typeof v === "string");
-    console.log(strings && carried.length > 0 ? `${name} ${JSON.stringify(carried)}` : name);
+    if (strings && action.action === ActionType.GetUrl2) console.log(`${name} method=${GetUrl2Method[action.method]}`);
+    else console.log(strings && carried.length > 0 ? `${name} ${JSON.stringify(carried)}` : name);
     if (action.action === ActionType.Raw || action.action === ActionType.Error) {
       problems.push(`unknown action 0x${(action.code ?? 0).toString(16)} at ${start}`);
     } else if (action.action === ActionType.End) {
