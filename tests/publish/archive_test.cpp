@@ -71,9 +71,20 @@ Bytes FileRecordBytes(const Bytes& data, std::uint8_t flag, const std::string& n
 
 class ArchiveTest : public ScratchTest {
 protected:
+    // What the tests' readers extract into the private folder, which every
+    // later test of this program shares: gone before a test and after it.
     void SetUp() override
     {
         ScratchTest::SetUp();
+        RemoveExtracted();
+    }
+    void TearDown() override
+    {
+        RemoveExtracted();
+        ScratchTest::TearDown();
+    }
+    static void RemoveExtracted()
+    {
         for (const char* name : {"installer.dat", "icd0.dat", "ReadMe.txt", "License.txt", "a.txt", "b.bin", "c.bin"})
             fs::remove(PrivateFolder() / name);
     }

@@ -367,6 +367,16 @@ TEST_F(InstallerPackageTest, TheItemsAndTheSplashGoIntoAnArchive)
     }
     ArchiveReader reader;
     ASSERT_TRUE(reader.Open(At("package.arc")));
+    // The files the reader extracts lie in the private folder, which later
+    // tests of this program list: they go when this test ends.
+    struct Extracted {
+        const ArchiveReader& reader;
+        ~Extracted()
+        {
+            for (const ArchiveReader::Entry& file : reader.Files())
+                static_cast<ArchiveFileRecord*>(file.record.get())->path.DeleteFile(false);
+        }
+    } extracted{reader};
     ASSERT_TRUE(reader.ReadAll()) << reader.Status();
     ASSERT_EQ(reader.Files().size(), 2u);
     EXPECT_EQ(static_cast<ArchiveFileRecord*>(reader.Files()[0].record.get())->name, L"two.txt");
