@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "../platform/media/picture_files.h"
 #include "animation/build_refusals.h"
 #include "animation/effect_registry.h"
 #include "animation/fla_export.h"
@@ -484,6 +485,7 @@ TEST_F(FlaExport, APictureLeftOutLeavesNoTrace)
     qltest::WriteAll(dir / "riesig.png", whole.substr(0, 33));
     std::filesystem::resize_file(dir / "riesig.png", std::uintmax_t{129} << 20);
     std::filesystem::create_directory(dir / "Ordner.png");
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(dir / "Grüße.qoi", pictures::Gradient(40, 30), "qoi"));
     const std::wstring unreadable = L"It is not a picture that can be read: it may be damaged or cut short.";
     struct Case {
         const char* file;
@@ -496,6 +498,8 @@ TEST_F(FlaExport, APictureLeftOutLeavesNoTrace)
         {"leer.png", L"The file is empty."},
         {"riesig.png", L"The file is larger than the 128 MB a picture may have."},
         {"Ordner.png", L"A folder has that name."},
+        {"Grüße.qoi",
+            L"It is a QOI picture, a kind of picture that cannot be read: saved as a PNG or a JPEG, it can be used."},
     };
     for (const Case& c : cases) {
         text_data doc;
@@ -520,6 +524,49 @@ TEST_F(FlaExport, APictureLeftOutLeavesNoTrace)
                     (dir / "left-out.fla").string()});
             ASSERT_EQ(run.status, 0) << run.out;
             EXPECT_EQ(run.out.find("Media"), std::string::npos) << run.out;
+        }
+    }
+}
+
+// An animated PNG or a JPEG-LS as the background picture is in the
+// document of either generation, with nothing left out: its media holds a
+// JPEG that djpeg decodes to the picture every PNG reader shows (the
+// default image, not the animation's first frame) or that the JPEG-LS
+// holds.
+TEST_F(FlaExport, AnAnimatedPngAndAJpegLsAreTheDocumentsPicture)
+{
+    const std::uint8_t shown[3] = {200, 30, 60}, other[3] = {20, 90, 210};
+    const pictures::Raster picture = pictures::Flat(40, 30, shown);
+    ASSERT_TRUE(pictures::WriteAnimatedPng(dir / "bewegt.png", picture, pictures::Flat(40, 30, other), false));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(dir / "Grüße.jls", picture, "jpegls"));
+    // The JPEG in the document's media stream, as olefile reads it.
+    const std::string extract = "import olefile, sys\n"
+                                "data = olefile.OleFileIO(sys.argv[1]).openstream('Media 1').read()\n"
+                                "start, end = data.find(b'\\xff\\xd8\\xff'), data.rfind(b'\\xff\\xd9')\n"
+                                "assert 0 <= start < end\n"
+                                "open(sys.argv[2], 'wb').write(data[start:end + 2])\n";
+    for (const char* file : {"bewegt.png", "Grüße.jls"}) {
+        text_data doc;
+        AddItem(doc, L"Hi", 0);
+        doc.SetImageUse(true);
+        doc.SetImageSource(Path(Utf8ToWide((dir / file).string())));
+        for (int version : {5, 7}) {
+            SCOPED_TRACE(std::string(file) + " version " + std::to_string(version));
+            RunNotes notes;
+            std::wstring why;
+            ASSERT_TRUE(ExportFla(doc, dir.At("Bild.fla"), version, &why)) << WideToUtf8Lossy(why);
+            EXPECT_EQ(notes.Notes(), std::vector<std::wstring>{});
+            const auto run = qltest::Run(
+                dir, {"/usr/bin/python3", "-c", extract, (dir / "Bild.fla").string(), (dir / "Medium.jpg").string()});
+            ASSERT_EQ(run.status, 0) << run.out;
+            const auto decoded = qltest::Run(
+                dir, {"djpeg", "-pnm", "-outfile", (dir / "Medium.ppm").string(), (dir / "Medium.jpg").string()});
+            ASSERT_EQ(decoded.status, 0) << decoded.out;
+            const pictures::Raster media = pictures::ReadPnm(pictures::ReadFile(dir / "Medium.ppm"));
+            ASSERT_EQ(media.width, 40);
+            ASSERT_EQ(media.height, 30);
+            for (int i = 0; i < 40 * 30 * 3; ++i)
+                ASSERT_NEAR(media.pixels[std::size_t(i)], shown[i % 3], 4) << "sample " << i;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include "../core/tool_runner.h"
 #include "../platform/media/picture_files.h"
@@ -352,6 +353,47 @@ TEST_F(MovieParts, ImportedJpegKeepsItsSizeAndIsStretched)
     EXPECT_EQ(shape->shape->fillStyles->styles.at(0)->matrix->scaleY, 655360);
 }
 
+// An animated PNG is drawn into the movie as the picture every PNG reader
+// shows, its default image, whether or not that is its animation's first
+// frame; a JPEG-LS as its decoder reads it, which is without loss. The
+// bitmap holds the picture's pixels, and nothing is left out.
+TEST_F(MovieParts, AnAnimatedPngAndAJpegLsAreDrawnIntoTheMovie)
+{
+    const std::uint8_t shown[3] = {200, 30, 60}, other[3] = {20, 90, 210};
+    const pictures::Raster picture = pictures::Flat(40, 30, shown), frame = pictures::Flat(40, 30, other);
+    ASSERT_TRUE(pictures::WriteAnimatedPng(dir / "bewegt.png", picture, frame, false));
+    ASSERT_TRUE(pictures::WriteAnimatedPng(dir / "bewegt, erstes Bild.png", picture, frame, true));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(dir / "Grüße.jls", picture, "jpegls"));
+    for (const char* file : {"bewegt.png", "bewegt, erstes Bild.png", "Grüße.jls"}) {
+        SCOPED_TRACE(file);
+        text_data doc;
+        doc.SetImageUse(true);
+        doc.SetImageSource(Path(Utf8ToWide((dir / file).string())));
+        doc.SetImageScaleToFit(false);
+        doc.SetImageWidth(40);
+        doc.SetImageHeight(30);
+        doc.SetImageFormat(kBgImageLossless24);
+        RunNotes notes;
+        ASSERT_EQ(Build(doc, "bewegt.swf"), 2);
+        EXPECT_EQ(notes.Notes(), std::vector<std::wstring>{});
+        ReadMovie movie;
+        ASSERT_TRUE(movie.Load(dir / "bewegt.swf"));
+        const auto* bitmap = movie.Nth<DefineBitsLosslessTag>(20);
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(bitmap->width, 40);
+        ASSERT_EQ(bitmap->height, 30);
+        // Each pixel an unused byte, then red, green and blue.
+        std::vector<std::uint8_t> pixels(40 * 30 * 4 + 1);
+        uLongf length = uLongf(pixels.size());
+        ASSERT_EQ(uncompress(pixels.data(), &length, bitmap->data.data(), uLong(bitmap->data.size())), Z_OK);
+        ASSERT_EQ(length, 40u * 30u * 4u);
+        for (uLongf at = 0; at < length; at += 4)
+            ASSERT_EQ(std::vector<std::uint8_t>(pixels.begin() + at + 1, pixels.begin() + at + 4),
+                std::vector<std::uint8_t>(shown, shown + 3))
+                << "pixel " << at / 4;
+    }
+}
+
 // A picture the build cannot use is left out and the movie goes on; the
 // run that asked for the movie is told which picture and why, so that its
 // closing message can say so. With no picture chosen there is none to name.
@@ -376,6 +418,8 @@ TEST_F(MovieParts, UnusableBackgroundsAreLeftOutAndNamed)
     // More pixels than can be drawn quickly at every build.
     const pictures::Bytes grey(4097, 128);
     ASSERT_TRUE(pictures::WritePng(dir / "riesig.png", 4097, 4096, 1, [&](int) { return grey.data(); }));
+    // A whole picture of a kind that is not read.
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(dir / "Grüße.qoi", pictures::Gradient(160, 120), "qoi"));
     const std::wstring unreadable = L"It is not a picture that can be read: it may be damaged or cut short.";
     struct Case {
         const char* file;
@@ -394,6 +438,8 @@ TEST_F(MovieParts, UnusableBackgroundsAreLeftOutAndNamed)
             L"It is 4097 \u00D7 4096 pixels, more than can be drawn quickly: a picture other than a JPEG may have "
             L"at most 4096 \u00D7 4096 pixels, or as many in another shape."},
         {"röhre.bmp", kBgImageLossless24, L"It is not an ordinary file."},
+        {"Grüße.qoi", kBgImageLossless24,
+            L"It is a QOI picture, a kind of picture that cannot be read: saved as a PNG or a JPEG, it can be used."},
         {"bg.bmp", 5, L"The project asks for a picture format a movie cannot hold."},
         {"bg.bmp", kBgImageJpegImportData,
             L"The format \u201CJpeg Import Data\u201D keeps a JPEG file's own data, and this file holds none."},

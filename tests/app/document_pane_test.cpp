@@ -293,7 +293,8 @@ TEST_F(DocumentPaneTest, TheProjectKeepsItsPictureWhileTheFileIsGone)
 }
 
 // A picture the build could not draw is refused where it is chosen, with
-// the file and the reason; the choice before it stays, shown and kept.
+// the file and the reason; the choice before it stays, shown and kept. An
+// animated PNG and a JPEG-LS are taken like any picture the build draws.
 TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
 {
     const std::filesystem::path good = scratch / "gut.png";
@@ -325,9 +326,20 @@ TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
     ASSERT_TRUE(pictures::WritePng(wide, 20000, 800, 1, [&](int) { return grey.data(); }));
     ASSERT_EQ(
         RunTool({"cjpeg", "-arithmetic", "-outfile", arithmetic.string(), (scratch / "Bild.ppm").string()}).status, 0);
+    // Whole pictures of kinds ffmpeg writes: two that are drawn, one that
+    // is not read.
+    const pictures::Raster gradient = pictures::Gradient(160, 120);
+    const std::filesystem::path animated = scratch / "bewegt.png", lossless = scratch / "verlustfrei.jls",
+                                qoi = scratch / "Grüße.qoi";
+    ASSERT_TRUE(pictures::WriteAnimatedPng(animated, gradient, pictures::Flat(160, 120, {0, 0, 0}), false));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(lossless, gradient, "jpegls"));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(qoi, gradient, "qoi"));
     ClickControl(D("cBgi"));
-    Choose(good);
-    ASSERT_EQ(Text(D("sBgp")), Wide(good));
+    for (const std::filesystem::path& usable : {animated, lossless, good}) {
+        SCOPED_TRACE(usable.string());
+        EXPECT_TRUE(Alerts([&] { Choose(usable); }).empty());
+        ASSERT_EQ(Text(D("sBgp")), Wide(usable));
+    }
     const struct {
         std::filesystem::path file;
         const wchar_t* reason;
@@ -345,6 +357,7 @@ TEST_F(DocumentPaneTest, APictureThatCannotBeReadIsRefusedWhereItIsChosen)
         {arithmetic,
             L"It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: saved as a JPEG without arithmetic "
             L"coding, or as a PNG, it can be used."},
+        {qoi, L"It is a QOI picture, a kind of picture that cannot be read: saved as a PNG or a JPEG, it can be used."},
         {empty, L"The file is empty."},
         {pipe, L"It is not an ordinary file."},
         {scratch / "fehlt.png", L"The file or folder does not exist."},

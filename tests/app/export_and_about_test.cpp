@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../animation/project_test_support.h"
+#include "../platform/media/picture_files.h"
 #include "animation/effect_registry.h"
 #include "animation/text_fx.h"
 #include "animation/text_item.h"
@@ -135,7 +136,8 @@ TEST_F(ExportTest, ExportFlaWritesTheGenerationTheSettingAsksFor)
 // built without it, and the closing message of the export or publish names
 // the picture and the real reason. The project still names and uses the
 // picture: the Document tab shows it ticked, nothing marks the project
-// changed, and a save keeps it.
+// changed, and a save keeps it. Saved again as an animated PNG or a
+// JPEG-LS, the picture is used, and the message names nothing left out.
 TEST_F(ExportTest, APictureLeftOutIsNamedAndTheProjectKeepsIt)
 {
     MainWindow w;
@@ -184,6 +186,17 @@ TEST_F(ExportTest, APictureLeftOutIsNamedAndTheProjectKeepsIt)
             },
             L". It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: saved as a JPEG without "
             L"arithmetic coding, or as a PNG, it can be used."},
+        {"a QOI picture", [&] { EXPECT_TRUE(pictures::WriteWithFfmpeg(picture, pictures::Gradient(64, 36), "qoi")); },
+            L". It is a QOI picture, a kind of picture that cannot be read: saved as a PNG or a JPEG, it can be "
+            L"used."},
+        {"an animated PNG",
+            [&] {
+                EXPECT_TRUE(pictures::WriteAnimatedPng(
+                    picture, pictures::Gradient(64, 36), pictures::Flat(64, 36, {0, 0, 0}), false));
+            },
+            L""},
+        {"a JPEG-LS", [&] { EXPECT_TRUE(pictures::WriteWithFfmpeg(picture, pictures::Gradient(64, 36), "jpegls")); },
+            L""},
     };
     for (const auto& spoil : spoilt) {
         SCOPED_TRACE(spoil.what);
@@ -193,8 +206,13 @@ TEST_F(ExportTest, APictureLeftOutIsNamedAndTheProjectKeepsIt)
         ASSERT_TRUE(w.SaveProject(Path(Utf8ToWide(project.string()))));
         ASSERT_TRUE(w.OpenProject(Path(Utf8ToWide(project.string()))));
         spoil.spoil();
-        const std::wstring gone = L"\n\nThe background picture \u201C" + named + L"\u201D was left out of ";
-        const std::wstring& why = spoil.why;
+        // What the message says of the picture left out of that output;
+        // nothing when it was used.
+        const auto gone = [&](const wchar_t* output) {
+            return spoil.why.empty()
+                ? std::wstring()
+                : L"\n\nThe background picture \u201C" + named + L"\u201D was left out of " + output + spoil.why;
+        };
         const std::wstring published
             = AlertBox::Format(ui::LocalizedOrKey(8018), {Path(Utf8ToWide(output.string())).GetFullPath()});
         struct Case {
@@ -208,16 +226,15 @@ TEST_F(ExportTest, APictureLeftOutIsNamedAndTheProjectKeepsIt)
                     SendCommand(*w.GetWindowRefPtr(), Code("mExs"));
                 },
                 L"Export Complete",
-                L"The file was exported to " + Utf8ToWide((dir / "Film.swf").string()) + gone + L"the movie" + why},
+                L"The file was exported to " + Utf8ToWide((dir / "Film.swf").string()) + gone(L"the movie")},
             {"Export FLA",
                 [&] {
                     SaveAnswer(dir / "Film.fla");
                     w.ExportFla();
                 },
                 L"Export Complete",
-                L"The file was exported to " + Utf8ToWide((dir / "Film.fla").string()) + gone + L"the FLA document"
-                    + why},
-            {"Publish", [&] { w.Publish(); }, ui::LocalizedOrKey(8017), published + gone + L"the movie" + why},
+                L"The file was exported to " + Utf8ToWide((dir / "Film.fla").string()) + gone(L"the FLA document")},
+            {"Publish", [&] { w.Publish(); }, ui::LocalizedOrKey(8017), published + gone(L"the movie")},
         };
         ControlRef use = nullptr;
         GetControlByID(*w.GetWindowRefPtr(), ControlID{Code("cBgi"), MainWindow::kDocumentPane}, &use);

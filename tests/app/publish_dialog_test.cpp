@@ -505,6 +505,16 @@ TEST_F(PublishDialogTest, ChoosingInstallerFilesOffersPicturesOrTextsAndRefusesW
     const fs::path tooWide = scratch / "zu breit.png";
     const pictures::Bytes grey(20000, 128);
     ASSERT_TRUE(pictures::WritePng(tooWide, 20000, 800, 1, [&](int) { return grey.data(); }));
+    // An animated PNG and a JPEG-LS are used; a whole QOI picture is not
+    // read, and a JPEG-LS cut short is damaged.
+    const fs::path animated = scratch / "bewegt.png", lossless = scratch / "verlustfrei.jls",
+                   qoi = scratch / "Grüße.qoi", cutLossless = scratch / "gekürzt.jls";
+    const pictures::Raster gradient = pictures::Gradient(16, 12);
+    ASSERT_TRUE(pictures::WriteAnimatedPng(animated, gradient, pictures::Flat(16, 12, {0, 0, 0}), false));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(lossless, gradient, "jpegls"));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(qoi, gradient, "qoi"));
+    const pictures::Bytes whole = pictures::ReadFile(lossless);
+    ASSERT_TRUE(pictures::WriteFile(cutLossless, pictures::Bytes(whole.begin(), whole.end() - 2)));
     const auto wide = [](const fs::path& p) { return Utf8ToWide(p.string()); };
     struct Case {
         const char* box;
@@ -524,6 +534,15 @@ TEST_F(PublishDialogTest, ChoosingInstallerFilesOffersPicturesOrTextsAndRefusesW
                 + L"\nIt is 20000 \u00D7 800 pixels, more than can be drawn: a picture may be at most 16384 pixels "
                   L"wide and 16384 pixels high.",
             &screen_saver::installer_custom_pic_src},
+        {"cPic", "bPic", "sPic", L"All Images", animated, qoi,
+            L"This picture cannot be used as the installer's picture.\n" + wide(qoi)
+                + L"\nIt is a QOI picture, a kind of picture that cannot be read: saved as a PNG or a JPEG, it can be "
+                  L"used.",
+            &screen_saver::installer_custom_pic_src},
+        {"cPic", "bPic", "sPic", L"All Images", lossless, cutLossless,
+            L"This picture cannot be used as the installer's picture.\n" + wide(cutLossless)
+                + L"\nIt is not a picture that can be read: it may be damaged or cut short.",
+            &screen_saver::installer_custom_pic_src},
         {"cRed", "bRed", "sRed", L"Text", text, pipe,
             L"This file cannot be used as the installer's read me.\n" + wide(pipe) + L"\nIt is not an ordinary file.",
             &screen_saver::installer_readme_src},
@@ -533,7 +552,7 @@ TEST_F(PublishDialogTest, ChoosingInstallerFilesOffersPicturesOrTextsAndRefusesW
             &screen_saver::installer_license_src},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.box);
+        SCOPED_TRACE(std::string(c.box) + " " + c.bad.string());
         std::wstring first_format;
         for (const fs::path& item : {c.good, c.bad})
             ScriptedChooser().Script([&first_format, item](const FileChooserRequest& r, FileChooserReply* reply) {
@@ -790,7 +809,8 @@ TEST_F(PublishDialogTest, AStoredSizeThatMakesNoPageIsShownAndRefusedAtOkUntilCh
     };
     // The page's or the movie's size after OK.
     const auto size_of = [](const publish_data& s, int32_t page) {
-        return page == kHtml ? std::pair{s.html.width, s.html.height} : std::pair{s.quicktime.width, s.quicktime.height};
+        return page == kHtml ? std::pair{s.html.width, s.html.height}
+                             : std::pair{s.quicktime.width, s.quicktime.height};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

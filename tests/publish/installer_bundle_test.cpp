@@ -5,10 +5,12 @@
 // builds that fail leaving nothing behind.
 #include <sys/stat.h>
 
+#include "../platform/media/picture_files.h"
 #include "core/file_ops.h"
 #include "core/image.h"
 #include "core/jpeg_bitmap.h"
 #include "core/offscreen.h"
+#include "core/png_image.h"
 #include "core/run_notes.h"
 #include "install_test_support.h"
 #include "installer_test_support.h"
@@ -230,6 +232,8 @@ TEST_F(InstallerBundleTest, TheStepsWordFollowsTheSwitchesWhateverFilesThereAre)
             L"It is not a picture that can be read: it may be damaged or cut short."},
         {"a picture deleted", false, false, true, "gelöscht.png", 0x60, "custom picture",
             L"The file or folder does not exist."},
+        {"a picture of a kind that is not read", false, false, true, "Grüße.qoi", 0x60, "custom picture",
+            L"It is a QOI picture, a kind of picture that cannot be read: saved as a PNG or a JPEG, it can be used."},
     };
     ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
     AllOptionsOn();
@@ -243,6 +247,7 @@ TEST_F(InstallerBundleTest, TheStepsWordFollowsTheSwitchesWhateverFilesThereAre)
     ASSERT_TRUE(jpeg.Encode(48, 32, 24, rgb.data()));
     WriteText(
         dir_ / "halb.jpg", std::string(reinterpret_cast<const char*>(jpeg.GetPixels()), jpeg.GetEncodedLength() / 2));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(dir_ / "Grüße.qoi", pictures::Gradient(48, 32), "qoi"));
     fs::remove(dir_ / "ssin_tmp" / "main.rsrc");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +268,33 @@ TEST_F(InstallerBundleTest, TheStepsWordFollowsTheSwitchesWhateverFilesThereAre)
                 + L"\u201D was left out of the installer. " + c.reason}
             : std::vector<std::wstring>{};
         EXPECT_EQ(notes.Notes(), expected);
+    }
+}
+
+// The installer's picture may be an animated PNG, drawn as every PNG
+// reader shows it (its default image, not its animation's first frame),
+// or a JPEG-LS: the splash is that picture at 300 × 200, and nothing is
+// left out.
+TEST_F(InstallerBundleTest, TheSplashIsDrawnFromAnAnimatedPngOrAJpegLs)
+{
+    AllOptionsOn();
+    const std::uint8_t shown[3] = {200, 30, 60}, other[3] = {20, 90, 210};
+    const pictures::Raster picture = pictures::Flat(64, 48, shown);
+    ASSERT_TRUE(pictures::WriteAnimatedPng(dir_ / "bewegt.png", picture, pictures::Flat(64, 48, other), false));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(dir_ / "Grüße.jls", picture, "jpegls"));
+    for (const char* file : {"bewegt.png", "Grüße.jls"}) {
+        SCOPED_TRACE(file);
+        settings_.SetCustomPictureSource(At(file));
+        RunNotes notes;
+        ASSERT_TRUE(Build(true)) << Narrow(failure_);
+        EXPECT_EQ(notes.Notes(), std::vector<std::wstring>{});
+        PngImage splash;
+        ASSERT_TRUE(splash.LoadFile(Path(Wide((Resources() / "splash.png").string()))));
+        ASSERT_EQ(splash.GetWidth(), 300u);
+        ASSERT_EQ(splash.GetHeight(), 200u);
+        ASSERT_EQ(splash.GetBitsPerPixel(), 24);
+        for (std::uint32_t i = 0; i < splash.GetSize(); ++i)
+            ASSERT_EQ(splash.GetPixels()[i], shown[i % 3]) << "sample " << i;
     }
 }
 

@@ -25,7 +25,42 @@ namespace {
 // file.
 const char* const kFormats
     = "mov,avi,matroska,flv,swf,gif,image2,bmp_pipe,gif_pipe,jpeg_pipe,png_pipe,tiff_pipe,webp_pipe,"
-      "pict_pipe,psd_pipe,sgi_pipe,qdraw_pipe,pam_pipe,pbm_pipe,pgm_pipe,ppm_pipe,xbm_pipe,pcx_pipe";
+      "pict_pipe,psd_pipe,sgi_pipe,qdraw_pipe,pam_pipe,pbm_pipe,pgm_pipe,ppm_pipe,xbm_pipe,pcx_pipe,jpegls_pipe";
+
+// An animated PNG is read as an ordinary PNG: the decoder then draws its
+// default image, the picture every PNG reader shows. Read as an animation,
+// it would give the animation's first frame, which need not be that
+// picture.
+const char* const kAnimatedPng = "apng";
+const char* const kPlainPng = "png_pipe";
+
+// Pictures the libraries recognise but no file is opened as, named as a
+// user knows them, so that a refusal can say what the file is.
+const struct {
+    const char* format;
+    const char* kind;
+} kRefusedKinds[] = {
+    {"cri_pipe", "a Cintel RAW picture"},
+    {"dds_pipe", "a DDS texture"},
+    {"dpx_pipe", "a DPX picture"},
+    {"exr_pipe", "an OpenEXR picture"},
+    {"fits", "a FITS picture"},
+    {"gem_pipe", "a GEM raster picture"},
+    {"ico", "a Windows icon"},
+    {"j2k_pipe", "a JPEG 2000 picture"},
+    {"jpegxl_pipe", "a JPEG XL picture"},
+    {"pfm_pipe", "a PFM picture"},
+    {"pgx_pipe", "a PGX picture"},
+    {"phm_pipe", "a PHM picture"},
+    {"photocd_pipe", "a Photo CD picture"},
+    {"pictor_pipe", "a PC Paint picture"},
+    {"qoi_pipe", "a QOI picture"},
+    {"sunrast_pipe", "a Sun raster picture"},
+    {"svg_pipe", "an SVG drawing"},
+    {"vbn_pipe", "a VBN picture"},
+    {"xpm_pipe", "an XPM picture"},
+    {"xwd_pipe", "an X window dump"},
+};
 
 struct FormatCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
@@ -185,6 +220,38 @@ bool ProbeSize(AVFormatContext* format, int stream, const AVCodec* decoder, std:
     return width > 0 && height > 0;
 }
 
+// Opens the file as a movie or picture of a format allowed, probed from its
+// bytes, or of the format given.
+int OpenInput(const std::string& url, const AVInputFormat* format, AVFormatContext*& opened)
+{
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    av_dict_set(&options, "pattern_type", "none", 0); // a name is one file, never a sequence
+    opened = nullptr;
+    const int result = avformat_open_input(&opened, url.c_str(), format, &options);
+    av_dict_free(&options);
+    return result;
+}
+
+// The format the libraries take the file for from its bytes, allowed or
+// not; nothing is opened as it.
+const AVInputFormat* ProbeFormat(const std::string& url)
+{
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVIOContext* io = nullptr;
+    const int opened = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return nullptr;
+    const AVInputFormat* format = nullptr;
+    if (av_probe_input_buffer2(io, &format, url.c_str(), nullptr, 0, 0) < 0)
+        format = nullptr;
+    avio_closep(&io);
+    return format;
+}
+
 } // namespace
 
 class FfmpegMovie : public MovieSource {
@@ -202,15 +269,21 @@ public:
     std::uint32_t DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
         const QtMovieRect* source, int bits_per_pixel) override;
     std::uint32_t GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect) override;
+    std::string RefusedKind() const override { return refused_kind_; }
 
 private:
-    void Close() { state_.reset(); }
+    void Close()
+    {
+        state_.reset();
+        refused_kind_.clear();
+    }
     // The frame at that time, scaled to the box, as R, G, B, A; a frame
     // decoded at a reduced size is scaled no larger than it was decoded.
     bool RenderBox(std::int64_t time, ScaledPixels& rgba);
 
     struct State;
     std::unique_ptr<State> state_;
+    std::string refused_kind_;
 };
 
 struct FfmpegMovie::State {
@@ -231,14 +304,21 @@ bool FfmpegMovie::OpenFile(const std::string& path)
     if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
 
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kFormats, 0);
-    av_dict_set(&options, "pattern_type", "none", 0); // a name is one file, never a sequence
-    AVFormatContext* raw = nullptr;
     // The "file:" prefix keeps a name from being read as another protocol.
-    const int opened = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, &options);
-    av_dict_free(&options);
+    const std::string url = "file:" + path;
+    AVFormatContext* raw = nullptr;
+    int opened = OpenInput(url, nullptr, raw);
+    if (opened < 0) {
+        // Probed again for what it is: an animated PNG is opened as a PNG,
+        // and a picture of a kind that is not opened is named.
+        const AVInputFormat* probed = ProbeFormat(url);
+        if (probed && std::strcmp(probed->name, kAnimatedPng) == 0)
+            opened = OpenInput(url, av_find_input_format(kPlainPng), raw);
+        else if (probed)
+            for (const auto& refused : kRefusedKinds)
+                if (std::strcmp(probed->name, refused.format) == 0)
+                    refused_kind_ = refused.kind;
+    }
     if (opened < 0)
         return false;
     auto state = std::make_unique<State>();
@@ -515,7 +595,7 @@ std::uint32_t FfmpegMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer,
     return static_cast<std::uint32_t>(count);
 }
 
-extern "C" __attribute__((visibility("default"))) MovieSource* QuilletMakeMovieSource2()
+extern "C" __attribute__((visibility("default"))) MovieSource* QuilletMakeMovieSource3()
 {
     // Damaged input is answered by a false result, not by log lines.
     av_log_set_level(AV_LOG_FATAL);

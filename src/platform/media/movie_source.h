@@ -20,9 +20,10 @@ public:
         const QtMovieRect* source, int bits_per_pixel)
         = 0;
     virtual std::uint32_t GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect) = 0;
+    virtual std::string RefusedKind() const = 0;
 };
 
 // The module's one entry: a new source with nothing open. The interface's
 // version is part of the name, so a module of another build is refused.
-#define QUILLET_MEDIA_MODULE_ENTRY "QuilletMakeMovieSource2"
+#define QUILLET_MEDIA_MODULE_ENTRY "QuilletMakeMovieSource3"
 using MakeMovieSourceFunction = MovieSource* (*)();

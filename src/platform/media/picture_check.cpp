@@ -183,6 +183,10 @@ std::wstring PictureProblem(const std::string& native, std::uint64_t maxBytes)
     pixel.bottom = 1;
     std::uint8_t rgb[3];
     if (!opened || !movie.SetSize(1, 1) || movie.DrawFrame(0, rgb, &pixel, nullptr, 24) != sizeof rgb) {
+        // A picture of a kind that is not read is no damaged one either.
+        if (const std::string kind = movie.RefusedKind(); !opened && !kind.empty())
+            return L"It is " + Utf8ToWide(kind)
+                + L", a kind of picture that cannot be read: saved as a PNG or a JPEG, it can be used.";
         // A whole JPEG of a kind the decoder does not read is no damaged one:
         // saved again in an ordinary kind, it can be used. A picture so
         // large that the decoder refuses it before it says its size is

@@ -13,5 +13,5 @@
 // QtMovie::kMaxDecodedPixels as decoded, no side longer than
 // QtMovie::kMaxDimension); otherwise why not, as a sentence: the system's
 // reason where the file cannot be opened, else what is wrong with it (its
-// size, a kind of JPEG that cannot be read, or damage).
+// size, a kind of picture or of JPEG that cannot be read, or damage).
 std::wstring PictureProblem(const std::string& native, std::uint64_t maxBytes);

@@ -48,12 +48,17 @@ std::string QtMovie::UnavailableReason() { return Module().failure; }
 bool QtMovie::OpenFile(const std::string& path)
 {
     Close();
+    refused_kind_.clear();
     const MediaModule& module = Module();
     if (!module.make)
         return false;
     std::unique_ptr<MovieSource> source(module.make());
-    if (!source || !source->OpenFile(path))
+    if (!source)
         return false;
+    if (!source->OpenFile(path)) {
+        refused_kind_ = source->RefusedKind();
+        return false;
+    }
     source_ = std::move(source);
     return true;
 }

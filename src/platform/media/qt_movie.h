@@ -39,7 +39,9 @@ public:
     QtMovie& operator=(const QtMovie&) = delete;
 
     // Opens a local file (UTF-8 path); false when it cannot be read as a
-    // movie or picture. Never reaches the network or other files.
+    // movie or picture. Never reaches the network or other files. An
+    // animated PNG opens as the picture every PNG reader shows, its default
+    // image.
     bool OpenFile(const std::string& path);
     void Close();
     bool IsOpen() const;
@@ -74,10 +76,16 @@ public:
     // 0 means failure.
     std::uint32_t GetFrameRgba(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* rect);
 
+    // After an OpenFile that failed on a picture of a kind the media
+    // libraries recognise but do not open: that kind, as a user knows it
+    // ("a QOI picture"). Empty otherwise.
+    std::string RefusedKind() const { return refused_kind_; }
+
     // Why no file can be opened: the media module could not be loaded
     // (empty while it loads or has not been needed yet).
     static std::string UnavailableReason();
 
 private:
     std::unique_ptr<MovieSource> source_;
+    std::string refused_kind_;
 };

@@ -6,6 +6,7 @@
 // than any drawn, is refused by its size, unless its decoder can read it
 // smaller.
 #include "../../core/tool_runner.h"
+#include "core/png_image.h"
 #include "picture_files.h"
 #include "platform/media/picture_check.h"
 #include "platform/media/qt_movie.h"
@@ -88,12 +89,18 @@ Raster Resample(const Raster& r, int width, int height)
 }
 
 // The kinds of picture drawn: JPEGs of every sampling cjpeg makes,
-// progressive, and CMYK; PNGs with and without alpha.
+// progressive, and CMYK; PNGs with and without alpha, and an animated one
+// whose default image is not its animation's first frame; and a JPEG-LS,
+// which is lossless.
 struct Kind {
     const char* name;
     std::vector<std::string> cjpeg; // empty: not made by cjpeg
     int pngChannels = 0; // a PNG of this many channels
     bool cmyk = false;
+    bool animated = false; // a PNG with another frame first in its animation
+    const char* ffmpeg = nullptr; // made by ffmpeg's encoder of this name, losslessly
+
+    bool Lossless() const { return pngChannels || ffmpeg; }
 };
 
 const Kind kKinds[] = {
@@ -106,6 +113,8 @@ const Kind kKinds[] = {
     {"CMYK", {}, 0, true},
     {"PNG", {}, 3},
     {"PNG with alpha", {}, 4},
+    {"animated PNG", {}, 3, false, true},
+    {"JPEG-LS", {}, 0, false, false, "jpegls"},
 };
 
 // The picture with an opaque alpha channel added.
@@ -152,8 +161,8 @@ protected:
     // A JPEG whose rows `fill` writes one at a time, so that one larger
     // than any picture drawn costs little memory.
     template <class Fill>
-    fs::path JpegByRows(const std::string& name, int width, int height, int components, J_COLOR_SPACE space,
-                        int quality, Fill fill)
+    fs::path JpegByRows(
+        const std::string& name, int width, int height, int components, J_COLOR_SPACE space, int quality, Fill fill)
     {
         const fs::path path = At(name);
         FILE* file = std::fopen(path.c_str(), "wb");
@@ -188,7 +197,7 @@ protected:
     fs::path GreyJpeg(const std::string& name, int width, int height)
     {
         return JpegByRows(name, width, height, 1, JCS_GRAYSCALE, 75,
-                          [](int, std::vector<JSAMPLE>& row) { std::fill(row.begin(), row.end(), JSAMPLE(128)); });
+            [](int, std::vector<JSAMPLE>& row) { std::fill(row.begin(), row.end(), JSAMPLE(128)); });
     }
 
     // A CMYK JPEG as print programs write them, with inverted samples and
@@ -206,12 +215,27 @@ protected:
     }
 
     // The raster as a picture file of that kind, under a name of its own.
+    // An animated PNG shows it as its default image; its animation starts
+    // with the raster's negative.
     fs::path Write(const Kind& kind, const Raster& r)
     {
         const std::string name = "Bild " + std::to_string(++pictures_) + " Grüße";
+        if (kind.animated) {
+            Raster negative = r;
+            for (std::uint8_t& sample : negative.pixels)
+                sample = std::uint8_t(255 - sample);
+            const fs::path file = At(name + ".png");
+            EXPECT_TRUE(pictures::WriteAnimatedPng(file, r, negative, false));
+            return file;
+        }
         if (kind.pngChannels) {
             const fs::path file = At(name + ".png");
             EXPECT_TRUE(pictures::WritePng(file, r));
+            return file;
+        }
+        if (kind.ffmpeg) {
+            const fs::path file = At(name + ".jls");
+            EXPECT_TRUE(pictures::WriteWithFfmpeg(file, r, kind.ffmpeg));
             return file;
         }
         if (kind.cmyk)
@@ -226,7 +250,8 @@ protected:
 // What was drawn of the file at width × height (the picture's own size
 // when ownSize) with that depth, by a movie of its own: a movie of a JPEG
 // file is drawn once. The buffer carries a guard past the bytes the draw
-// says it needs, which must stay as it was.
+// says it needs, which must stay as it was. Nothing (an empty raster) when
+// the draw failed.
 Raster Draw(const fs::path& file, int width, int height, int bits, bool ownSize)
 {
     QtMovie movie;
@@ -237,7 +262,10 @@ Raster Draw(const fs::path& file, int width, int height, int bits, bool ownSize)
     const std::uint32_t count = movie.DrawFrame(0, nullptr, destination, nullptr, bits);
     EXPECT_EQ(count, std::uint32_t(width * height * channels));
     Bytes buffer(std::size_t(count) + 256, 0xA5);
-    EXPECT_EQ(movie.DrawFrame(0, buffer.data(), destination, nullptr, bits), count);
+    const std::uint32_t drawn = movie.DrawFrame(0, buffer.data(), destination, nullptr, bits);
+    EXPECT_EQ(drawn, count);
+    if (count != std::uint32_t(width * height * channels) || drawn != count)
+        return Raster{};
     EXPECT_TRUE(std::all_of(buffer.begin() + count, buffer.end(), [](std::uint8_t b) { return b == 0xA5; }));
     buffer.resize(count);
     return Raster{width, height, channels, buffer};
@@ -271,9 +299,17 @@ TEST_F(PictureDrawingTest, PicturesOfEveryKindAndSizeAreDrawnAsAnotherDecoderSee
             if (!kind.cjpeg.empty())
                 expected = Djpeg(file);
             ASSERT_EQ(expected.width, w);
+            if (kind.animated) {
+                // A whole PNG to pngcheck, and the raster to libpng.
+                EXPECT_EQ(RunTool({"pngcheck", "-q", file.string()}).status, 0);
+                const Bytes bytes = pictures::ReadFile(file);
+                PngImage png;
+                ASSERT_TRUE(png.Decode(bytes.data(), bytes.size()));
+                EXPECT_EQ(Bytes(png.GetPixels(), png.GetPixels() + png.GetSize()), expected.pixels);
+            }
             // How far the drawing may land from the expected picture, at
             // its own size and scaled.
-            const int own = kind.pngChannels ? 0 : 16, scaled = kind.pngChannels ? 12 : 20;
+            const int own = kind.Lossless() ? 0 : 16, scaled = kind.Lossless() ? 12 : 20;
             EXPECT_EQ(PictureProblem(file.string(), 1 << 20), L"");
             QtMovie movie;
             ASSERT_TRUE(movie.OpenFile(file.string()));
@@ -317,7 +353,7 @@ TEST_F(PictureDrawingTest, APictureOfOneColourIsDrawnInItToItsEdges)
             const std::uint8_t* shown = decoded.At(0, 0);
             const std::uint8_t seen[3]
                 = {shown[0], shown[decoded.channels == 1 ? 0 : 1], shown[decoded.channels == 1 ? 0 : 2]};
-            const int tolerance = kind.pngChannels ? 0 : 2;
+            const int tolerance = kind.Lossless() ? 0 : 2;
             const std::pair<int, int> drawnSizes[]
                 = {{w, h}, {2 * w + 3, 2 * h + 1}, {std::max(1, w / 3), std::max(1, h / 3)}, {200, 100}};
             for (const auto& [dw, dh] : drawnSizes) {
@@ -353,9 +389,10 @@ Bytes WithFillBytes(const Bytes& jpeg)
 // cut, even at the end of a scan, with only its last marker missing or
 // with a whole thumbnail before the cut. A whole one is, with bytes after
 // its end, an end marker inside a comment, a thumbnail of its own, restart
-// markers or fill bytes; it is drawn as djpeg decodes it. A PNG cut short
-// stays refused, and a JPEG of a kind the decoder cannot read is refused
-// by its kind.
+// markers or fill bytes; it is drawn as djpeg decodes it. A PNG, an
+// animated PNG or a JPEG-LS cut short stays refused, and a JPEG of a kind
+// the decoder cannot read, or a whole picture of a kind that is not read,
+// is refused by its kind.
 TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
 {
     const Raster r = pictures::Gradient(160, 120);
@@ -398,6 +435,14 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
         ASSERT_TRUE(pictures::WritePng(At("ganz.png"), r));
         png = pictures::ReadFile(At("ganz.png"));
     }
+    ASSERT_TRUE(pictures::WriteAnimatedPng(At("bewegt.png"), r, pictures::Gradient(160, 120, 3), true));
+    const Bytes animated = pictures::ReadFile(At("bewegt.png"));
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(At("verlustfrei.jls"), r, "jpegls"));
+    const Bytes lossless = pictures::ReadFile(At("verlustfrei.jls"));
+    // A whole picture of a kind ffmpeg writes and reads, but that is not read.
+    ASSERT_TRUE(pictures::WriteWithFfmpeg(At("Grüße.qoi"), r, "qoi"));
+    ASSERT_EQ(RunTool({"ffmpeg", "-v", "error", "-i", At("Grüße.qoi").string(), "-f", "null", "-"}).status, 0);
+    const Bytes qoi = pictures::ReadFile(At("Grüße.qoi"));
     auto head = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n)); };
     // The thumbnail ends in the half that is kept.
     const Bytes thumbnailedHalf = head(thumbnailed, thumbnailed.size() / 2);
@@ -408,6 +453,8 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
     const std::wstring picture;
     const std::wstring arithmeticKind = L"It is an arithmetic-coded JPEG, a kind of JPEG that cannot be read: "
                                         L"saved as a JPEG without arithmetic coding, or as a PNG, it can be used.";
+    const std::wstring qoiKind
+        = L"It is a QOI picture, a kind of picture that cannot be read: saved as a PNG or a JPEG, it can be used.";
     const struct {
         const char* name;
         Bytes bytes;
@@ -431,7 +478,11 @@ TEST_F(PictureDrawingTest, AJpegWhoseDataStopsEarlyIsNoPicture)
         {"half, with restart markers", head(restarts, restarts.size() / 2), kUnreadable},
         {"all but its end marker, after fill bytes", head(filled, filled.size() - 2), kUnreadable},
         {"a PNG, half", head(png, png.size() / 2), kUnreadable},
+        {"an animated PNG, half", head(animated, animated.size() / 2), kUnreadable},
+        {"a JPEG-LS, half", head(lossless, lossless.size() / 2), kUnreadable},
+        {"a JPEG-LS, all but its end marker", head(lossless, lossless.size() - 2), kUnreadable},
         {"arithmetic coding", arithmetic, arithmeticKind},
+        {"a QOI picture", qoi, qoiKind},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,9 @@
 // Picture files the tests write themselves, with no decoder of the
-// program's: PPM for cjpeg to read, PNG through zlib alone, and the PNM
-// that djpeg writes read back.
+// program's: PPM for cjpeg to read, PNG and animated PNG through zlib
+// alone, kinds that ffmpeg writes, and the PNM that djpeg writes read back.
 #pragma once
+
+#include "../../core/run_tool.h"
 
 #include <zlib.h>
 
@@ -130,35 +132,44 @@ inline Raster ReadPnm(const Bytes& bytes)
     return r;
 }
 
-// A PNG of 8-bit grey, RGB or RGBA rows (no filter), each row given by
-// row(y); rows are deflated one at a time, so a large picture of a few
-// distinct rows costs little memory.
-inline bool WritePng(const std::filesystem::path& path, int width, int height, int channels,
-    const std::function<const std::uint8_t*(int)>& row)
+namespace png {
+
+inline void Put32(Bytes& b, std::uint32_t v)
 {
-    auto put32 = [](Bytes& b, std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(std::uint8_t(v >> shift));
-    };
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.push_back(std::uint8_t(v >> shift));
+}
+
+inline void Chunk(Bytes& file, const char* type, const Bytes& data)
+{
+    Put32(file, std::uint32_t(data.size()));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    file.insert(file.end(), typed.begin(), typed.end());
+    Put32(file, std::uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+}
+
+// The signature and the header of a PNG of 8-bit samples.
+inline Bytes Head(int width, int height, int channels)
+{
     Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&](const char* type, const Bytes& data) {
-        put32(file, std::uint32_t(data.size()));
-        Bytes typed(type, type + 4);
-        typed.insert(typed.end(), data.begin(), data.end());
-        file.insert(file.end(), typed.begin(), typed.end());
-        put32(file, std::uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
-    };
     Bytes header;
-    put32(header, std::uint32_t(width));
-    put32(header, std::uint32_t(height));
+    Put32(header, std::uint32_t(width));
+    Put32(header, std::uint32_t(height));
     const std::uint8_t colour = channels == 1 ? 0 : channels == 3 ? 2 : 6;
     header.insert(header.end(), {8, colour, 0, 0, 0});
-    chunk("IHDR", header);
+    Chunk(file, "IHDR", header);
+    return file;
+}
 
+// The rows (no filter), each given by row(y), deflated one at a time.
+inline bool Deflate(
+    int width, int height, int channels, const std::function<const std::uint8_t*(int)>& row, Bytes& data)
+{
     z_stream z{};
     if (deflateInit(&z, 1) != Z_OK)
         return false;
-    Bytes data, line(1 + std::size_t(width) * std::size_t(channels)), out(1 << 16);
+    Bytes line(1 + std::size_t(width) * std::size_t(channels)), out(1 << 16);
     for (int y = 0; y <= height; ++y) {
         if (y < height) {
             const std::uint8_t* pixels = row(y);
@@ -176,15 +187,95 @@ inline bool WritePng(const std::filesystem::path& path, int width, int height, i
         } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     }
     deflateEnd(&z);
-    chunk("IDAT", data);
-    chunk("IEND", {});
+    return true;
+}
+
+// The raster's rows, as the writers take them.
+inline std::function<const std::uint8_t*(int)> Rows(const Raster& r)
+{
+    const std::size_t row = std::size_t(r.width) * std::size_t(r.channels);
+    return [&r, row](int y) { return r.pixels.data() + std::size_t(y) * row; };
+}
+
+inline bool Deflate(const Raster& r, Bytes& data) { return Deflate(r.width, r.height, r.channels, Rows(r), data); }
+
+} // namespace png
+
+// A PNG of 8-bit grey, RGB or RGBA rows (no filter), each row given by
+// row(y); rows are deflated one at a time, so a large picture of a few
+// distinct rows costs little memory.
+inline bool WritePng(const std::filesystem::path& path, int width, int height, int channels,
+    const std::function<const std::uint8_t*(int)>& row)
+{
+    Bytes file = png::Head(width, height, channels), data;
+    if (!png::Deflate(width, height, channels, row, data))
+        return false;
+    png::Chunk(file, "IDAT", data);
+    png::Chunk(file, "IEND", {});
     return WriteFile(path, file);
 }
 
 inline bool WritePng(const std::filesystem::path& path, const Raster& r)
 {
-    const std::size_t row = std::size_t(r.width) * std::size_t(r.channels);
-    return WritePng(path, r.width, r.height, r.channels, [&](int y) { return r.pixels.data() + std::size_t(y) * row; });
+    return WritePng(path, r.width, r.height, r.channels, png::Rows(r));
+}
+
+// An animated PNG of two frames, each shown a tenth of a second, that
+// every PNG reader shows as `shown`, its default image. When
+// `shownIsFirstFrame`, the default image is the animation's first frame
+// and `other` its second, as animation tools write them; else the default
+// image stands outside the animation, whose frames are `other` and then
+// `shown`. The rasters share one size and channel count.
+inline bool WriteAnimatedPng(
+    const std::filesystem::path& path, const Raster& shown, const Raster& other, bool shownIsFirstFrame)
+{
+    Bytes file = png::Head(shown.width, shown.height, shown.channels), data;
+    Bytes control;
+    png::Put32(control, 2); // frames
+    png::Put32(control, 0); // played forever
+    png::Chunk(file, "acTL", control);
+    std::uint32_t sequence = 0;
+    auto frame = [&](const Raster* pixels) {
+        Bytes head;
+        png::Put32(head, sequence++);
+        png::Put32(head, std::uint32_t(shown.width));
+        png::Put32(head, std::uint32_t(shown.height));
+        png::Put32(head, 0); // x
+        png::Put32(head, 0); // y
+        head.insert(head.end(), {0, 1, 0, 10, 0, 0}); // 1/10 s; kept, and drawn in place of what was there
+        png::Chunk(file, "fcTL", head);
+        if (!pixels)
+            return true;
+        Bytes frameData;
+        png::Put32(frameData, sequence++);
+        if (!png::Deflate(*pixels, frameData))
+            return false;
+        png::Chunk(file, "fdAT", frameData);
+        return true;
+    };
+    if (shownIsFirstFrame)
+        frame(nullptr);
+    if (!png::Deflate(shown, data))
+        return false;
+    png::Chunk(file, "IDAT", data);
+    if (!frame(&other) || (!shownIsFirstFrame && !frame(&shown)))
+        return false;
+    png::Chunk(file, "IEND", {});
+    return WriteFile(path, file);
+}
+
+// The raster as a file made by ffmpeg's encoder of that name ("jpegls",
+// "qoi") from a PNM beside it, which is removed again.
+inline bool WriteWithFfmpeg(const std::filesystem::path& path, const Raster& r, const std::string& encoder)
+{
+    std::filesystem::path pnm = path;
+    pnm += ".pnm";
+    if (!WritePnm(pnm, r))
+        return false;
+    const ToolResult made = RunTool({"ffmpeg", "-v", "error", "-y", "-i", pnm.string(), "-frames:v", "1", "-c:v",
+        encoder, "-f", "image2pipe", path.string()});
+    std::filesystem::remove(pnm);
+    return made.status == 0;
 }
 
 } // namespace pictures
