@@ -140,21 +140,23 @@ SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, boo
     const std::int32_t end = itemIndex < 0 ? doc.ItemCount() : std::min(itemIndex + 1, doc.ItemCount());
     for (std::int32_t i = first; i < end; ++i) {
         text_item* item = doc.ItemAt(i);
-        if (!item || !item->effect)
-            continue;
-        item->index = static_cast<std::uint32_t>(i);
-        auto [at, added] = counts.try_emplace(ChainKey(*item));
-        if (added)
-            at->second = CountSwf(*item, nowhere);
-        const FxSwfNeeds& needs = at->second;
-        // A text whose count failed, as its build will, counts at its own
-        // sprite, the one character every build makes first.
-        std::uint64_t ids = 1;
-        if (needs.counted) {
-            const std::int64_t own
-                = needs.ids.At(text_fx::UnitCount(item->text), needs.ids.per_run ? RunsOf(*item) : 0);
-            ids = static_cast<std::uint64_t>(std::max<std::int64_t>(own, 1)) + shared.Add(*item, needs);
+        std::uint64_t ids = 0;
+        if (item && item->effect) {
+            item->index = static_cast<std::uint32_t>(i);
+            auto [at, added] = counts.try_emplace(ChainKey(*item));
+            if (added)
+                at->second = CountSwf(*item, nowhere);
+            const FxSwfNeeds& needs = at->second;
+            // A text whose count failed, as its build will, counts at its
+            // own sprite, the one character every build makes first.
+            ids = 1;
+            if (needs.counted) {
+                const std::int64_t own
+                    = needs.ids.At(text_fx::UnitCount(item->text), needs.ids.per_run ? RunsOf(*item) : 0);
+                ids = static_cast<std::uint64_t>(std::max<std::int64_t>(own, 1)) + shared.Add(*item, needs);
+            }
         }
+        count.text_characters.push_back(ids);
         count.needed += ids;
         if (count.fitting == doc.ItemCount() && count.needed + picture > kMovieCharacterLimit)
             count.fitting = i;

@@ -39,6 +39,10 @@ struct SwfCharacterCount {
     // position of the first text that does not fit, or the item count when
     // all do.
     std::int32_t fitting = 0;
+    // What each text counted adds, in list order: its own characters and
+    // the letter clips and glyph sprites it is the first to ask for; 0 for
+    // a text without an effect.
+    std::vector<std::uint64_t> text_characters;
 };
 
 // The count for a build of the whole project (itemIndex < 0) or of one

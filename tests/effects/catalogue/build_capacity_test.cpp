@@ -1,10 +1,10 @@
 // What a movie's characters and a document's library need, counted before
 // the build: over the whole catalogue (every entry effect with every exit,
 // texts of letters, spaces, empty lines and none, lines a leading puts on
-// one height, two styles) the count is what the builds then make, to the
-// character and to the symbol; and a project of exactly what a movie or a
-// document holds is made, while one more is refused before anything is
-// built or written.
+// one height, two styles) the count is what the builds then make, text by
+// text, to the character and to the symbol; and a project of exactly what
+// a movie or a document holds is made, while one more is refused before
+// anything is built or written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +58,7 @@ protected:
     }
 
     // Every entry with one exit, each in five texts.
+    static constexpr std::int32_t kTextsPerEntry = 5;
     static void AddEveryEntry(text_data& doc, const text_fx* exit)
     {
         for (const text_fx* entry : EffectRegistry::Get().Entries()) {
@@ -70,6 +71,31 @@ protected:
             Add(doc, entry, exit, L"\n");
             Add(doc, entry, exit, L"q\r\nq")->SetVAlign(1);
         }
+    }
+
+    // With a colour of their own, no entry's texts share the movie's letter
+    // clips and glyph sprites with another's: each is made for the entry
+    // that asks for it, or for none. Else all share one colour.
+    static void ColourEntries(text_data& doc, bool ownColours)
+    {
+        for (std::int32_t i = 0; i < doc.ItemCount(); ++i)
+            doc.ItemAt(i)->SetColor(ownColours ? static_cast<std::uint32_t>(0x102030 + i / kTextsPerEntry) : 0);
+    }
+
+    // The texts whose counts differ from what their builds took, named by
+    // their entry effects.
+    static std::string Differing(const std::vector<std::uint64_t>& counted, const std::vector<std::uint64_t>& built)
+    {
+        const std::vector<text_fx*>& entries = EffectRegistry::Get().Entries();
+        if (counted.size() != built.size())
+            return std::to_string(counted.size()) + " texts counted, " + std::to_string(built.size()) + " built";
+        std::string texts;
+        for (std::size_t i = 0; i < counted.size(); ++i)
+            if (counted[i] != built[i])
+                texts += " " + Name(entries[(i / kTextsPerEntry) % entries.size()]) + " text "
+                    + std::to_string(i % kTextsPerEntry + 1) + " (" + std::to_string(counted[i]) + " counted, "
+                    + std::to_string(built[i]) + " built);";
+        return texts;
     }
 
     static std::string Name(const text_fx* exit) { return std::string(exit->name.begin(), exit->name.end()); }
@@ -156,9 +182,14 @@ TEST_F(BuildCapacity, EveryEffectWithEveryExitIsCountedAsItsBuildsMakeIt)
     ASSERT_FALSE(registry().Entries().empty());
     for (std::size_t x = 0; x < exits.size(); ++x) {
         text_data doc;
+        // In every other movie the entries' texts share one colour, and a
+        // text counts the letter clip and the glyph sprites that no text
+        // before it asked for, whatever its effect; the mouse button's two
+        // characters in those movies.
+        const bool shared = x % 2 == 1;
         AddEveryEntry(doc, exits[x]);
-        // The mouse button's two characters in every other movie.
-        if (x % 2 == 1)
+        ColourEntries(doc, !shared);
+        if (shared)
             doc.swf_data.SetMouseClickAction(kUrlActionGetUrl);
 
         // The movie: every character it defines, counted.
@@ -174,9 +205,14 @@ TEST_F(BuildCapacity, EveryEffectWithEveryExitIsCountedAsItsBuildsMakeIt)
             << Name(exits[x]) << ": " << std::string(built.error.begin(), built.error.end());
         EXPECT_EQ(counted.needed, built.characters) << Name(exits[x]);
         EXPECT_EQ(counted.fitting, doc.ItemCount()) << Name(exits[x]);
+        // Text by text, in the order of the build: what each adds of its
+        // own and of the movie's letters.
+        EXPECT_EQ(Differing(counted.text_characters, built.text_characters), "") << Name(exits[x]);
 
         // The document: what each text adds to the library, counted, is
-        // what a second copy of every text adds to a built document.
+        // what a second copy of every text adds to a built document. Its
+        // letters are its own, made before the texts: one colour serves.
+        ColourEntries(doc, false);
         const std::uint64_t before = RandomDraws();
         const FlaItemNeeds needs = CountFlaItemNeeds(doc, 7);
         EXPECT_EQ(RandomDraws(), before) << Name(exits[x]);
@@ -186,6 +222,7 @@ TEST_F(BuildCapacity, EveryEffectWithEveryExitIsCountedAsItsBuildsMakeIt)
         ASSERT_NE(once, nullptr) << Name(exits[x]);
         const std::size_t once_symbols = once->symbols.size(), once_bitmaps = once->bitmaps.size();
         AddEveryEntry(doc, exits[x]);
+        ColourEntries(doc, false);
         const std::unique_ptr<FlaDocument> twice = BuildFlaDocument(doc, 7);
         ASSERT_NE(twice, nullptr) << Name(exits[x]);
         EXPECT_EQ(twice->symbols.size() - once_symbols, symbols) << Name(exits[x]);
