@@ -11,6 +11,7 @@
 
 #include "animation/build_refusals.h"
 #include "animation/font_registry.h"
+#include "animation/movie_background.h"
 #include "animation/movie_length_estimate.h"
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
@@ -125,12 +126,14 @@ std::wstring Fitting(std::int64_t texts, const wchar_t* made)
 SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, bool enlargeStage)
 {
     FontRegistry* registry = doc.CurrentFontRegistry();
-    // The mouse button's shape and button, the fonts, the main sprite.
-    const std::uint64_t fixed = (doc.swf_data.HasMouseAction() ? 2 : 0) + registry->SwfFontCount() + 1;
-    const std::uint64_t picture = doc.bgimage_use ? 2 : 0;
-    SwfCharacterCount count{.needed = fixed, .fitting = doc.ItemCount()};
-    if (fixed + picture > kMovieCharacterLimit)
-        count.fitting = 0;
+    // The mouse button's shape and button, the main sprite, the picture.
+    const std::uint64_t fixed = (doc.swf_data.HasMouseAction() ? 2 : 0) + 1 + (BackgroundPictureDrawn(doc) ? 2 : 0);
+    SwfCharacterCount count{.needed = fixed + registry->SwfFontCount(), .fitting = doc.ItemCount()};
+    // A movie of the first texts alone has only their fonts: each text
+    // brings the font of its style when no text before it had it. A text
+    // built alone takes every font of the project.
+    std::uint64_t prefix = itemIndex < 0 ? fixed : count.needed;
+    std::set<FontRegistry::SwfFontKey> fonts;
     // Not begun, the writer writes what it is given into nothing.
     SwfFileWriter nowhere(enlargeStage);
     nowhere.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
@@ -140,6 +143,8 @@ SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, boo
     const std::int32_t end = itemIndex < 0 ? doc.ItemCount() : std::min(itemIndex + 1, doc.ItemCount());
     for (std::int32_t i = first; i < end; ++i) {
         text_item* item = doc.ItemAt(i);
+        if (item && itemIndex < 0 && fonts.insert(FontRegistry::SwfFontOf(item->style)).second)
+            ++prefix;
         std::uint64_t ids = 0;
         if (item && item->effect) {
             item->index = static_cast<std::uint32_t>(i);
@@ -158,7 +163,8 @@ SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, boo
         }
         count.text_characters.push_back(ids);
         count.needed += ids;
-        if (count.fitting == doc.ItemCount() && count.needed + picture > kMovieCharacterLimit)
+        prefix += ids;
+        if (count.fitting == doc.ItemCount() && prefix > kMovieCharacterLimit)
             count.fitting = i;
     }
     return count;

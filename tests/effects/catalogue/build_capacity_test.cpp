@@ -4,7 +4,8 @@
 // one height, two styles) the count is what the builds then make, text by
 // text, to the character and to the symbol; and a project of exactly what
 // a movie or a document holds is made, while one more is refused before
-// anything is built or written.
+// anything is built or written, with the number of its first texts that
+// are made, a background picture counted when the build draws it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,10 +28,12 @@
 #include "animation/text_item.h"
 #include "core/app_services.h"
 #include "core/path.h"
+#include "core/run_notes.h"
 #include "core/text_encoding.h"
 #include "effects/catalogue/effect_families.h"
 #include "fla/fla_document.h"
 #include "fla_writers/fla_writer_status.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -154,6 +157,16 @@ protected:
         }
     }
 
+    // The characters a built movie defines.
+    std::uint64_t Characters(text_data& doc) const
+    {
+        SwfBuildResult built;
+        EXPECT_TRUE(BuildSwfMovie(doc, Path((dir / "probe.swf").wstring()), -1, false, &built))
+            << WideToUtf8Lossy(built.error);
+        std::filesystem::remove(dir / "probe.swf");
+        return built.characters;
+    }
+
     // What the folder holds: nothing, after a refusal.
     std::vector<std::string> Files() const
     {
@@ -232,19 +245,38 @@ TEST_F(BuildCapacity, EveryEffectWithEveryExitIsCountedAsItsBuildsMakeIt)
 
 TEST_F(BuildCapacity, AMovieOfAllItsCharactersIsMadeAndOneMoreIsRefusedBeforeAnythingIsBuilt)
 {
-    auto characters = [this](text_data& doc) -> std::uint64_t {
-        SwfBuildResult built;
-        EXPECT_TRUE(BuildSwfMovie(doc, Path((dir / "probe.swf").wstring()), -1, false, &built));
-        std::filesystem::remove(dir / "probe.swf");
-        return built.characters;
-    };
+    auto characters = [this](text_data& doc) { return Characters(doc); };
     const std::filesystem::path movie = dir / "Grüße.swf";
     const Path target(Utf8ToWide(movie.string()));
 
-    // 65535 characters: the movie is made, and swf-parser reads it.
+    // A twentieth text in a font of its own after nineteen that take 65535
+    // characters: refused before any text is built, and its first 19 texts
+    // are what fits, since a movie of them alone holds no more fonts than
+    // theirs.
+    auto serif = [this](text_data& doc) {
+        text_item* item = AddLines(doc, 2);
+        EXPECT_TRUE(item->style.font.SetFamilyByName(L"Liberation Serif"));
+    };
+    // What the text adds: all a movie of it alone holds but the main sprite.
+    text_data alone;
+    serif(alone);
+    const std::uint64_t serifText = characters(alone) - 1;
     text_data full;
-    ASSERT_NO_FATAL_FAILURE(FillTo(full, 20, 65535, characters));
+    ASSERT_NO_FATAL_FAILURE(FillTo(full, 19, 65535, characters));
+    serif(full);
     SwfBuildResult built;
+    EXPECT_FALSE(BuildSwfMovie(full, target, -1, false, &built));
+    EXPECT_EQ(WideToUtf8Lossy(built.error),
+        "The movie needs more than the 65535 characters a movie can hold: with its 20 texts it would need "
+            + WideToUtf8Lossy(GroupedDigits(65535 + serifText))
+            + ", and only its first 19 texts fit in one movie. How many texts a movie can take depends on their "
+              "effects and letters.");
+    EXPECT_TRUE(NoneBuilt(full));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+
+    // Those 19 texts, 65535 characters: the movie is made, and swf-parser
+    // reads it.
+    ASSERT_TRUE(full.RemoveItem(19));
     ASSERT_TRUE(BuildSwfMovie(full, target, -1, false, &built)) << WideToUtf8Lossy(built.error);
     EXPECT_EQ(built.characters, 65535u);
     std::string log;
@@ -270,18 +302,101 @@ TEST_F(BuildCapacity, AMovieOfAllItsCharactersIsMadeAndOneMoreIsRefusedBeforeAny
     text_data two;
     AddLines(two, 2);
     const std::uint64_t twoLines = characters(two);
-    text_data alone;
-    AddLines(alone, 70000);
-    EXPECT_FALSE(BuildSwfMovie(alone, target, 0, false, &built));
+    text_data lines;
+    AddLines(lines, 70000);
+    EXPECT_FALSE(BuildSwfMovie(lines, target, 0, false, &built));
     EXPECT_EQ(WideToUtf8Lossy(built.error),
         "The movie needs more than the 65535 characters a movie can hold: text 1 (\u201CGr\u00FC\u00DFe "
         "Gr\u00FC\u00DFe Gr\u00FC\u00DFe Gr\u00FC\u00DFe\u2026\u201D) alone would need "
             + WideToUtf8Lossy(GroupedDigits(twoLines + 69998)) + ".");
-    EXPECT_FALSE(BuildSwfMovie(alone, target, -1, false, &built));
+    EXPECT_FALSE(BuildSwfMovie(lines, target, -1, false, &built));
     EXPECT_NE(built.error.find(L"and not even its first text fits."), std::wstring::npos)
         << WideToUtf8Lossy(built.error);
-    EXPECT_TRUE(NoneBuilt(alone));
+    EXPECT_TRUE(NoneBuilt(lines));
     EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
+// A background picture is two characters more when the build draws it, and
+// none when the build leaves it out: so it is counted before any text is
+// built, in what the movie needs and in how many of its first texts fit.
+TEST_F(BuildCapacity, ABackgroundPictureIsCountedWhenTheBuildWillDrawIt)
+{
+    auto characters = [this](text_data& doc) { return Characters(doc); };
+    const std::filesystem::path movie = dir / "Grüße.swf";
+    const Path target(Utf8ToWide(movie.string()));
+    const std::filesystem::path pictures = scratch.File("pictures");
+    std::filesystem::create_directories(pictures);
+    const std::filesystem::path png = pictures / "Grüße.png";
+    std::filesystem::copy_file(std::filesystem::path(QUILLET_SOURCE_DIR) / "resources/icons/1002.png", png);
+    const std::filesystem::path text = pictures / "Grüße.jpg";
+    WriteWhole(text.string(), "no picture");
+    auto setPicture = [](text_data& doc, const std::filesystem::path& file, std::uint32_t format) {
+        doc.SetImageUse(true);
+        doc.SetImageSource(Path(Utf8ToWide(file.string())));
+        doc.SetImageFormat(format);
+        doc.SetImageWidth(24);
+        doc.SetImageHeight(24);
+    };
+    const std::string more = " How many texts a movie can take depends on their effects and letters.";
+
+    // Texts of 65534 characters and the picture's two.
+    text_data over;
+    ASSERT_NO_FATAL_FAILURE(FillTo(over, 20, 65534, characters));
+    setPicture(over, png, kBgImageLossless24);
+    SwfBuildResult built;
+    EXPECT_FALSE(BuildSwfMovie(over, target, -1, false, &built));
+    EXPECT_EQ(WideToUtf8Lossy(built.error),
+        "The movie needs more than the 65535 characters a movie can hold: with its 20 texts it would need 65,536, "
+        "and only its first 19 texts fit in one movie."
+            + more);
+    EXPECT_TRUE(NoneBuilt(over));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+
+    // Nineteen texts of 65533 characters and the picture fit, a twentieth
+    // text does not.
+    text_data oneText, twoTexts;
+    AddLines(oneText, 2);
+    AddLines(twoTexts, 2);
+    AddLines(twoTexts, 2);
+    const std::uint64_t twoLines = characters(twoTexts) - characters(oneText);
+    text_data full;
+    ASSERT_NO_FATAL_FAILURE(FillTo(full, 19, 65533, characters));
+    setPicture(full, png, kBgImageLossless24);
+    AddLines(full, 2);
+    EXPECT_FALSE(BuildSwfMovie(full, target, -1, false, &built));
+    EXPECT_EQ(WideToUtf8Lossy(built.error),
+        "The movie needs more than the 65535 characters a movie can hold: with its 20 texts it would need "
+            + WideToUtf8Lossy(GroupedDigits(65535 + twoLines)) + ", and only its first 19 texts fit in one movie."
+            + more);
+    EXPECT_TRUE(NoneBuilt(full));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+    ASSERT_TRUE(full.RemoveItem(19));
+    ASSERT_TRUE(BuildSwfMovie(full, target, -1, false, &built)) << WideToUtf8Lossy(built.error);
+    EXPECT_EQ(built.characters, 65535u);
+    std::filesystem::remove(movie);
+
+    // Texts of 65535 characters and a picture the build leaves out: the
+    // count passes, as the build does, which notes what it left out.
+    text_data left;
+    ASSERT_NO_FATAL_FAILURE(FillTo(left, 20, 65535, characters));
+    const struct {
+        std::filesystem::path file;
+        std::uint32_t format;
+    } leftOut[] = {
+        {text, kBgImageJpeg}, {pictures / "gone.png", kBgImageLossless24}, {png, kBgImageLossless8 + 1},
+        {png, kBgImageJpegImportData}, // a PNG holds no JPEG data
+    };
+    for (const auto& c : leftOut) {
+        setPicture(left, c.file, c.format);
+        EXPECT_EQ(WideToUtf8Lossy(SwfCharacterRefusal(left)), "") << c.file << " " << c.format;
+    }
+    const RunNotes notes;
+    ASSERT_TRUE(BuildSwfMovie(left, target, -1, false, &built)) << WideToUtf8Lossy(built.error);
+    EXPECT_EQ(built.characters, 65535u);
+    ASSERT_EQ(notes.Notes().size(), 1u);
+    EXPECT_NE(notes.Notes()[0].find(L"was left out of the movie"), std::wstring::npos)
+        << WideToUtf8Lossy(notes.Notes()[0]);
+    std::filesystem::remove(movie);
 }
 
 TEST_F(BuildCapacity, ADocumentOfAllTheClassesItsReferencesNameIsWrittenAndOneMoreIsRefusedBeforeAnythingIsBuilt)
