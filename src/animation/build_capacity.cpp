@@ -249,30 +249,56 @@ FlaItemNeeds CountFlaItemNeeds(text_data& doc, std::int32_t version)
 
 std::wstring FlaClassRefusal(const text_data& doc, const FlaDocument& fla, const FlaItemNeeds& needs)
 {
-    std::uint64_t symbols = fla.symbols.size(), bitmaps = fla.bitmaps.size();
     const std::uint64_t sounds = fla.sounds.size();
-    auto index = [&]() {
+    auto index = [sounds](std::uint64_t symbols, std::uint64_t bitmaps) {
         return FlaColorDefIndex(
             static_cast<std::size_t>(symbols), static_cast<std::size_t>(bitmaps), static_cast<std::size_t>(sounds));
     };
+    // The letters' symbols are made for the texts: a letter symbol for each
+    // style and size, and a glyph symbol for each of its characters. A
+    // document of the first texts alone holds those of their letters and
+    // what the document holds of its own (the main symbol, the button, the
+    // background picture).
+    const FontRegistry& registry = *doc.CurrentFontRegistry();
+    std::uint64_t letters = 0;
+    for (const auto& entry : registry.Entries())
+        letters += 1 + entry->characters.size();
+    std::uint64_t symbols = fla.symbols.size(), bitmaps = fla.bitmaps.size();
+    std::uint64_t prefixSymbols = symbols - std::min<std::uint64_t>(letters, symbols), prefixBitmaps = bitmaps;
+    std::map<const FontRegistry::Entry*, std::unordered_set<wchar_t>> asked;
+    auto ask = [&asked, &prefixSymbols](const FontRegistry::Entry* entry, const std::wstring& characters) {
+        auto [at, added] = asked.try_emplace(entry);
+        if (added)
+            ++prefixSymbols;
+        for (wchar_t c : characters)
+            if (at->second.insert(c).second)
+                ++prefixSymbols;
+    };
     std::optional<std::size_t> fitting;
-    if (index() > kFlaMaxClassIndex)
-        fitting = 0;
     for (std::size_t i = 0; i < needs.symbols.size(); ++i) {
+        if (const text_item* item = doc.ItemAt(static_cast<std::int64_t>(i))) {
+            const FontRegistry::Entry* entry = registry.EntryFor(item->style);
+            ask(entry, item->text);
+            if (item->effect)
+                ask(entry, item->effect->ExtraChars());
+        }
         symbols += needs.symbols[i];
         bitmaps += needs.bitmaps[i];
-        if (!fitting && index() > kFlaMaxClassIndex)
+        prefixSymbols += needs.symbols[i];
+        prefixBitmaps += needs.bitmaps[i];
+        if (!fitting && index(prefixSymbols, prefixBitmaps) > kFlaMaxClassIndex)
             fitting = i;
     }
-    const std::uint32_t needed = index();
-    if (!fitting)
+    const std::uint32_t needed = index(symbols, bitmaps);
+    if (needed <= kFlaMaxClassIndex)
         return {};
     ResetFlaWriterStatus();
     CheckFlaClassIndex(needed);
+    const auto fit = static_cast<std::int64_t>(fitting.value_or(needs.symbols.size()));
     std::wstring why = L"The document cannot be written: " + Utf8ToWide(FlaWriterError()) + L". With its "
         + Texts(static_cast<std::uint64_t>(doc.ItemCount())) + L" it would need to name " + Count(needed) + L", "
-        + Fitting(static_cast<std::int64_t>(*fitting), L"document");
-    if (*fitting > 0)
+        + Fitting(fit, L"document");
+    if (fit > 0)
         why += L" How many texts a document can take depends on their effects.";
     return why;
 }

@@ -71,6 +71,9 @@ FlaItemNeeds CountFlaItemNeeds(text_data& document, std::int32_t version);
 
 // Why the document cannot be written: with what it holds before its texts
 // are built, the texts' symbols and pictures would number more classes and
-// objects than a class reference can name. The writer's status notes the
-// reason, as a write that met the limit would. Empty when they fit.
+// objects than a class reference can name; and how many of its first texts
+// fit, each with the letter and glyph symbols it first asks for. The
+// writer's status notes the reason, as a write that met the limit would.
+// Empty when they fit. The document's font registry must have made its
+// symbols into fla.
 std::wstring FlaClassRefusal(const text_data& document, const FlaDocument& fla, const FlaItemNeeds& needs);

@@ -115,14 +115,14 @@ protected:
     // entry "Silent" draws each line of a text as a sprite (a symbol) of
     // its own, and at a speed of 0 takes no time, so that a text of
     // thousands of lines is a small movie; its exit "[None]" adds nothing.
-    text_item* AddLines(text_data& doc, std::size_t lines)
+    text_item* AddLines(text_data& doc, std::size_t lines, const std::wstring& line = L"Grüße")
     {
         const text_fx* silent = Named(registry().Entries(), L"Silent");
         const text_fx* none = Named(registry().Exits(), L"[None]");
         EXPECT_TRUE(silent && none);
-        std::wstring text = L"Grüße";
+        std::wstring text = line;
         for (std::size_t i = 1; i < lines; ++i)
-            text += L"\nGrüße";
+            text += L"\n" + line;
         text_item* item = Add(doc, silent, none, text);
         text_fx* fx = item->effect.get();
         for (const FxParamRow& row : *fx->Params())
@@ -412,9 +412,31 @@ TEST_F(BuildCapacity, ADocumentOfAllTheClassesItsReferencesNameIsWrittenAndOneMo
     const std::filesystem::path file = dir / "Grüße.fla";
     const Path target(Utf8ToWide(file.string()));
 
+    // A twentieth text with a letter of its own after nineteen that take
+    // 32763 symbols: refused before any text is built, and its first 19
+    // texts are what fits, since a document of them alone holds none of
+    // that letter's symbols.
     text_data full;
-    ASSERT_NO_FATAL_FAILURE(FillTo(full, 20, 32763, symbols));
+    ASSERT_NO_FATAL_FAILURE(FillTo(full, 19, 32763, symbols));
+    text_data grusse, omega;
+    AddLines(grusse, 2);
+    AddLines(omega, 2);
+    AddLines(omega, 2, L"\u03A9");
+    const std::uint64_t omegaText = symbols(omega) - symbols(grusse);
+    AddLines(full, 2, L"\u03A9");
     std::wstring why;
+    EXPECT_FALSE(ExportFla(full, target, 7, &why));
+    EXPECT_EQ(WideToUtf8Lossy(why),
+        "The document cannot be written: too many classes and objects in one stream for a class reference, which "
+        "names at most 32766. With its 20 texts it would need to name "
+            + WideToUtf8Lossy(GroupedDigits(32766 + omegaText))
+            + ", and only its first 19 texts fit in one document. How many texts a document can take depends on "
+              "their effects.");
+    EXPECT_TRUE(NoneBuilt(full));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+
+    // Those 19 texts are written.
+    ASSERT_TRUE(full.RemoveItem(19));
     ASSERT_TRUE(ExportFla(full, target, 7, &why)) << WideToUtf8Lossy(why);
     // The writers, which check every class reference before the disk sees
     // it, wrote the compound file.
