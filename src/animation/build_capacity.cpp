@@ -11,6 +11,7 @@
 
 #include "animation/build_refusals.h"
 #include "animation/font_registry.h"
+#include "animation/movie_background.h"
 #include "animation/movie_length_estimate.h"
 #include "animation/text_data.h"
 #include "animation/text_fx.h"
@@ -125,12 +126,14 @@ std::wstring Fitting(std::int64_t texts, const wchar_t* made)
 SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, bool enlargeStage)
 {
     FontRegistry* registry = doc.CurrentFontRegistry();
-    // The mouse button's shape and button, the fonts, the main sprite.
-    const std::uint64_t fixed = (doc.swf_data.HasMouseAction() ? 2 : 0) + registry->SwfFontCount() + 1;
-    const std::uint64_t picture = doc.bgimage_use ? 2 : 0;
-    SwfCharacterCount count{.needed = fixed, .fitting = doc.ItemCount()};
-    if (fixed + picture > kMovieCharacterLimit)
-        count.fitting = 0;
+    // The mouse button's shape and button, the main sprite, the picture.
+    const std::uint64_t fixed = (doc.swf_data.HasMouseAction() ? 2 : 0) + 1 + (BackgroundPictureDrawn(doc) ? 2 : 0);
+    SwfCharacterCount count{.needed = fixed + registry->SwfFontCount(), .fitting = doc.ItemCount()};
+    // A movie of the first texts alone has only their fonts: each text
+    // brings the font of its style when no text before it had it. A text
+    // built alone takes every font of the project.
+    std::uint64_t prefix = itemIndex < 0 ? fixed : count.needed;
+    std::set<FontRegistry::SwfFontKey> fonts;
     // Not begun, the writer writes what it is given into nothing.
     SwfFileWriter nowhere(enlargeStage);
     nowhere.SetMovie(doc.width * 20, doc.height * 20, doc.fps, 5);
@@ -140,23 +143,28 @@ SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, boo
     const std::int32_t end = itemIndex < 0 ? doc.ItemCount() : std::min(itemIndex + 1, doc.ItemCount());
     for (std::int32_t i = first; i < end; ++i) {
         text_item* item = doc.ItemAt(i);
-        if (!item || !item->effect)
-            continue;
-        item->index = static_cast<std::uint32_t>(i);
-        auto [at, added] = counts.try_emplace(ChainKey(*item));
-        if (added)
-            at->second = CountSwf(*item, nowhere);
-        const FxSwfNeeds& needs = at->second;
-        // A text whose count failed, as its build will, counts at its own
-        // sprite, the one character every build makes first.
-        std::uint64_t ids = 1;
-        if (needs.counted) {
-            const std::int64_t own
-                = needs.ids.At(text_fx::UnitCount(item->text), needs.ids.per_run ? RunsOf(*item) : 0);
-            ids = static_cast<std::uint64_t>(std::max<std::int64_t>(own, 1)) + shared.Add(*item, needs);
+        if (item && itemIndex < 0 && fonts.insert(FontRegistry::SwfFontOf(item->style)).second)
+            ++prefix;
+        std::uint64_t ids = 0;
+        if (item && item->effect) {
+            item->index = static_cast<std::uint32_t>(i);
+            auto [at, added] = counts.try_emplace(ChainKey(*item));
+            if (added)
+                at->second = CountSwf(*item, nowhere);
+            const FxSwfNeeds& needs = at->second;
+            // A text whose count failed, as its build will, counts at its
+            // own sprite, the one character every build makes first.
+            ids = 1;
+            if (needs.counted) {
+                const std::int64_t own
+                    = needs.ids.At(text_fx::UnitCount(item->text), needs.ids.per_run ? RunsOf(*item) : 0);
+                ids = static_cast<std::uint64_t>(std::max<std::int64_t>(own, 1)) + shared.Add(*item, needs);
+            }
         }
+        count.text_characters.push_back(ids);
         count.needed += ids;
-        if (count.fitting == doc.ItemCount() && count.needed + picture > kMovieCharacterLimit)
+        prefix += ids;
+        if (count.fitting == doc.ItemCount() && prefix > kMovieCharacterLimit)
             count.fitting = i;
     }
     return count;
@@ -241,30 +249,56 @@ FlaItemNeeds CountFlaItemNeeds(text_data& doc, std::int32_t version)
 
 std::wstring FlaClassRefusal(const text_data& doc, const FlaDocument& fla, const FlaItemNeeds& needs)
 {
-    std::uint64_t symbols = fla.symbols.size(), bitmaps = fla.bitmaps.size();
     const std::uint64_t sounds = fla.sounds.size();
-    auto index = [&]() {
+    auto index = [sounds](std::uint64_t symbols, std::uint64_t bitmaps) {
         return FlaColorDefIndex(
             static_cast<std::size_t>(symbols), static_cast<std::size_t>(bitmaps), static_cast<std::size_t>(sounds));
     };
+    // The letters' symbols are made for the texts: a letter symbol for each
+    // style and size, and a glyph symbol for each of its characters. A
+    // document of the first texts alone holds those of their letters and
+    // what the document holds of its own (the main symbol, the button, the
+    // background picture).
+    const FontRegistry& registry = *doc.CurrentFontRegistry();
+    std::uint64_t letters = 0;
+    for (const auto& entry : registry.Entries())
+        letters += 1 + entry->characters.size();
+    std::uint64_t symbols = fla.symbols.size(), bitmaps = fla.bitmaps.size();
+    std::uint64_t prefixSymbols = symbols - std::min<std::uint64_t>(letters, symbols), prefixBitmaps = bitmaps;
+    std::map<const FontRegistry::Entry*, std::unordered_set<wchar_t>> asked;
+    auto ask = [&asked, &prefixSymbols](const FontRegistry::Entry* entry, const std::wstring& characters) {
+        auto [at, added] = asked.try_emplace(entry);
+        if (added)
+            ++prefixSymbols;
+        for (wchar_t c : characters)
+            if (at->second.insert(c).second)
+                ++prefixSymbols;
+    };
     std::optional<std::size_t> fitting;
-    if (index() > kFlaMaxClassIndex)
-        fitting = 0;
     for (std::size_t i = 0; i < needs.symbols.size(); ++i) {
+        if (const text_item* item = doc.ItemAt(static_cast<std::int64_t>(i))) {
+            const FontRegistry::Entry* entry = registry.EntryFor(item->style);
+            ask(entry, item->text);
+            if (item->effect)
+                ask(entry, item->effect->ExtraChars());
+        }
         symbols += needs.symbols[i];
         bitmaps += needs.bitmaps[i];
-        if (!fitting && index() > kFlaMaxClassIndex)
+        prefixSymbols += needs.symbols[i];
+        prefixBitmaps += needs.bitmaps[i];
+        if (!fitting && index(prefixSymbols, prefixBitmaps) > kFlaMaxClassIndex)
             fitting = i;
     }
-    const std::uint32_t needed = index();
-    if (!fitting)
+    const std::uint32_t needed = index(symbols, bitmaps);
+    if (needed <= kFlaMaxClassIndex)
         return {};
     ResetFlaWriterStatus();
     CheckFlaClassIndex(needed);
+    const auto fit = static_cast<std::int64_t>(fitting.value_or(needs.symbols.size()));
     std::wstring why = L"The document cannot be written: " + Utf8ToWide(FlaWriterError()) + L". With its "
         + Texts(static_cast<std::uint64_t>(doc.ItemCount())) + L" it would need to name " + Count(needed) + L", "
-        + Fitting(static_cast<std::int64_t>(*fitting), L"document");
-    if (*fitting > 0)
+        + Fitting(fit, L"document");
+    if (fit > 0)
         why += L" How many texts a document can take depends on their effects.";
     return why;
 }

@@ -15,7 +15,9 @@
 // counted once, by making its definitions without their frames
 // (text_fx::CountItemSwf, CountItemFla); each text is then counted by its
 // own letters and lines. A movie's letter clips and glyph sprites are made
-// once for each style, size and character, and are counted so. A text
+// once for each style, size and character, and are counted so. How many of
+// the first texts fit is what a project of those texts alone needs: their
+// fonts and letters, not those of the texts after them. A text
 // whose count fails, as its build will, counts at the one character or
 // symbol of its own that every build makes first, so the count never
 // passes what the build would take.
@@ -30,15 +32,19 @@ class text_data;
 inline constexpr std::uint64_t kMovieCharacterLimit = 65535;
 
 struct SwfCharacterCount {
-    // The characters the movie needs, its fonts, button and main sprite
-    // included; a background picture, made only when it can be drawn, is
-    // not.
+    // The characters the movie needs: its fonts, button and main sprite,
+    // its background picture's two when the build will draw it, and its
+    // texts'.
     std::uint64_t needed = 0;
-    // How many of the first texts fit in one movie, its background
-    // picture's two characters counted whenever one is set: the list
-    // position of the first text that does not fit, or the item count when
-    // all do.
+    // How many of the first texts fit in one movie: the largest number
+    // whose own movie (with the fonts of those texts alone) fits, which is
+    // the list position of the first text that does not fit, or the item
+    // count when all do.
     std::int32_t fitting = 0;
+    // What each text counted adds, in list order: its own characters and
+    // the letter clips and glyph sprites it is the first to ask for; 0 for
+    // a text without an effect.
+    std::vector<std::uint64_t> text_characters;
 };
 
 // The count for a build of the whole project (itemIndex < 0) or of one
@@ -65,6 +71,9 @@ FlaItemNeeds CountFlaItemNeeds(text_data& document, std::int32_t version);
 
 // Why the document cannot be written: with what it holds before its texts
 // are built, the texts' symbols and pictures would number more classes and
-// objects than a class reference can name. The writer's status notes the
-// reason, as a write that met the limit would. Empty when they fit.
+// objects than a class reference can name; and how many of its first texts
+// fit, each with the letter and glyph symbols it first asks for. The
+// writer's status notes the reason, as a write that met the limit would.
+// Empty when they fit. The document's font registry must have made its
+// symbols into fla.
 std::wstring FlaClassRefusal(const text_data& document, const FlaDocument& fla, const FlaItemNeeds& needs);

@@ -186,12 +186,15 @@ uint32_t FontRegistry::SwfFontCount() const
 {
     // The grouping BuildSwfFonts makes: the entries whose styles match
     // without regard to size and colour share one font.
-    std::set<std::tuple<int16_t, uint16_t, int32_t, int32_t, int32_t>> fonts;
-    for (const auto& entry : entries_) {
-        const TextStyle& s = entry->style;
-        fonts.emplace(s.font.GetFamily(), s.font.GetStyle(), s.reserved1, s.reserved2, s.reserved3);
-    }
+    std::set<SwfFontKey> fonts;
+    for (const auto& entry : entries_)
+        fonts.insert(SwfFontOf(entry->style));
     return static_cast<uint32_t>(fonts.size());
+}
+
+FontRegistry::SwfFontKey FontRegistry::SwfFontOf(const TextStyle& s)
+{
+    return {s.font.GetFamily(), s.font.GetStyle(), s.reserved1, s.reserved2, s.reserved3};
 }
 
 void FontRegistry::EmitFont(Entry* entry, SwfFileWriter* writer)

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,10 @@ public:
     // character.
     uint32_t SwfFontCount() const;
     const Entry* EntryFor(const TextStyle& style) const { return FindEntry(style); }
+    // What the movie's font of a style is known by: styles that match
+    // without regard to size and colour share one font.
+    using SwfFontKey = std::tuple<int16_t, uint16_t, int32_t, int32_t, int32_t>;
+    static SwfFontKey SwfFontOf(const TextStyle& style);
 
 private:
     Entry* FindEntry(const TextStyle& style) const;

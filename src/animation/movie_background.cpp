@@ -160,6 +160,22 @@ std::wstring BackgroundPictureProblem(const text_data& doc)
     return PictureProblem(path.GetNativePath(native) ? native : std::string(), kMaxBackgroundFileBytes);
 }
 
+bool BackgroundPictureDrawn(const text_data& doc)
+{
+    // What DrawBackground asks, but for the drawing and encoding themselves,
+    // which fail only for want of memory.
+    if (!doc.bgimage_use || doc.bgimage_width <= 0 || doc.bgimage_height <= 0 || doc.bgimage_format > kBgImageLossless8)
+        return false;
+    if (!BackgroundPictureProblem(doc).empty())
+        return false;
+    if (doc.bgimage_format != kBgImageJpegImportData)
+        return true;
+    BitmapResult jpeg;
+    return LoadJpegFileBitmap(jpeg, doc.bgimage_src, static_cast<std::uint32_t>(doc.bgimage_width),
+               static_cast<std::uint32_t>(doc.bgimage_height))
+        != nullptr;
+}
+
 std::wstring BackgroundLeftOutNote(const text_data& doc, const wchar_t* made, const std::wstring& reason)
 {
     return L"The background picture \u201C" + doc.bgimage_src.GetFullPath() + L"\u201D was left out of " + made + L". "

@@ -22,6 +22,12 @@ std::uint16_t BuildSwfBackground(text_data& document, SwfFileWriter& writer, std
 // Why the document's background picture cannot be drawn (PictureProblem
 // with this cap); empty when it can.
 std::wstring BackgroundPictureProblem(const text_data& document);
+// Whether a movie's build will draw the document's background picture, and
+// so define its two characters: one is wanted, at a size, in a format a
+// movie holds, from a file that can be drawn and, for "Jpeg Import Data",
+// that holds a JPEG's own data. Asked before the build, which leaves out
+// any other.
+bool BackgroundPictureDrawn(const text_data& document);
 // The note of a run that left the document's background picture out of
 // what it made ("the movie"), with the reason.
 std::wstring BackgroundLeftOutNote(const text_data& document, const wchar_t* made, const std::wstring& reason);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "animation/build_capacity.h"
 #include "animation/build_refusals.h"
@@ -256,6 +258,7 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     BuildSwfStartActions(doc, writer);
 
     doc.item_depths.clear();
+    std::vector<std::uint64_t> textCharacters;
     std::int32_t startOffset = 0;
     std::int64_t endFrame = 0;
     std::wstring error;
@@ -265,8 +268,10 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
         MovieLengthEstimate estimate(ItemSpriteKinds(doc));
         for (std::int32_t i = 0; i < doc.ItemCount(); ++i) {
             const std::uint64_t draws = RandomDraws();
+            const std::uint16_t before = ids;
             const std::int64_t end
                 = PlaceItemSprite(doc, writer, i, mainSprite.get(), &startOffset, &ids, &depths, true, &error);
+            textCharacters.push_back(ids - before);
             if (writer.TooLong()) {
                 Fail(result, TooLongMessage(doc, i, limit, false));
                 return false;
@@ -286,8 +291,10 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
             endFrame = std::max(endFrame, end);
         }
     } else {
+        const std::uint16_t before = ids;
         const std::int64_t end
             = PlaceItemSprite(doc, writer, itemIndex, mainSprite.get(), &startOffset, &ids, &depths, false, &error);
+        textCharacters.push_back(ids - before);
         if (writer.TooLong()) {
             Fail(result, TooLongMessage(doc, itemIndex, limit, false));
             return false;
@@ -331,6 +338,7 @@ bool BuildSwfMovie(text_data& doc, const Path& path, std::int32_t itemIndex, boo
     if (result) {
         result->ok = true;
         result->characters = ids;
+        result->text_characters = std::move(textCharacters);
     }
     return true;
 }

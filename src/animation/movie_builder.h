@@ -5,6 +5,7 @@
 // frame, the mouse-action button and the movie-end and loop actions.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DefineSpriteTag;
 class Path;
@@ -18,6 +19,10 @@ struct SwfBuildResult {
     // The characters the movie defines (its highest character id), on
     // success.
     std::uint32_t characters = 0;
+    // Of those, what each text built added, in list order, on success: its
+    // own characters and the letter clips and glyph sprites it was the
+    // first to ask for.
+    std::vector<std::uint64_t> text_characters;
 };
 
 struct SwfBuildOptions {

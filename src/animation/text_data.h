@@ -120,6 +120,7 @@ public:
     // merges sizes, kRegistryFla keeps one entry per size.
     void RefillFonts(std::uint32_t flavour);
     FontRegistry* CurrentFontRegistry() { return current_registry ? current_registry : &font_registry; }
+    const FontRegistry* CurrentFontRegistry() const { return current_registry ? current_registry : &font_registry; }
 
     bool WriteXml(XmlWriter& writer) const;
     // WriteXml in its parts: what stands before the items (the start tag and

@@ -1,10 +1,11 @@
 // What a movie's characters and a document's library need, counted before
 // the build: over the whole catalogue (every entry effect with every exit,
 // texts of letters, spaces, empty lines and none, lines a leading puts on
-// one height, two styles) the count is what the builds then make, to the
-// character and to the symbol; and a project of exactly what a movie or a
-// document holds is made, while one more is refused before anything is
-// built or written.
+// one height, two styles) the count is what the builds then make, text by
+// text, to the character and to the symbol; and a project of exactly what
+// a movie or a document holds is made, while one more is refused before
+// anything is built or written, with the number of its first texts that
+// are made, a background picture counted when the build draws it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,10 +28,12 @@
 #include "animation/text_item.h"
 #include "core/app_services.h"
 #include "core/path.h"
+#include "core/run_notes.h"
 #include "core/text_encoding.h"
 #include "effects/catalogue/effect_families.h"
 #include "fla/fla_document.h"
 #include "fla_writers/fla_writer_status.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ protected:
     }
 
     // Every entry with one exit, each in five texts.
+    static constexpr std::int32_t kTextsPerEntry = 5;
     static void AddEveryEntry(text_data& doc, const text_fx* exit)
     {
         for (const text_fx* entry : EffectRegistry::Get().Entries()) {
@@ -70,6 +74,31 @@ protected:
             Add(doc, entry, exit, L"\n");
             Add(doc, entry, exit, L"q\r\nq")->SetVAlign(1);
         }
+    }
+
+    // With a colour of their own, no entry's texts share the movie's letter
+    // clips and glyph sprites with another's: each is made for the entry
+    // that asks for it, or for none. Else all share one colour.
+    static void ColourEntries(text_data& doc, bool ownColours)
+    {
+        for (std::int32_t i = 0; i < doc.ItemCount(); ++i)
+            doc.ItemAt(i)->SetColor(ownColours ? static_cast<std::uint32_t>(0x102030 + i / kTextsPerEntry) : 0);
+    }
+
+    // The texts whose counts differ from what their builds took, named by
+    // their entry effects.
+    static std::string Differing(const std::vector<std::uint64_t>& counted, const std::vector<std::uint64_t>& built)
+    {
+        const std::vector<text_fx*>& entries = EffectRegistry::Get().Entries();
+        if (counted.size() != built.size())
+            return std::to_string(counted.size()) + " texts counted, " + std::to_string(built.size()) + " built";
+        std::string texts;
+        for (std::size_t i = 0; i < counted.size(); ++i)
+            if (counted[i] != built[i])
+                texts += " " + Name(entries[(i / kTextsPerEntry) % entries.size()]) + " text "
+                    + std::to_string(i % kTextsPerEntry + 1) + " (" + std::to_string(counted[i]) + " counted, "
+                    + std::to_string(built[i]) + " built);";
+        return texts;
     }
 
     static std::string Name(const text_fx* exit) { return std::string(exit->name.begin(), exit->name.end()); }
@@ -86,14 +115,14 @@ protected:
     // entry "Silent" draws each line of a text as a sprite (a symbol) of
     // its own, and at a speed of 0 takes no time, so that a text of
     // thousands of lines is a small movie; its exit "[None]" adds nothing.
-    text_item* AddLines(text_data& doc, std::size_t lines)
+    text_item* AddLines(text_data& doc, std::size_t lines, const std::wstring& line = L"Grüße")
     {
         const text_fx* silent = Named(registry().Entries(), L"Silent");
         const text_fx* none = Named(registry().Exits(), L"[None]");
         EXPECT_TRUE(silent && none);
-        std::wstring text = L"Grüße";
+        std::wstring text = line;
         for (std::size_t i = 1; i < lines; ++i)
-            text += L"\nGrüße";
+            text += L"\n" + line;
         text_item* item = Add(doc, silent, none, text);
         text_fx* fx = item->effect.get();
         for (const FxParamRow& row : *fx->Params())
@@ -128,6 +157,16 @@ protected:
         }
     }
 
+    // The characters a built movie defines.
+    std::uint64_t Characters(text_data& doc) const
+    {
+        SwfBuildResult built;
+        EXPECT_TRUE(BuildSwfMovie(doc, Path((dir / "probe.swf").wstring()), -1, false, &built))
+            << WideToUtf8Lossy(built.error);
+        std::filesystem::remove(dir / "probe.swf");
+        return built.characters;
+    }
+
     // What the folder holds: nothing, after a refusal.
     std::vector<std::string> Files() const
     {
@@ -156,9 +195,14 @@ TEST_F(BuildCapacity, EveryEffectWithEveryExitIsCountedAsItsBuildsMakeIt)
     ASSERT_FALSE(registry().Entries().empty());
     for (std::size_t x = 0; x < exits.size(); ++x) {
         text_data doc;
+        // In every other movie the entries' texts share one colour, and a
+        // text counts the letter clip and the glyph sprites that no text
+        // before it asked for, whatever its effect; the mouse button's two
+        // characters in those movies.
+        const bool shared = x % 2 == 1;
         AddEveryEntry(doc, exits[x]);
-        // The mouse button's two characters in every other movie.
-        if (x % 2 == 1)
+        ColourEntries(doc, !shared);
+        if (shared)
             doc.swf_data.SetMouseClickAction(kUrlActionGetUrl);
 
         // The movie: every character it defines, counted.
@@ -174,9 +218,14 @@ TEST_F(BuildCapacity, EveryEffectWithEveryExitIsCountedAsItsBuildsMakeIt)
             << Name(exits[x]) << ": " << std::string(built.error.begin(), built.error.end());
         EXPECT_EQ(counted.needed, built.characters) << Name(exits[x]);
         EXPECT_EQ(counted.fitting, doc.ItemCount()) << Name(exits[x]);
+        // Text by text, in the order of the build: what each adds of its
+        // own and of the movie's letters.
+        EXPECT_EQ(Differing(counted.text_characters, built.text_characters), "") << Name(exits[x]);
 
         // The document: what each text adds to the library, counted, is
-        // what a second copy of every text adds to a built document.
+        // what a second copy of every text adds to a built document. Its
+        // letters are its own, made before the texts: one colour serves.
+        ColourEntries(doc, false);
         const std::uint64_t before = RandomDraws();
         const FlaItemNeeds needs = CountFlaItemNeeds(doc, 7);
         EXPECT_EQ(RandomDraws(), before) << Name(exits[x]);
@@ -186,6 +235,7 @@ TEST_F(BuildCapacity, EveryEffectWithEveryExitIsCountedAsItsBuildsMakeIt)
         ASSERT_NE(once, nullptr) << Name(exits[x]);
         const std::size_t once_symbols = once->symbols.size(), once_bitmaps = once->bitmaps.size();
         AddEveryEntry(doc, exits[x]);
+        ColourEntries(doc, false);
         const std::unique_ptr<FlaDocument> twice = BuildFlaDocument(doc, 7);
         ASSERT_NE(twice, nullptr) << Name(exits[x]);
         EXPECT_EQ(twice->symbols.size() - once_symbols, symbols) << Name(exits[x]);
@@ -195,19 +245,38 @@ TEST_F(BuildCapacity, EveryEffectWithEveryExitIsCountedAsItsBuildsMakeIt)
 
 TEST_F(BuildCapacity, AMovieOfAllItsCharactersIsMadeAndOneMoreIsRefusedBeforeAnythingIsBuilt)
 {
-    auto characters = [this](text_data& doc) -> std::uint64_t {
-        SwfBuildResult built;
-        EXPECT_TRUE(BuildSwfMovie(doc, Path((dir / "probe.swf").wstring()), -1, false, &built));
-        std::filesystem::remove(dir / "probe.swf");
-        return built.characters;
-    };
+    auto characters = [this](text_data& doc) { return Characters(doc); };
     const std::filesystem::path movie = dir / "Grüße.swf";
     const Path target(Utf8ToWide(movie.string()));
 
-    // 65535 characters: the movie is made, and swf-parser reads it.
+    // A twentieth text in a font of its own after nineteen that take 65535
+    // characters: refused before any text is built, and its first 19 texts
+    // are what fits, since a movie of them alone holds no more fonts than
+    // theirs.
+    auto serif = [this](text_data& doc) {
+        text_item* item = AddLines(doc, 2);
+        EXPECT_TRUE(item->style.font.SetFamilyByName(L"Liberation Serif"));
+    };
+    // What the text adds: all a movie of it alone holds but the main sprite.
+    text_data alone;
+    serif(alone);
+    const std::uint64_t serifText = characters(alone) - 1;
     text_data full;
-    ASSERT_NO_FATAL_FAILURE(FillTo(full, 20, 65535, characters));
+    ASSERT_NO_FATAL_FAILURE(FillTo(full, 19, 65535, characters));
+    serif(full);
     SwfBuildResult built;
+    EXPECT_FALSE(BuildSwfMovie(full, target, -1, false, &built));
+    EXPECT_EQ(WideToUtf8Lossy(built.error),
+        "The movie needs more than the 65535 characters a movie can hold: with its 20 texts it would need "
+            + WideToUtf8Lossy(GroupedDigits(65535 + serifText))
+            + ", and only its first 19 texts fit in one movie. How many texts a movie can take depends on their "
+              "effects and letters.");
+    EXPECT_TRUE(NoneBuilt(full));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+
+    // Those 19 texts, 65535 characters: the movie is made, and swf-parser
+    // reads it.
+    ASSERT_TRUE(full.RemoveItem(19));
     ASSERT_TRUE(BuildSwfMovie(full, target, -1, false, &built)) << WideToUtf8Lossy(built.error);
     EXPECT_EQ(built.characters, 65535u);
     std::string log;
@@ -233,18 +302,101 @@ TEST_F(BuildCapacity, AMovieOfAllItsCharactersIsMadeAndOneMoreIsRefusedBeforeAny
     text_data two;
     AddLines(two, 2);
     const std::uint64_t twoLines = characters(two);
-    text_data alone;
-    AddLines(alone, 70000);
-    EXPECT_FALSE(BuildSwfMovie(alone, target, 0, false, &built));
+    text_data lines;
+    AddLines(lines, 70000);
+    EXPECT_FALSE(BuildSwfMovie(lines, target, 0, false, &built));
     EXPECT_EQ(WideToUtf8Lossy(built.error),
         "The movie needs more than the 65535 characters a movie can hold: text 1 (\u201CGr\u00FC\u00DFe "
         "Gr\u00FC\u00DFe Gr\u00FC\u00DFe Gr\u00FC\u00DFe\u2026\u201D) alone would need "
             + WideToUtf8Lossy(GroupedDigits(twoLines + 69998)) + ".");
-    EXPECT_FALSE(BuildSwfMovie(alone, target, -1, false, &built));
+    EXPECT_FALSE(BuildSwfMovie(lines, target, -1, false, &built));
     EXPECT_NE(built.error.find(L"and not even its first text fits."), std::wstring::npos)
         << WideToUtf8Lossy(built.error);
-    EXPECT_TRUE(NoneBuilt(alone));
+    EXPECT_TRUE(NoneBuilt(lines));
     EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
+// A background picture is two characters more when the build draws it, and
+// none when the build leaves it out: so it is counted before any text is
+// built, in what the movie needs and in how many of its first texts fit.
+TEST_F(BuildCapacity, ABackgroundPictureIsCountedWhenTheBuildWillDrawIt)
+{
+    auto characters = [this](text_data& doc) { return Characters(doc); };
+    const std::filesystem::path movie = dir / "Grüße.swf";
+    const Path target(Utf8ToWide(movie.string()));
+    const std::filesystem::path pictures = scratch.File("pictures");
+    std::filesystem::create_directories(pictures);
+    const std::filesystem::path png = pictures / "Grüße.png";
+    std::filesystem::copy_file(std::filesystem::path(QUILLET_SOURCE_DIR) / "resources/icons/1002.png", png);
+    const std::filesystem::path text = pictures / "Grüße.jpg";
+    WriteWhole(text.string(), "no picture");
+    auto setPicture = [](text_data& doc, const std::filesystem::path& file, std::uint32_t format) {
+        doc.SetImageUse(true);
+        doc.SetImageSource(Path(Utf8ToWide(file.string())));
+        doc.SetImageFormat(format);
+        doc.SetImageWidth(24);
+        doc.SetImageHeight(24);
+    };
+    const std::string more = " How many texts a movie can take depends on their effects and letters.";
+
+    // Texts of 65534 characters and the picture's two.
+    text_data over;
+    ASSERT_NO_FATAL_FAILURE(FillTo(over, 20, 65534, characters));
+    setPicture(over, png, kBgImageLossless24);
+    SwfBuildResult built;
+    EXPECT_FALSE(BuildSwfMovie(over, target, -1, false, &built));
+    EXPECT_EQ(WideToUtf8Lossy(built.error),
+        "The movie needs more than the 65535 characters a movie can hold: with its 20 texts it would need 65,536, "
+        "and only its first 19 texts fit in one movie."
+            + more);
+    EXPECT_TRUE(NoneBuilt(over));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+
+    // Nineteen texts of 65533 characters and the picture fit, a twentieth
+    // text does not.
+    text_data oneText, twoTexts;
+    AddLines(oneText, 2);
+    AddLines(twoTexts, 2);
+    AddLines(twoTexts, 2);
+    const std::uint64_t twoLines = characters(twoTexts) - characters(oneText);
+    text_data full;
+    ASSERT_NO_FATAL_FAILURE(FillTo(full, 19, 65533, characters));
+    setPicture(full, png, kBgImageLossless24);
+    AddLines(full, 2);
+    EXPECT_FALSE(BuildSwfMovie(full, target, -1, false, &built));
+    EXPECT_EQ(WideToUtf8Lossy(built.error),
+        "The movie needs more than the 65535 characters a movie can hold: with its 20 texts it would need "
+            + WideToUtf8Lossy(GroupedDigits(65535 + twoLines)) + ", and only its first 19 texts fit in one movie."
+            + more);
+    EXPECT_TRUE(NoneBuilt(full));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+    ASSERT_TRUE(full.RemoveItem(19));
+    ASSERT_TRUE(BuildSwfMovie(full, target, -1, false, &built)) << WideToUtf8Lossy(built.error);
+    EXPECT_EQ(built.characters, 65535u);
+    std::filesystem::remove(movie);
+
+    // Texts of 65535 characters and a picture the build leaves out: the
+    // count passes, as the build does, which notes what it left out.
+    text_data left;
+    ASSERT_NO_FATAL_FAILURE(FillTo(left, 20, 65535, characters));
+    const struct {
+        std::filesystem::path file;
+        std::uint32_t format;
+    } leftOut[] = {
+        {text, kBgImageJpeg}, {pictures / "gone.png", kBgImageLossless24}, {png, kBgImageLossless8 + 1},
+        {png, kBgImageJpegImportData}, // a PNG holds no JPEG data
+    };
+    for (const auto& c : leftOut) {
+        setPicture(left, c.file, c.format);
+        EXPECT_EQ(WideToUtf8Lossy(SwfCharacterRefusal(left)), "") << c.file << " " << c.format;
+    }
+    const RunNotes notes;
+    ASSERT_TRUE(BuildSwfMovie(left, target, -1, false, &built)) << WideToUtf8Lossy(built.error);
+    EXPECT_EQ(built.characters, 65535u);
+    ASSERT_EQ(notes.Notes().size(), 1u);
+    EXPECT_NE(notes.Notes()[0].find(L"was left out of the movie"), std::wstring::npos)
+        << WideToUtf8Lossy(notes.Notes()[0]);
+    std::filesystem::remove(movie);
 }
 
 TEST_F(BuildCapacity, ADocumentOfAllTheClassesItsReferencesNameIsWrittenAndOneMoreIsRefusedBeforeAnythingIsBuilt)
@@ -260,9 +412,31 @@ TEST_F(BuildCapacity, ADocumentOfAllTheClassesItsReferencesNameIsWrittenAndOneMo
     const std::filesystem::path file = dir / "Grüße.fla";
     const Path target(Utf8ToWide(file.string()));
 
+    // A twentieth text with a letter of its own after nineteen that take
+    // 32763 symbols: refused before any text is built, and its first 19
+    // texts are what fits, since a document of them alone holds none of
+    // that letter's symbols.
     text_data full;
-    ASSERT_NO_FATAL_FAILURE(FillTo(full, 20, 32763, symbols));
+    ASSERT_NO_FATAL_FAILURE(FillTo(full, 19, 32763, symbols));
+    text_data grusse, omega;
+    AddLines(grusse, 2);
+    AddLines(omega, 2);
+    AddLines(omega, 2, L"\u03A9");
+    const std::uint64_t omegaText = symbols(omega) - symbols(grusse);
+    AddLines(full, 2, L"\u03A9");
     std::wstring why;
+    EXPECT_FALSE(ExportFla(full, target, 7, &why));
+    EXPECT_EQ(WideToUtf8Lossy(why),
+        "The document cannot be written: too many classes and objects in one stream for a class reference, which "
+        "names at most 32766. With its 20 texts it would need to name "
+            + WideToUtf8Lossy(GroupedDigits(32766 + omegaText))
+            + ", and only its first 19 texts fit in one document. How many texts a document can take depends on "
+              "their effects.");
+    EXPECT_TRUE(NoneBuilt(full));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+
+    // Those 19 texts are written.
+    ASSERT_TRUE(full.RemoveItem(19));
     ASSERT_TRUE(ExportFla(full, target, 7, &why)) << WideToUtf8Lossy(why);
     // The writers, which check every class reference before the disk sees
     // it, wrote the compound file.
