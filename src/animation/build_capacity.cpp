@@ -123,11 +123,14 @@ std::wstring Fitting(std::int64_t texts, const wchar_t* made)
 
 } // namespace
 
-SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, bool enlargeStage)
+namespace {
+
+// The count with the background picture's two characters or without them.
+SwfCharacterCount CountWith(text_data& doc, std::int32_t itemIndex, bool enlargeStage, bool picture)
 {
     FontRegistry* registry = doc.CurrentFontRegistry();
     // The mouse button's shape and button, the main sprite, the picture.
-    const std::uint64_t fixed = (doc.swf_data.HasMouseAction() ? 2 : 0) + 1 + (BackgroundPictureDrawn(doc) ? 2 : 0);
+    const std::uint64_t fixed = (doc.swf_data.HasMouseAction() ? 2 : 0) + 1 + (picture ? 2 : 0);
     SwfCharacterCount count{.needed = fixed + registry->SwfFontCount(), .fitting = doc.ItemCount()};
     // A movie of the first texts alone has only their fonts: each text
     // brings the font of its style when no text before it had it. A text
@@ -170,9 +173,25 @@ SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, boo
     return count;
 }
 
+} // namespace
+
+SwfCharacterCount CountSwfCharacters(text_data& doc, std::int32_t itemIndex, bool enlargeStage)
+{
+    return CountWith(doc, itemIndex, enlargeStage, BackgroundPictureDrawn(doc));
+}
+
 std::wstring SwfCharacterRefusal(text_data& doc, std::int32_t itemIndex, bool enlargeStage)
 {
-    const SwfCharacterCount count = CountSwfCharacters(doc, itemIndex, enlargeStage);
+    // Whether the build will draw the picture takes a reading of the whole
+    // picture, as long as a build's own: it is asked only where the answer
+    // can refuse the movie or change the figures of a refusal. A picture
+    // wanted is first taken as drawn, which leaves a count that fits as it
+    // is; a count that does not fit is made again without a picture the
+    // build leaves out. The answer is the one the exact count gives.
+    const bool wanted = BackgroundPictureWanted(doc);
+    SwfCharacterCount count = CountWith(doc, itemIndex, enlargeStage, wanted);
+    if (count.needed > kMovieCharacterLimit && wanted && !BackgroundPictureDrawn(doc))
+        count = CountWith(doc, itemIndex, enlargeStage, false);
     if (count.needed <= kMovieCharacterLimit)
         return {};
     const std::wstring message = L"The movie needs more than the 65535 characters a movie can hold: ";

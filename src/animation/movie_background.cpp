@@ -160,11 +160,17 @@ std::wstring BackgroundPictureProblem(const text_data& doc)
     return PictureProblem(path.GetNativePath(native) ? native : std::string(), kMaxBackgroundFileBytes);
 }
 
+bool BackgroundPictureWanted(const text_data& doc)
+{
+    return doc.bgimage_use && doc.bgimage_width > 0 && doc.bgimage_height > 0 && doc.bgimage_format <= kBgImageLossless8
+        && !doc.bgimage_src.GetFullPath().empty();
+}
+
 bool BackgroundPictureDrawn(const text_data& doc)
 {
     // What DrawBackground asks, but for the drawing and encoding themselves,
     // which fail only for want of memory.
-    if (!doc.bgimage_use || doc.bgimage_width <= 0 || doc.bgimage_height <= 0 || doc.bgimage_format > kBgImageLossless8)
+    if (!BackgroundPictureWanted(doc))
         return false;
     if (!BackgroundPictureProblem(doc).empty())
         return false;

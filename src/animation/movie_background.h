@@ -28,6 +28,9 @@ std::wstring BackgroundPictureProblem(const text_data& document);
 // that holds a JPEG's own data. Asked before the build, which leaves out
 // any other.
 bool BackgroundPictureDrawn(const text_data& document);
+// What of that can be told without reading the picture: one is wanted, of
+// a size and format a movie holds, from a file named.
+bool BackgroundPictureWanted(const text_data& document);
 // The note of a run that left the document's background picture out of
 // what it made ("the movie"), with the reason.
 std::wstring BackgroundLeftOutNote(const text_data& document, const wchar_t* made, const std::wstring& reason);

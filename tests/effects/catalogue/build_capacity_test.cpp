@@ -386,9 +386,13 @@ TEST_F(BuildCapacity, ABackgroundPictureIsCountedWhenTheBuildWillDrawIt)
         {text, kBgImageJpeg}, {pictures / "gone.png", kBgImageLossless24}, {png, kBgImageLossless8 + 1},
         {png, kBgImageJpegImportData}, // a PNG holds no JPEG data
     };
+    // The refusal reads the picture only when its two characters count: it
+    // gives what the count that always reads it gives, for a project that
+    // fits and for one whose figures the picture would change.
     for (const auto& c : leftOut) {
         setPicture(left, c.file, c.format);
         EXPECT_EQ(WideToUtf8Lossy(SwfCharacterRefusal(left)), "") << c.file << " " << c.format;
+        EXPECT_EQ(CountSwfCharacters(left, -1, false).needed, 65535u) << c.file << " " << c.format;
     }
     const RunNotes notes;
     ASSERT_TRUE(BuildSwfMovie(left, target, -1, false, &built)) << WideToUtf8Lossy(built.error);
@@ -397,6 +401,15 @@ TEST_F(BuildCapacity, ABackgroundPictureIsCountedWhenTheBuildWillDrawIt)
     EXPECT_NE(notes.Notes()[0].find(L"was left out of the movie"), std::wstring::npos)
         << WideToUtf8Lossy(notes.Notes()[0]);
     std::filesystem::remove(movie);
+    AddLines(left, 2);
+    for (const auto& c : leftOut) {
+        setPicture(left, c.file, c.format);
+        EXPECT_EQ(WideToUtf8Lossy(SwfCharacterRefusal(left)),
+            "The movie needs more than the 65535 characters a movie can hold: with its 21 texts it would need "
+                + WideToUtf8Lossy(GroupedDigits(65535 + twoLines)) + ", and only its first 20 texts fit in one movie."
+                + more)
+            << c.file << " " << c.format;
+    }
 }
 
 TEST_F(BuildCapacity, ADocumentOfAllTheClassesItsReferencesNameIsWrittenAndOneMoreIsRefusedBeforeAnythingIsBuilt)
