@@ -15,6 +15,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -102,13 +103,54 @@ struct ScaledPixels {
     const std::uint8_t* Row(int y) const { return block.get() + std::size_t(y) * std::size_t(stride); }
 };
 
+// Tells the scaler that a picture's YUV samples span the full range, as a
+// JPEG's do, where its pixel format does not say so (a CMYK JPEG decodes
+// so): taken for the studio range, its contrast would be stretched.
+void TakeFullRange(SwsContext* context, AVPixelFormat in_format)
+{
+    const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(in_format);
+    if (!described || described->nb_components < 3 || (described->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL)))
+        return;
+    int* in_table = nullptr;
+    int* table = nullptr;
+    int in_full = 0, full = 0, brightness = 0, contrast = 0, saturation = 0;
+    if (sws_getColorspaceDetails(context, &in_table, &in_full, &table, &full, &brightness, &contrast, &saturation) < 0
+        || in_full)
+        return;
+    sws_setColorspaceDetails(context, in_table, 1, table, full, brightness, contrast, saturation);
+}
+
 // Scales (and converts) a picture into new pixels of width × height in the
-// packed format given.
+// packed format given. in_full_range: the picture's frame says its samples
+// span the full range.
 bool Scale(const std::uint8_t* const planes[4], const int strides[4], int in_width, int in_height,
-    AVPixelFormat in_format, int width, int height, AVPixelFormat format, int bytes_per_pixel, ScaledPixels& out)
+    AVPixelFormat in_format, int width, int height, AVPixelFormat format, int bytes_per_pixel, ScaledPixels& out,
+    bool in_full_range = false)
 {
     if (in_width <= 0 || in_height <= 0 || width <= 0 || height <= 0)
         return false;
+    std::unique_ptr<SwsContext, ScaleFreer> context(
+        sws_getContext(in_width, in_height, in_format, width, height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (context && in_full_range)
+        TakeFullRange(context.get(), in_format);
+    if (!context) {
+        // The scaler makes no filter for some shapes in one pass: a picture
+        // far longer than it is high drawn much higher (16384 × 2 drawn at
+        // 100 × 100) is scaled along one side, then along the other, by
+        // the way whose picture between is the smaller.
+        if (width == in_width || height == in_height)
+            return false;
+        const bool widthFirst = std::int64_t{width} * in_height <= std::int64_t{in_width} * height;
+        const int between_width = widthFirst ? width : in_width, between_height = widthFirst ? in_height : height;
+        ScaledPixels between;
+        if (!Scale(planes, strides, in_width, in_height, in_format, between_width, between_height, format,
+                bytes_per_pixel, between, in_full_range))
+            return false;
+        const std::uint8_t* between_planes[4] = {between.Row(0), nullptr, nullptr, nullptr};
+        const int between_strides[4] = {between.stride, 0, 0, 0};
+        return Scale(between_planes, between_strides, between_width, between_height, format, width, height, format,
+            bytes_per_pixel, out);
+    }
     const std::int64_t row
         = (std::int64_t{width} * bytes_per_pixel + ScaledPixels::kRowSlack + ScaledPixels::kAlignment - 1)
         / ScaledPixels::kAlignment * ScaledPixels::kAlignment;
@@ -122,10 +164,6 @@ bool Scale(const std::uint8_t* const planes[4], const int strides[4], int in_wid
     out.width = width;
     out.height = height;
     out.stride = static_cast<int>(row);
-    std::unique_ptr<SwsContext, ScaleFreer> context(
-        sws_getContext(in_width, in_height, in_format, width, height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!context)
-        return false;
     std::uint8_t* out_planes[4] = {out.block.get(), nullptr, nullptr, nullptr};
     const int out_strides[4] = {out.stride, 0, 0, 0};
     if (sws_scale(context.get(), planes, strides, 0, in_height, out_planes, out_strides) != height)
@@ -502,7 +540,7 @@ bool FfmpegMovie::RenderBox(std::int64_t time, ScaledPixels& rgba)
         height = std::min(height, frame->height);
     }
     return Scale(frame->data, frame->linesize, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-        width, height, AV_PIX_FMT_RGBA, 4, rgba);
+        width, height, AV_PIX_FMT_RGBA, 4, rgba, frame->color_range == AVCOL_RANGE_JPEG);
 }
 
 std::uint32_t FfmpegMovie::DrawFrame(std::int64_t time, std::uint8_t* buffer, const QtMovieRect* destination,
@@ -597,7 +635,8 @@ std::uint32_t FfmpegMovie::GetFrameRgba(std::int64_t time, std::uint8_t* buffer,
 
 extern "C" __attribute__((visibility("default"))) MovieSource* QuilletMakeMovieSource3()
 {
-    // Damaged input is answered by a false result, not by log lines.
-    av_log_set_level(AV_LOG_FATAL);
+    // Damaged input is answered by a false result, not by log lines; the
+    // JPEG decoder says of data it cannot read that it is fatal.
+    av_log_set_level(AV_LOG_QUIET);
     return new (std::nothrow) FfmpegMovie();
 }

@@ -89,14 +89,16 @@ Raster Resample(const Raster& r, int width, int height)
 }
 
 // The kinds of picture drawn: JPEGs of every sampling cjpeg makes,
-// progressive, and CMYK; PNGs with and without alpha, and an animated one
+// progressive, and CMYK, stored as CMYK or, as print programs often store
+// it, as YCCK (its YUV samples span the full range, which the decoder's
+// pixel format does not say); PNGs with and without alpha, and an animated one
 // whose default image is not its animation's first frame; and a JPEG-LS,
 // which is lossless.
 struct Kind {
     const char* name;
     std::vector<std::string> cjpeg; // empty: not made by cjpeg
     int pngChannels = 0; // a PNG of this many channels
-    bool cmyk = false;
+    J_COLOR_SPACE cmyk = JCS_UNKNOWN; // a CMYK JPEG stored as this colour space
     bool animated = false; // a PNG with another frame first in its animation
     const char* ffmpeg = nullptr; // made by ffmpeg's encoder of this name, losslessly
 
@@ -110,11 +112,12 @@ const Kind kKinds[] = {
     {"4:4:4", {"-sample", "1x1"}},
     {"grey", {"-grayscale"}},
     {"progressive", {"-progressive"}},
-    {"CMYK", {}, 0, true},
+    {"CMYK", {}, 0, JCS_CMYK},
+    {"YCCK", {}, 0, JCS_YCCK},
     {"PNG", {}, 3},
     {"PNG with alpha", {}, 4},
-    {"animated PNG", {}, 3, false, true},
-    {"JPEG-LS", {}, 0, false, false, "jpegls"},
+    {"animated PNG", {}, 3, JCS_UNKNOWN, true},
+    {"JPEG-LS", {}, 0, JCS_UNKNOWN, false, "jpegls"},
 };
 
 // The picture with an opaque alpha channel added.
@@ -161,8 +164,9 @@ protected:
     // A JPEG whose rows `fill` writes one at a time, so that one larger
     // than any picture drawn costs little memory.
     template <class Fill>
-    fs::path JpegByRows(
-        const std::string& name, int width, int height, int components, J_COLOR_SPACE space, int quality, Fill fill)
+    // stored: the colour space the JPEG stores, when not libjpeg's default.
+    fs::path JpegByRows(const std::string& name, int width, int height, int components, J_COLOR_SPACE space,
+        int quality, Fill fill, J_COLOR_SPACE stored = JCS_UNKNOWN)
     {
         const fs::path path = At(name);
         FILE* file = std::fopen(path.c_str(), "wb");
@@ -179,6 +183,13 @@ protected:
         c.input_components = components;
         c.in_color_space = space;
         jpeg_set_defaults(&c);
+        if (stored != JCS_UNKNOWN) {
+            // Every component at full resolution, as for CMYK: what the
+            // picture loses is the coding's alone.
+            jpeg_set_colorspace(&c, stored);
+            for (int i = 0; i < c.num_components; ++i)
+                c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+        }
         jpeg_set_quality(&c, quality, TRUE);
         jpeg_start_compress(&c, TRUE);
         std::vector<JSAMPLE> row(std::size_t(width) * std::size_t(components));
@@ -204,14 +215,17 @@ protected:
     // Adobe's marker (which libjpeg writes for CMYK): no black, and cyan,
     // magenta and yellow the complements of red, green and blue, so the
     // picture shows the raster's colours.
-    fs::path CmykJpeg(const std::string& name, const Raster& r)
+    fs::path CmykJpeg(const std::string& name, const Raster& r, J_COLOR_SPACE stored)
     {
-        return JpegByRows(name, r.width, r.height, 4, JCS_CMYK, 95, [&r](int y, std::vector<JSAMPLE>& row) {
-            for (int x = 0; x < r.width; ++x) {
-                std::copy_n(r.At(x, y), 3, row.begin() + x * 4);
-                row[std::size_t(x) * 4 + 3] = 255;
-            }
-        });
+        return JpegByRows(
+            name, r.width, r.height, 4, JCS_CMYK, 95,
+            [&r](int y, std::vector<JSAMPLE>& row) {
+                for (int x = 0; x < r.width; ++x) {
+                    std::copy_n(r.At(x, y), 3, row.begin() + x * 4);
+                    row[std::size_t(x) * 4 + 3] = 255;
+                }
+            },
+            stored);
     }
 
     // The raster as a picture file of that kind, under a name of its own.
@@ -239,7 +253,7 @@ protected:
             return file;
         }
         if (kind.cmyk)
-            return CmykJpeg(name + ".jpg", r);
+            return CmykJpeg(name + ".jpg", r, kind.cmyk);
         return Jpeg(name + ".jpg", r, kind.cjpeg);
     }
 
@@ -348,14 +362,43 @@ TEST_F(PictureDrawingTest, APictureOfOneColourIsDrawnInItToItsEdges)
             const Raster flat = pictures::Flat(w, h, colour);
             const fs::path file = Write(kind, kind.pngChannels == 4 ? WithAlpha(flat) : flat);
             // The colour as djpeg decodes it: a JPEG keeps it within a step
-            // or two, a grey one keeps its brightness.
+            // or two, a grey one keeps its brightness. A YCCK one, whose
+            // colours djpeg does not give, keeps the colour written within
+            // three steps (read as of the studio range, it lost ten).
             const Raster decoded = kind.cjpeg.empty() ? flat : Djpeg(file);
             const std::uint8_t* shown = decoded.At(0, 0);
             const std::uint8_t seen[3]
                 = {shown[0], shown[decoded.channels == 1 ? 0 : 1], shown[decoded.channels == 1 ? 0 : 2]};
-            const int tolerance = kind.Lossless() ? 0 : 2;
+            const int tolerance = kind.Lossless() ? 0 : kind.cmyk == JCS_YCCK ? 3 : 2;
             const std::pair<int, int> drawnSizes[]
                 = {{w, h}, {2 * w + 3, 2 * h + 1}, {std::max(1, w / 3), std::max(1, h / 3)}, {200, 100}};
+            for (const auto& [dw, dh] : drawnSizes) {
+                const Difference d = Compare(Draw(file, dw, dh, 24, false), pictures::Flat(dw, dh, seen));
+                EXPECT_LE(d.most, tolerance) << "drawn at " << dw << " x " << dh << ": " << d;
+            }
+        }
+}
+
+// A picture far longer than it is high, or far higher than it is long, is
+// drawn at the sizes a background has: the scaler makes no filter for some
+// of them in one pass. Shrinking a side that much moves a colour by a step
+// or two, and a JPEG two pixels across by a few more.
+TEST_F(PictureDrawingTest, APictureOfAnExtremeShapeIsDrawnAtEverySize)
+{
+    const std::uint8_t colour[3] = {200, 100, 50};
+    const std::pair<int, int> sizes[] = {{16384, 2}, {2, 16384}, {8000, 1}};
+    const std::pair<int, int> drawnSizes[] = {{200, 100}, {100, 100}, {400, 260}, {1, 1}, {640, 3}};
+    for (const Kind& kind : kKinds)
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(w) + " x " + std::to_string(h));
+            const Raster flat = pictures::Flat(w, h, colour);
+            const fs::path file = Write(kind, kind.pngChannels == 4 ? WithAlpha(flat) : flat);
+            EXPECT_EQ(PictureProblem(file.string(), 1 << 20), L"");
+            const Raster decoded = kind.cjpeg.empty() ? flat : Djpeg(file);
+            const std::uint8_t* shown = decoded.At(0, 0);
+            const std::uint8_t seen[3]
+                = {shown[0], shown[decoded.channels == 1 ? 0 : 1], shown[decoded.channels == 1 ? 0 : 2]};
+            const int tolerance = kind.Lossless() ? 2 : 8;
             for (const auto& [dw, dh] : drawnSizes) {
                 const Difference d = Compare(Draw(file, dw, dh, 24, false), pictures::Flat(dw, dh, seen));
                 EXPECT_LE(d.most, tolerance) << "drawn at " << dw << " x " << dh << ": " << d;
