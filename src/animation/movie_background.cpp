@@ -58,13 +58,11 @@ std::wstring LeftOutReason(const text_data& doc)
 
 std::uint16_t DrawBackground(text_data& doc, SwfFileWriter& writer, std::uint16_t* ids, std::uint16_t* depths)
 {
-    if (!doc.bgimage_use || !ids || !depths)
+    if (!BackgroundPictureWanted(doc) || !ids || !depths)
         return 0;
     // Three ids and one depth are needed; a full counter gives no background
     // rather than a wrapped id.
     if (*ids > 65535 - 2 || *depths == 65535)
-        return 0;
-    if (doc.bgimage_width <= 0 || doc.bgimage_height <= 0)
         return 0;
     QtMovie movie;
     if (!OpenPicture(doc.bgimage_src, movie))
